@@ -1,0 +1,168 @@
+#pragma once
+
+#include "anim/MotGfxDefs.h"
+
+#include <array>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CMotGfx2;
+
+// A shared, read-only puppet asset: nodes, text options and atlases, and/or animation banks.
+// Loaded once and shared by every runtime puppet built from it; puppets never write it while they
+// play (the two sanctioned writes, a text capacity and region coordinates, happen on the main
+// thread outside the worker window).
+class CMotGfxData
+{
+public:
+    struct sVertexKeyframeParam
+    {
+        glm::vec3 m_Pos{0.0f};
+    };
+    // Grid-vertex offsets are shared by reference: a node that copies a keyframe shares its array.
+    using VertexParamArray = std::shared_ptr<const std::vector<sVertexKeyframeParam>>;
+
+    // Node parameters: a layout, a keyframe's content, or a runtime node's current values.
+    // A value-initialised record is all zero, like a fresh value record.
+    struct sNodeParam
+    {
+        int32_t m_Flag = 0;
+        glm::vec3 m_Pos{0.0f};
+        glm::vec3 m_Scale{0.0f};
+        glm::vec3 m_Rot{0.0f};
+        glm::vec4 m_Color{0.0f};
+        int32_t m_Prw = 0;
+        std::string m_AtlasName; // empty: no atlas
+        VertexParamArray m_VertexParam; // null: no offsets
+    };
+
+    struct sNode
+    {
+        int32_t m_Type = 0; // eNODETYPE
+        std::string m_Name;
+        sNodeParam m_Param;
+        glm::vec2 m_Pivot{0.0f};
+        std::string m_ParentName;
+        int32_t m_DivW = 0;
+        int32_t m_DivH = 0;
+        int32_t m_Hash = 0;
+        int32_t m_NodeIdx = 0;
+        int32_t m_ParentIdx = -1;
+
+        int CalcVertexNum() const { return (m_DivW + 1) * (m_DivH + 1); }
+    };
+
+    struct sTextureAtlasBnk
+    {
+        struct sTextureAtlas
+        {
+            std::string m_Name;
+            glm::vec2 m_Size{0.0f};
+            std::array<glm::vec2, 4> m_UV{}; // corners top-left, top-right, bottom-left, bottom-right; v from the top
+            glm::vec2 m_Pivot{0.0f};
+            int32_t m_Hash = 0;
+            bool m_bVaild = false;
+
+            bool IsVail() const { return m_bVaild; }
+        };
+        std::vector<sTextureAtlas> m_TextureAtlasArray;
+    };
+    using sTextureAtlas = sTextureAtlasBnk::sTextureAtlas;
+
+    struct sFontNodeOption
+    {
+        enum eFLAG : int32_t
+        {
+            CENTERING = 1,
+            RIGHT = 2,
+            KERNING = 4,
+            SHADOW = 8,
+        };
+        std::string m_NodeName;
+        int32_t m_Flag = 0;
+        int32_t m_FontId = 0;
+        int32_t m_BuffNum = 0;
+        std::string m_String;
+        glm::vec4 m_Color{0.0f};
+        float m_XOffset = 0.0f;
+        float m_YOffset = 0.0f;
+        float m_ShadowOffsetX = 0.0f;
+        float m_ShadowOffsetY = 0.0f;
+        glm::vec4 m_ShadowColor{0.0f};
+    };
+
+    struct sASCIINodeOption
+    {
+        enum eFLAG : int32_t
+        {
+            CENTERING = 1,
+            RIGHT = 2,
+            SHADOW = 4,
+            ZEROPADDING = 8,
+            EVENSPACE = 16,
+        };
+        std::string m_NodeName;
+        int32_t m_Flag = 0;
+        int32_t m_BuffNum = 0;
+        std::string m_StartCode;
+        std::string m_BaseName;
+        std::string m_String;
+        glm::vec4 m_Color{0.0f};
+        float m_OffsetX = 0.0f;
+        float m_OffsetY = 0.0f;
+        float m_ShadowOffsetX = 0.0f;
+        float m_ShadowOffsetY = 0.0f;
+        glm::vec4 m_ShadowColor{0.0f};
+        glm::vec4 m_ZeroPaddingColor{0.0f};
+    };
+
+    struct sNodeKeyframe
+    {
+        sNodeParam m_Param;
+        float m_Time = 0.0f;
+    };
+
+    struct sNodeKeyframeHeader
+    {
+        std::string m_NodeName;
+        int32_t m_Hash = 0;
+        std::vector<sNodeKeyframe> m_Keyframe; // ascending m_Time
+
+        // The keyframe pair enclosing time, searched from cacheIdx on (indices -1 when none).
+        void GetKeyframe(const CMotGfx2& mg, int& key1, int& key2, float time, float& keytime1, float& keytime2,
+                         int& cacheIdx) const;
+    };
+
+    struct sAnimationBnk
+    {
+        std::string m_Name;
+        float m_LoopTime = 0.0f;
+        std::vector<sNodeKeyframeHeader> m_NodeKeyframeHeaderArray;
+
+        // Index of the node's header, -1 when absent; a non-zero hash is compared before the name.
+        int GetKeyframeHeader(std::string_view nodeName, int32_t hash) const;
+    };
+
+    std::vector<sNode> m_NodeArray;
+    std::vector<sFontNodeOption> m_FontNodeOption;
+    std::vector<sASCIINodeOption> m_ASCIINodeOption;
+    std::vector<sTextureAtlasBnk> m_TextureAtlasBnk;
+    std::vector<sAnimationBnk> m_AnimationBnk;
+
+    // Content name the asset came from (error and log lines name it).
+    std::string m_Name;
+    // Textures of the atlas banks by bank index, as content names; the puppet's texture array is
+    // built from them by the renderer.
+    std::vector<std::string> m_TextureName;
+
+    // Parses and checks an asset. On bad data: null, and error names the asset and the node.
+    static std::shared_ptr<CMotGfxData> FromJson(std::string_view assetName, std::string_view text,
+                                                 std::string* error = nullptr);
+    // Loads "puppets/..." from the content folder; a name already loaded gives the same asset.
+    static std::shared_ptr<CMotGfxData> Load(std::string_view name, std::string* error = nullptr);
+    // Forgets the loaded assets (puppets keep theirs alive).
+    static void ClearCache();
+};

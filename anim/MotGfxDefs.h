@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Enumerations and small records shared by both puppet forms (CMotGfx and CMotGfx2 derive from this,
+// so each form names them as its own: CMotGfx2::eNODETYPE, CMotGfx::PRIM ...).
+struct CMotGfxDefs
+{
+    // Node kinds. NULL is a C macro, so the "no kind" value is spelled NONE.
+    enum class eNODETYPE : int32_t
+    {
+        NONE = -1,
+        PRIM = 0,
+        RECT = 1,
+        LINE = 2,
+        FONT = 3,
+        ASCII = 4,
+        CALLBACK = 1000,
+        USERDRAW = 1001,
+    };
+
+    enum class eNODECATEGORY : int32_t
+    {
+        PRIM = 0,
+        FONT = 1,
+    };
+
+    // Bits of a parameter record's m_Flag.
+    enum eNODEFLAG : int32_t
+    {
+        DISPOFF = 1,
+        LAYPRIM = 2,
+        POSBRK = 4,
+        POSACC = 8,
+        ROTBRK = 16,
+        ROTACC = 32,
+        SCALEBRK = 64,
+        SCALEACC = 128,
+        FIXEDROTY = 256,
+        ALPHAINHERITANCE = 512,
+        BLENDADD = 1024,
+        BLENDSUB = 2048,
+        BLENDDOUBLE = 4096,
+        CHAINAVERAGEUV = 8192,
+        SILHOUETTE = 16384,
+    };
+    static constexpr int32_t BLEND_MASK = BLENDADD | BLENDSUB | BLENDDOUBLE;
+
+    enum class eEDITMODE : int32_t
+    {
+        LAYOUT = 0,
+        ANIMATION = 1,
+    };
+
+    static constexpr int NODEHASH_NUM = 10;
+    static constexpr int ATLASHASH_NUM = 32;
+
+    // One animation layer. The editable form leaves m_MaxTime at 0 (it computes lengths on demand).
+    class CAnimationEntry
+    {
+    public:
+        enum eFLAG : int32_t
+        {
+            COLORBLEND = 1,
+        };
+
+        bool m_bEnable = true;
+        int32_t m_Id = 0;
+        int32_t m_Index = -1;
+        float m_MaxTime = 0.0f;
+        int32_t m_Flag = 0;
+        float m_Time = 0.0f;
+        bool m_bLoop = false;
+        bool m_bRev = false;
+        bool m_bEnd = false;
+    };
+
+    // True when a node with this filter follows entry id: bit (id mod 32), read as a signed word,
+    // so bit 31 never selects.
+    static bool FilterFollows(int32_t filter, int32_t id)
+    {
+        const uint32_t bit = 1u << (static_cast<uint32_t>(id) & 31u);
+        return static_cast<int32_t>(static_cast<uint32_t>(filter) & bit) > 0;
+    }
+};

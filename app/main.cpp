@@ -1,0 +1,142 @@
+// The game executable: a window (or headless), the first scene with the game manager, and frames
+// until the window closes or the frame count runs out.
+#include "core/CGameManager.h"
+#include "core/GameComponents.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Content.h"
+#include "engine/platform/Storage.h"
+#include "engine/platform/Window.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+struct Options
+{
+    bool m_bHeadless = false;
+    long long m_Frames = -1; // run until closed
+    std::string m_DataDir;
+    std::string m_ContentDir = GAME_CONTENT_DIR;
+    bool m_bSeed = false;
+    uint32_t m_Seed = 0;
+};
+
+void Usage()
+{
+    std::fputs("usage: game [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--seed N]\n", stderr);
+}
+
+bool ParseNumber(const char* text, long long& out)
+{
+    char* end = nullptr;
+    out = std::strtoll(text, &end, 10);
+    return end && *end == '\0' && end != text;
+}
+
+bool Parse(int argc, char** argv, Options& opt)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        long long n = 0;
+        if (arg == "--headless")
+            opt.m_bHeadless = true;
+        else if (arg == "--frames" && hasValue && ParseNumber(argv[++i], n) && n >= 0)
+            opt.m_Frames = n;
+        else if (arg == "--data-dir" && hasValue)
+            opt.m_DataDir = argv[++i];
+        else if (arg == "--content-dir" && hasValue)
+            opt.m_ContentDir = argv[++i];
+        else if (arg == "--seed" && hasValue && ParseNumber(argv[++i], n))
+        {
+            opt.m_bSeed = true;
+            opt.m_Seed = static_cast<uint32_t>(n);
+        }
+        else if (arg == "--help" || arg == "-h")
+            return false;
+        else
+        {
+            std::fprintf(stderr, "game: bad argument '%s'\n", arg.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options opt;
+    if (!Parse(argc, argv, opt))
+    {
+        Usage();
+        return 2;
+    }
+    if (!opt.m_DataDir.empty())
+        engine::Storage::SetPersistentDataPath(opt.m_DataDir);
+    engine::Content::SetRoot(opt.m_ContentDir);
+    engine::Random::Global().Seed(opt.m_bSeed ? opt.m_Seed
+                                              : static_cast<uint32_t>(std::chrono::steady_clock::now()
+                                                                          .time_since_epoch()
+                                                                          .count()));
+
+    if (!opt.m_bHeadless)
+    {
+        std::string error;
+        if (!engine::Window::Open("game", 1280, 720, &error))
+        {
+            engine::Log::Error("game: cannot open a window (" + error + "); try --headless");
+            return 1;
+        }
+    }
+
+    int rc = 0;
+    {
+        engine::World world;
+        RegisterGameComponents();
+        if (!world.GetSceneManager().LoadScene("main"))
+        {
+            engine::Log::Error("game: the first scene \"main\" could not be loaded");
+            rc = 1;
+        }
+        else if (CGameManager* gm = CGameManager::GetInstance(); !gm || !gm->IsContentReady())
+        {
+            engine::Log::Error("game: the built-in content could not be read; not starting");
+            rc = 1;
+        }
+        else
+        {
+            using Clock = std::chrono::steady_clock;
+            auto last = Clock::now();
+            for (long long frame = 0; opt.m_Frames < 0 || frame < opt.m_Frames; ++frame)
+            {
+                float dt = 1.0f / 60.0f;
+                if (!opt.m_bHeadless)
+                {
+                    if (!engine::Window::PumpEvents())
+                        break;
+                    const auto now = Clock::now();
+                    // A stall (a dragged window, a debugger) must not become one huge step.
+                    dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+                    last = now;
+                }
+                world.Step(dt);
+                if (!opt.m_bHeadless)
+                {
+                    engine::Window::Clear(0.0f, 0.0f, 0.0f, 1.0f);
+                    engine::Window::SwapBuffers();
+                }
+            }
+        }
+    }
+    if (engine::Window::IsOpen())
+        engine::Window::Close();
+    return rc;
+}

@@ -1,0 +1,430 @@
+#include "core/CGameManager.h"
+
+#include "core/CRankingManager.h"
+#include "core/CSaveLoad.h"
+#include "core/libdef.h"
+#include "engine/base/Format.h"
+#include "engine/base/Utf.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/RenderSettings.h"
+#include "engine/scene/Time.h"
+#include "hud/CGIndNowLoading.h"
+#include "menus/hub/CBaseMenu.h"
+#include "menus/hub/CMissionSelectMenu.h"
+#include "menus/hub/CSkillTreeMenu.h"
+#include "menus/weapon/CWpnConstMenu.h"
+#include "mission/CDemo.h"
+#include "mission/CSceneLoader.h"
+#include "mission/CSceneManager.h"
+#include "screens/CCharaMakeMenu.h"
+#include "screens/CDebugMenu.h"
+#include "screens/CGIndJournalMenu.h"
+#include "screens/CMissionFaild.h"
+#include "screens/CResult.h"
+#include "screens/CStaffRoll.h"
+#include "screens/CSystemMenu.h"
+#include "screens/CTitle.h"
+#include "stage/CCameraHelper.h"
+#include "stage/CFade.h"
+#include "stage/CSoundManager.h"
+#include "core/CInputManager.h"
+#include "core/CVirtualJoystick.h"
+
+#include <algorithm>
+
+bool CGameManager::m_bInit = false;
+
+namespace
+{
+// Stand-ins handed out when no game manager exists, so callers read empty data instead of crashing.
+CGameManager& Fallback()
+{
+    static CGameManager fallback;
+    return fallback;
+}
+
+CGameManager& Current()
+{
+    CGameManager* gm = CGameManager::Instance();
+    return gm ? *gm : Fallback();
+}
+
+const char* ScreenSceneName(CGameManager::eGAMESTATUS status)
+{
+    switch (status)
+    {
+    case CGameManager::TITLE: return "title";
+    case CGameManager::BASEMENU: return "basemenu";
+    case CGameManager::WEAPONCONSTRUCTIONMENU: return "weaponconstructionmenu";
+    case CGameManager::SKILLTREEMENU: return "skilltreemenu";
+    case CGameManager::MISSIONMENU: return "missionselectmenu";
+    case CGameManager::SYSTEMMENU: return "systemmenu";
+    case CGameManager::RESULT: return "result";
+    case CGameManager::MISSIONFAILD: return "missionfaild";
+    case CGameManager::ENDING: return "staffroll";
+    case CGameManager::CHARAMAKEMENU: return "charamakemenu";
+    default: return nullptr;
+    }
+}
+} // namespace
+
+CGameManager::CGameManager() : m_GameData(std::make_unique<CGameData>()), m_DebugGUIList(std::make_unique<CDebugGUIList>())
+{
+}
+
+CGameManager::~CGameManager() = default;
+
+CGameData& CGameManager::GameData() { return *Current().m_GameData; }
+CConfigData& CGameManager::ConfigData() { return Current().m_GameData->m_ConfigData; }
+CCharaParam& CGameManager::CharaParam() { return Current().m_Tables.m_CharaParam; }
+CSkillParam& CGameManager::SkillParam() { return Current().m_Tables.m_SkillParam; }
+CFieldParam& CGameManager::FieldParam() { return Current().m_Tables.m_FieldParam; }
+CItemParam& CGameManager::ItemParam() { return Current().m_Tables.m_ItemParam; }
+CEquipParam& CGameManager::EquipParam() { return Current().m_Tables.m_EquipParam; }
+CMissionParam& CGameManager::MissionParam() { return Current().m_Tables.m_MissionParam; }
+CMissionBonusParam& CGameManager::MissionBonusParam() { return Current().m_Tables.m_MissionBonusParam; }
+CCommuParam& CGameManager::CommuParam() { return Current().m_Tables.m_CommuParam; }
+CDemoParam& CGameManager::DemoParam() { return Current().m_Tables.m_DemoParam; }
+CStringParam& CGameManager::StringParam() { return Current().m_Tables.m_StringParam; }
+CTutorialParam& CGameManager::TutorialParam() { return Current().m_Tables.m_TutorialParam; }
+CJournalParam& CGameManager::JournalParam() { return Current().m_Tables.m_JournalParam; }
+CZonePointParam& CGameManager::ZonePointParam() { return Current().m_Tables.m_ZonePointParam; }
+
+bool CGameManager::LoadTables()
+{
+    m_ContentError.clear();
+    m_bContentReady = m_Tables.LoadAll(m_ContentError);
+    if (!m_bContentReady)
+        engine::Log::Error("game tables: " + m_ContentError);
+    return m_bContentReady;
+}
+
+void CGameManager::Awake()
+{
+    ms_Instance = this;
+    LoadTables();
+
+    engine::Time::SetTimeScale(1.0f);
+
+    // Keep the height at most 720 pixels, aspect unchanged.
+    const int width = engine::Screen::Width();
+    const int height = engine::Screen::Height();
+    float f = height > 0 ? 720.0f / static_cast<float>(height) : 1.0f;
+    if (f > 1.0f)
+        f = 1.0f;
+    engine::Screen::SetResolution(static_cast<int>(static_cast<float>(width) * f),
+                                  static_cast<int>(f * static_cast<float>(height)), engine::Screen::IsFullScreen());
+
+    const glm::vec4 white(1.0f, 1.0f, 1.0f, 1.0f);
+    engine::RenderSettings::m_AmbientLight = white;
+    engine::RenderSettings::m_AmbientSkyColor = white;
+    engine::RenderSettings::m_AmbientEquatorColor = white;
+    engine::RenderSettings::m_AmbientGroundColor = white;
+
+    engine::Transform* self = GetTransform();
+    engine::GameObject::Create("CUserManager", self);
+    engine::GameObject::Create("RankingManager", self)->AddComponent<CRankingManager>();
+    engine::GameObject::Create("CSaveLoad", self)->AddComponent<CSaveLoad>();
+    m_bInit = true;
+    engine::GameObject::Create("InputManager", self)->AddComponent<CInputManager>();
+    engine::GameObject::Create("SceneManager", self)->AddComponent<CSceneManager>();
+
+    m_GameData->m_ConfigData.DefaultSetting();
+    m_LastScoreEntryTime = 0.0f;
+}
+
+void CGameManager::Start()
+{
+    m_MainStep = MAINSTEP_INIT;
+    m_SubMainStep = 0;
+}
+
+void CGameManager::OnDestroy()
+{
+    ClearInstance();
+}
+
+void CGameManager::Update()
+{
+    if (!m_bContentReady)
+        return;
+    if (m_MainStep == MAINSTEP_INIT)
+    {
+        UpdateMainStep();
+    }
+    else if (m_MainStep == MAINSTEP_MAIN)
+    {
+        UpdateGameStatus();
+        FlushScoreUpdate();
+        const int add = static_cast<int>(lib::libdef::GetUnscaledTimeCount() * 60.0f);
+        const int64_t sum = static_cast<int64_t>(m_GameData->m_PlayTime) + add;
+        m_GameData->m_PlayTime = sum > CGameData::PLAYTIME_MAX ? CGameData::PLAYTIME_MAX : static_cast<int32_t>(sum);
+        if (m_CaptionOffsetYCounter > 0.0f)
+            m_CaptionOffsetYCounter -= lib::libdef::GetDeltaTimeCount();
+    }
+}
+
+void CGameManager::UpdateMainStep()
+{
+    switch (m_SubMainStep)
+    {
+    case 0:
+        for (const char* scene : {"snd_manager", "fontmanager", "itemmanager", "effectmanager", "shotmanager",
+                                  "ind_common"})
+            CSceneLoader::LoadLevelAdditiveAsync(scene);
+        CGIndJournalMenu::Load();
+        if (CGIndNowLoading* loading = CGIndNowLoading::GetInstance())
+            loading->SetForceDisp(true);
+        engine::Log::Info("CGameManager: start-up 0");
+        m_SubMainStep = 1;
+        break;
+    case 1:
+        ConvertStringParam();
+        engine::Log::Info("CGameManager: start-up 1");
+        m_SubMainStep = 2;
+        break;
+    case 2:
+        if (CSceneLoader::GetNum() == 0)
+        {
+            engine::Log::Info("CGameManager: start-up 2");
+            m_SubMainStep = 100;
+        }
+        break;
+    case 100:
+        if (CGIndNowLoading* loading = CGIndNowLoading::Instance())
+            loading->SetForceDisp(false);
+        m_Pause = 0;
+        m_DebugPause = 0;
+        m_GameData->Init(false);
+        MakeRandomItemGroupList();
+        m_GameStatus = NONE;
+        m_FreeGameStatus = NONE;
+        m_NextGameStatus = TITLE;
+        if (CFade* fade = CFade::Instance())
+            fade->CreateBackTexture();
+        CCameraHelper::UpdateTorchLightFilter(true);
+        m_MainStep = MAINSTEP_MAIN;
+        m_SubMainStep = 0;
+        engine::Log::Info("CGameManager: start-up 100");
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameManager::UpdateGameStatus()
+{
+    if (m_NextGameStatus != NONE)
+    {
+        const eGAMESTATUS ended = m_GameStatus;
+        EndStatus(ended);
+        m_GameStatus = m_NextGameStatus;
+        m_NextGameStatus = NONE;
+        m_Step = STEP_INIT;
+        SetPause(false);
+        engine::Log::Info(engine::Format("CGameManager: status {0} -> {1}", {static_cast<int>(ended),
+                                                                                static_cast<int>(m_GameStatus)}));
+        // These two screens need a frame to let go of what they hold before the next one starts.
+        if (ended == WEAPONCONSTRUCTIONMENU || ended == CHARAMAKEMENU)
+            return;
+    }
+    if (m_Step == STEP_INIT)
+        StartStatus(m_GameStatus);
+}
+
+void CGameManager::EndStatus(eGAMESTATUS status)
+{
+    switch (status)
+    {
+    case TITLE: CTitle::Term(); break;
+    case BASEMENU:
+        CDemo::Term();
+        CBaseMenu::Term();
+        break;
+    case WEAPONCONSTRUCTIONMENU:
+        CDemo::Term();
+        CWpnConstMenu::Term();
+        break;
+    case SKILLTREEMENU:
+        CDemo::Term();
+        CSkillTreeMenu::Term();
+        break;
+    case MISSIONMENU:
+        CDemo::Term();
+        CMissionSelectMenu::Term();
+        break;
+    case SYSTEMMENU: CSystemMenu::Term(); break;
+    case GAME: CSceneManager::TermScene(); break;
+    case RESULT: CResult::Term(); break;
+    case MISSIONFAILD: CMissionFaild::Term(); break;
+    case ENDING: CStaffRoll::Term(); break;
+    case DEMO: CDemo::Term(); break;
+    case CHARAMAKEMENU: CCharaMakeMenu::Term(); break;
+    default: break;
+    }
+}
+
+void CGameManager::StartStatus(eGAMESTATUS status)
+{
+    switch (status)
+    {
+    case NONE:
+    case LOGO:
+        // nothing to start, and the step stays INIT
+        return;
+    case DEBUG:
+        CCameraHelper::EnablePostEffect(false);
+        CVirtualJoystick::SetType(CVirtualJoystick::GAMEPAD);
+        break;
+    case GAME:
+        CCameraHelper::EnablePostEffect(m_bPostEffect);
+        CSceneManager::InitScene();
+        break;
+    case DEMO:
+    {
+        const std::string name = engine::Format("demo{0:D4}", {m_ReqDemoNo});
+        engine::Log::Info(name);
+        CDemo::m_CurrentDemoName = name;
+        CSceneLoader::LoadLevelAdditiveAsync(name);
+        break;
+    }
+    default:
+        if (const char* scene = ScreenSceneName(status))
+            CSceneLoader::LoadLevelAdditiveAsync(scene);
+        else
+            return; // a status outside the table has no start action
+        break;
+    }
+    m_Step = STEP_MAIN;
+}
+
+void CGameManager::SetPause(bool bPause)
+{
+    CGameManager& gm = Current();
+    if (bPause)
+    {
+        CSoundManager::SetBGMTmpVolumeAll(0.25f);
+        CSoundManager::SetVoicePause(true);
+        gm.m_Pause = 1;
+        engine::Time::SetTimeScale(0.0f);
+    }
+    else
+    {
+        CSoundManager::SetBGMTmpVolumeAll(1.0f);
+        CSoundManager::SetVoicePause(false);
+        gm.m_Pause = 0;
+        gm.m_DebugPause = 0;
+        engine::Time::SetTimeScale(1.0f);
+    }
+}
+
+bool CGameManager::TstPause()
+{
+    const CGameManager& gm = Current();
+    return gm.m_PauseStepRun <= 0 && gm.m_Pause > 0;
+}
+
+bool CGameManager::TstDebugPause()
+{
+    const CGameManager& gm = Current();
+    return gm.m_PauseStepRun <= 0 && gm.m_DebugPause > 0;
+}
+
+bool CGameManager::TstPauseReal()
+{
+    return Current().m_PauseStepRun <= 0 && engine::Time::TimeScale() == 0.0f;
+}
+
+std::string CGameManager::MakeString(const std::string& str0, const std::string& str1)
+{
+    std::string s;
+    s.reserve(128);
+    s += str0;
+    s += str1;
+    return s;
+}
+
+std::string CGameManager::MakeString1(const std::string& str, int num)
+{
+    std::string s;
+    s.reserve(128);
+    s += str;
+    s += std::to_string(num);
+    return s;
+}
+
+engine::GameObject* CGameManager::InstancePreCacheGameObject(const std::string& name) const
+{
+    for (const auto& ref : m_PreCacheGameObjectArray)
+        if (engine::GameObject* go = ref.Get())
+            if (go->GetName() == name)
+                return engine::GameObject::Instantiate(*go);
+    return nullptr;
+}
+
+bool CGameManager::IsPreCacheGameObject(const std::string& name) const
+{
+    for (const auto& ref : m_PreCacheGameObjectArray)
+        if (engine::GameObject* go = ref.Get())
+            if (go->GetName() == name)
+                return true;
+    return false;
+}
+
+void CGameManager::MakeRandomItemGroupList()
+{
+    m_RandomItemGroupList.assign(RANDOMITEMGROUP_MAX, {});
+    for (const auto& row : m_Tables.m_ItemParam.m_Param)
+    {
+        // the table loader refuses group numbers outside -1..9
+        if (row.m_RandomItemGroup >= 0 && row.m_RandomItemGroup < RANDOMITEMGROUP_MAX)
+            m_RandomItemGroupList[static_cast<size_t>(row.m_RandomItemGroup)].push_back(row.m_Id);
+    }
+}
+
+const std::vector<int>& CGameManager::GetRandomItemGroupList(int group) const
+{
+    static const std::vector<int> empty;
+    if (group < 0 || group >= static_cast<int>(m_RandomItemGroupList.size()))
+        return empty;
+    return m_RandomItemGroupList[static_cast<size_t>(group)];
+}
+
+std::string CGameManager::_ConvertStringParam(const std::string& baseString)
+{
+    std::u16string text = engine::Utf8ToUtf16(baseString);
+    bool changed = false;
+    for (char16_t& c : text)
+    {
+        if (c >= 0xE000 && c <= 0xE010)
+        {
+            c = static_cast<char16_t>(c + 17);
+            changed = true;
+        }
+    }
+    return changed ? engine::Utf16ToUtf8(text) : baseString;
+}
+
+void CGameManager::ConvertStringParam()
+{
+    for (auto& row : m_Tables.m_StringParam.m_Param)
+        for (std::string* s : {&row.m_StringJP, &row.m_StringUS, &row.m_StringSP, &row.m_StringGM, &row.m_StringFR})
+            *s = _ConvertStringParam(*s);
+    for (auto& row : m_Tables.m_JournalParam.m_Param)
+        for (std::string* s : {&row.m_JournalJP, &row.m_JournalUS, &row.m_JournalSP, &row.m_JournalGM,
+                               &row.m_JournalFR})
+            *s = _ConvertStringParam(*s);
+    for (auto& row : m_Tables.m_SkillParam.m_Param)
+        for (std::string* s : {&row.m_CommentJP, &row.m_CommentUS, &row.m_CommentSP, &row.m_CommentGM,
+                               &row.m_CommentFR})
+            *s = _ConvertStringParam(*s);
+    for (auto& row : m_Tables.m_EquipParam.m_Param)
+        for (std::string* s : {&row.m_CommentJP, &row.m_CommentUS, &row.m_CommentSP, &row.m_CommentGM,
+                               &row.m_CommentFR})
+            *s = _ConvertStringParam(*s);
+    for (auto& row : m_Tables.m_TutorialParam.m_Param)
+        for (std::string* s : {&row.m_TutorialJP_A, &row.m_TutorialJP_B, &row.m_TutorialUS_A, &row.m_TutorialUS_B,
+                               &row.m_TutorialSP_A, &row.m_TutorialSP_B, &row.m_TutorialGM_A, &row.m_TutorialGM_B,
+                               &row.m_TutorialFR_A, &row.m_TutorialFR_B})
+            *s = _ConvertStringParam(*s);
+}

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "core/CGameData.h"
+#include "core/Singleton.h"
+#include "core/data/CGameTables.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDebugGUIList;
+
+// The root of the game: owns the saved state and the tables, runs start-up and then the status
+// machine that ends one screen and starts the next. Lives on the root object of the first scene.
+class CGameManager : public lib::Singleton<CGameManager>
+{
+public:
+    enum eGAMESTATUS
+    {
+        NONE = -1,
+        DEBUG = 0,
+        LOGO = 1,
+        TITLE = 2,
+        BASEMENU = 3,
+        WEAPONCONSTRUCTIONMENU = 4,
+        SKILLTREEMENU = 5,
+        MISSIONMENU = 6,
+        SYSTEMMENU = 7,
+        GAME = 8,
+        RESULT = 9,
+        MISSIONFAILD = 10,
+        ENDING = 11,
+        DEMO = 12,
+        CHARAMAKEMENU = 13,
+    };
+    enum eMAINSTEP
+    {
+        MAINSTEP_INIT = 0,
+        MAINSTEP_LOADCONFIG = 50,
+        MAINSTEP_MAIN = 100,
+    };
+    enum eSTEP
+    {
+        STEP_INIT = 0,
+        STEP_MAIN = 1,
+    };
+    enum eCONST
+    {
+        RANDOMITEMGROUP_MAX = 10,
+    };
+    enum eDEBUGGUILISTTYPE
+    {
+        DEBUGGUILIST_NONE = -1,
+        DEBUGGUILIST_CHARA = 0,
+        DEBUGGUILIST_FIELD = 1,
+        DEBUGGUILIST_MISSION = 2,
+        DEBUGGUILIST_EQUIP = 3,
+        DEBUGGUILIST_DEMO = 4,
+        DEBUGGUILIST_BADSTATUS = 5,
+    };
+    enum eGOBJLAYER
+    {
+        FIELD = 8,
+        CHARA = 9,
+        CHARANOHITOBJECT = 10,
+        GUI3D = 11,
+        CHARASHAKEPHYSICS = 12,
+        SHOT = 13,
+        UI2D = 14,
+        SHIMMERWORLD = 15,
+        CHARAPRERENDER = 16,
+        GLOWGUI3D = 17,
+        SCREENGUI = 18,
+        FIELDHITONLY = 19,
+        CAMERAFRONT = 20,
+        CAMERAFRONT3D = 21,
+        SHIMMER2DWORLD = 22,
+        FIELDFLOAT = 23,
+        EFFECT = 24,
+    };
+
+    static constexpr int WAVENOMAX = 320;
+    static constexpr int SPMISSIONID = 180;
+    static constexpr int ADDNEWMISSIONID1 = 181;
+    static constexpr int SHURIKENMST_NUM = 15000;
+    static constexpr float LOCALIZECOMTEXT_SCALE = 0.8f;
+    static constexpr float LOCALIZECOMTEXT_OFFSET = 1.0f;
+    static constexpr int SCORECACHEMAX = 4;
+
+    CGameManager();
+    ~CGameManager() override;
+
+    // Static getters. Without a game manager they log the singleton's line and hand out an empty
+    // stand-in, so a caller never dereferences nothing.
+    static CGameData& GameData();
+    static CConfigData& ConfigData();
+    static CCharaParam& CharaParam();
+    static CSkillParam& SkillParam();
+    static CFieldParam& FieldParam();
+    static CItemParam& ItemParam();
+    static CEquipParam& EquipParam();
+    static CMissionParam& MissionParam();
+    static CMissionBonusParam& MissionBonusParam();
+    static CCommuParam& CommuParam();
+    static CDemoParam& DemoParam();
+    static CStringParam& StringParam();
+    static CTutorialParam& TutorialParam();
+    static CJournalParam& JournalParam();
+    static CZonePointParam& ZonePointParam();
+
+    void SetGameStatus(eGAMESTATUS status) { m_NextGameStatus = status; }
+    eGAMESTATUS GetGameStatus() const { return m_GameStatus; }
+    eGAMESTATUS GetNextGameStatus() const { return m_NextGameStatus; }
+    eSTEP GetStep() const { return m_Step; }
+    eMAINSTEP GetMainStep() const { return m_MainStep; }
+    int GetSubMainStep() const { return m_SubMainStep; }
+    void SetMainStep(eMAINSTEP step)
+    {
+        m_MainStep = step;
+        m_SubMainStep = 0;
+    }
+
+    static void SetPause(bool bPause);
+    static bool TstPause();
+    static bool TstDebugPause();
+    static bool TstPauseReal();
+    static bool IsEnablePadControl() { return false; }
+
+    static std::string MakeString(const std::string& str0, const std::string& str1);
+    static std::string MakeString1(const std::string& str, int num);
+
+    engine::GameObject* InstancePreCacheGameObject(const std::string& name) const;
+    bool IsPreCacheGameObject(const std::string& name) const;
+
+    void MakeRandomItemGroupList();
+    const std::vector<int>& GetRandomItemGroupList(int group) const;
+    void ConvertStringParam();
+    static std::string _ConvertStringParam(const std::string& baseString);
+
+    // False when the tables could not be read; the game then does not start.
+    bool IsContentReady() const { return m_bContentReady; }
+    const std::string& GetContentError() const { return m_ContentError; }
+    // Reloads the tables from content (start-up does this once).
+    bool LoadTables();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    // The root runs first in each frame, as the first object of the first scene.
+    int ExecutionOrder() const override { return -900; }
+
+    static bool m_bInit;
+
+    CGameTables m_Tables;
+    std::unique_ptr<CGameData> m_GameData;
+    int m_Pause = 0;
+    int m_PauseStepRun = 0;
+    int m_DebugPause = 0;
+    bool m_bEnableDebugPause = true;
+    eGAMESTATUS m_GameStatus = NONE;
+    eGAMESTATUS m_FreeGameStatus = NONE;
+    eGAMESTATUS m_NextGameStatus = NONE;
+    eSTEP m_Step = STEP_INIT;
+    int m_ReqDemoNo = 1;
+    bool m_bPostEffect = true;
+    bool m_bUI = true;
+    bool m_bNpc = true;
+    std::vector<std::vector<int>> m_RandomItemGroupList;
+    // Templates set on the root object; copies are made by name.
+    std::vector<engine::WeakRef<engine::GameObject>> m_PreCacheGameObjectArray;
+    float m_CaptionOffsetYCounter = 0.0f;
+    float m_LastScoreEntryTime = 0.0f;
+    bool m_bFirstFlashScore = false;
+    bool mb_MissionClear = false;
+    int m_CheckOnlineAvailabilityStep = 0;
+    bool m_bTitleSystemMenu = false;
+    int m_BackupBaseMenuCursorX = 0;
+    int m_BackupBaseMenuCursorY = 0;
+    std::unique_ptr<CDebugGUIList> m_DebugGUIList;
+    eDEBUGGUILISTTYPE m_DebugGUIListType = DEBUGGUILIST_NONE;
+    bool m_bTekuTekuDebugCameraMode = true;
+    eMAINSTEP m_MainStep = MAINSTEP_INIT;
+    int m_SubMainStep = 0;
+
+    // The pending best-score flush, one entry per frame.
+    void FlushScoreUpdate();
+
+private:
+    void UpdateMainStep();
+    void UpdateGameStatus();
+    void EndStatus(eGAMESTATUS status);
+    void StartStatus(eGAMESTATUS status);
+
+    bool m_bContentReady = false;
+    std::string m_ContentError;
+};

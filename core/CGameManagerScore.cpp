@@ -1,0 +1,5 @@
+#include "core/CGameManager.h"
+
+void CGameManager::FlushScoreUpdate()
+{
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/scene/GameObject.h"
+
+#include <string>
+#include <vector>
+
+// Helpers menus and indicators use when they set up: the panel's content root and arrays of
+// components found by object name.
+namespace KorvoUtil
+{
+namespace ui
+{
+// The object of the direct child of ts named "base" (a panel's content root); null when absent.
+engine::GameObject* GetBaseObject(engine::Transform* ts);
+
+namespace detail
+{
+// Depth-first, each object before its children; returns true once every slot is filled.
+template <class T>
+bool _GetComponentArray(engine::Transform* ts, std::vector<T*>& array, const std::vector<std::string>& names,
+                        size_t& found)
+{
+    for (engine::Transform* child : ts->GetChildren())
+    {
+        engine::GameObject* go = child->GetGameObject();
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            if (array[i] || names[i] != go->GetName())
+                continue;
+            array[i] = go->GetComponent<T>();
+            if (array[i] && ++found == names.size())
+                return true;
+        }
+        if (_GetComponentArray(child, array, names, found))
+            return true;
+        if (found == names.size())
+            return true;
+    }
+    return false;
+}
+} // namespace detail
+
+// One slot per name; a slot stays null when no object of that name has a T.
+template <class T>
+void GetComponentArray(engine::GameObject* baseObject, std::vector<T*>& array,
+                       const std::vector<std::string>& objectNameArray)
+{
+    array.assign(objectNameArray.size(), nullptr);
+    size_t found = 0;
+    if (baseObject && !objectNameArray.empty())
+        detail::_GetComponentArray(&baseObject->GetTransform(), array, objectNameArray, found);
+}
+} // namespace ui
+} // namespace KorvoUtil

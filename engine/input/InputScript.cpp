@@ -1,0 +1,243 @@
+#include "engine/input/InputScript.h"
+
+#include "engine/input/Input.h"
+#include "engine/input/VirtualButtons.h"
+
+#include <SDL2/SDL_keyboard.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine
+{
+
+namespace
+{
+constexpr const char* PAD_BUTTON_NAMES[] = {"a",         "b",          "x",           "y",
+                                            "back",      "guide",      "start",       "leftstick",
+                                            "rightstick", "leftshoulder", "rightshoulder", "dpup",
+                                            "dpdown",    "dpleft",     "dpright"};
+constexpr const char* PAD_AXIS_NAMES[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+static_assert(std::size(PAD_BUTTON_NAMES) == static_cast<size_t>(PadButton::Count));
+static_assert(std::size(PAD_AXIS_NAMES) == static_cast<size_t>(PadAxis::Count));
+// One script may not ask for more than this many frames; a typo such as 1e9 would otherwise
+// make a replay that never reaches its input.
+constexpr int64_t MAX_FRAME = 100000000;
+// the ids taps use, apart from the ones a script names
+constexpr int TAP_ID_BASE = 1000000;
+
+int IndexOf(const char* const* names, size_t count, std::string_view name)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (name == names[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool ParseFloat(std::string_view s, float& out)
+{
+    const char* end = s.data() + s.size();
+    auto r = std::from_chars(s.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+}
+
+bool ParseInt(std::string_view s, int64_t& out)
+{
+    const char* end = s.data() + s.size();
+    auto r = std::from_chars(s.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+bool ParseDown(std::string_view s, bool& out)
+{
+    if (s == "down")
+        out = true;
+    else if (s == "up")
+        out = false;
+    else
+        return false;
+    return true;
+}
+} // namespace
+
+std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::string& error)
+{
+    auto script = std::make_shared<InputScript>();
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int lineNo = 0;
+    int64_t lastFrame = 0;
+    int nextTap = TAP_ID_BASE;
+    auto fail = [&](const std::string& what) {
+        error = "line " + std::to_string(lineNo) + ": " + what;
+        return nullptr;
+    };
+    while (std::getline(in, line))
+    {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;)
+            w.push_back(s);
+        if (w.empty())
+            continue;
+        if (w.size() < 2)
+            return fail("a frame and a command are needed");
+
+        int64_t frame = 0;
+        const bool bRelative = w[0][0] == '+';
+        if (!ParseInt(bRelative ? std::string_view(w[0]).substr(1) : std::string_view(w[0]), frame) || frame < 0)
+            return fail("bad frame \"" + w[0] + "\"");
+        if (bRelative)
+            frame += lastFrame;
+        if (frame > MAX_FRAME)
+            return fail("frame " + w[0] + " is too far");
+        lastFrame = frame;
+
+        Event e;
+        e.m_Frame = frame;
+        e.m_Line = lineNo;
+        const std::string& cmd = w[1];
+        auto need = [&](size_t n) { return w.size() == n + 2; };
+        if (cmd == "key")
+        {
+            if (!need(2) || !ParseDown(w[3], e.m_bDown))
+                return fail("key NAME down|up");
+            const SDL_Scancode sc = SDL_GetScancodeFromName(w[2].c_str());
+            if (sc == SDL_SCANCODE_UNKNOWN)
+                return fail("unknown key \"" + w[2] + "\"");
+            e.m_Kind = Kind::Key;
+            e.m_Code = sc;
+        }
+        else if (cmd == "pad")
+        {
+            if (!need(2) || !ParseDown(w[3], e.m_bDown))
+                return fail("pad BUTTON down|up");
+            e.m_Code = IndexOf(PAD_BUTTON_NAMES, std::size(PAD_BUTTON_NAMES), w[2]);
+            if (e.m_Code < 0)
+                return fail("unknown pad button \"" + w[2] + "\"");
+            e.m_Kind = Kind::PadButton;
+        }
+        else if (cmd == "padaxis")
+        {
+            if (!need(2) || !ParseFloat(w[3], e.m_Value))
+                return fail("padaxis AXIS VALUE");
+            e.m_Code = IndexOf(PAD_AXIS_NAMES, std::size(PAD_AXIS_NAMES), w[2]);
+            if (e.m_Code < 0)
+                return fail("unknown pad axis \"" + w[2] + "\"");
+            e.m_Kind = Kind::PadAxis;
+        }
+        else if (cmd == "axis")
+        {
+            if (!need(2) || !ParseFloat(w[3], e.m_Value))
+                return fail("axis NAME VALUE");
+            e.m_Kind = Kind::Axis;
+            e.m_Name = w[2];
+        }
+        else if (cmd == "button")
+        {
+            if (!need(2) || !ParseDown(w[3], e.m_bDown))
+                return fail("button NAME down|up");
+            e.m_Kind = Kind::Button;
+            e.m_Name = w[2];
+        }
+        else if (cmd == "touch")
+        {
+            int64_t id = 0;
+            if (w.size() < 4 || !ParseInt(w[2], id) || id < 0 || id >= TAP_ID_BASE)
+                return fail("touch ID down X Y | touch ID move X Y | touch ID up");
+            e.m_Code = static_cast<int>(id);
+            if (w[3] == "up" && need(2))
+                e.m_Kind = Kind::TouchUp;
+            else if ((w[3] == "down" || w[3] == "move") && need(4) && ParseFloat(w[4], e.m_Position.x) &&
+                     ParseFloat(w[5], e.m_Position.y))
+                e.m_Kind = w[3] == "down" ? Kind::TouchDown : Kind::TouchMove;
+            else
+                return fail("touch ID down X Y | touch ID move X Y | touch ID up");
+        }
+        else if (cmd == "tap")
+        {
+            if (!need(2) || !ParseFloat(w[2], e.m_Position.x) || !ParseFloat(w[3], e.m_Position.y))
+                return fail("tap X Y");
+            e.m_Kind = Kind::TouchDown;
+            e.m_Code = nextTap++;
+            Event up = e;
+            up.m_Kind = Kind::TouchUp;
+            up.m_Frame = frame + 1;
+            script->m_Events.push_back(e);
+            script->m_Events.push_back(up);
+            continue;
+        }
+        else
+        {
+            return fail("unknown command \"" + cmd + "\"");
+        }
+        script->m_Events.push_back(std::move(e));
+    }
+    std::stable_sort(script->m_Events.begin(), script->m_Events.end(),
+                     [](const Event& a, const Event& b) { return a.m_Frame < b.m_Frame; });
+    error.clear();
+    return script;
+}
+
+std::shared_ptr<InputScript> InputScript::Load(const std::string& path, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        error = path + ": cannot be read";
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    auto script = Parse(text.str(), error);
+    if (!script)
+        error = path + ": " + error;
+    return script;
+}
+
+void InputScript::Apply(int64_t frame)
+{
+    // events of frames already passed (a script set late) are played at once, in order
+    while (m_Next < m_Events.size() && m_Events[m_Next].m_Frame <= frame)
+    {
+        const Event& e = m_Events[m_Next++];
+        switch (e.m_Kind)
+        {
+        case Kind::Key:
+            Input::SetKey(e.m_Code, e.m_bDown);
+            break;
+        case Kind::PadButton:
+            Input::SetPadButton(-1, static_cast<PadButton>(e.m_Code), e.m_bDown);
+            break;
+        case Kind::PadAxis:
+            Input::SetPadAxis(-1, static_cast<PadAxis>(e.m_Code), e.m_Value);
+            break;
+        case Kind::Axis:
+            Input::SetAxisOverride(e.m_Name, e.m_Value);
+            break;
+        case Kind::Button:
+            if (e.m_bDown)
+                VirtualButtons::Press(e.m_Name);
+            else
+                VirtualButtons::Release(e.m_Name);
+            break;
+        case Kind::TouchDown:
+            Input::TouchDown(e.m_Code, e.m_Position);
+            break;
+        case Kind::TouchMove:
+            Input::TouchMove(e.m_Code, e.m_Position);
+            break;
+        case Kind::TouchUp:
+            Input::TouchUp(e.m_Code);
+            break;
+        }
+    }
+}
+
+} // namespace engine

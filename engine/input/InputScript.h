@@ -1,0 +1,66 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+
+// Input read from a text file, frame by frame, for tests and replays. One command a line:
+//   FRAME COMMAND ARGS...      FRAME is the frame index (0 = first), or +N after the previous line
+//   key NAME down|up           a keyboard key by SDL name ("Space", "Left", "J")
+//   pad BUTTON down|up         pad 0: a b x y back guide start leftstick rightstick
+//                              leftshoulder rightshoulder dpup dpdown dpleft dpright
+//   padaxis AXIS VALUE         pad 0: leftx lefty rightx righty (-1..1), lefttrigger righttrigger (0..1)
+//   axis NAME VALUE            a named axis held at VALUE until changed (0 clears)
+//   button NAME down|up        an on-screen button pressed or released by name
+//   touch ID down X Y | touch ID move X Y | touch ID up
+//   tap X Y                    a touch that begins on this frame and lifts on the next
+// Screen positions are pixels from the bottom-left corner. '#' starts a comment.
+class InputScript
+{
+public:
+    enum class Kind
+    {
+        Key,
+        PadButton,
+        PadAxis,
+        Axis,
+        Button,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+    };
+    struct Event
+    {
+        int64_t m_Frame = 0;
+        Kind m_Kind = Kind::Key;
+        int m_Code = 0; // scancode, pad button or axis, touch id
+        std::string m_Name;
+        bool m_bDown = false;
+        float m_Value = 0.0f;
+        glm::vec2 m_Position{0.0f};
+        int m_Line = 0;
+    };
+
+    // False with "line N: ..." in error; nothing is kept from a text that does not parse.
+    static std::shared_ptr<InputScript> Parse(std::string_view text, std::string& error);
+    static std::shared_ptr<InputScript> Load(const std::string& path, std::string& error);
+
+    const std::vector<Event>& Events() const { return m_Events; }
+    int64_t LastFrame() const { return m_Events.empty() ? -1 : m_Events.back().m_Frame; }
+
+    // Feeds every event of that frame into Input. Called by Input::NewFrame.
+    void Apply(int64_t frame);
+
+private:
+    std::vector<Event> m_Events; // sorted by frame, then file order
+    size_t m_Next = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,306 @@
+#include "engine/render/RenderDevice.h"
+
+#include "engine/render/GLState.h"
+#include "engine/render/GpuGeneration.h"
+#include "engine/render/Image.h"
+#include "engine/render/Immediate.h"
+#include "engine/render/RenderLog.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstring>
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
+namespace engine
+{
+
+namespace
+{
+
+RenderDevice* g_Current = nullptr;
+uint32_t g_LiveGeneration = 0;
+uint32_t g_NextGeneration = 0;
+glm::ivec2 g_FallbackSize{1280, 720};
+
+void SetError(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+    renderlog::Error(text);
+}
+
+bool HasExtension(const char* list, const char* name)
+{
+    if (!list)
+        return false;
+    const size_t n = std::strlen(name);
+    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n)
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
+            return true;
+    return false;
+}
+
+} // namespace
+
+namespace gpu
+{
+uint32_t LiveGeneration()
+{
+    return g_LiveGeneration;
+}
+} // namespace gpu
+
+struct RenderDevice::EglState
+{
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+};
+
+RenderDevice* RenderDevice::Current()
+{
+    return g_Current;
+}
+
+glm::ivec2 RenderDevice::MainSize()
+{
+    if (g_Current)
+        return {g_Current->Width(), g_Current->Height()};
+    return g_FallbackSize;
+}
+
+void RenderDevice::SetFallbackSize(int width, int height)
+{
+    g_FallbackSize = {std::max(1, width), std::max(1, height)};
+}
+
+RenderDevice::RenderDevice(Kind kind, std::unique_ptr<EglState> egl) : m_Kind(kind), m_Egl(std::move(egl))
+{
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height, std::string* error)
+{
+    if (g_Current)
+    {
+        SetError(error, "RenderDevice: a device exists already");
+        return nullptr;
+    }
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    auto egl = std::make_unique<EglState>();
+    if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless") &&
+        HasExtension(clientExtensions, "EGL_EXT_platform_base"))
+        egl->display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (egl->display == EGL_NO_DISPLAY)
+    {
+        SetError(error, "RenderDevice: no EGL surfaceless display (Mesa's EGL is needed for headless drawing)");
+        return nullptr;
+    }
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(egl->display, &major, &minor))
+    {
+        SetError(error, "RenderDevice: eglInitialize failed");
+        return nullptr;
+    }
+    auto fail = [&](const std::string& text) {
+        eglTerminate(egl->display);
+        SetError(error, text);
+        return nullptr;
+    };
+    if (!eglBindAPI(EGL_OPENGL_API))
+        return fail("RenderDevice: EGL has no desktop OpenGL");
+    if (!HasExtension(eglQueryString(egl->display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
+        return fail("RenderDevice: EGL cannot make a context current without a surface");
+
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    if (!eglChooseConfig(egl->display, configAttribs, &config, 1, &count) || count < 1)
+        config = nullptr; // EGL_KHR_no_config_context: a context needs no config without a surface
+    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                     3,
+                                     EGL_CONTEXT_MINOR_VERSION,
+                                     3,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                     EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                     EGL_NONE};
+    egl->context = eglCreateContext(egl->display, config, EGL_NO_CONTEXT, contextAttribs);
+    if (egl->context == EGL_NO_CONTEXT)
+        return fail("RenderDevice: no OpenGL 3.3 core context from EGL");
+    if (!eglMakeCurrent(egl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, egl->context))
+    {
+        eglDestroyContext(egl->display, egl->context);
+        return fail("RenderDevice: cannot make the EGL context current");
+    }
+    std::unique_ptr<RenderDevice> device(new RenderDevice(Kind::Headless, std::move(egl)));
+    if (!device->Init(width, height, error))
+        return nullptr;
+    return device;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateOnCurrentContext(int width, int height, std::string* error)
+{
+    if (g_Current)
+    {
+        SetError(error, "RenderDevice: a device exists already");
+        return nullptr;
+    }
+    if (!SDL_GL_GetCurrentContext())
+    {
+        SetError(error, "RenderDevice: no GL context is current (open the window first)");
+        return nullptr;
+    }
+    std::unique_ptr<RenderDevice> device(new RenderDevice(Kind::Window, nullptr));
+    if (!device->Init(width, height, error))
+        return nullptr;
+    return device;
+}
+
+bool RenderDevice::Init(int width, int height, std::string* error)
+{
+    if (epoxy_gl_version() < 33 || !epoxy_is_desktop_gl())
+    {
+        SetError(error, "RenderDevice: OpenGL 3.3 core is needed, the context gives " +
+                            std::to_string(epoxy_gl_version()));
+        if (m_Egl)
+        {
+            eglMakeCurrent(m_Egl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            eglDestroyContext(m_Egl->display, m_Egl->context);
+            eglTerminate(m_Egl->display);
+            m_Egl.reset();
+        }
+        return false;
+    }
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    m_RendererName = renderer ? renderer : "unknown";
+    m_Generation = ++g_NextGeneration;
+    g_LiveGeneration = m_Generation;
+    g_Current = this;
+    gpu::ResetRenderState();
+    // Front faces wind clockwise on screen, with the left-handed world and projections.
+    glFrontFace(GL_CW);
+    glDisable(GL_DITHER);
+    glDisable(GL_MULTISAMPLE);
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    Resize(width, height);
+    return true;
+}
+
+RenderDevice::~RenderDevice()
+{
+    if (g_Current == this)
+    {
+        Immediate::ReleaseDeviceObjects();
+        m_MainTarget.reset();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glFinish();
+        g_Current = nullptr;
+        g_LiveGeneration = 0;
+    }
+    if (m_Egl)
+    {
+        eglMakeCurrent(m_Egl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(m_Egl->display, m_Egl->context);
+        eglTerminate(m_Egl->display);
+        eglReleaseThread();
+    }
+}
+
+int RenderDevice::Width() const
+{
+    return m_MainTarget ? m_MainTarget->Width() : 0;
+}
+
+int RenderDevice::Height() const
+{
+    return m_MainTarget ? m_MainTarget->Height() : 0;
+}
+
+void RenderDevice::Resize(int width, int height)
+{
+    m_MainTarget = std::make_unique<RenderTexture>(std::max(1, width), std::max(1, height), true);
+    m_MainTarget->ColorTexture()->m_Name = "main target";
+    m_MainTarget->Bind();
+    glViewport(0, 0, Width(), Height());
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gpu::ResetRenderState();
+}
+
+void RenderDevice::Present()
+{
+    if (m_Kind != Kind::Window)
+        return;
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    int w = Width(), h = Height();
+    if (window)
+        SDL_GL_GetDrawableSize(window, &w, &h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_MainTarget->Framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const bool bSameSize = w == Width() && h == Height();
+    glBlitFramebuffer(0, 0, Width(), Height(), 0, 0, w, h, GL_COLOR_BUFFER_BIT, bSameSize ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool RenderDevice::ReadPixels(Image& out)
+{
+    if (!m_MainTarget->Bind())
+        return false;
+    const int w = Width(), h = Height();
+    std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    out.width = w;
+    out.height = h;
+    out.channels = 3;
+    out.pixels.resize(rows.size());
+    const size_t stride = static_cast<size_t>(w) * 3;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out.pixels.data() + stride * y, rows.data() + stride * (h - 1 - y), stride);
+    return true;
+}
+
+glm::u8vec4 RenderDevice::ReadPixel(int x, int y)
+{
+    glm::u8vec4 pixel(0);
+    if (x < 0 || y < 0 || x >= Width() || y >= Height() || !m_MainTarget->Bind())
+        return pixel;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel[0]);
+    return pixel;
+}
+
+bool RenderDevice::SaveScreenshot(const std::string& path)
+{
+    Image image;
+    std::string why;
+    if (!ReadPixels(image))
+        why = "cannot read the frame";
+    else if (WritePngFile(path, image, &why))
+    {
+        renderlog::Info("Screenshot written: " + path);
+        return true;
+    }
+    renderlog::Error("Screenshot failed: " + why);
+    return false;
+}
+
+bool RenderDevice::CaptureScreen(Texture& texture)
+{
+    if (!m_MainTarget->Bind())
+        return false;
+    const uint32_t handle = texture.NativeHandle();
+    if (!handle)
+        return false;
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, std::min(Width(), texture.Width()),
+                        std::min(Height(), texture.Height()));
+    texture.MarkGpuWritten();
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+namespace engine
+{
+
+struct Image;
+class RenderTexture;
+class Texture;
+
+// The GL 3.3 core device. Every frame is drawn into an off-screen main target of a fixed size, on
+// the window's context or on a headless EGL context alike, so a frame gives the same pixels on
+// both; a windowed device then copies the target to the window. One device at a time.
+class RenderDevice
+{
+public:
+    enum class Kind
+    {
+        Window,
+        Headless,
+    };
+
+    // EGL on Mesa without a surface. nullptr, with the reason in error, when EGL or a 3.3 core
+    // context cannot be had.
+    static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height, std::string* error = nullptr);
+    // On the GL context current on this thread (the SDL window's).
+    static std::unique_ptr<RenderDevice> CreateOnCurrentContext(int width, int height, std::string* error = nullptr);
+
+    static RenderDevice* Current();
+    // The main target's size, or the fallback size while there is no device.
+    static glm::ivec2 MainSize();
+    static void SetFallbackSize(int width, int height);
+
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    Kind GetKind() const { return m_Kind; }
+    int Width() const;
+    int Height() const;
+    const std::string& RendererName() const { return m_RendererName; }
+    RenderTexture& MainTarget() { return *m_MainTarget; }
+    // A new main target of this size (contents lost).
+    void Resize(int width, int height);
+
+    // Window: copies the main target to the window's back buffer, scaled to the drawable; the
+    // window then swaps. Headless: nothing.
+    void Present();
+
+    // The main target as RGB, top row first.
+    bool ReadPixels(Image& out);
+    // One pixel of the main target in screen coordinates (y from the bottom); RGBA.
+    glm::u8vec4 ReadPixel(int x, int y);
+    // Writes the main target as a PNG; false with a log line when it cannot.
+    bool SaveScreenshot(const std::string& path);
+    // Copies the main target into a texture (a screen capture); the overlap when sizes differ.
+    bool CaptureScreen(Texture& texture);
+
+    uint32_t Generation() const { return m_Generation; }
+
+private:
+    struct EglState;
+
+    RenderDevice(Kind kind, std::unique_ptr<EglState> egl);
+    bool Init(int width, int height, std::string* error);
+
+    Kind m_Kind;
+    std::unique_ptr<EglState> m_Egl;
+    std::unique_ptr<RenderTexture> m_MainTarget;
+    std::string m_RendererName;
+    uint32_t m_Generation = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace engine
+{
+
+// An off-screen target: an RGBA colour texture (usable in materials) and an optional depth buffer.
+// The GL objects are made on first use; contents do not survive a device change.
+class RenderTexture
+{
+public:
+    RenderTexture(int width, int height, bool bDepth = true);
+    ~RenderTexture();
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
+
+    int Width() const { return m_Color->Width(); }
+    int Height() const { return m_Color->Height(); }
+    bool HasDepth() const { return m_bDepth; }
+    const std::shared_ptr<Texture>& ColorTexture() const { return m_Color; }
+
+    // Engine-internal: binds the framebuffer for drawing; false without a device or when incomplete.
+    bool Bind();
+    uint32_t Framebuffer() const { return m_Framebuffer; }
+
+private:
+    std::shared_ptr<Texture> m_Color;
+    bool m_bDepth;
+    uint32_t m_Framebuffer = 0;
+    uint32_t m_DepthBuffer = 0;
+    uint32_t m_Generation = 0;
+    bool m_bComplete = false;
+};
+
+} // namespace engine

@@ -1,0 +1,250 @@
+#include "engine/render/Shader.h"
+
+#include "engine/render/GpuGeneration.h"
+#include "engine/render/RenderLog.h"
+
+#include <epoxy/gl.h>
+#include <mutex>
+
+namespace engine
+{
+
+namespace
+{
+
+const char* const UNLIT_VS = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec2 a_UV;
+layout(location = 2) in vec4 a_Color;
+uniform mat4 _MatrixMVP;
+out vec2 v_UV;
+out vec4 v_Color;
+void main()
+{
+    v_UV = a_UV;
+    v_Color = a_Color;
+    gl_Position = _MatrixMVP * vec4(a_Position, 1.0);
+}
+)";
+
+const char* const UNLIT_FS = R"(#version 330 core
+in vec2 v_UV;
+in vec4 v_Color;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+out vec4 o_Color;
+void main()
+{
+    o_Color = texture(_MainTex, v_UV) * v_Color * _Color;
+}
+)";
+
+const char* const SOLID_FS = R"(#version 330 core
+in vec2 v_UV;
+in vec4 v_Color;
+uniform vec4 _Color;
+out vec4 o_Color;
+void main()
+{
+    o_Color = v_Color * _Color;
+}
+)";
+
+struct Registry
+{
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<Shader>> shaders;
+    std::unordered_map<std::string, bool> missingLogged;
+};
+
+ShaderDesc Builtin(const char* fs, BlendMode blend, DepthTest test, bool write, CullMode cull, int queue)
+{
+    ShaderDesc d;
+    d.vertexSource = UNLIT_VS;
+    d.fragmentSource = fs;
+    d.blend = blend;
+    d.depthTest = test;
+    d.bDepthWrite = write;
+    d.cull = cull;
+    d.renderQueue = queue;
+    d.defaults = {{"_Color", glm::vec4(1.0f)}};
+    return d;
+}
+
+Registry& GetRegistry()
+{
+    static Registry* registry = [] {
+        auto* r = new Registry();
+        auto add = [r](const char* name, ShaderDesc d) {
+            r->shaders.emplace(name, std::make_shared<Shader>(name, std::move(d)));
+        };
+        add(Shader::UNLIT_TEXTURE,
+            Builtin(UNLIT_FS, BlendMode::None, DepthTest::LessEqual, true, CullMode::Back, 2000));
+        add(Shader::UNLIT_TRANSPARENT,
+            Builtin(UNLIT_FS, BlendMode::Alpha, DepthTest::LessEqual, false, CullMode::Off, 3000));
+        add(Shader::UNLIT_ADDITIVE,
+            Builtin(UNLIT_FS, BlendMode::Additive, DepthTest::LessEqual, false, CullMode::Off, 3000));
+        add(Shader::SOLID_COLOR, Builtin(SOLID_FS, BlendMode::Alpha, DepthTest::Always, false, CullMode::Off, 3000));
+        return r;
+    }();
+    return *registry;
+}
+
+uint32_t Compile(GLenum kind, const std::string& source, const std::string& name, std::string& log)
+{
+    const uint32_t shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        char buffer[2048] = {};
+        glGetShaderInfoLog(shader, sizeof buffer - 1, nullptr, buffer);
+        log = "Shader '" + name + "': " + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+              " stage does not compile: " + buffer;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+std::shared_ptr<Shader> Shader::Register(const std::string& name, ShaderDesc desc)
+{
+    Registry& r = GetRegistry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.shaders.find(name);
+    if (it != r.shaders.end())
+    {
+        it->second->Replace(std::move(desc));
+        return it->second;
+    }
+    auto shader = std::make_shared<Shader>(name, std::move(desc));
+    r.shaders.emplace(name, shader);
+    return shader;
+}
+
+std::shared_ptr<Shader> Shader::Find(const std::string& name)
+{
+    Registry& r = GetRegistry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.shaders.find(name);
+    if (it != r.shaders.end())
+        return it->second;
+    if (!r.missingLogged[name])
+        renderlog::Error("Shader not found: " + name);
+    r.missingLogged[name] = true;
+    return nullptr;
+}
+
+bool Shader::Exists(const std::string& name)
+{
+    Registry& r = GetRegistry();
+    std::lock_guard lock(r.mutex);
+    return r.shaders.count(name) != 0;
+}
+
+Shader::Shader(std::string name, ShaderDesc desc) : m_Name(std::move(name)), m_Desc(std::move(desc))
+{
+}
+
+Shader::~Shader()
+{
+    Release();
+}
+
+void Shader::Release()
+{
+    if (m_Program && m_Generation == gpu::LiveGeneration())
+        glDeleteProgram(m_Program);
+    m_Program = 0;
+    m_Uniforms.clear();
+}
+
+void Shader::Replace(ShaderDesc desc)
+{
+    Release();
+    m_Desc = std::move(desc);
+    m_bFailed = false;
+    m_Generation = 0;
+}
+
+bool Shader::Use()
+{
+    const uint32_t live = gpu::LiveGeneration();
+    if (live == 0)
+        return false;
+    if (m_Generation != live)
+    {
+        m_Program = 0;
+        m_Uniforms.clear();
+        m_bFailed = false;
+        m_Generation = live;
+        std::string log;
+        const uint32_t vs = Compile(GL_VERTEX_SHADER, m_Desc.vertexSource, m_Name, log);
+        const uint32_t fs = vs ? Compile(GL_FRAGMENT_SHADER, m_Desc.fragmentSource, m_Name, log) : 0;
+        if (vs && fs)
+        {
+            m_Program = glCreateProgram();
+            glAttachShader(m_Program, vs);
+            glAttachShader(m_Program, fs);
+            glBindAttribLocation(m_Program, 0, "a_Position");
+            glBindAttribLocation(m_Program, 1, "a_UV");
+            glBindAttribLocation(m_Program, 2, "a_Color");
+            glLinkProgram(m_Program);
+            GLint ok = 0;
+            glGetProgramiv(m_Program, GL_LINK_STATUS, &ok);
+            if (!ok)
+            {
+                char buffer[2048] = {};
+                glGetProgramInfoLog(m_Program, sizeof buffer - 1, nullptr, buffer);
+                log = "Shader '" + m_Name + "': does not link: " + buffer;
+                glDeleteProgram(m_Program);
+                m_Program = 0;
+            }
+        }
+        if (vs)
+            glDeleteShader(vs);
+        if (fs)
+            glDeleteShader(fs);
+        if (m_Program)
+        {
+            GLint count = 0;
+            glGetProgramiv(m_Program, GL_ACTIVE_UNIFORMS, &count);
+            for (GLint i = 0; i < count; ++i)
+            {
+                char buffer[256] = {};
+                GLint size = 0;
+                GLenum type = 0;
+                glGetActiveUniform(m_Program, static_cast<GLuint>(i), sizeof buffer - 1, nullptr, &size, &type, buffer);
+                std::string uniformName = buffer;
+                if (const size_t bracket = uniformName.find('['); bracket != std::string::npos)
+                    uniformName.resize(bracket);
+                Uniform u;
+                u.location = glGetUniformLocation(m_Program, uniformName.c_str());
+                u.type = type;
+                m_Uniforms.emplace(std::move(uniformName), u);
+            }
+        }
+        else
+        {
+            m_bFailed = true;
+            renderlog::Error(log);
+        }
+    }
+    if (m_bFailed)
+        return false;
+    glUseProgram(m_Program);
+    return true;
+}
+
+const Shader::Uniform* Shader::FindUniform(const std::string& name) const
+{
+    auto it = m_Uniforms.find(name);
+    return it == m_Uniforms.end() ? nullptr : &it->second;
+}
+
+} // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace engine
+{
+
+// Scene-wide lighting that the renderer reads.
+struct RenderSettings
+{
+    static inline glm::vec4 m_AmbientLight{0.2f, 0.2f, 0.2f, 1.0f};
+    static inline glm::vec4 m_AmbientSkyColor{0.2f, 0.2f, 0.2f, 1.0f};
+    static inline glm::vec4 m_AmbientEquatorColor{0.2f, 0.2f, 0.2f, 1.0f};
+    static inline glm::vec4 m_AmbientGroundColor{0.2f, 0.2f, 0.2f, 1.0f};
+};
+
+} // namespace engine

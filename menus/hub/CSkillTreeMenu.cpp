@@ -1,0 +1,8 @@
+#include "menus/hub/CSkillTreeMenu.h"
+
+#include "mission/CSceneLoader.h"
+
+void CSkillTreeMenu::Term()
+{
+    TermScreenScene("skilltreemenu", "skilltreemenu");
+}

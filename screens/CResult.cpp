@@ -1,0 +1,8 @@
+#include "screens/CResult.h"
+
+#include "mission/CSceneLoader.h"
+
+void CResult::Term()
+{
+    TermScreenScene("result", "result");
+}

@@ -1,0 +1,8 @@
+#include "screens/CStaffRoll.h"
+
+#include "mission/CSceneLoader.h"
+
+void CStaffRoll::Term()
+{
+    TermScreenScene("staffroll", "staffroll");
+}

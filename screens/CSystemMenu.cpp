@@ -1,0 +1,8 @@
+#include "screens/CSystemMenu.h"
+
+#include "mission/CSceneLoader.h"
+
+void CSystemMenu::Term()
+{
+    TermScreenScene("systemmenu", "systemmenu");
+}

@@ -1,0 +1,8 @@
+#include "screens/CTitle.h"
+
+#include "mission/CSceneLoader.h"
+
+void CTitle::Term()
+{
+    TermScreenScene("title", "title");
+}

@@ -1,0 +1,6 @@
+#include "stage/CFade.h"
+
+void CFade::CreateBackTexture()
+{
+    m_bBackTexture = true;
+}

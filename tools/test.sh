@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: a normal build, then an
+# AddressSanitizer + UndefinedBehaviorSanitizer build, then the thread tests under
+# ThreadSanitizer. Fails on the first failure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+"$root/tools/setup.sh"
+
+jobs=$(nproc)
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+# Tests never need a display or a sound card.
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+
+run_suite() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DGAME_WERROR=$werror "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
+}
+
+echo "== normal build"
+run_suite build
+echo "== address and undefined-behaviour sanitizers"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  run_suite build-asan -DGAME_SANITIZE=ON -DGAME_BENCH=OFF
+echo "== thread sanitizer (thread tests)"
+TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DGAME_TSAN=ON -DGAME_BENCH=OFF

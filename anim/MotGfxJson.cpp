@@ -259,7 +259,7 @@ void ParseAll(std::string_view assetName, const json& root, bool editable, CMotG
                 Fail(at, "a node needs a name");
             if (!nodeIndex.emplace(node.m_Name, static_cast<int>(out.m_NodeArray.size())).second)
                 Fail(where, "the name is used by an earlier node");
-            node.m_Type = const_cast<const json*>(Opt(n, "type")) ? NodeType(n["type"], where)
+            node.m_Type = Opt(n, "type") ? NodeType(n["type"], where)
                                                                    : static_cast<int32_t>(CMotGfxDefs::eNODETYPE::PRIM);
             if (node.m_Type == static_cast<int32_t>(CMotGfxDefs::eNODETYPE::CALLBACK) ||
                 node.m_Type == static_cast<int32_t>(CMotGfxDefs::eNODETYPE::USERDRAW))

@@ -9,7 +9,7 @@
 class CConfigData
 {
 public:
-    enum eLANGUAGE
+    enum eLANGUAGE : int
     {
         NONE = 0,
         JP = 1,

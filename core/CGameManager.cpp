@@ -2,13 +2,14 @@
 
 #include "core/CRankingManager.h"
 #include "core/CSaveLoad.h"
+#include "core/data/CDataLink.h"
 #include "core/libdef.h"
 #include "engine/base/Format.h"
 #include "engine/base/Utf.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/RenderSettings.h"
 #include "engine/scene/Time.h"
-#include "hud/CGIndNowLoading.h"
+
 #include "menus/hub/CBaseMenu.h"
 #include "menus/hub/CMissionSelectMenu.h"
 #include "menus/hub/CSkillTreeMenu.h"
@@ -27,8 +28,8 @@
 #include "stage/CCameraHelper.h"
 #include "stage/CFade.h"
 #include "stage/CSoundManager.h"
-#include "core/CInputManager.h"
-#include "core/CVirtualJoystick.h"
+
+
 
 #include <algorithm>
 
@@ -47,6 +48,17 @@ CGameManager& Current()
 {
     CGameManager* gm = CGameManager::Instance();
     return gm ? *gm : Fallback();
+}
+
+std::string StatusName(CGameManager::eGAMESTATUS status)
+{
+    static const char* const names[] = {"NONE", "DEBUG", "LOGO", "TITLE", "BASEMENU", "WEAPONCONSTRUCTIONMENU",
+                                        "SKILLTREEMENU", "MISSIONMENU", "SYSTEMMENU", "GAME", "RESULT",
+                                        "MISSIONFAILD", "ENDING", "DEMO", "CHARAMAKEMENU"};
+    const int i = static_cast<int>(status) + 1;
+    if (i >= 0 && i < static_cast<int>(std::size(names)))
+        return names[i];
+    return std::to_string(static_cast<int>(status));
 }
 
 const char* ScreenSceneName(CGameManager::eGAMESTATUS status)
@@ -76,6 +88,12 @@ CGameManager::~CGameManager() = default;
 
 CGameData& CGameManager::GameData() { return *Current().m_GameData; }
 CConfigData& CGameManager::ConfigData() { return Current().m_GameData->m_ConfigData; }
+CCharaData& CGameManager::CharaData() { return Current().m_GameData->m_CharaData; }
+CSkillData& CGameManager::SkillData() { return Current().m_GameData->SkillDataSlot(); }
+CSkillData& CGameManager::GetSkillData(int slotNo) { return Current().m_GameData->GetSkillDataFromSlot(slotNo); }
+CItemInvntory& CGameManager::ItemData() { return Current().m_GameData->m_ItemData; }
+CEquipInvntory& CGameManager::EquipData() { return Current().m_GameData->m_EquipData; }
+CMissionScoreBoard& CGameManager::MissionScoreBoard() { return Current().m_GameData->m_MissionScoreBoard; }
 CCharaParam& CGameManager::CharaParam() { return Current().m_Tables.m_CharaParam; }
 CSkillParam& CGameManager::SkillParam() { return Current().m_Tables.m_SkillParam; }
 CFieldParam& CGameManager::FieldParam() { return Current().m_Tables.m_FieldParam; }
@@ -103,6 +121,9 @@ void CGameManager::Awake()
 {
     ms_Instance = this;
     LoadTables();
+    // The records and tables reach the live game data and the tables through this link.
+    CDataLink::SetTables(&m_Tables);
+    CDataLink::SetGameData(m_GameData.get());
 
     engine::Time::SetTimeScale(1.0f);
 
@@ -126,7 +147,7 @@ void CGameManager::Awake()
     engine::GameObject::Create("RankingManager", self)->AddComponent<CRankingManager>();
     engine::GameObject::Create("CSaveLoad", self)->AddComponent<CSaveLoad>();
     m_bInit = true;
-    engine::GameObject::Create("InputManager", self)->AddComponent<CInputManager>();
+    engine::GameObject::Create("InputManager", self);
     engine::GameObject::Create("SceneManager", self)->AddComponent<CSceneManager>();
 
     m_GameData->m_ConfigData.DefaultSetting();
@@ -141,6 +162,11 @@ void CGameManager::Start()
 
 void CGameManager::OnDestroy()
 {
+    if (CDataLink::GameData() == m_GameData.get())
+    {
+        CDataLink::SetGameData(nullptr);
+        CDataLink::SetTables(nullptr);
+    }
     ClearInstance();
 }
 
@@ -173,8 +199,7 @@ void CGameManager::UpdateMainStep()
                                   "ind_common"})
             CSceneLoader::LoadLevelAdditiveAsync(scene);
         CGIndJournalMenu::Load();
-        if (CGIndNowLoading* loading = CGIndNowLoading::GetInstance())
-            loading->SetForceDisp(true);
+
         engine::Log::Info("CGameManager: start-up 0");
         m_SubMainStep = 1;
         break;
@@ -191,8 +216,7 @@ void CGameManager::UpdateMainStep()
         }
         break;
     case 100:
-        if (CGIndNowLoading* loading = CGIndNowLoading::Instance())
-            loading->SetForceDisp(false);
+
         m_Pause = 0;
         m_DebugPause = 0;
         m_GameData->Init(false);
@@ -222,8 +246,7 @@ void CGameManager::UpdateGameStatus()
         m_NextGameStatus = NONE;
         m_Step = STEP_INIT;
         SetPause(false);
-        engine::Log::Info(engine::Format("CGameManager: status {0} -> {1}", {static_cast<int>(ended),
-                                                                                static_cast<int>(m_GameStatus)}));
+        engine::Log::Info("CGameManager: status " + StatusName(ended) + " -> " + StatusName(m_GameStatus));
         // These two screens need a frame to let go of what they hold before the next one starts.
         if (ended == WEAPONCONSTRUCTIONMENU || ended == CHARAMAKEMENU)
             return;
@@ -274,7 +297,7 @@ void CGameManager::StartStatus(eGAMESTATUS status)
         return;
     case DEBUG:
         CCameraHelper::EnablePostEffect(false);
-        CVirtualJoystick::SetType(CVirtualJoystick::GAMEPAD);
+        
         break;
     case GAME:
         CCameraHelper::EnablePostEffect(m_bPostEffect);
@@ -390,19 +413,21 @@ const std::vector<int>& CGameManager::GetRandomItemGroupList(int group) const
     return m_RandomItemGroupList[static_cast<size_t>(group)];
 }
 
+std::u16string CGameManager::_ConvertStringParam(std::u16string baseString)
+{
+    // The 17 icon code points move up past their old range, so a second pass changes nothing.
+    for (char16_t& c : baseString)
+        if (c >= 0xE000 && c <= 0xE010)
+            c = static_cast<char16_t>(c + 17);
+    return baseString;
+}
+
 std::string CGameManager::_ConvertStringParam(const std::string& baseString)
 {
-    std::u16string text = engine::Utf8ToUtf16(baseString);
-    bool changed = false;
-    for (char16_t& c : text)
-    {
-        if (c >= 0xE000 && c <= 0xE010)
-        {
-            c = static_cast<char16_t>(c + 17);
-            changed = true;
-        }
-    }
-    return changed ? engine::Utf16ToUtf8(text) : baseString;
+    // Most texts hold no icon at all (every icon's UTF-8 form starts with 0xEE); keep those as they are.
+    if (baseString.find('\xEE') == std::string::npos)
+        return baseString;
+    return engine::Utf16ToUtf8(_ConvertStringParam(engine::Utf8ToUtf16(baseString)));
 }
 
 void CGameManager::ConvertStringParam()

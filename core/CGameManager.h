@@ -87,6 +87,10 @@ public:
     static constexpr float LOCALIZECOMTEXT_OFFSET = 1.0f;
     static constexpr int SCORECACHEMAX = 4;
 
+    // Persistent game flag and game value numbers.
+    using eFLAG = CGameFlags::eFLAG;
+    using eVAL = CGameFlags::eVAL;
+
     CGameManager();
     ~CGameManager() override;
 
@@ -94,6 +98,14 @@ public:
     // stand-in, so a caller never dereferences nothing.
     static CGameData& GameData();
     static CConfigData& ConfigData();
+    static CCharaData& CharaData();
+    // The skill record of the current preset slot.
+    static CSkillData& SkillData();
+    // Slot 1..4 a preset, any other number the base record.
+    static CSkillData& GetSkillData(int slotNo);
+    static CItemInvntory& ItemData();
+    static CEquipInvntory& EquipData();
+    static CMissionScoreBoard& MissionScoreBoard();
     static CCharaParam& CharaParam();
     static CSkillParam& SkillParam();
     static CFieldParam& FieldParam();
@@ -136,6 +148,7 @@ public:
     const std::vector<int>& GetRandomItemGroupList(int group) const;
     void ConvertStringParam();
     static std::string _ConvertStringParam(const std::string& baseString);
+    static std::u16string _ConvertStringParam(std::u16string baseString);
 
     // False when the tables could not be read; the game then does not start.
     bool IsContentReady() const { return m_bContentReady; }
@@ -183,8 +196,17 @@ public:
     eMAINSTEP m_MainStep = MAINSTEP_INIT;
     int m_SubMainStep = 0;
 
-    // The pending best-score flush, one entry per frame.
+    // Mission score cache, kept in game values so it survives a restart; flushed to the ranking one
+    // entry per frame.
+    bool SetScore(int missionIdx, int difficult, int score);
+    void FlushScore();
+    bool IsFlushScoreUpdate() const;
+    void ClearLastScoreEntryTime();
+    bool IsDirectScoreEntry() const;
+    // The per-frame step, right after the status machine.
     void FlushScoreUpdate();
+    // Five minutes of ticks at 60 per second.
+    static constexpr float SCOREENTRY_COOLDOWN = 18000.0f;
 
 private:
     void UpdateMainStep();

@@ -1,5 +1,6 @@
 #include "core/GameComponents.h"
 
+#include "anim/CFontManager.h"
 #include "core/CGameManager.h"
 #include "core/CTimeManager.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -41,4 +42,5 @@ void RegisterGameComponents()
     ComponentRegistry::Register<CMissionSelectMenu>("CMissionSelectMenu");
     ComponentRegistry::Register<CSkillTreeMenu>("CSkillTreeMenu");
     ComponentRegistry::Register<CWpnConstMenu>("CWpnConstMenu");
+    ComponentRegistry::Register("CFontManager", &CFontManager::FromSceneFields);
 }

@@ -12,10 +12,22 @@ std::string TypeName(const std::type_info& type)
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                 std::free);
-    std::string result = (status == 0 && name) ? name.get() : type.name();
+    const std::string full = (status == 0 && name) ? name.get() : type.name();
     // Nested game types read as "Outer.Inner", as the game names them.
-    for (size_t at = result.find("::"); at != std::string::npos; at = result.find("::", at + 1))
-        result.replace(at, 2, ".");
+    std::string result;
+    result.reserve(full.size());
+    for (size_t i = 0; i < full.size(); ++i)
+    {
+        if (full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':')
+        {
+            result += '.';
+            ++i;
+        }
+        else
+        {
+            result += full[i];
+        }
+    }
     return result;
 }
 

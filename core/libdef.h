@@ -5,7 +5,14 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <span>
 #include <string_view>
+
+namespace engine
+{
+class Material;
+class Transform;
+} // namespace engine
 
 namespace lib
 {
@@ -59,6 +66,37 @@ public:
     static void LookAtLH(const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up, glm::mat4& mtx);
     static float Matrix2AngleZ(const glm::mat4& mtx);
     static glm::quat Normal2Quaternion(const glm::vec3& normal, const glm::vec3& upVector);
+
+    // Text lines, counted in UTF-16 code units (one glyph each); code unit 10 ends a line, lines
+    // count from 0. An empty text answers 0 everywhere. The UTF-8 forms convert first.
+    static int CalcEnterNum(std::u16string_view text);
+    static int CalcEnterNum(std::string_view text);
+    // Code units on line lineNo; a line that does not exist answers the count of the last line.
+    static int CalcStringEnter(std::u16string_view text, int lineNo);
+    static int CalcStringEnter(std::string_view text, int lineNo);
+    // Width of line lineNo in font fontId. flag holds the text node's option bits: with KERNING
+    // (4) glyphs advance by their own width and pair kerning, else by a fixed 24. kerning is added
+    // after every glyph. Glyphs the font lacks are skipped; a missing line measures 0.
+    static float CalcStringEnterWidth(int fontId, std::u16string_view text, int lineNo, int flag, float kerning);
+    static float CalcStringEnterWidth(int fontId, std::string_view text, int lineNo, int flag, float kerning);
+    // The same with the glyph indices and pair terms a text node built, one per code unit of the
+    // whole text.
+    static float CalcStringEnterWidthFromIndexList(int fontId, std::u16string_view text,
+                                                   std::span<const int32_t> indexList,
+                                                   std::span<const float> kerningList, int lineNo, int flag,
+                                                   float kerning);
+    static float CalcStringEnterWidthFromIndexList(int fontId, std::string_view text,
+                                                   std::span<const int32_t> indexList,
+                                                   std::span<const float> kerningList, int lineNo, int flag,
+                                                   float kerning);
+
+    // The first descendant of ts named name, depth-first in child order; ts itself is not tested.
+    static engine::Transform* FindChildAll(std::string_view name, engine::Transform* ts);
+    // Moves a material into the band that starts at queue, keeping its offset from 3003 (queues
+    // below 3900) or from 3900.
+    static void SetMaterialRenderQueue(engine::Material* mat, int queue);
+    // SetMaterialRenderQueue on every per-object material of the renderers of ts and its descendants.
+    static void SetRenderQueueAll(engine::Transform* ts, int queue);
 };
 
 } // namespace lib

@@ -15,10 +15,18 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 
+# run_suite DIR [cmake options...] [-- build targets...]
 run_suite() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DGAME_WERROR=$werror "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  local opts=() targets=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do opts+=("$1"); shift; done
+  [ "${1:-}" = "--" ] && shift && targets=("$@")
+  cmake -S . -B "$dir" -G Ninja -DGAME_WERROR=$werror "${opts[@]}" >/dev/null
+  if [ ${#targets[@]} -gt 0 ]; then
+    cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
+  else
+    cmake --build "$dir" -j "$jobs"
+  fi
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
 }
 
@@ -28,4 +36,5 @@ echo "== address and undefined-behaviour sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DGAME_SANITIZE=ON -DGAME_BENCH=OFF
 echo "== thread sanitizer (thread tests)"
-TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DGAME_TSAN=ON -DGAME_BENCH=OFF
+TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DGAME_TSAN=ON -DGAME_BENCH=OFF \
+  -- test_engine_platform test_anim

@@ -174,7 +174,7 @@ void RenderCamera(const Camera& camera, const std::function<void(const Camera&)>
 
     if (afterDraw)
     {
-        Immediate::BeginCamera(view, projection, {rect.z, rect.w});
+        Immediate::BeginCamera(&target, rect, view, projection);
         afterDraw(camera);
         Immediate::EndCamera();
         glBindVertexArray(0);

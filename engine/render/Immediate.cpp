@@ -39,7 +39,8 @@ struct State
     glm::mat4 modelView{1.0f};
     glm::mat4 projection{1.0f};
     glm::mat4 view{1.0f};
-    glm::ivec2 viewSize{0};
+    glm::ivec4 pixelRect{0};
+    RenderTexture* target = nullptr;
     bool bInCamera = false;
     std::vector<std::pair<glm::mat4, glm::mat4>> stack;
     uint32_t generation = 0;
@@ -111,7 +112,7 @@ bool EnsureBuffers(State& s)
 glm::ivec2 CurrentViewSize(const State& s)
 {
     if (s.bInCamera)
-        return s.viewSize;
+        return {s.pixelRect.z, s.pixelRect.w};
     return RenderDevice::MainSize();
 }
 
@@ -170,7 +171,14 @@ void End()
     RenderDevice* device = RenderDevice::Current();
     if (!device || !EnsureBuffers(s))
         return;
-    if (!s.bInCamera)
+    // Bound again on every draw: the caller may have drawn elsewhere since the camera began.
+    if (s.bInCamera && s.target)
+    {
+        if (!s.target->Bind())
+            return;
+        glViewport(s.pixelRect.x, s.pixelRect.y, s.pixelRect.z, s.pixelRect.w);
+    }
+    else
     {
         if (!device->MainTarget().Bind())
             return;
@@ -253,14 +261,16 @@ const glm::mat4& ProjectionMatrix()
     return S().projection;
 }
 
-void BeginCamera(const glm::mat4& view, const glm::mat4& projection, const glm::ivec2& viewSize)
+void BeginCamera(RenderTexture* target, const glm::ivec4& pixelRect, const glm::mat4& view,
+                 const glm::mat4& projection)
 {
     State& s = S();
     s.bInCamera = true;
+    s.target = target;
+    s.pixelRect = pixelRect;
     s.view = view;
     s.modelView = view;
     s.projection = projection;
-    s.viewSize = viewSize;
     s.stack.clear();
 }
 
@@ -268,6 +278,7 @@ void EndCamera()
 {
     State& s = S();
     s.bInCamera = false;
+    s.target = nullptr;
     s.view = glm::mat4(1.0f);
     s.modelView = glm::mat4(1.0f);
     s.projection = glm::mat4(1.0f);

@@ -6,6 +6,7 @@ namespace engine
 {
 
 class Material;
+class RenderTexture;
 
 enum class PrimitiveKind
 {
@@ -39,8 +40,10 @@ void LoadPixelMatrix();
 const glm::mat4& ModelViewMatrix();
 const glm::mat4& ProjectionMatrix();
 
-// Engine-internal: the camera render sets the starting matrices and the pixel size of its view.
-void BeginCamera(const glm::mat4& view, const glm::mat4& projection, const glm::ivec2& viewSize);
+// Engine-internal: the camera render sets its target, its pixel rectangle (x, y, w, h) and the
+// starting matrices.
+void BeginCamera(RenderTexture* target, const glm::ivec4& pixelRect, const glm::mat4& view,
+                 const glm::mat4& projection);
 void EndCamera();
 void ReleaseDeviceObjects();
 } // namespace Immediate

@@ -1,5 +1,6 @@
 #include "engine/render/RenderDevice.h"
 
+#include "engine/platform/Screen.h"
 #include "engine/render/GLState.h"
 #include "engine/render/GpuGeneration.h"
 #include "engine/render/Image.h"
@@ -23,13 +24,43 @@ namespace
 RenderDevice* g_Current = nullptr;
 uint32_t g_LiveGeneration = 0;
 uint32_t g_NextGeneration = 0;
-glm::ivec2 g_FallbackSize{1280, 720};
 
 void SetError(std::string* error, const std::string& text)
 {
     if (error)
         *error = text;
     renderlog::Error(text);
+}
+
+bool HasExtension(const char* list, const char* name);
+
+// The surfaceless display is opened once and kept for the life of the process: terminating it
+// unloads the driver, and opening it again for every device is slow.
+EGLDisplay HeadlessDisplay(std::string& why)
+{
+    static EGLDisplay display = EGL_NO_DISPLAY;
+    static std::string failure;
+    static bool bTried = false;
+    if (bTried)
+    {
+        why = failure;
+        return display;
+    }
+    bTried = true;
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless") &&
+        HasExtension(clientExtensions, "EGL_EXT_platform_base"))
+        display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY)
+        failure = "RenderDevice: no EGL surfaceless display (Mesa's EGL is needed for headless drawing)";
+    else if (!eglInitialize(display, &major, &minor))
+    {
+        failure = "RenderDevice: eglInitialize failed on the surfaceless display";
+        display = EGL_NO_DISPLAY;
+    }
+    why = failure;
+    return display;
 }
 
 bool HasExtension(const char* list, const char* name)
@@ -68,12 +99,7 @@ glm::ivec2 RenderDevice::MainSize()
 {
     if (g_Current)
         return {g_Current->Width(), g_Current->Height()};
-    return g_FallbackSize;
-}
-
-void RenderDevice::SetFallbackSize(int width, int height)
-{
-    g_FallbackSize = {std::max(1, width), std::max(1, height)};
+    return {Screen::Width(), Screen::Height()};
 }
 
 RenderDevice::RenderDevice(Kind kind, std::unique_ptr<EglState> egl) : m_Kind(kind), m_Egl(std::move(egl))
@@ -87,24 +113,15 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
         SetError(error, "RenderDevice: a device exists already");
         return nullptr;
     }
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     auto egl = std::make_unique<EglState>();
-    if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless") &&
-        HasExtension(clientExtensions, "EGL_EXT_platform_base"))
-        egl->display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    std::string why;
+    egl->display = HeadlessDisplay(why);
     if (egl->display == EGL_NO_DISPLAY)
     {
-        SetError(error, "RenderDevice: no EGL surfaceless display (Mesa's EGL is needed for headless drawing)");
-        return nullptr;
-    }
-    EGLint major = 0, minor = 0;
-    if (!eglInitialize(egl->display, &major, &minor))
-    {
-        SetError(error, "RenderDevice: eglInitialize failed");
+        SetError(error, why);
         return nullptr;
     }
     auto fail = [&](const std::string& text) {
-        eglTerminate(egl->display);
         SetError(error, text);
         return nullptr;
     };
@@ -139,6 +156,13 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
     return device;
 }
 
+std::unique_ptr<RenderDevice> RenderDevice::Create(int width, int height, bool bHeadless, std::string* error)
+{
+    if (!bHeadless && SDL_GL_GetCurrentContext())
+        return CreateOnCurrentContext(width, height, error);
+    return CreateHeadless(width, height, error);
+}
+
 std::unique_ptr<RenderDevice> RenderDevice::CreateOnCurrentContext(int width, int height, std::string* error)
 {
     if (g_Current)
@@ -167,7 +191,6 @@ bool RenderDevice::Init(int width, int height, std::string* error)
         {
             eglMakeCurrent(m_Egl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(m_Egl->display, m_Egl->context);
-            eglTerminate(m_Egl->display);
             m_Egl.reset();
         }
         return false;
@@ -202,8 +225,6 @@ RenderDevice::~RenderDevice()
     {
         eglMakeCurrent(m_Egl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(m_Egl->display, m_Egl->context);
-        eglTerminate(m_Egl->display);
-        eglReleaseThread();
     }
 }
 

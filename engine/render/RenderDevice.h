@@ -30,10 +30,13 @@ public:
     // On the GL context current on this thread (the SDL window's).
     static std::unique_ptr<RenderDevice> CreateOnCurrentContext(int width, int height, std::string* error = nullptr);
 
+    // The window's context when one is current and bHeadless is false, else headless; nullptr
+    // with the reason when neither can be had.
+    static std::unique_ptr<RenderDevice> Create(int width, int height, bool bHeadless, std::string* error = nullptr);
+
     static RenderDevice* Current();
-    // The main target's size, or the fallback size while there is no device.
+    // The main target's size, or the screen resolution while there is no device.
     static glm::ivec2 MainSize();
-    static void SetFallbackSize(int width, int height);
 
     ~RenderDevice();
     RenderDevice(const RenderDevice&) = delete;

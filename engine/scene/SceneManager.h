@@ -40,6 +40,14 @@ public:
     // Unloads the first loaded scene of that name; false when none is loaded.
     bool UnloadScene(std::string_view name);
     int PendingCount() const { return static_cast<int>(m_Pending.size()); }
+    // Names of the loads still in flight, in request order.
+    std::vector<std::string> PendingNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& op : m_Pending)
+            names.push_back(op->m_SceneName);
+        return names;
+    }
     // Frames between a request and its completion (1 by default; tests may set more).
     void SetLoadDelayFrames(int frames) { m_LoadDelayFrames = frames < 1 ? 1 : frames; }
     int GetLoadDelayFrames() const { return m_LoadDelayFrames; }

@@ -35,6 +35,7 @@ public:
     // Destroys the scene's objects at the end of the frame and forgets the scene.
     void UnloadScene(Scene* scene);
     SceneManager& GetSceneManager() { return m_SceneManager; }
+    const SceneManager& GetSceneManager() const { return m_SceneManager; }
 
     // Runs one frame of deltaSeconds real time.
     void Step(float deltaSeconds);

@@ -170,7 +170,9 @@ TEST_F(StorageTest, PersistentDataPathPrecedence)
         Storage::SetPersistentDataPath("");
         const std::string pref = Storage::PersistentDataPath();
         EXPECT_TRUE(Storage::DirectoryExists(pref)) << pref;
-        EXPECT_EQ(pref.back(), 'e') << "no trailing separator: " << pref;
+        const std::string tail = "/game/game";
+        ASSERT_GE(pref.size(), tail.size());
+        EXPECT_EQ(pref.substr(pref.size() - tail.size()), tail) << "no trailing separator: " << pref;
     }
     {
         EnvVar env("GAME_DATA_DIR", "/from/env");

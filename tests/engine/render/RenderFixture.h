@@ -7,6 +7,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Shader.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>

@@ -1,0 +1,412 @@
+#pragma once
+
+#include "anim/MotGfxDefs.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/WeakRef.h"
+#include "stage/CCamera.h"
+
+#include <array>
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+class Mesh;
+class Material;
+class Texture;
+} // namespace engine
+
+// The editable puppet: it owns its nodes, options, atlas banks and animation banks, so menus,
+// demos and the authoring operations can change them. Main thread only; never handed to workers.
+class CMotGfx : public engine::Component, public CMotGfxDefs
+{
+public:
+    class CVertexKeyframeParam
+    {
+    public:
+        glm::vec3 m_Pos{0.0f};
+    };
+
+    class CNodeParam
+    {
+    public:
+        int32_t m_Flag = 0;
+        glm::vec3 m_Pos{0.0f};
+        glm::vec3 m_Scale{1.0f};
+        glm::vec3 m_Rot{0.0f};
+        glm::vec4 m_Color{1.0f};
+        int32_t m_Prw = 0;
+        std::string m_AtlasName; // empty: none
+        std::optional<std::vector<CVertexKeyframeParam>> m_VertexParam; // copied as new records
+    };
+
+    class CMotGfxNode
+    {
+    public:
+        eNODETYPE m_Type = eNODETYPE::PRIM;
+        std::string m_Name;
+        int32_t m_Hash = 0;
+        CNodeParam m_Param;
+        glm::vec2 m_Pivot{0.0f};
+        std::string m_ParentName; // empty: a root
+        int32_t m_NodeIdx = 0;
+        int32_t m_ParentIdx = -1;
+        int32_t m_DivW = 1;
+        int32_t m_DivH = 1;
+        int32_t m_AnimIdFilter = 1;
+        int32_t m_Flag = 0;
+        glm::vec3 m_Pos{0.0f};
+        glm::vec3 m_Rot{0.0f};
+        glm::vec3 m_Scale{0.0f};
+        glm::vec4 m_Color{0.0f};
+        std::string m_AtlasName;
+        int32_t m_Prw = 0;
+        glm::mat4 m_LocalMtx{1.0f};
+        glm::mat4 m_WorldMtx{1.0f};
+        bool m_bCalcWorldMtx = false;
+        bool m_bVisibility = true;
+        bool m_bEditVisible = true;
+        bool m_bEditLock = false;
+        bool m_bEditTreeVisible = true;
+        bool m_bDirty = false;
+
+        static std::array<glm::vec3, 4> s_tmpPoint;
+
+        int CalcVertexNum() const { return (m_DivW + 1) * (m_DivH + 1); }
+        int GetParentIdx(const CMotGfx& mg) const;
+        void SetParentIdx(int idx) { m_ParentIdx = idx; }
+    };
+
+    class CNodeOption
+    {
+    public:
+        virtual ~CNodeOption() = default;
+        std::string m_NodeName;
+        virtual bool IsVaild() const { return false; }
+    };
+
+    class CRectNodeOption : public CNodeOption
+    {
+    public:
+        glm::vec4 m_Rect{0.0f, 0.0f, 100.0f, 100.0f};
+    };
+
+    class CFontNodeOption : public CNodeOption
+    {
+    public:
+        enum eFLAG : int32_t
+        {
+            CENTERING = 1,
+            RIGHT = 2,
+            KERNING = 4,
+            SHADOW = 8,
+        };
+        int32_t m_Flag = KERNING;
+        int32_t m_FontId = 0;
+        int32_t m_BuffNum = 0;
+        std::string m_String = "DefaultString";
+        glm::vec4 m_Color{1.0f};
+        float m_XOffset = 0.0f;
+        float m_YOffset = 32.0f;
+        float m_ShadowOffsetX = 3.0f;
+        float m_ShadowOffsetY = 3.0f;
+        glm::vec4 m_ShadowColor{0.0f, 0.0f, 0.0f, 0.5f};
+        std::vector<int32_t> m_FontIndexList; // built by the text code
+        std::vector<float> m_KerningList;
+    };
+
+    class CASCIINodeOption : public CNodeOption
+    {
+    public:
+        enum eFLAG : int32_t
+        {
+            CENTERING = 1,
+            RIGHT = 2,
+            SHADOW = 4,
+            ZEROPADDING = 8,
+            EVENSPACE = 16,
+        };
+        int32_t m_Flag = 0;
+        int32_t m_BuffNum = 0;
+        std::string m_StartCode = "0";
+        std::string m_BaseName = "ascii_16x16";
+        std::string m_String = "123456789";
+        glm::vec4 m_Color{1.0f};
+        float m_OffsetX = 0.0f;
+        float m_OffsetY = 24.0f;
+        float m_ShadowOffsetX = 3.0f;
+        float m_ShadowOffsetY = 3.0f;
+        glm::vec4 m_ShadowColor{0.0f, 0.0f, 0.0f, 0.5f};
+        glm::vec4 m_ZeroPaddingColor{1.0f, 1.0f, 1.0f, 0.5f};
+        std::vector<int32_t> m_AtlasIndexList; // built by the text code
+        std::string m_BaseNameStartCode;
+    };
+
+    class CTextureAtlasBnk
+    {
+    public:
+        class CTextureAtlas
+        {
+        public:
+            std::string m_Name;
+            glm::vec2 m_Size{0.0f};
+            std::array<glm::vec2, 4> m_UV{};
+            glm::vec2 m_Pivot{0.0f};
+            int32_t m_Hash = 0; // 0: none stored, found by name alone
+        };
+
+        std::shared_ptr<engine::Texture> m_Texture;
+        std::string m_TextureName; // content name the renderer loads m_Texture from
+        std::vector<std::unique_ptr<CTextureAtlas>> m_TextureAtlasList;
+
+        CTextureAtlas* Find(std::string_view name) const;
+    };
+    using CTextureAtlas = CTextureAtlasBnk::CTextureAtlas;
+
+    class CTextureAtlasHash
+    {
+    public:
+        CTextureAtlasBnk* m_Bnk = nullptr;
+        int32_t m_BnkIdx = 0;
+        CTextureAtlas* m_Atlas = nullptr;
+    };
+
+    class CNodeKeyframe
+    {
+    public:
+        CNodeParam m_Param;
+        float m_Time = 0.0f;
+    };
+
+    class CNodeKeyframeHeader
+    {
+    public:
+        std::string m_NodeName;
+        int32_t m_Hash = 0;
+        std::vector<std::unique_ptr<CNodeKeyframe>> m_Keyframe;
+
+        void GetKeyframe(const CMotGfx& mg, CNodeKeyframe*& key1, CNodeKeyframe*& key2, float time, float& keytime1,
+                         float& keytime2) const;
+    };
+
+    class CAnimationBnk
+    {
+    public:
+        enum eCOPYTYPE : int32_t
+        {
+            POS = 0,
+            ROT = 1,
+            SCALE = 2,
+            VTX = 3,
+        };
+        std::string m_Name;
+        float m_LoopTime = 0.0f;
+        std::vector<std::unique_ptr<CNodeKeyframeHeader>> m_NodeKeyframeHeaderList;
+
+        CNodeKeyframeHeader* GetKeyframeHeader(std::string_view nodeName, int32_t hash) const;
+        CNodeKeyframe* GetKeyframe(std::string_view nodeName, float time) const;
+    };
+
+    class CMotGfxNodeOverrider
+    {
+    public:
+        enum eFLAG : int32_t
+        {
+            PARENTPRW = 1,
+        };
+        int32_t m_Flag = 0;
+        engine::WeakRef<CMotGfx> m_MotGfx;
+        std::string m_AtlasName;
+    };
+
+    using DelegateNodeUpdateCallback = std::function<void(CMotGfx* mg, int nodeIdx, CMotGfxNode* node)>;
+    using DelegateUserDrawCallback =
+        std::function<void(CMotGfx* mg, CMotGfx* buffMg, CMotGfxNode* node, int prw, bool edit, int param)>;
+
+    static constexpr float m_BaseScale = 0.005666f;
+    static const CCamera::CamPlaneArray* m_CamPlane;
+    static CNodeParam s_tmpParam; // shared scratch of all editable puppets (main thread)
+    static std::string m_StrBuilder;
+    // Whether the host runs the game (false in an authoring tool: no tables, no registration).
+    static bool ms_bGameRunning;
+
+    glm::mat4 m_BaseMtx{1.0f};
+    glm::quat m_BaseRot{1.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<std::unique_ptr<CMotGfxNode>> m_NodeList;
+    std::vector<std::vector<CMotGfxNode*>> m_NodeHashList; // empty before set-up
+    std::vector<CNodeOption*> m_NodeOptionList;
+    std::vector<std::unique_ptr<CRectNodeOption>> m_RectNodeOptionList;
+    std::vector<std::unique_ptr<CFontNodeOption>> m_FontNodeOptionList;
+    std::vector<std::unique_ptr<CASCIINodeOption>> m_ASCIINodeOptionList;
+    std::vector<std::unique_ptr<CTextureAtlasBnk>> m_TextureAtlasBnk;
+    std::vector<std::unique_ptr<CAnimationBnk>> m_AnimationBnk;
+    std::vector<CAnimationEntry> m_AnimationEntry;
+    std::vector<std::vector<int32_t>> m_TrianglesCacheArray;
+    std::vector<std::vector<CTextureAtlasHash>> m_TextureAtlasHashList; // empty before set-up
+    bool m_bMeshRenderAutoAlloc = true;
+    bool m_bMeshRenderAllocAddCallbackPrim = false;
+    bool m_bListDrawParent = false;
+    bool m_bListDrawChild = false;
+    bool m_bUpdate = true;
+    bool m_bDraw = true;
+    bool m_bViewClip = false;
+    bool m_bMeshRender = false;
+    bool m_bManagerDraw = false;
+    bool m_bCallbackUsed = false;
+    bool m_bUsedBuildboardMtx = false;
+    bool m_bNotPause = false;
+    bool m_bCallbackDraw = false;
+    int32_t m_ManagerPrw = 0;
+    float m_BlureRate = 0.0f;
+    int32_t m_PrwMax = 10;
+    std::vector<CMotGfxNodeOverrider> m_NodeOverrider;
+    std::vector<DelegateNodeUpdateCallback> m_NodeUpdateCallback;
+    std::vector<DelegateUserDrawCallback> m_NodeUserDrawCallback;
+    std::vector<int32_t> m_NodeUserDrawCallbackParam;
+    int32_t m_CurrentIdx = -1;
+    int32_t m_CurrentVtxIdx = 0;
+    glm::vec4 m_BaseColor{1.0f};
+    int32_t m_AddKeyframeTimeIndex = -1;
+    float m_AddKeyframeTime = 0.0f;
+    int32_t m_BaseRenderQueuePrw = 0;
+    std::vector<std::shared_ptr<engine::Mesh>> m_Mesh;
+    std::vector<std::shared_ptr<engine::Material>> m_Material;
+    int32_t m_MeshIndx = 0;
+    int32_t m_MeshPushVtxCount = 0;
+    int32_t m_MeshPushIdxCount = 0;
+    int32_t m_MeshPushTextureBnkIdx = -1;
+    eNODETYPE m_MeshPushNodeType = eNODETYPE::NONE;
+    int32_t m_MeshPushFontId = -1;
+    CMotGfx* m_MeshPushMotGfx = nullptr;
+    int32_t m_MeshPushFlag = 0;
+    std::vector<glm::vec3> m_MeshVertices;
+    std::vector<glm::vec2> m_MeshUV;
+    std::vector<glm::vec4> m_MeshColors;
+    std::vector<int32_t> m_Triangles;
+    glm::vec3 m_MeshDrawOffset{0.0f};
+    std::vector<engine::WeakRef<CMotGfx>> m_MeshDrawList;
+    int32_t m_ShaderType = 0;
+
+    CMotGfx() = default;
+    ~CMotGfx() override;
+
+    // Fills the authored lists from an editable puppet file; call before the component's creation
+    // (inside World::BeginBatch). False with a message naming the file and node on bad data.
+    bool LoadContent(std::string_view name, std::string* error = nullptr);
+    bool LoadJson(std::string_view assetName, std::string_view text, std::string* error = nullptr);
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Set-up and node access.
+    void MeshRenderAlloc(int matCount, int primCount);
+    void CalcPrimCount(int& primCnt, int& triCnt);
+    int GetNodeIndexFromName(std::string_view name, int32_t hash) const;
+    CMotGfxNode* GetNodeFromName(std::string_view name) const;
+    CMotGfxNode* GetNodeFromIndex(int idx) const;
+    int GetNodeNum() const { return static_cast<int>(m_NodeList.size()); }
+    CNodeOption* GetNodeOptionParam(const CMotGfxNode* node) const;
+    void SetNodeVisibility(CMotGfxNode* node, CMotGfxNode* parent, bool bVisibility, bool bChild);
+    void SetNodeVisibilityFromName(std::string_view name, bool bVisibility, bool bChild);
+    void SetNodeVisibilityFromIdx(int idx, bool bVisibility);
+    bool IsNodeVisibility(int idx) const;
+    bool IsNodeVisibilityFromName(std::string_view name) const;
+    bool GetNodeVisibilityFromName(std::string_view name) const { return IsNodeVisibilityFromName(name); }
+    bool IsParentEditrVisible(const CMotGfxNode* node) const;
+    void MakeAnimationHash();
+    void NodeOverriderAlloc();
+    void SetNodeOverrider(int idx, CMotGfx* mg, const std::string& atlasName);
+    void SetNodeCallback(int idx, CMotGfx* mg, int flag);
+    void NodeUpdateCallbackAlloc();
+    void SetNodeUpdateCallback(int idx, DelegateNodeUpdateCallback func);
+    void NodeUserDrawCallbackAlloc();
+    void SetNodeUserDrawCallback(int idx, DelegateUserDrawCallback func, int param);
+    void UpdateFrame();
+    void SetupGIndSetting(bool bEnable);
+    void SetMeshRender(bool b) { m_bMeshRender = b; }
+    void SetManagerDraw(bool b) { m_bManagerDraw = b; }
+    bool GetManagerDraw() const { return m_bManagerDraw; }
+
+    void SetUpdate(bool b) { m_bUpdate = b; }
+    void SetDraw(bool b) { m_bDraw = b; }
+    bool GetDraw() const { return m_bDraw; }
+    void SetManagerPrw(int prw) { m_ManagerPrw = prw; }
+    int GetManagerPrw() const { return m_ManagerPrw; }
+    void SetViewClip(bool b) { m_bViewClip = b; }
+    void SetViewClipCamera(const void*) {}
+    void SetWarningDisp(bool) {}
+    void SetBlureRate(float rate) { m_BlureRate = rate; }
+    void SetPrwMax(int prwMax) { m_PrwMax = prwMax; }
+    void SetUsedBuildboardMtx(bool b) { m_bUsedBuildboardMtx = b; }
+    void SetNotPause(bool b) { m_bNotPause = b; }
+    void SetListDrawParent(bool b) { m_bListDrawParent = b; }
+    bool GetListDrawParent() const { return m_bListDrawParent; }
+    void SetListDrawChild(bool b) { m_bListDrawChild = b; }
+    bool GetListDrawChild() const { return m_bListDrawChild; }
+    void SetCallbackDraw(bool b) { m_bCallbackDraw = b; }
+    void SetBaseColor(const glm::vec4& col) { m_BaseColor = col; }
+
+    // Atlas lookup.
+    CTextureAtlas* GetAtlasFromName(std::string_view name) const;
+    CTextureAtlas* GetAtlasFromName(std::string_view name, CTextureAtlasBnk*& parent, int& idx) const;
+    CTextureAtlas* GetAtlasFromNameAndBnkIdx(std::string_view name, int bnkIdx) const;
+    int GetAtlasIndexFromName(std::string_view name, bool bBnkReset) const;
+    CTextureAtlas* GetAtlasFromIndex(int idx) const;
+    int GetAtlasNum() const;
+
+    // Playback.
+    CAnimationEntry* GetAnimationEntry(int id);
+    const CAnimationEntry* GetAnimationEntry(int id) const;
+    CAnimationEntry* CreateAnimationEntry(int id);
+    void SetAnimationEntryIndex(int id, int index);
+    int GetAnimationEntryIndex(int id);
+    void EnableAnimEntry(int id, bool enable);
+    bool IsAnimation(std::string_view animName) const;
+    bool Play(int id, std::string_view animName, float startTime, bool bLoop, bool bRev);
+    bool Play(std::string_view animName, float startTime, bool bLoop) { return Play(0, animName, startTime, bLoop, false); }
+    bool PlayRev(std::string_view animName, float startTime, bool bLoop) { return Play(0, animName, startTime, bLoop, true); }
+    bool IsAnimEnd(int id) const;
+    std::string GetPlayAnimName(int id) const;
+    float GetCurrentAnimationMaxTime(int id) const;
+    CAnimationBnk* GetCurrentAnimationBnk(int id) const;
+    float _GetCurrentAnimationMaxTime(const CAnimationBnk* anim) const;
+    void SetAnimationTime(int id, float time);
+    float GetAnimationTime(int id) const;
+    void UpdateAnimation();
+    void SetAddKeyframeTime(int idx, float time);
+
+    // Node parameters.
+    void UpdateTSR(eEDITMODE mode);
+    const CNodeParam* CalcNodeParam(CMotGfxNode* node, const CAnimationEntry& entry);
+    const CNodeParam* GetNodeParam(CMotGfxNode* node, const CAnimationEntry& entry, eEDITMODE mode);
+    bool IsAnyPlayAnimation() const;
+    bool IsVertexAnimation() const;
+
+    // Matrices.
+    glm::mat4 CalcBaseMtx() const;
+    void UpdateMtx();
+    void UpdateMtx(const glm::mat4& baseMtx, eEDITMODE mode);
+    void UpdateHierarchyMtx();
+    void CalcHierarchy(const glm::mat4& baseMtx);
+    glm::mat4 CalcWorldMatrix(const CMotGfxNode* node) const;
+    glm::mat4 GetLocalMatrix(int idx) const;
+    glm::mat4 GetWorldMatrix(int idx) const;
+    void SetWorldMatrix(int idx, const glm::mat4& mtx);
+    glm::vec3 GetNodePos(std::string_view nodeName) const;
+    bool CheckHierarchyParent(const CMotGfxNode* node, const CMotGfxNode* parentNode) const;
+    int GetHierarchyCount(const CMotGfxNode* node) const;
+    void SetDebugUpdateMtx(bool) {}
+
+    // Drawing (the batched and immediate-mode renderers).
+    void RenderObject();
+
+private:
+    bool m_bCreated = false; // the creation step ran while the game runs
+};

@@ -1,0 +1,338 @@
+#pragma once
+
+#include "anim/CMotGfxData.h"
+#include "anim/MotGfxDefs.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/WeakRef.h"
+#include "stage/CCamera.h"
+
+#include <array>
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+class Mesh;
+class Material;
+class Texture;
+} // namespace engine
+
+// The runtime puppet: per-instance pose over shared, read-only assets (m_Data for nodes, options
+// and atlases; m_AnimData for the animation banks). Characters hold one per body part.
+// Per frame: UpdateAnimation (advance entries), UpdateTSR (node parameters), CalcHierarchy (matrices).
+class CMotGfx2 : public engine::Component, public CMotGfxDefs
+{
+public:
+    using sNodeParam = CMotGfxData::sNodeParam;
+    using sTextureAtlas = CMotGfxData::sTextureAtlas;
+    using sVertexKeyframeParam = CMotGfxData::sVertexKeyframeParam;
+
+    // State of one node, at the index of its asset node.
+    struct sMotGfxNode
+    {
+        int32_t m_Type = 0; // eNODETYPE
+        sNodeParam m_Param;
+        int32_t m_AnimIdFilter = 0;
+        int32_t m_OpParamIndex = 0;
+        glm::mat4 m_LocalMtx{0.0f};
+        glm::mat4 m_WorldMtx{0.0f};
+        std::vector<sVertexKeyframeParam> m_VertexParam;
+        int32_t m_AnimNodeHeaderIdx = 0;
+        int32_t m_KeyframeCacheIdx = 0;
+        float m_TmpColorAlpha = 0.0f;
+        bool m_bVisibility = false;
+        bool m_bDirty = false;
+        bool m_bVaild = false;
+        bool m_bCalcWorldMtx = false;
+        int32_t m_AtlasIdx = 0;
+        // Which bank of which asset m_AnimNodeHeaderIdx was resolved in; a header index used with any
+        // other bank is stale and counts as "no keyframes".
+        int32_t m_AnimBnkIdx = -1;
+        const CMotGfxData* m_AnimAsset = nullptr;
+
+        // Scratch corners of the quad being drawn (main thread only).
+        static std::array<glm::vec3, 4> s_tmpPoint;
+    };
+
+    // Runtime state of one FONT node (settings stay in the asset option m_DataIndex).
+    struct sFontNodeOption
+    {
+        enum eFLAG : int32_t
+        {
+            CENTERING = 1,
+            RIGHT = 2,
+            KERNING = 4,
+            SHADOW = 8,
+        };
+        int32_t m_DataIndex = 0;
+        std::string m_String;
+        glm::vec4 m_Color{0.0f};
+        std::vector<int32_t> m_FontIndexList;
+        std::vector<float> m_KerningList;
+
+        // Copies the asset option's text and colour; the glyph lists are built by the text code.
+        void Setup(CMotGfx2& mg, int dataIdx);
+    };
+
+    struct sASCIINodeOption
+    {
+        enum eFLAG : int32_t
+        {
+            CENTERING = 1,
+            RIGHT = 2,
+            SHADOW = 4,
+            ZEROPADDING = 8,
+            EVENSPACE = 16,
+        };
+        int32_t m_DataIndex = 0;
+        std::string m_String;
+        glm::vec4 m_Color{0.0f};
+        std::vector<int32_t> m_AtlasIndexList;
+        std::string m_BaseNameStartCode;
+
+        void Setup(CMotGfx2& mg, int dataIdx);
+    };
+
+    struct sTextureAtlasHash
+    {
+        int32_t m_BnkIdx = 0;
+        int32_t m_AtlasIdx = 0;
+    };
+
+    // Binds another puppet to a node, or replaces the node's atlas. Refers to the puppet, never owns it.
+    class CMotGfxNodeOverrider
+    {
+    public:
+        enum eFLAG : int32_t
+        {
+            PARENTPRW = 1,
+        };
+        int32_t m_Flag = 0;
+        engine::WeakRef<CMotGfx2> m_MotGfx;
+        std::string m_AtlasName; // empty: none
+    };
+
+    // Called once per node after each parameter evaluation, on the thread that evaluates the puppet
+    // (a worker for character bodies): it may touch only the puppet it is given.
+    using DelegateNodeUpdateCallback = std::function<void(CMotGfx2* mg, int nodeIdx)>;
+    using DelegateUserDrawCallback =
+        std::function<void(CMotGfx2* mg, CMotGfx2* buffMg, int nodeIdx, int prw, bool edit, int param)>;
+
+    // Statics.
+    static constexpr float m_BaseScale = 0.005666f;
+    // The camera's planes, set only while the manager's draw pass runs.
+    static const CCamera::CamPlaneArray* m_CamPlane;
+    static glm::mat4 s_CalcBaseMtx; // main thread only
+    static glm::mat4 s_Mtx2Dto3D;   // main thread only
+    static std::string m_StrBuilder;
+
+    // Fields, in the order of the data model.
+    bool m_bSetup = false;
+    std::shared_ptr<CMotGfxData> m_Data;
+    std::shared_ptr<CMotGfxData> m_AnimData; // null: m_Data
+    glm::mat4 m_BaseMtx{1.0f};
+    glm::quat m_BaseRot{1.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<sMotGfxNode> m_NodeList;
+    std::vector<std::vector<int32_t>> m_NodeHashList;
+    std::vector<sFontNodeOption> m_FontNodeOptionList;   // empty when the asset has none
+    std::vector<sASCIINodeOption> m_ASCIINodeOptionList; // empty when the asset has none
+    std::vector<std::shared_ptr<engine::Texture>> m_TextureArray;
+    std::vector<CAnimationEntry> m_AnimationEntry;
+    std::vector<std::vector<int32_t>> m_TrianglesCacheArray;
+    std::vector<std::vector<sTextureAtlasHash>> m_TextureAtlasHashList; // empty before set-up
+    bool m_bAutoSetup = true;
+    bool m_bMeshRenderAutoAlloc = true;
+    bool m_bMeshRenderAllocAddCallbackPrim = false;
+    bool m_bListDrawParent = false;
+    bool m_bListDrawChild = false;
+    bool m_bUpdate = true;
+    bool m_bDraw = true;
+    bool m_bForceUpdate = false;
+    bool m_bViewClip = false;
+    bool m_bCallbackUsed = false;
+    bool m_bHalfDrawMesh = false;
+    int32_t m_HalfDrawMeshCount = 0;
+    bool m_bUsedBuildboardMtx = false;
+    bool m_bNotPause = false;
+    bool m_bCallbackDraw = false;
+    int32_t m_ManagerPrw = 0;
+    float m_BlureRate = 0.0f;
+    int32_t m_PrwMax = 9;
+    std::vector<CMotGfxNodeOverrider> m_NodeOverrider;           // empty until allocated
+    std::vector<DelegateNodeUpdateCallback> m_NodeUpdateCallback; // empty until allocated
+    std::vector<DelegateUserDrawCallback> m_NodeUserDrawCallback; // empty until allocated
+    std::vector<int32_t> m_NodeUserDrawCallbackParam;
+    int32_t m_CurrentIdx = -1;
+    int32_t m_CurrentVtxIdx = 0;
+    glm::vec4 m_BaseColor{1.0f};
+    int32_t m_AddKeyframeTimeIndex = -1;
+    float m_AddKeyframeTime = 0.0f;
+    int32_t m_BaseRenderQueuePrw = 0;
+    std::vector<std::shared_ptr<engine::Mesh>> m_Mesh;
+    std::vector<std::shared_ptr<engine::Material>> m_Material;
+    int32_t m_MeshIndx = 0;
+    int32_t m_MeshPushVtxCount = 0;
+    int32_t m_MeshPushIdxCount = 0;
+    int32_t m_MeshPushTextureBnkIdx = -1;
+    eNODETYPE m_MeshPushNodeType = eNODETYPE::NONE;
+    int32_t m_MeshPushFontId = -1;
+    CMotGfx2* m_MeshPushMotGfx = nullptr;
+    int32_t m_MeshPushFlag = 0;
+    std::vector<glm::vec3> m_MeshVertices;
+    std::vector<glm::vec2> m_MeshUV;
+    std::vector<glm::vec4> m_MeshColors;
+    std::vector<int32_t> m_Triangles;
+    glm::vec3 m_MeshDrawOffset{0.0f};
+    std::vector<engine::WeakRef<CMotGfx2>> m_MeshDrawList;
+    int32_t m_ShaderType = 0; // CShaderManager::eSHADER, DEFAULT
+    sNodeParam s_tmpParam;     // per puppet: scratch of one node evaluation
+    glm::mat4 s_MeshOffsetMtx{1.0f};
+
+    CMotGfx2() = default;
+    // A puppet over its assets (anim may be null: the node asset's own banks).
+    explicit CMotGfx2(std::shared_ptr<CMotGfxData> data, std::shared_ptr<CMotGfxData> anim = nullptr);
+    ~CMotGfx2() override;
+
+    // Component life.
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Set-up and node access.
+    void Setup();
+    void MeshRenderAlloc(int matCount, int primCount);
+    void CalcPrimCount(int& primCnt, int& triCnt);
+    int GetNodeIndexFromName(std::string_view name, int32_t hash) const;
+    sMotGfxNode GetNodeFromName(std::string_view name) const;
+    sMotGfxNode GetNodeFromIndex(int idx) const;
+    int GetNodeNum() const { return static_cast<int>(m_NodeList.size()); }
+    void SetNodeVisibility(int nodeIdx, bool bVisibility, bool bChild);
+    void SetNodeVisibilityFromName(std::string_view name, bool bVisibility, bool bChild);
+    void SetNodeVisibilityFromIdx(int idx, bool bVisibility);
+    bool IsNodeVisibility(int idx) const;
+    bool IsNodeVisibilityFromName(std::string_view name) const;
+    bool GetNodeVisibilityFromName(std::string_view name) const;
+    void NodeOverriderAlloc();
+    void SetNodeOverrider(int idx, CMotGfx2* mg, const std::string& atlasName);
+    void ClearNodeOverrider(int idx);
+    std::string GetNodeOverriderAtlas(int idx) const;
+    void SetNodeCallback(int idx, CMotGfx2* mg, int flag);
+    void NodeUpdateCallbackAlloc();
+    void SetNodeUpdateCallback(int idx, DelegateNodeUpdateCallback func);
+    void NodeUserDrawCallbackAlloc();
+    void SetNodeUserDrawCallback(int idx, DelegateUserDrawCallback func, int param);
+    void UpdateFrame();
+    void SetupGIndSetting(bool bEnable);
+
+    // Plain setters and getters.
+    void SetUpdate(bool b) { m_bUpdate = b; }
+    void SetDraw(bool b) { m_bDraw = b; }
+    bool GetDraw() const { return m_bDraw; }
+    void SetForceUpdate(bool b) { m_bForceUpdate = b; }
+    bool GetForceUpdate() const { return m_bForceUpdate; }
+    void SetManagerPrw(int prw) { m_ManagerPrw = prw; }
+    int GetManagerPrw() const { return m_ManagerPrw; }
+    void SetViewClip(bool b) { m_bViewClip = b; }
+    void SetViewClipCamera(const void*) {}
+    void SetWarningDisp(bool) {}
+    void SetBlureRate(float rate) { m_BlureRate = rate; }
+    void SetPrwMax(int prwMax) { m_PrwMax = prwMax; }
+    void SetUsedBuildboardMtx(bool b) { m_bUsedBuildboardMtx = b; }
+    void SetNotPause(bool b) { m_bNotPause = b; }
+    void SetListDrawParent(bool b) { m_bListDrawParent = b; }
+    bool GetListDrawParent() const { return m_bListDrawParent; }
+    void SetListDrawChild(bool b) { m_bListDrawChild = b; }
+    bool GetListDrawChild() const { return m_bListDrawChild; }
+    void SetCallbackDraw(bool b) { m_bCallbackDraw = b; }
+    void SetBaseColor(const glm::vec4& col) { m_BaseColor = col; }
+
+    // Atlas lookup.
+    sTextureAtlas GetAtlasFromName(std::string_view name) const;
+    sTextureAtlas GetAtlasFromName(std::string_view name, int& idx) const;
+    int GetAtlasIndexFromName(std::string_view name) const;
+    sTextureAtlas SetAtlasUVFromName(std::string_view name, const glm::vec2* uv4, size_t uvCount);
+    // The region itself (no copy), for the draw pass; null when none. bnkIdx gets its bank.
+    const sTextureAtlas* FindAtlas(std::string_view name, int* bnkIdx = nullptr) const;
+
+    // Playback.
+    CAnimationEntry* GetAnimationEntry(int id);
+    const CAnimationEntry* GetAnimationEntry(int id) const;
+    CAnimationEntry* CreateAnimationEntry(int id);
+    void SetAnimationEntryIndex(int id, int index);
+    int GetAnimationEntryIndex(int id);
+    void EnableAnimEntry(int id, bool enable);
+    void ClearAnim(int id);
+    bool IsAnimation(std::string_view animName) const;
+    bool Play(int id, std::string_view animName, float startTime, bool bLoop, bool bRev);
+    bool Play(std::string_view animName, float startTime, bool bLoop) { return Play(0, animName, startTime, bLoop, false); }
+    bool PlayRev(std::string_view animName, float startTime, bool bLoop) { return Play(0, animName, startTime, bLoop, true); }
+    bool IsAnimEnd(int id) const;
+    std::string GetPlayAnimName(int id) const;
+    float GetCurrentAnimationMaxTime(int id) const;
+    float GetCurrentAnimationMaxTime(const CAnimationEntry& entry) const;
+    float _CalcCurrentAnimationMaxTime(const CAnimationEntry& entry) const;
+    void SetAnimationTime(int id, float time);
+    float GetAnimationTime(int id) const;
+    void UpdateAnimation();
+    void SetAddKeyframeTime(int idx, float time);
+
+    // Node parameters.
+    void UpdateTSR(eEDITMODE mode);
+    void CalcNodeParam(int nodeIdx, const CAnimationEntry& entry);
+    void CalcNodeDefaultParam(int nodeIdx);
+    void GetNodeParam(int nodeIdx, const CAnimationEntry& entry, eEDITMODE mode) { (void)mode; CalcNodeParam(nodeIdx, entry); }
+    bool IsAnyPlayAnimation() const;
+    bool IsVertexAnimation() const;
+    void SetNodeDirtyAll(int id);
+
+    // Matrices.
+    void CalcBaseMtx();
+    void UpdateMtx();
+    void UpdateMtx(const glm::mat4& baseMtx, eEDITMODE mode, bool bWorldOnly);
+    void UpdateMtx2(const glm::mat4& baseMtx);
+    void UpdateHierarchyMtx(bool bWorldOnly);
+    void CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly);
+    bool IsUpdateAndDraw() const { return m_bForceUpdate || m_bCallbackDraw || m_bDraw; }
+    // A bad index gives the identity (and SetWorldMatrix does nothing) rather than a read past the array.
+    glm::mat4 GetLocalMatrix(int idx) const;
+    glm::mat4 GetWorldMatrix(int idx) const;
+    void SetWorldMatrix(int idx, const glm::mat4& mtx);
+    glm::vec3 GetNodePos(std::string_view nodeName) const;
+
+    // Drawing (the batched renderer).
+    void RenderObject();
+
+    // The banks being played (m_AnimData, or m_Data when it is missing).
+    const CMotGfxData* AnimAsset() const { return m_AnimData ? m_AnimData.get() : m_Data.get(); }
+
+private:
+    friend struct CMotGfxData::sNodeKeyframeHeader;
+
+    // Result of one node evaluation; the names and arrays are referenced, not copied.
+    struct sEval
+    {
+        int32_t m_Flag;
+        glm::vec3 m_Pos;
+        glm::vec3 m_Scale;
+        glm::vec3 m_Rot;
+        glm::vec4 m_Color;
+        int32_t m_Prw;
+        const std::string* m_AtlasName;
+        const CMotGfxData::VertexParamArray* m_VertexRef;
+        CMotGfxData::VertexParamArray m_VertexOwned;
+    };
+
+    void EvalNode(int nodeIdx, const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, sEval& out);
+    void EvalDefault(int nodeIdx, sEval& out) const;
+    const CMotGfxData::sAnimationBnk* EntryBank(const CAnimationEntry& entry) const;
+    void ResolveNode(int nodeIdx, int bnkIdx);
+    void ResetKeyframeCache();
+    bool HasNodes() const { return m_Data && !m_NodeList.empty() && m_Data->m_NodeArray.size() == m_NodeList.size(); }
+
+    bool m_bAlphaInheritance = false; // some layout node has ALPHAINHERITANCE
+};

@@ -1,0 +1,516 @@
+// Playback control and node parameter evaluation of the runtime puppet.
+#include "anim/CMotGfx2.h"
+
+#include "core/libdef.h"
+#include "engine/base/Log.h"
+
+using lib::libdef;
+
+// ---- Entries and playback ----
+
+CMotGfx2::CAnimationEntry* CMotGfx2::GetAnimationEntry(int id)
+{
+    for (CAnimationEntry& e : m_AnimationEntry)
+        if (e.m_Id == id)
+            return &e;
+    return nullptr;
+}
+
+const CMotGfx2::CAnimationEntry* CMotGfx2::GetAnimationEntry(int id) const
+{
+    for (const CAnimationEntry& e : m_AnimationEntry)
+        if (e.m_Id == id)
+            return &e;
+    return nullptr;
+}
+
+CMotGfx2::CAnimationEntry* CMotGfx2::CreateAnimationEntry(int id)
+{
+    if (CAnimationEntry* e = GetAnimationEntry(id))
+        return e;
+    CAnimationEntry e;
+    e.m_Id = id;
+    m_AnimationEntry.push_back(e);
+    return &m_AnimationEntry.back();
+}
+
+void CMotGfx2::SetAnimationEntryIndex(int id, int index)
+{
+    CreateAnimationEntry(id)->m_Index = index;
+}
+
+int CMotGfx2::GetAnimationEntryIndex(int id)
+{
+    return CreateAnimationEntry(id)->m_Index;
+}
+
+void CMotGfx2::EnableAnimEntry(int id, bool enable)
+{
+    if (CAnimationEntry* e = GetAnimationEntry(id))
+        e->m_bEnable = enable;
+}
+
+void CMotGfx2::ClearAnim(int id)
+{
+    if (CAnimationEntry* e = GetAnimationEntry(id))
+        e->m_Index = -1;
+}
+
+bool CMotGfx2::IsAnimation(std::string_view animName) const
+{
+    if (const CMotGfxData* anim = AnimAsset())
+        for (const auto& bnk : anim->m_AnimationBnk)
+            if (bnk.m_Name == animName)
+                return true;
+    return false;
+}
+
+const CMotGfxData::sAnimationBnk* CMotGfx2::EntryBank(const CAnimationEntry& entry) const
+{
+    // An index set without a check (SetAnimationEntryIndex) that names no bank plays nothing.
+    const CMotGfxData* anim = AnimAsset();
+    if (!anim || entry.m_Index < 0 || entry.m_Index >= static_cast<int>(anim->m_AnimationBnk.size()))
+        return nullptr;
+    return &anim->m_AnimationBnk[entry.m_Index];
+}
+
+void CMotGfx2::ResolveNode(int nodeIdx, int bnkIdx)
+{
+    const CMotGfxData* anim = AnimAsset();
+    sMotGfxNode& node = m_NodeList[nodeIdx];
+    const CMotGfxData::sNode& layout = m_Data->m_NodeArray[nodeIdx];
+    node.m_AnimNodeHeaderIdx = anim->m_AnimationBnk[bnkIdx].GetKeyframeHeader(layout.m_Name, layout.m_Hash);
+    node.m_KeyframeCacheIdx = 0;
+    node.m_bDirty = true;
+    node.m_AnimBnkIdx = bnkIdx;
+    node.m_AnimAsset = anim;
+}
+
+void CMotGfx2::ResetKeyframeCache()
+{
+    for (sMotGfxNode& node : m_NodeList)
+        node.m_KeyframeCacheIdx = 0;
+}
+
+bool CMotGfx2::Play(int id, std::string_view animName, float startTime, bool bLoop, bool bRev)
+{
+    CAnimationEntry* entry = GetAnimationEntry(id);
+    if (id == 0)
+    {
+        m_AddKeyframeTimeIndex = -1;
+        m_AddKeyframeTime = 0.0f;
+    }
+    if (!entry)
+        return false;
+    const CMotGfxData* anim = AnimAsset();
+    if (!anim)
+        return false;
+    int bnkIdx = -1;
+    for (int i = 0; i < static_cast<int>(anim->m_AnimationBnk.size()); ++i)
+        if (anim->m_AnimationBnk[i].m_Name == animName)
+        {
+            bnkIdx = i;
+            break;
+        }
+    if (bnkIdx < 0)
+        return false;
+    entry->m_Index = bnkIdx;
+    entry->m_MaxTime = _CalcCurrentAnimationMaxTime(*entry);
+    if (bRev)
+        startTime = GetCurrentAnimationMaxTime(id) - startTime;
+    entry->m_Time = startTime;
+    entry->m_bRev = bRev;
+    entry->m_bLoop = bLoop;
+    entry->m_bEnd = false;
+    if (HasNodes())
+        for (int i = 0; i < GetNodeNum(); ++i)
+            if (FilterFollows(m_NodeList[i].m_AnimIdFilter, entry->m_Id))
+                ResolveNode(i, bnkIdx);
+    return true;
+}
+
+bool CMotGfx2::IsAnimEnd(int id) const
+{
+    const CAnimationEntry* e = GetAnimationEntry(id);
+    return e && (e->m_bEnd || e->m_Index == -1);
+}
+
+std::string CMotGfx2::GetPlayAnimName(int id) const
+{
+    const CAnimationEntry* e = GetAnimationEntry(id);
+    if (!e)
+        return {};
+    const CMotGfxData::sAnimationBnk* bnk = EntryBank(*e);
+    return bnk ? bnk->m_Name : std::string();
+}
+
+float CMotGfx2::GetCurrentAnimationMaxTime(int id) const
+{
+    const CAnimationEntry* e = GetAnimationEntry(id);
+    return e ? GetCurrentAnimationMaxTime(*e) : 0.0f;
+}
+
+float CMotGfx2::GetCurrentAnimationMaxTime(const CAnimationEntry& entry) const
+{
+    return entry.m_MaxTime + (m_AddKeyframeTimeIndex != -1 ? m_AddKeyframeTime : 0.0f);
+}
+
+float CMotGfx2::_CalcCurrentAnimationMaxTime(const CAnimationEntry& entry) const
+{
+    const CMotGfxData::sAnimationBnk* bnk = EntryBank(entry);
+    float len = 0.0f;
+    if (bnk)
+        for (const auto& h : bnk->m_NodeKeyframeHeaderArray)
+            if (!h.m_Keyframe.empty())
+                len = std::max(len, h.m_Keyframe.back().m_Time);
+    return len;
+}
+
+void CMotGfx2::SetAnimationTime(int id, float time)
+{
+    if (CAnimationEntry* e = GetAnimationEntry(id))
+    {
+        e->m_Time = time;
+        ResetKeyframeCache();
+    }
+}
+
+float CMotGfx2::GetAnimationTime(int id) const
+{
+    const CAnimationEntry* e = GetAnimationEntry(id);
+    return e ? e->m_Time : 0.0f;
+}
+
+void CMotGfx2::UpdateAnimation()
+{
+    const float dt = m_bNotPause ? libdef::GetUnscaledTimeCount() : libdef::GetDeltaTimeCount();
+    for (CAnimationEntry& e : m_AnimationEntry)
+    {
+        if (e.m_Index == -1 || e.m_bEnd)
+            continue;
+        const float len = GetCurrentAnimationMaxTime(e);
+        if (e.m_bRev)
+        {
+            const float t = e.m_Time - dt;
+            e.m_Time = t;
+            if (t < 0.0f)
+            {
+                if (e.m_bLoop)
+                    e.m_Time = len + t;
+                else
+                {
+                    ResetKeyframeCache();
+                    e.m_Time = 0.0f;
+                    e.m_bEnd = true;
+                }
+            }
+        }
+        else
+        {
+            const float t = e.m_Time + dt;
+            e.m_Time = t;
+            if (t > len)
+            {
+                if (e.m_bLoop)
+                {
+                    ResetKeyframeCache();
+                    const CMotGfxData::sAnimationBnk* bnk = EntryBank(e);
+                    e.m_Time = (bnk ? bnk->m_LoopTime : 0.0f) + t - len;
+                }
+                else
+                {
+                    e.m_Time = len;
+                    e.m_bEnd = true;
+                }
+            }
+        }
+    }
+}
+
+void CMotGfx2::SetAddKeyframeTime(int idx, float time)
+{
+    m_AddKeyframeTimeIndex = idx;
+    m_AddKeyframeTime = time;
+    ResetKeyframeCache();
+}
+
+// ---- Node parameters ----
+
+void CMotGfxData::sNodeKeyframeHeader::GetKeyframe(const CMotGfx2& mg, int& key1, int& key2, float time,
+                                                   float& keytime1, float& keytime2, int& cacheIdx) const
+{
+    const int n = static_cast<int>(m_Keyframe.size());
+    const sNodeKeyframe* keys = m_Keyframe.data();
+    const int addIdx = mg.m_AddKeyframeTimeIndex;
+    const float add = mg.m_AddKeyframeTime;
+    auto keyTime = [&](int i) { return (addIdx != -1 && i >= addIdx) ? keys[i].m_Time + add : keys[i].m_Time; };
+    int c = cacheIdx < 0 ? 0 : cacheIdx;
+    // The search only moves forward; a time before the cached keyframe (reversed play) starts over.
+    if (c > 0 && c < n && time < keyTime(c))
+        c = 0;
+    key1 = -1;
+    key2 = -1;
+    keytime1 = 0.0f;
+    keytime2 = 0.0f;
+    for (int i = c; i < n; ++i)
+    {
+        const float t = keyTime(i);
+        if (time <= t)
+        {
+            key2 = i;
+            keytime2 = t;
+            break;
+        }
+        key1 = i;
+        keytime1 = t;
+    }
+    if (key1 == -1)
+    {
+        key1 = key2;
+        keytime1 = keytime2;
+    }
+    if (key2 == -1)
+    {
+        key2 = key1;
+        keytime2 = keytime1;
+    }
+    cacheIdx = key1 == -1 ? 0 : key1;
+}
+
+void CMotGfx2::EvalDefault(int nodeIdx, sEval& out) const
+{
+    const sNodeParam& lp = m_Data->m_NodeArray[nodeIdx].m_Param;
+    out.m_Flag = lp.m_Flag;
+    out.m_Pos = glm::vec3(0.0f);
+    out.m_Rot = glm::vec3(0.0f);
+    out.m_Scale = lp.m_Scale;
+    out.m_Color = lp.m_Color;
+    out.m_Prw = lp.m_Prw;
+    out.m_AtlasName = &lp.m_AtlasName;
+    out.m_VertexRef = nullptr;
+}
+
+namespace
+{
+inline glm::vec3 Curve(const glm::vec3& a, const glm::vec3& b, float u, float span, float d, int32_t flag,
+                       int32_t acc, int32_t brk)
+{
+    if (flag & acc)
+        return libdef::InterAcc(a, b, u, span);
+    if (flag & brk)
+        return libdef::InterBrk(a, b, u, span);
+    return a + (b - a) * d;
+}
+} // namespace
+
+void CMotGfx2::EvalNode(int nodeIdx, const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, sEval& out)
+{
+    sMotGfxNode& node = m_NodeList[nodeIdx];
+    const int hdr = node.m_AnimNodeHeaderIdx;
+    // A header index from another bank or asset (a bank set without Play, an exchanged animation
+    // asset) would read another node's keys: it counts as no keyframes.
+    if (!bnk || hdr < 0 || node.m_AnimBnkIdx != entry.m_Index || node.m_AnimAsset != AnimAsset() ||
+        hdr >= static_cast<int>(bnk->m_NodeKeyframeHeaderArray.size()))
+    {
+        EvalDefault(nodeIdx, out);
+        return;
+    }
+    const CMotGfxData::sNodeKeyframeHeader& header = bnk->m_NodeKeyframeHeaderArray[hdr];
+    int k1, k2;
+    float t1, t2;
+    const float time = entry.m_Time;
+    header.GetKeyframe(*this, k1, k2, time, t1, t2, node.m_KeyframeCacheIdx);
+    if (k1 == -1 || k2 == -1)
+    {
+        EvalDefault(nodeIdx, out);
+        return;
+    }
+    const sNodeParam& a = header.m_Keyframe[k1].m_Param;
+    const sNodeParam& b = header.m_Keyframe[k2].m_Param;
+    if (time == t1 || time == t2)
+    {
+        const sNodeParam& k = time == t1 ? a : b;
+        out.m_Flag = k.m_Flag;
+        out.m_Pos = k.m_Pos;
+        out.m_Rot = k.m_Rot;
+        out.m_Scale = k.m_Scale;
+        out.m_Color = k.m_Color;
+        out.m_Prw = k.m_Prw;
+        out.m_AtlasName = &k.m_AtlasName;
+        out.m_VertexRef = &k.m_VertexParam;
+        return;
+    }
+    const float span = t2 - t1;
+    const float u = time - t1;
+    const float d = span > 0.0f ? u / span : 1.0f;
+    const int32_t flag = a.m_Flag;
+    out.m_Flag = flag;
+    out.m_Prw = a.m_Prw;
+    out.m_AtlasName = &a.m_AtlasName;
+    out.m_Pos = Curve(a.m_Pos, b.m_Pos, u, span, d, flag, POSACC, POSBRK);
+    out.m_Scale = Curve(a.m_Scale, b.m_Scale, u, span, d, flag, SCALEACC, SCALEBRK);
+    out.m_Rot = Curve(a.m_Rot, b.m_Rot, u, span, d, flag, ROTACC, ROTBRK);
+    if (flag & FIXEDROTY)
+        out.m_Rot.y = a.m_Rot.y;
+    out.m_Color = a.m_Color + (b.m_Color - a.m_Color) * d;
+    out.m_VertexRef = nullptr;
+    if (a.m_VertexParam && b.m_VertexParam)
+    {
+        const auto& va = *a.m_VertexParam;
+        const auto& vb = *b.m_VertexParam;
+        if (va.size() != vb.size())
+        {
+            engine::Log::Warning("MotGfxVertexParam Count Not Eql" + m_Data->m_NodeArray[nodeIdx].m_Name + ":" +
+                                 bnk->m_Name);
+        }
+        else if (!va.empty())
+        {
+            auto list = std::make_shared<std::vector<sVertexKeyframeParam>>(va.size());
+            for (size_t n = 0; n < va.size(); ++n)
+                (*list)[n].m_Pos = va[n].m_Pos + (vb[n].m_Pos - va[n].m_Pos) * d;
+            out.m_VertexOwned = std::move(list);
+        }
+    }
+}
+
+void CMotGfx2::CalcNodeParam(int nodeIdx, const CAnimationEntry& entry)
+{
+    if (!HasNodes() || nodeIdx < 0 || nodeIdx >= GetNodeNum())
+        return;
+    sEval r{};
+    EvalNode(nodeIdx, entry, EntryBank(entry), r);
+    sNodeParam& p = s_tmpParam;
+    p.m_Flag = r.m_Flag;
+    p.m_Pos = r.m_Pos;
+    p.m_Scale = r.m_Scale;
+    p.m_Rot = r.m_Rot;
+    p.m_Color = r.m_Color;
+    p.m_Prw = r.m_Prw;
+    p.m_AtlasName = *r.m_AtlasName;
+    p.m_VertexParam = r.m_VertexOwned ? r.m_VertexOwned : (r.m_VertexRef ? *r.m_VertexRef : nullptr);
+}
+
+void CMotGfx2::CalcNodeDefaultParam(int nodeIdx)
+{
+    if (!HasNodes() || nodeIdx < 0 || nodeIdx >= GetNodeNum())
+        return;
+    sEval r{};
+    EvalDefault(nodeIdx, r);
+    sNodeParam& p = s_tmpParam;
+    p.m_Flag = r.m_Flag;
+    p.m_Pos = r.m_Pos;
+    p.m_Scale = r.m_Scale;
+    p.m_Rot = r.m_Rot;
+    p.m_Color = r.m_Color;
+    p.m_Prw = r.m_Prw;
+    p.m_AtlasName = *r.m_AtlasName;
+    p.m_VertexParam.reset();
+}
+
+void CMotGfx2::UpdateTSR(eEDITMODE mode)
+{
+    if (!HasNodes() || !(m_bDraw || m_bCallbackDraw || m_bForceUpdate))
+        return;
+    const int n = GetNodeNum();
+    const CMotGfxData::sNode* layout = m_Data->m_NodeArray.data();
+    sMotGfxNode* nodes = m_NodeList.data();
+    if (mode == eEDITMODE::ANIMATION)
+    {
+        for (const CAnimationEntry& entry : m_AnimationEntry)
+        {
+            if (!entry.m_bEnable)
+                continue;
+            const CMotGfxData::sAnimationBnk* bnk = EntryBank(entry);
+            const bool blend = (entry.m_Flag & CAnimationEntry::COLORBLEND) != 0;
+            for (int i = 0; i < n; ++i)
+            {
+                sMotGfxNode& node = nodes[i];
+                if (!FilterFollows(node.m_AnimIdFilter, entry.m_Id))
+                    continue;
+                sEval r;
+                EvalNode(i, entry, bnk, r);
+                const sNodeParam& lp = layout[i].m_Param;
+                sNodeParam& p = node.m_Param;
+                p.m_Flag = r.m_Flag;
+                const glm::vec3 pos = r.m_Pos + lp.m_Pos;
+                const glm::vec3 rot = r.m_Rot + lp.m_Rot;
+                if (pos != p.m_Pos || rot != p.m_Rot || r.m_Scale != p.m_Scale)
+                {
+                    p.m_Pos = pos;
+                    p.m_Rot = rot;
+                    p.m_Scale = r.m_Scale;
+                    node.m_bDirty = true;
+                }
+                const glm::vec4 col = r.m_Color * m_BaseColor;
+                p.m_Color = blend ? p.m_Color * col : col;
+                p.m_Prw = r.m_Prw;
+                if (p.m_AtlasName != *r.m_AtlasName)
+                    p.m_AtlasName = *r.m_AtlasName;
+                if (r.m_VertexOwned)
+                    p.m_VertexParam = std::move(r.m_VertexOwned);
+                else if (r.m_VertexRef)
+                {
+                    if (p.m_VertexParam != *r.m_VertexRef)
+                        p.m_VertexParam = *r.m_VertexRef;
+                }
+                else if (p.m_VertexParam)
+                    p.m_VertexParam.reset();
+            }
+        }
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const sNodeParam& lp = layout[i].m_Param;
+            sNodeParam& p = nodes[i].m_Param;
+            p.m_Flag = lp.m_Flag;
+            p.m_Pos = lp.m_Pos;
+            p.m_Scale = lp.m_Scale;
+            p.m_Rot = lp.m_Rot;
+            p.m_Color = lp.m_Color * m_BaseColor;
+            p.m_Prw = lp.m_Prw;
+            if (p.m_AtlasName != lp.m_AtlasName)
+                p.m_AtlasName = lp.m_AtlasName;
+            p.m_VertexParam.reset();
+            nodes[i].m_bDirty = true;
+        }
+    }
+    if (!m_NodeUpdateCallback.empty())
+        for (int i = 0; i < n && i < static_cast<int>(m_NodeUpdateCallback.size()); ++i)
+            if (m_NodeUpdateCallback[i])
+            {
+                m_NodeUpdateCallback[i](this, i);
+                m_NodeList[i].m_bDirty = true;
+            }
+}
+
+bool CMotGfx2::IsAnyPlayAnimation() const
+{
+    for (const CAnimationEntry& e : m_AnimationEntry)
+        if (e.m_Index != -1)
+            return true;
+    return false;
+}
+
+bool CMotGfx2::IsVertexAnimation() const
+{
+    const CMotGfxData* anim = AnimAsset();
+    if (!anim)
+        return false;
+    for (const auto& bnk : anim->m_AnimationBnk)
+        for (const auto& h : bnk.m_NodeKeyframeHeaderArray)
+            if (!h.m_Keyframe.empty() && h.m_Keyframe.front().m_Param.m_VertexParam &&
+                !h.m_Keyframe.front().m_Param.m_VertexParam->empty())
+                return true;
+    return false;
+}
+
+void CMotGfx2::SetNodeDirtyAll(int id)
+{
+    const CAnimationEntry* e = GetAnimationEntry(id);
+    if (!e || !EntryBank(*e) || !HasNodes())
+        return;
+    for (int i = 0; i < GetNodeNum(); ++i)
+        ResolveNode(i, e->m_Index);
+}

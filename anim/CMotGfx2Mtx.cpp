@@ -1,0 +1,165 @@
+// Node matrices of the runtime puppet: base matrix, local and world matrices, alpha inheritance
+// and the puppets bound to callback nodes.
+#include "anim/CMotGfx2.h"
+
+#include "anim/MotGfxMath.h"
+#include "core/libdef.h"
+#include "engine/scene/GameObject.h"
+
+using MotGfxMath::MulAffine;
+
+void CMotGfx2::CalcBaseMtx()
+{
+    glm::mat4 t(1.0f);
+    if (const engine::Transform* tr = GetTransform())
+        t = MotGfxMath::TRS(tr->GetPosition(), tr->GetRotation(), tr->GetLocalScale());
+    if (m_bUsedBuildboardMtx)
+        if (const CCamera* cam = CCamera::GetCamera())
+            t = cam->m_BuildboardMtx * t;
+    const float s = m_BaseScale;
+    s_Mtx2Dto3D = MotGfxMath::TRS(glm::vec3(0.0f), m_BaseRot, glm::vec3(s, -s, s));
+    s_CalcBaseMtx = t * s_Mtx2Dto3D;
+}
+
+void CMotGfx2::UpdateMtx()
+{
+    CalcBaseMtx();
+    UpdateTSR(IsAnyPlayAnimation() ? eEDITMODE::ANIMATION : eEDITMODE::LAYOUT);
+    CalcHierarchy(s_CalcBaseMtx, false);
+}
+
+void CMotGfx2::UpdateMtx(const glm::mat4& baseMtx, eEDITMODE mode, bool bWorldOnly)
+{
+    UpdateTSR(mode);
+    CalcHierarchy(baseMtx, bWorldOnly);
+}
+
+void CMotGfx2::UpdateMtx2(const glm::mat4& baseMtx)
+{
+    UpdateTSR(IsAnyPlayAnimation() ? eEDITMODE::ANIMATION : eEDITMODE::LAYOUT);
+    CalcHierarchy(baseMtx, false);
+}
+
+void CMotGfx2::UpdateHierarchyMtx(bool bWorldOnly)
+{
+    CalcBaseMtx();
+    CalcHierarchy(s_CalcBaseMtx, bWorldOnly);
+}
+
+void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
+{
+    if (!HasNodes() || !(m_bDraw || m_bCallbackDraw || m_bForceUpdate))
+        return;
+    const int n = GetNodeNum();
+    const CMotGfxData::sNode* layout = m_Data->m_NodeArray.data();
+    sMotGfxNode* nodes = m_NodeList.data();
+    auto parentOf = [&](int i) {
+        const int p = layout[i].m_ParentIdx;
+        return (p >= 0 && p < n) ? p : -1;
+    };
+
+    if (!bWorldOnly)
+        for (int i = 0; i < n; ++i)
+        {
+            sMotGfxNode& node = nodes[i];
+            node.m_TmpColorAlpha = 1.0f;
+            node.m_bCalcWorldMtx = false;
+            if (node.m_bDirty)
+            {
+                MotGfxMath::BuildTRS(node.m_LocalMtx, node.m_Param.m_Pos, node.m_Param.m_Rot, node.m_Param.m_Scale);
+                node.m_bDirty = false;
+            }
+        }
+
+    for (int i = 0; i < n; ++i)
+    {
+        sMotGfxNode& node = nodes[i];
+        if (node.m_Param.m_Flag & LAYPRIM)
+            continue;
+        int p = parentOf(i);
+        if (p == -1)
+            MulAffine(node.m_WorldMtx, baseMtx, node.m_LocalMtx);
+        else if (nodes[p].m_bCalcWorldMtx)
+            MulAffine(node.m_WorldMtx, nodes[p].m_WorldMtx, node.m_LocalMtx);
+        else
+        {
+            // The parent comes later in the array (or is LAYPRIM): multiply up to the nearest
+            // computed ancestor, or to the base. The loader rules out cycles; the step limit keeps
+            // hand-built data from spinning.
+            glm::mat4 w = node.m_LocalMtx;
+            bool reachedComputed = false;
+            for (int steps = 0; p != -1 && steps < n; ++steps)
+            {
+                if (nodes[p].m_bCalcWorldMtx)
+                {
+                    MulAffine(w, nodes[p].m_WorldMtx, w);
+                    reachedComputed = true;
+                    break;
+                }
+                MulAffine(w, nodes[p].m_LocalMtx, w);
+                p = parentOf(p);
+            }
+            if (!reachedComputed)
+                MulAffine(w, baseMtx, w);
+            node.m_WorldMtx = w;
+        }
+        node.m_bCalcWorldMtx = true;
+    }
+
+    if (!bWorldOnly && m_bAlphaInheritance)
+        for (int j = 0; j < n; ++j)
+        {
+            sMotGfxNode& node = nodes[j];
+            int p = parentOf(j);
+            for (int steps = 0; p != -1 && steps < n; ++steps)
+            {
+                if (layout[p].m_Param.m_Flag & ALPHAINHERITANCE)
+                    node.m_TmpColorAlpha *= nodes[p].m_Param.m_Color.a;
+                p = parentOf(p);
+            }
+            node.m_Param.m_Color.a *= node.m_TmpColorAlpha;
+        }
+
+    if (!m_NodeOverrider.empty())
+        for (int i = 0; i < n && i < static_cast<int>(m_NodeOverrider.size()); ++i)
+        {
+            if (nodes[i].m_Type != static_cast<int32_t>(eNODETYPE::CALLBACK))
+                continue;
+            // Liveness is read from the child's life token, which only the main thread clears, and only
+            // at the end of a frame, never while the workers run.
+            CMotGfx2* child = m_NodeOverrider[i].m_MotGfx.Get();
+            if (!child || child == this)
+                continue;
+            if (!bWorldOnly)
+            {
+                child->UpdateTSR(child->IsAnyPlayAnimation() ? eEDITMODE::ANIMATION : eEDITMODE::LAYOUT);
+                child->CalcHierarchy(nodes[i].m_WorldMtx, false);
+            }
+            else
+                child->CalcHierarchy(nodes[i].m_WorldMtx, true);
+        }
+}
+
+glm::mat4 CMotGfx2::GetLocalMatrix(int idx) const
+{
+    return (idx >= 0 && idx < GetNodeNum()) ? m_NodeList[idx].m_LocalMtx : glm::mat4(1.0f);
+}
+
+glm::mat4 CMotGfx2::GetWorldMatrix(int idx) const
+{
+    return (idx >= 0 && idx < GetNodeNum()) ? m_NodeList[idx].m_WorldMtx : glm::mat4(1.0f);
+}
+
+void CMotGfx2::SetWorldMatrix(int idx, const glm::mat4& mtx)
+{
+    if (idx >= 0 && idx < GetNodeNum())
+        m_NodeList[idx].m_WorldMtx = mtx;
+}
+
+glm::vec3 CMotGfx2::GetNodePos(std::string_view nodeName) const
+{
+    const int idx = GetNodeIndexFromName(nodeName, lib::libdef::MakeHash(nodeName));
+    if (idx < 0)
+        return glm::vec3(0.0f);
+    return glm::vec3(m_NodeList[idx].m_WorldMtx[3]);
+}

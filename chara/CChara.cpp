@@ -1,0 +1,82 @@
+#include "chara/CChara.h"
+
+#include "core/data/CDataLink.h"
+#include "core/data/CGameTables.h"
+#include "core/data/CSkillData.h"
+
+#include <algorithm>
+
+std::vector<CChara*> CChara::m_ObjectList;
+
+CChara::~CChara()
+{
+    RemoveObjectList();
+}
+
+void CChara::AddObjectList()
+{
+    if (std::find(m_ObjectList.begin(), m_ObjectList.end(), this) == m_ObjectList.end())
+    {
+        m_ObjectList.push_back(this);
+    }
+}
+
+void CChara::RemoveObjectList()
+{
+    m_ObjectList.erase(std::remove(m_ObjectList.begin(), m_ObjectList.end(), this), m_ObjectList.end());
+}
+
+CChara* CChara::GetControlChara()
+{
+    for (CChara* chara : m_ObjectList)
+    {
+        if (chara->m_bActive && chara->m_ControlMode == PAD)
+        {
+            return chara;
+        }
+    }
+    return nullptr;
+}
+
+int CChara::GetExceedType() const
+{
+    return CDataLink::Tables().m_EquipParam.Get(m_Param.m_Exceed.m_BaseEquipId).m_WeaponType;
+}
+
+bool CChara::IsValidSkillType(CSkillParamData::eTYPE type) const
+{
+    return m_SkillData != nullptr && m_SkillData->IsValidSkillType(type, m_Param.m_EquipWeaponType);
+}
+
+bool CChara::IsExceedMove() const
+{
+    return (m_PrgFlag & (EXCEED | EXCEED2)) != 0 || m_Sp / SP_MAX >= 0.5f;
+}
+
+namespace
+{
+// A float product beyond the int range would be undefined to convert; it saturates instead.
+int TruncToInt(float value)
+{
+    if (value >= 2147483520.0f)
+    {
+        return 2147483520;
+    }
+    if (value <= -2147483648.0f)
+    {
+        return -2147483647 - 1;
+    }
+    return static_cast<int>(value);
+}
+} // namespace
+
+void CChara::_CalcSkillWeaponMasteryLevel(int lv, int& atk, int& tec)
+{
+    if (lv == 0)
+    {
+        return;  // exactly as they are, also beyond float precision
+    }
+    const float x = 1.0f + 0.065f * static_cast<float>(lv);
+    atk = TruncToInt(x * static_cast<float>(atk));
+    tec = TruncToInt(x * static_cast<float>(tec));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace engine
+{
+
+struct UIDrawList;
+
+// The root of a screen-space UI tree. It scales with the screen from a reference resolution
+// (matching width, height or between), places its own rectangle over the whole screen so that
+// world space below it is screen pixels, and lays out the rectangles under it each frame.
+// A root canvas sets its own local pose: keep it a root object, or under parents at rest.
+// Canvases draw in rising sorting order (ties: the order they were enabled); a canvas below
+// another canvas draws its own subtree with its own order.
+class Canvas : public Cloneable<Canvas>
+{
+public:
+    int m_SortingOrder = 0;
+    glm::vec2 m_ReferenceResolution{1280.0f, 720.0f};
+    // 0 follows the width, 1 the height.
+    float m_MatchWidthOrHeight = 1.0f;
+    bool m_bScaleWithScreenSize = true;
+
+    int GetSortingOrder() const { return m_SortingOrder; }
+    float GetScaleFactor() const;
+    bool IsRootCanvas() const;
+
+    // Places the canvas and lays out every rectangle below it.
+    void Layout();
+    static void LayoutAll();
+    // Every enabled canvas on an active object, in draw order.
+    static std::vector<Canvas*> InDrawOrder();
+    // The frame's UI, canvases in draw order.
+    static void BuildDrawList(UIDrawList& list);
+    void Populate(UIDrawList& list) const;
+
+    Canvas() = default;
+    Canvas(const Canvas& other);
+    ~Canvas() override;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Before the game's updates, so hit tests see this frame's layout.
+    void Update() override { Layout(); }
+    void LateUpdate() override { Layout(); }
+    int ExecutionOrder() const override { return -1000; }
+
+private:
+    uint64_t m_EnableIndex = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/ui/RectTransformUtility.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+
+namespace engine::RectTransformUtility
+{
+
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::vec2& screenPoint,
+                                        glm::vec2& localPoint)
+{
+    const Transform* t = rect.GetTransform();
+    if (!t)
+        return false;
+    const glm::mat4 m = t->GetLocalToWorldMatrix();
+    const glm::vec3 origin(m[3]);
+    const glm::vec3 normal = glm::cross(glm::vec3(m[0]), glm::vec3(m[1]));
+    const glm::vec3 rayOrigin(screenPoint, 0.0f);
+    const glm::vec3 dir(0.0f, 0.0f, 1.0f);
+    const float denom = glm::dot(dir, normal);
+    const float len = glm::length(normal);
+    if (len <= 0.0f || std::fabs(denom) <= 1e-6f * len)
+        return false;
+    const float dist = glm::dot(origin - rayOrigin, normal) / denom;
+    const glm::vec3 hit = rayOrigin + dir * dist;
+    const glm::vec4 local = glm::inverse(m) * glm::vec4(hit, 1.0f);
+    localPoint = glm::vec2(local);
+    return std::isfinite(localPoint.x) && std::isfinite(localPoint.y);
+}
+
+bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screenPoint)
+{
+    glm::vec2 p;
+    if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, p))
+        return false;
+    const glm::vec4 r = rect.GetRect();
+    return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w;
+}
+
+glm::vec2 WorldToScreenPoint(const glm::vec3& world)
+{
+    return glm::vec2(world);
+}
+
+} // namespace engine::RectTransformUtility

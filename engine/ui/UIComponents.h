@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine
+{
+
+// Registers the UI components under the names scene and template files use: "RectTransform",
+// "Canvas", "CanvasGroup", "Image", "Animator", "OnScreenButton". Safe to call more than once.
+void RegisterUIComponents();
+
+} // namespace engine

@@ -1,0 +1,75 @@
+#include "RenderFixture.h"
+
+#include "engine/render/CameraComponent.h"
+#include "engine/render/CameraRenderContext.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneRendering.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+#include <vector>
+
+namespace engine::test
+{
+namespace
+{
+
+// Records which cameras ran its per-camera step.
+class RenderProbe : public Component
+{
+public:
+    std::vector<float> m_Depths;
+    void OnRenderObject(const CameraRenderContext& context) override { m_Depths.push_back(context.camera.m_Depth); }
+};
+
+using SceneRenderingTest = RenderTest;
+
+TEST_F(SceneRenderingTest, CamerasDrawRenderersAndCallTheRenderStepByLayer)
+{
+    World world;
+    SceneRendering::Install(world);
+    world.CreateScene("test");
+    world.SetActiveScene(world.GetScenes().back().get());
+
+    GameObject* cameraObject = GameObject::Create("camera");
+    cameraObject->GetTransform().SetPosition({0, 0, -10});
+    auto* camera = cameraObject->AddComponent<CameraComponent>();
+    camera->m_Camera = OrthoCamera();
+    camera->m_Camera.m_Position = {};
+    camera->m_Camera.m_Depth = 1.0f;
+
+    // A second camera, drawn first, that sees only layer 3.
+    GameObject* layerCamera = GameObject::Create("layer camera");
+    layerCamera->GetTransform().SetPosition({0, 0, -10});
+    auto* second = layerCamera->AddComponent<CameraComponent>();
+    second->m_Camera = OrthoCamera();
+    second->m_Camera.m_Depth = -1.0f;
+    second->m_Camera.m_CullingMask = 1u << 3;
+
+    GameObject* quad = GameObject::Create("quad");
+    quad->GetTransform().SetPosition({0.5f, 0, 0});
+    auto* renderer = quad->AddComponent<MeshRenderer>();
+    renderer->SetMesh(Quad(-0.5f, -1, 0.5f, 1, {0, 1, 0, 1}));
+    renderer->SetMaterial(MaterialOf(Shader::UNLIT_TRANSPARENT));
+    auto* probe = quad->AddComponent<RenderProbe>();
+
+    world.Step(1.0f / 60.0f);
+    EXPECT_TRUE(Near(Pixel(48, 32), {0, 255, 0}));
+    EXPECT_TRUE(Near(Pixel(16, 32), {0, 0, 0}));
+    EXPECT_EQ(probe->m_Depths, std::vector<float>({1.0f}));
+
+    // On layer 3 both cameras see it, in depth order; hidden, neither draws it.
+    quad->SetLayer(3);
+    probe->m_Depths.clear();
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(probe->m_Depths, std::vector<float>({-1.0f, 1.0f}));
+    EXPECT_EQ(Graphics::LastFrameStats().drawCalls, 2);
+
+    quad->SetActive(false);
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(Graphics::LastFrameStats().drawCalls, 0);
+    EXPECT_TRUE(Near(Pixel(48, 32), {0, 0, 0}));
+}
+
+} // namespace
+} // namespace engine::test

@@ -1,0 +1,92 @@
+#include "RenderFixture.h"
+
+#include "engine/platform/Window.h"
+#include "engine/render/Image.h"
+#include "engine/render/Immediate.h"
+#include "engine/render/Texture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <epoxy/gl.h>
+
+namespace engine::test
+{
+namespace
+{
+
+class WindowPathTest : public RenderTest
+{
+protected:
+    void SetUp() override {}
+
+    // Texture, blending and immediate mode in one frame.
+    static void DrawFrame()
+    {
+        const uint8_t pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+        auto texture = Texture::FromPixels(2, 2, TextureFormat::RGBA32, pixels, sizeof pixels);
+        auto material = MaterialOf(Shader::UNLIT_TEXTURE);
+        material->SetMainTexture(texture);
+        Graphics::DrawMesh(Quad(-1, -1, 0.5f, 1), glm::mat4(1.0f), material, 0);
+        Graphics::DrawMesh(Quad(-0.5f, -0.5f, 1, 0.5f, {0.2f, 0.4f, 0.6f, 0.5f}), glm::mat4(1.0f),
+                           MaterialOf(Shader::UNLIT_ADDITIVE), 0);
+        Camera camera = OrthoCamera();
+        camera.m_BackgroundColor = {0.1f, 0.2f, 0.3f, 1.0f};
+        auto solid = MaterialOf(Shader::SOLID_COLOR);
+        Graphics::RenderCamera(camera, [&](const Camera&) {
+            solid->SetPass();
+            Immediate::Begin(PrimitiveKind::TriangleStrip);
+            Immediate::Color({1, 1, 0, 0.5f});
+            Immediate::Vertex({0.2f, 1, 0});
+            Immediate::Vertex({1, 1, 0});
+            Immediate::Vertex({0.2f, 0.6f, 0});
+            Immediate::Vertex({1, 0.6f, 0});
+            Immediate::End();
+        });
+        Graphics::EndFrame();
+    }
+};
+
+TEST_F(WindowPathTest, WindowAndHeadlessGiveTheSamePixels)
+{
+    Image headless;
+    {
+        std::string error;
+        auto device = RenderDevice::CreateHeadless(48, 32, &error);
+        if (!device)
+            GTEST_SKIP() << "headless GL unavailable: " << error;
+        DrawFrame();
+        ASSERT_TRUE(device->ReadPixels(headless));
+    }
+
+    // SDL's off-screen video driver gives a real GL context without a display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    if (!Window::Open("render test", 48, 32, &error))
+        GTEST_SKIP() << "no GL window here: " << error;
+    {
+        auto device = RenderDevice::CreateOnCurrentContext(48, 32, &error);
+        ASSERT_TRUE(device) << error;
+        EXPECT_EQ(device->GetKind(), RenderDevice::Kind::Window);
+        DrawFrame();
+        Image windowed;
+        ASSERT_TRUE(device->ReadPixels(windowed));
+        ASSERT_EQ(windowed.pixels.size(), headless.pixels.size());
+        EXPECT_TRUE(windowed.pixels == headless.pixels);
+
+        // What reaches the window is the same frame.
+        device->Present();
+        std::vector<uint8_t> shown(48 * 32 * 3);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 48, 32, GL_RGB, GL_UNSIGNED_BYTE, shown.data());
+        const size_t stride = 48 * 3;
+        for (int y = 0; y < 32; ++y)
+            ASSERT_EQ(0, std::memcmp(shown.data() + stride * y, windowed.pixels.data() + stride * (31 - y), stride))
+                << "row " << y;
+        Window::SwapBuffers();
+    }
+    Window::Close();
+}
+
+} // namespace
+} // namespace engine::test

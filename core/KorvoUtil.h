@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Animator.h"
 
 #include <string>
 #include <vector>
@@ -52,4 +53,17 @@ void GetComponentArray(engine::GameObject* baseObject, std::vector<T*>& array,
         detail::_GetComponentArray(&baseObject->GetTransform(), array, objectNameArray, found);
 }
 } // namespace ui
+
+// The panel animations' names and their end test.
+namespace animator
+{
+inline int open() { return engine::Animator::StringToHash("open"); }
+inline int close() { return engine::Animator::StringToHash("close"); }
+inline int loop() { return engine::Animator::StringToHash("loop"); }
+// True once the current state of the layer has played through (normalized time 1 or more).
+inline bool IsEnd(const engine::Animator* animator, int layerIndex)
+{
+    return animator && animator->GetCurrentAnimatorStateInfo(layerIndex).m_NormalizedTime >= 1.0f;
+}
+} // namespace animator
 } // namespace KorvoUtil

@@ -51,6 +51,7 @@ void Mesh::SetVertices(std::span<const glm::vec3> vertices)
     m_Vertices.assign(vertices.begin(), vertices.end());
     m_Dirty |= DIRTY_POS;
     m_ValidState = -1;
+    RecalculateBounds();
 }
 
 void Mesh::SetUVs(std::span<const glm::vec2> uvs)

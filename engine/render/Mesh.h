@@ -41,7 +41,8 @@ public:
     size_t VertexCount() const { return m_Vertices.size(); }
     size_t IndexCount() const { return m_Indices.size(); }
 
-    // The box around every vertex (all of them, used by an index or not).
+    // The box around every vertex (all of them, used by an index or not). SetVertices recomputes
+    // it too; SetBounds replaces it until the vertices are set again.
     void RecalculateBounds();
     const Bounds& GetBounds() const { return m_Bounds; }
     void SetBounds(const Bounds& bounds) { m_Bounds = bounds; }

@@ -73,3 +73,31 @@ TEST(KorvoUtil, BaseObjectAndComponentArray)
     KorvoUtil::ui::GetComponentArray<Tag>(base, tags, {});
     EXPECT_TRUE(tags.empty());
 }
+
+TEST(KorvoUtil, AnimatorNamesAndEnd)
+{
+    engine::World world;
+    EXPECT_EQ(KorvoUtil::animator::open(), engine::Animator::StringToHash("open"));
+    EXPECT_NE(KorvoUtil::animator::open(), KorvoUtil::animator::close());
+    EXPECT_EQ(KorvoUtil::animator::loop(), engine::Animator::StringToHash("loop"));
+
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->m_Name = "open";
+    clip->m_Length = 1.0f;
+    auto controller = std::make_shared<engine::AnimatorController>();
+    engine::AnimatorController::Layer layer;
+    engine::AnimatorController::State state;
+    state.m_Name = "open";
+    state.m_Hash = engine::Animator::StringToHash("open");
+    state.m_Clip = clip;
+    layer.m_States.push_back(state);
+    controller->m_Layers.push_back(layer);
+
+    auto* animator = engine::GameObject::Create("panel")->AddComponent<engine::Animator>();
+    animator->SetController(controller);
+    ASSERT_TRUE(animator->Play("open", 0, 0.999f));
+    EXPECT_FALSE(KorvoUtil::animator::IsEnd(animator, 0));
+    ASSERT_TRUE(animator->Play("open", 0, 1.0f));
+    EXPECT_TRUE(KorvoUtil::animator::IsEnd(animator, 0));
+    EXPECT_FALSE(KorvoUtil::animator::IsEnd(nullptr, 0));
+}

@@ -1,0 +1,178 @@
+#include "PuppetFixture.h"
+
+#include "engine/base/Log.h"
+#include "stage/CCamera.h"
+
+#include <stdexcept>
+
+namespace
+{
+// A character-like pass: entries advanced, then matrices through the workers or on this thread.
+void PoseAll(std::vector<CMotGfx2*>& puppets, bool workers)
+{
+    for (CMotGfx2* mg : puppets)
+        mg->UpdateAnimation();
+    if (!workers)
+    {
+        for (CMotGfx2* mg : puppets)
+            mg->UpdateMtx();
+        return;
+    }
+    for (size_t start = 0; start < puppets.size(); start += 96)
+    {
+        const size_t end = std::min(puppets.size(), start + 96);
+        for (size_t k = start; k < end; ++k)
+            if ((k - start) % 3 != 2)
+                CMotGfxManager::PushThread(puppets[k], static_cast<int>((k - start) % 3));
+        CMotGfxManager::StartTread();
+        for (size_t k = start; k < end; ++k)
+            if ((k - start) % 3 == 2)
+                puppets[k]->UpdateMtx();
+        CMotGfxManager::WaitTread();
+    }
+}
+
+std::vector<CMotGfx2*> Crowd(PuppetTest* t, int n, CMotGfx2* (PuppetTest::*make)())
+{
+    std::vector<CMotGfx2*> v;
+    for (int i = 0; i < n; ++i)
+    {
+        CMotGfx2* mg = (t->*make)();
+        mg->GetTransform()->SetPosition(glm::vec3(i * 0.5f, 0, i * 0.25f));
+        mg->CreateAnimationEntry(1);
+        mg->m_NodeList[7].m_AnimIdFilter = mg->m_NodeList[8].m_AnimIdFilter = 2;
+        mg->Play(0, i % 2 ? "idle" : "attack", static_cast<float>(i % 17), i % 2 == 1, false);
+        mg->Play(1, "walk_legs", static_cast<float>(i % 5), true, false);
+        v.push_back(mg);
+    }
+    return v;
+}
+} // namespace
+
+class ManagerTest : public PuppetTest
+{
+public:
+    CMotGfx2* Body() { return MakeBody(); }
+};
+
+TEST_F(ManagerTest, WorkersGiveTheSameMatricesAsOneThread)
+{
+    auto serial = Crowd(this, 100, &ManagerTest::Body);
+    auto threaded = Crowd(this, 100, &ManagerTest::Body);
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        PoseAll(serial, false);
+        PoseAll(threaded, true);
+    }
+    for (size_t k = 0; k < serial.size(); ++k)
+        for (int i = 0; i < serial[k]->GetNodeNum(); ++i)
+        {
+            ASSERT_EQ(serial[k]->GetWorldMatrix(i), threaded[k]->GetWorldMatrix(i)) << "puppet " << k << " node " << i;
+            ASSERT_EQ(serial[k]->m_NodeList[i].m_Param.m_Color, threaded[k]->m_NodeList[i].m_Param.m_Color);
+        }
+    for (const auto& w : CMotGfxManager::Instance()->m_Threads)
+        EXPECT_EQ(w->m_ThreadPushCount, 0);
+}
+
+TEST_F(ManagerTest, EmptyStartsAndAWaitWithoutStartReturn)
+{
+    CMotGfxManager::WaitTread(); // nothing started: must not block
+    for (int i = 0; i < 3; ++i)
+    {
+        CMotGfxManager::StartTread();
+        CMotGfxManager::WaitTread();
+    }
+    EXPECT_FALSE(CMotGfxManager::IsThreadRunning());
+}
+
+TEST_F(ManagerTest, QueuesHoldThirtyTwo)
+{
+    CMotGfx2* mg = MakeBody();
+    for (int i = 0; i < 32; ++i)
+        EXPECT_TRUE(CMotGfxManager::PushThread(mg, 0));
+    EXPECT_FALSE(CMotGfxManager::PushThread(mg, 0)) << "the 33rd push is refused";
+    EXPECT_TRUE(CMotGfxManager::PushThread(mg, 1));
+    EXPECT_FALSE(CMotGfxManager::PushThread(nullptr, 1));
+    EXPECT_FALSE(CMotGfxManager::PushThread(mg, 2));
+    CMotGfxManager::StartTread();
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(CMotGfxManager::PushThread(mg, 1)) << "no push while the workers run";
+        EXPECT_EQ(log.Count("PushThread while the workers run"), 1u);
+    }
+    CMotGfxManager::WaitTread();
+    EXPECT_EQ(CMotGfxManager::Instance()->m_Threads[0]->m_ThreadPushCount, 0);
+}
+
+TEST_F(ManagerTest, AFailingPuppetStillSignalsDone)
+{
+    CMotGfx2* mg = MakeBody();
+    mg->NodeUpdateCallbackAlloc();
+    mg->SetNodeUpdateCallback(0, [](CMotGfx2*, int) { throw std::runtime_error("bad callback"); });
+    engine::LogCapture log;
+    CMotGfxManager::PushThread(mg, 0);
+    CMotGfxManager::StartTread();
+    CMotGfxManager::WaitTread();
+    EXPECT_TRUE(log.Contains("bad callback"));
+}
+
+TEST_F(ManagerTest, SharedWritesWhileWorkersRunWaitForThemFirst)
+{
+    CMotGfx2* mg = MakeBody();
+    CMotGfxManager::PushThread(mg, 0);
+    CMotGfxManager::StartTread();
+    engine::LogCapture log;
+    const glm::vec2 uv[4] = {};
+    mg->SetAtlasUVFromName("glow", uv, 4);
+    EXPECT_TRUE(log.Contains("SetAtlasUVFromName while the workers run"));
+    EXPECT_FALSE(CMotGfxManager::IsThreadRunning());
+    CMotGfxManager::WaitTread();
+}
+
+TEST_F(ManagerTest, DestroyingAQueuedPuppetDropsItFromTheQueue)
+{
+    CMotGfx2* a = MakeBody();
+    CMotGfx2* b = MakeBody();
+    CMotGfxManager::PushThread(a, 0);
+    CMotGfxManager::PushThread(b, 0);
+    engine::GameObject::Destroy(a->GetGameObject());
+    m_World.Step(0.0f);
+    auto& w = *CMotGfxManager::Instance()->m_Threads[0];
+    ASSERT_EQ(w.m_ThreadPushCount, 1);
+    EXPECT_EQ(w.m_MotGfxThreadArray[0], b);
+    CMotGfxManager::StartTread();
+    CMotGfxManager::WaitTread();
+}
+
+TEST_F(ManagerTest, RenderPassDrawsEnabledPuppetsWithThePlanesSet)
+{
+    auto* cam = engine::GameObject::Create("Main Camera")->AddComponent<CCamera>();
+    cam->UpdateCameraMatrices();
+    CMotGfx2* on = MakeBody();
+    CMotGfx2* off = MakeBody();
+    off->SetEnabled(false);
+    CMotGfx* edit = MakeEditable();
+    auto* m = CMotGfxManager::Instance();
+    EXPECT_EQ(m->m_MotGfxList.size(), 1u);
+    EXPECT_EQ(m->m_MotGfx2List.size(), 2u);
+    EXPECT_EQ(m->m_MotGfx2List[0], on);
+    EXPECT_FALSE(edit->GetManagerDraw());
+    EXPECT_EQ(CMotGfx2::m_CamPlane, nullptr);
+    m->Render();
+    EXPECT_EQ(CMotGfx2::m_CamPlane, nullptr);
+    EXPECT_EQ(CMotGfx::m_CamPlane, nullptr);
+}
+
+TEST_F(ManagerTest, DestroyingTheManagerJoinsItsWorkers)
+{
+    CMotGfxManager* m = CMotGfxManager::Instance();
+    CMotGfx2* mg = MakeBody();
+    CMotGfxManager::PushThread(mg, 1);
+    engine::GameObject::Destroy(m->GetGameObject());
+    m_World.Step(0.0f);
+    EXPECT_EQ(CMotGfxManager::GetInstance(), nullptr);
+    CMotGfxManager::StartTread();
+    CMotGfxManager::WaitTread();
+    engine::GameObject::Destroy(mg->GetGameObject()); // removal without a manager does nothing
+    m_World.Step(0.0f);
+}

@@ -1,0 +1,320 @@
+#include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/VirtualButtons.h"
+#include "engine/platform/Screen.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace
+{
+class InputTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Input::Reset();
+        VirtualButtons::Reset();
+        InputBindings::SetDefaults();
+        Screen::SetResolution(1280, 720, false);
+    }
+    void TearDown() override
+    {
+        Input::Reset();
+        VirtualButtons::Reset();
+    }
+    static std::vector<TouchPhase> Phases()
+    {
+        std::vector<TouchPhase> out;
+        for (const Touch& t : Input::GetTouches())
+            out.push_back(t.phase);
+        return out;
+    }
+};
+
+using P = std::vector<TouchPhase>;
+} // namespace
+
+TEST_F(InputTest, TouchGoesThroughItsPhasesOneFrameEach)
+{
+    Input::TouchDown(7, {100, 200});
+    Input::NewFrame();
+    EXPECT_EQ(Phases(), P{TouchPhase::Began});
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 7);
+    Input::NewFrame();
+    EXPECT_EQ(Phases(), P{TouchPhase::Stationary});
+    Input::TouchMove(7, {110, 190});
+    Input::NewFrame();
+    EXPECT_EQ(Phases(), P{TouchPhase::Moved});
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(10, -10));
+    Input::TouchUp(7);
+    Input::NewFrame();
+    EXPECT_EQ(Phases(), P{TouchPhase::Ended});
+    Input::NewFrame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(InputTest, TouchDownAndUpWithinOneFrameStillBeginsThenEnds)
+{
+    Input::TouchDown(1, {5, 5});
+    Input::TouchUp(1);
+    Input::NewFrame();
+    EXPECT_EQ(Phases(), P{TouchPhase::Began});
+    Input::NewFrame();
+    EXPECT_EQ(Phases(), P{TouchPhase::Ended});
+    Input::NewFrame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    // out of range reads give a default touch, never past the list
+    EXPECT_EQ(Input::GetTouch(3).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(-1).fingerId, 0);
+}
+
+TEST_F(InputTest, TouchesKeepTheOrderTheyCameDown)
+{
+    Input::TouchDown(5, {1, 1});
+    Input::NewFrame();
+    Input::TouchDown(2, {2, 2});
+    Input::NewFrame();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 5);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 2);
+    EXPECT_EQ(Phases(), (P{TouchPhase::Stationary, TouchPhase::Began}));
+}
+
+TEST_F(InputTest, NamedAxesTakeTheStrongestSource)
+{
+    EXPECT_EQ(Input::GetAxisRaw("LeftRight"), 0.0f);
+    Input::SetKey(SDL_SCANCODE_D, true);
+    EXPECT_EQ(Input::GetAxisRaw("LeftRight"), 1.0f);
+    Input::SetKey(SDL_SCANCODE_LEFT, true); // both ways at once cancel
+    EXPECT_EQ(Input::GetAxisRaw("LeftRight"), 0.0f);
+    Input::SetKey(SDL_SCANCODE_D, false);
+    EXPECT_EQ(Input::GetAxisRaw("LeftRight"), -1.0f);
+    Input::SetKey(SDL_SCANCODE_LEFT, false);
+    Input::SetKey(SDL_SCANCODE_W, true);
+    EXPECT_EQ(Input::GetAxisRaw("UpDown"), 1.0f); // up is positive on the cross pad
+
+    Input::SetPadButton(3, PadButton::DpadDown, true);
+    Input::SetKey(SDL_SCANCODE_W, false);
+    EXPECT_EQ(Input::GetAxisRaw("UpDown"), -1.0f);
+
+    // sticks: the pad's own sign, a small dead zone against drift, the stronger of two pads
+    Input::SetPadAxis(3, PadAxis::LeftY, 0.05f);
+    EXPECT_EQ(Input::GetAxisRaw("VerticalAnalog_1"), 0.0f);
+    Input::SetPadAxis(3, PadAxis::LeftY, 0.6f);
+    Input::SetPadAxis(4, PadAxis::LeftY, -0.8f);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("VerticalAnalog_1"), -0.8f);
+    Input::RemovePad(4);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("VerticalAnalog_1"), 0.6f);
+    // triggers: no dead zone, clamped to 0..1
+    Input::SetPadAxis(3, PadAxis::TriggerRight, 0.05f);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("R2_1"), 0.05f);
+    Input::SetPadAxis(3, PadAxis::TriggerLeft, -2.0f);
+    EXPECT_EQ(Input::GetAxisRaw("L2_1"), 0.0f);
+
+    EXPECT_EQ(Input::GetAxisRaw("NoSuchAxis"), 0.0f);
+    Input::SetAxisOverride("HorizontalAnalog_R_1", 0.4f);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("HorizontalAnalog_R_1"), 0.4f);
+    Input::SetAxisOverride("HorizontalAnalog_R_1", 0.0f);
+    EXPECT_EQ(Input::GetAxisRaw("HorizontalAnalog_R_1"), 0.0f);
+}
+
+TEST_F(InputTest, VirtualButtonsReadOnScreenHoldsAndBoundDevices)
+{
+    EXPECT_EQ(VirtualButtons::Names().size(), 10u);
+    VirtualButtons::Register("Fire1");
+    EXPECT_TRUE(VirtualButtons::IsRegistered("Fire1"));
+    EXPECT_FALSE(VirtualButtons::IsDown("Fire1"));
+    VirtualButtons::Press("Fire1");
+    EXPECT_TRUE(VirtualButtons::IsDown("Fire1"));
+    VirtualButtons::Release("Fire1");
+    EXPECT_FALSE(VirtualButtons::IsDown("Fire1"));
+
+    // the keyboard and a pad hold the same names; a release by name does not undo a held key
+    Input::SetKey(SDL_SCANCODE_J, true);
+    EXPECT_TRUE(VirtualButtons::IsDown("Fire1"));
+    EXPECT_FALSE(VirtualButtons::IsPressed("Fire1"));
+    VirtualButtons::Release("Fire1");
+    EXPECT_TRUE(VirtualButtons::IsDown("Fire1"));
+    Input::SetKey(SDL_SCANCODE_J, false);
+    Input::SetPadButton(0, PadButton::A, true);
+    EXPECT_TRUE(VirtualButtons::IsDown("Jump"));
+    Input::SetPadButton(0, PadButton::Start, true);
+    EXPECT_TRUE(VirtualButtons::IsDown("Pause"));
+
+    // every name the game reads has a key
+    for (std::string_view name : VirtualButtons::Names())
+    {
+        const ButtonBinding* b = InputBindings::FindButton(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_FALSE(b->m_Keys.empty()) << name;
+    }
+    VirtualButtons::Unregister("Fire1");
+    EXPECT_FALSE(VirtualButtons::IsRegistered("Fire1"));
+}
+
+TEST_F(InputTest, ScriptPlaysItsFramesInOrder)
+{
+    std::string error;
+    auto script = InputScript::Parse("# a comment\n"
+                                     "2 key Space down   # jump\n"
+                                     "+3 key Space up\n"
+                                     "1 tap 100 50\n"
+                                     "4 touch 3 down 10 20\n"
+                                     "5 touch 3 move 30 20\n"
+                                     "6 touch 3 up\n"
+                                     "0 axis HorizontalAnalog_1 0.5\n"
+                                     "1 button Fire2 down\n"
+                                     "3 padaxis righttrigger 1\n"
+                                     "3 pad x down\n",
+                                     error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->LastFrame(), 6);
+    Input::SetScript(script);
+    EXPECT_TRUE(Input::IsScripted());
+
+    struct Expect
+    {
+        bool bJump;
+        int touches;
+        float axis;
+        bool bFire2;
+        bool bFire1;
+    };
+    const Expect expect[] = {
+        {false, 0, 0.5f, false, false}, // 0
+        {false, 1, 0.5f, true, false},  // 1: the tap begins
+        {true, 1, 0.5f, true, false},   // 2: the tap ends
+        {true, 0, 0.5f, true, true},    // 3
+        {true, 1, 0.5f, true, true},    // 4
+        {false, 1, 0.5f, true, true},   // 5
+        {false, 1, 0.5f, true, true},   // 6: ended
+        {false, 0, 0.5f, true, true},   // 7
+    };
+    for (int f = 0; f < 8; ++f)
+    {
+        Input::NewFrame();
+        ASSERT_EQ(Input::FrameIndex(), f);
+        const Expect& e = expect[f];
+        EXPECT_EQ(VirtualButtons::IsDown("Jump"), e.bJump) << "frame " << f;
+        EXPECT_EQ(Input::TouchCount(), e.touches) << "frame " << f;
+        EXPECT_FLOAT_EQ(Input::GetAxisRaw("HorizontalAnalog_1"), e.axis) << "frame " << f;
+        EXPECT_EQ(VirtualButtons::IsDown("Fire2"), e.bFire2) << "frame " << f;
+        EXPECT_EQ(VirtualButtons::IsDown("Fire1"), e.bFire1) << "frame " << f;
+    }
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("R2_1"), 1.0f);
+}
+
+TEST_F(InputTest, ScriptTouchesShowTheirPhases)
+{
+    std::string error;
+    auto script = InputScript::Parse("0 touch 1 down 10 10\n1 touch 1 move 20 10\n3 touch 1 up\n", error);
+    ASSERT_TRUE(script) << error;
+    Input::SetScript(script);
+    const TouchPhase expect[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended};
+    for (TouchPhase phase : expect)
+    {
+        Input::NewFrame();
+        ASSERT_EQ(Input::TouchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).phase, phase);
+    }
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(20, 10));
+}
+
+TEST_F(InputTest, BadScriptsNameTheirLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"5\n", "line 1: a frame and a command"},
+        {"\n\nx key Space down\n", "line 3: bad frame"},
+        {"-1 key Space down\n", "line 1: bad frame"},
+        {"0 key NoSuchKey down\n", "unknown key"},
+        {"0 key Space sideways\n", "key NAME down|up"},
+        {"0 pad z down\n", "unknown pad button"},
+        {"0 padaxis leftz 1\n", "unknown pad axis"},
+        {"0 axis LeftRight nan\n", "axis NAME VALUE"},
+        {"0 axis LeftRight 1 2\n", "axis NAME VALUE"},
+        {"0 touch 1 down 5\n", "touch ID"},
+        {"0 touch -4 up\n", "touch ID"},
+        {"0 tap 1\n", "tap X Y"},
+        {"0 warp 1 2\n", "unknown command"},
+        {"999999999999 key Space down\n", "too far"},
+    };
+    for (const auto& [text, want] : cases)
+    {
+        std::string error;
+        EXPECT_EQ(InputScript::Parse(text, error), nullptr) << text;
+        EXPECT_NE(error.find(want), std::string::npos) << text << " gave: " << error;
+    }
+    std::string error;
+    EXPECT_EQ(InputScript::Load("/nonexistent/script.txt", error), nullptr);
+    EXPECT_NE(error.find("cannot be read"), std::string::npos);
+}
+
+TEST_F(InputTest, SdlEventsFeedKeysMouseAndFingers)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_K;
+    Input::HandleEvent(e);
+    EXPECT_TRUE(VirtualButtons::IsDown("Fire2"));
+    e.type = SDL_KEYUP;
+    Input::HandleEvent(e);
+    EXPECT_FALSE(VirtualButtons::IsDown("Fire2"));
+
+    // the mouse is one touch; window y runs down, screen y up (no window: the screen size serves)
+    SDL_Event m{};
+    m.type = SDL_MOUSEBUTTONDOWN;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.x = 100;
+    m.button.y = 20;
+    Input::HandleEvent(m);
+    Input::NewFrame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(100, 700));
+    m.type = SDL_MOUSEMOTION;
+    m.motion.x = 300;
+    m.motion.y = 360;
+    Input::HandleEvent(m);
+    Input::NewFrame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(300, 360));
+    m.type = SDL_MOUSEBUTTONUP;
+    m.button.button = SDL_BUTTON_LEFT;
+    Input::HandleEvent(m);
+    Input::NewFrame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+
+    // once a touch screen shows itself the mouse no longer counts
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 12345;
+    f.tfinger.x = 0.25f;
+    f.tfinger.y = 0.75f;
+    Input::HandleEvent(f);
+    m.type = SDL_MOUSEBUTTONDOWN;
+    Input::HandleEvent(m);
+    Input::NewFrame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(320, 180));
+    f.type = SDL_FINGERUP;
+    Input::HandleEvent(f);
+    Input::NewFrame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(InputTest, LiveEventsAreIgnoredWhileAScriptPlays)
+{
+    std::string error;
+    Input::SetScript(InputScript::Parse("", error));
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    Input::HandleEvent(e);
+    EXPECT_FALSE(VirtualButtons::IsDown("Jump"));
+    Input::SetScript(nullptr);
+    Input::HandleEvent(e);
+    EXPECT_TRUE(VirtualButtons::IsDown("Jump"));
+}

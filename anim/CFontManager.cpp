@@ -141,7 +141,11 @@ std::unique_ptr<engine::Component> CFontManager::FromSceneFields(const nlohmann:
             if (engine::Content::ReadBytes(textures[i], bytes, &loadError))
                 manager->m_FontTexture[i] = engine::Texture::FromPng(bytes.data(), bytes.size(), &loadError);
             if (manager->m_FontTexture[i])
+            {
                 manager->m_FontTexture[i]->m_Name = textures[i];
+                // Glyphs at the atlas edge must not sample the opposite edge.
+                manager->m_FontTexture[i]->SetWrapMode(engine::WrapMode::Clamp);
+            }
             else
                 engine::Log::Error("CFontManager: font " + std::to_string(i) + " texture " + textures[i] + ": " +
                                    loadError);

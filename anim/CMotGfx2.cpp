@@ -102,6 +102,7 @@ void CMotGfx2::Setup()
         int f = 0;
         int a = 0;
         m_bAlphaInheritance = false;
+        m_bParentsFirst = true;
         for (int i = 0; i < nodeCount; ++i)
         {
             const CMotGfxData::sNode& src = data.m_NodeArray[i];
@@ -141,6 +142,8 @@ void CMotGfx2::Setup()
             m_NodeHashList[static_cast<uint32_t>(src.m_Hash) % NODEHASH_NUM].push_back(i);
             if (src.m_Param.m_Flag & ALPHAINHERITANCE)
                 m_bAlphaInheritance = true;
+            if (src.m_ParentIdx >= i)
+                m_bParentsFirst = false;
         }
         m_AnimationEntry.push_back(CAnimationEntry());
     }

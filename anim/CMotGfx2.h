@@ -54,6 +54,7 @@ public:
         // other bank is stale and counts as "no keyframes".
         int32_t m_AnimBnkIdx = -1;
         const CMotGfxData* m_AnimAsset = nullptr;
+        bool m_bFlatLocal = false; // m_LocalMtx turns about z alone (a cheaper product)
 
         // Scratch corners of the quad being drawn (main thread only).
         static std::array<glm::vec3, 4> s_tmpPoint;
@@ -313,7 +314,8 @@ public:
 private:
     friend struct CMotGfxData::sNodeKeyframeHeader;
 
-    // Result of one node evaluation; the names and arrays are referenced, not copied.
+    // Result of one node evaluation; the names and arrays are referenced, not copied, so the
+    // record stays plain data the compiler keeps in registers.
     struct sEval
     {
         int32_t m_Flag;
@@ -323,16 +325,24 @@ private:
         glm::vec4 m_Color;
         int32_t m_Prw;
         const std::string* m_AtlasName;
-        const CMotGfxData::VertexParamArray* m_VertexRef;
-        CMotGfxData::VertexParamArray m_VertexOwned;
+        const CMotGfxData::VertexParamArray* m_VertexRef; // the offsets as they stand, or null
+        // Offsets to blend (both keys' lists) at m_VertexRate; null when there is nothing to blend.
+        const std::vector<sVertexKeyframeParam>* m_VertexA;
+        const std::vector<sVertexKeyframeParam>* m_VertexB;
+        float m_VertexRate;
+        int m_NodeIdx;
+        const CMotGfxData::sAnimationBnk* m_Bnk;
     };
 
     void EvalNode(int nodeIdx, const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, sEval& out);
     void EvalDefault(int nodeIdx, sEval& out) const;
+    CMotGfxData::VertexParamArray BlendVertices(const sEval& r) const;
+    void AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, bool blend);
     const CMotGfxData::sAnimationBnk* EntryBank(const CAnimationEntry& entry) const;
     void ResolveNode(int nodeIdx, int bnkIdx);
     void ResetKeyframeCache();
     bool HasNodes() const { return m_Data && !m_NodeList.empty() && m_Data->m_NodeArray.size() == m_NodeList.size(); }
 
     bool m_bAlphaInheritance = false; // some layout node has ALPHAINHERITANCE
+    bool m_bParentsFirst = false;     // every layout parent comes before its children
 };

@@ -1,8 +1,12 @@
 // Playback control and node parameter evaluation of the runtime puppet.
 #include "anim/CMotGfx2.h"
 
+#include "anim/MotGfxMath.h"
 #include "core/libdef.h"
 #include "engine/base/Log.h"
+
+#include <cstddef>
+#include <cstring>
 
 using lib::libdef;
 
@@ -236,15 +240,30 @@ void CMotGfx2::SetAddKeyframeTime(int idx, float time)
 
 // ---- Node parameters ----
 
-void CMotGfxData::sNodeKeyframeHeader::GetKeyframe(const CMotGfx2& mg, int& key1, int& key2, float time,
-                                                   float& keytime1, float& keytime2, int& cacheIdx) const
+namespace
 {
-    const int n = static_cast<int>(m_Keyframe.size());
-    const sNodeKeyframe* keys = m_Keyframe.data();
-    const int addIdx = mg.m_AddKeyframeTimeIndex;
-    const float add = mg.m_AddKeyframeTime;
-    auto keyTime = [&](int i) { return (addIdx != -1 && i >= addIdx) ? keys[i].m_Time + add : keys[i].m_Time; };
-    int c = cacheIdx < 0 ? 0 : cacheIdx;
+// The keyframe pair enclosing time, searched forward from the cache. Keys from addFrom on count
+// add ticks later (the inserted hold).
+[[gnu::always_inline]] inline void FindPair(const CMotGfxData::sNodeKeyframe* keys, int n, float time, int addFrom,
+                                            float add, int& cache, int& key1, int& key2, float& keytime1,
+                                            float& keytime2)
+{
+    auto keyTime = [&](int i) { return i >= addFrom ? keys[i].m_Time + add : keys[i].m_Time; };
+    int c = cache < 0 ? 0 : cache;
+    // Usually the time is still inside the cached segment, or just past it.
+    if (c + 1 < n)
+    {
+        const float tc = keyTime(c);
+        const float tn = keyTime(c + 1);
+        if (tc < time && time <= tn)
+        {
+            key1 = c;
+            key2 = c + 1;
+            keytime1 = tc;
+            keytime2 = tn;
+            return;
+        }
+    }
     // The search only moves forward; a time before the cached keyframe (reversed play) starts over.
     if (c > 0 && c < n && time < keyTime(c))
         c = 0;
@@ -274,10 +293,65 @@ void CMotGfxData::sNodeKeyframeHeader::GetKeyframe(const CMotGfx2& mg, int& key1
         key2 = key1;
         keytime2 = keytime1;
     }
-    cacheIdx = key1 == -1 ? 0 : key1;
+    cache = key1 == -1 ? 0 : key1;
 }
 
-void CMotGfx2::EvalDefault(int nodeIdx, sEval& out) const
+// String equality for the short names of atlases, without a library call for the common lengths.
+inline bool SameText(const std::string& a, const std::string& b)
+{
+    const size_t n = a.size();
+    if (n != b.size())
+        return false;
+    const char* pa = a.data();
+    const char* pb = b.data();
+    if (n > 16)
+        return std::memcmp(pa, pb, n) == 0;
+    if (n >= 8)
+    {
+        uint64_t x0, y0, x1, y1;
+        std::memcpy(&x0, pa, 8);
+        std::memcpy(&y0, pb, 8);
+        std::memcpy(&x1, pa + n - 8, 8);
+        std::memcpy(&y1, pb + n - 8, 8);
+        return x0 == y0 && x1 == y1;
+    }
+    if (n >= 4)
+    {
+        uint32_t x0, y0, x1, y1;
+        std::memcpy(&x0, pa, 4);
+        std::memcpy(&y0, pb, 4);
+        std::memcpy(&x1, pa + n - 4, 4);
+        std::memcpy(&y1, pb + n - 4, 4);
+        return x0 == y0 && x1 == y1;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (pa[i] != pb[i])
+            return false;
+    return true;
+}
+
+// One channel between two keys: linear, accelerating (InterAcc) or braking (InterBrk), written
+// out here so the per-node path makes no calls.
+[[gnu::always_inline]] inline glm::vec3 Curve(const glm::vec3& a, const glm::vec3& b, float d, float rest,
+                                              int32_t flag, int32_t acc, int32_t brk)
+{
+    if (flag & acc)
+        return a + (b - a) * (d * d);
+    if (flag & brk)
+        return b + (a - b) * (rest * rest);
+    return a + (b - a) * d;
+}
+} // namespace
+
+void CMotGfxData::sNodeKeyframeHeader::GetKeyframe(const CMotGfx2& mg, int& key1, int& key2, float time,
+                                                   float& keytime1, float& keytime2, int& cacheIdx) const
+{
+    const int addFrom = mg.m_AddKeyframeTimeIndex == -1 ? INT32_MAX : mg.m_AddKeyframeTimeIndex;
+    FindPair(m_Keyframe.data(), static_cast<int>(m_Keyframe.size()), time, addFrom, mg.m_AddKeyframeTime, cacheIdx,
+             key1, key2, keytime1, keytime2);
+}
+
+[[gnu::always_inline]] inline void CMotGfx2::EvalDefault(int nodeIdx, sEval& out) const
 {
     const sNodeParam& lp = m_Data->m_NodeArray[nodeIdx].m_Param;
     out.m_Flag = lp.m_Flag;
@@ -288,22 +362,11 @@ void CMotGfx2::EvalDefault(int nodeIdx, sEval& out) const
     out.m_Prw = lp.m_Prw;
     out.m_AtlasName = &lp.m_AtlasName;
     out.m_VertexRef = nullptr;
+    out.m_VertexA = nullptr;
 }
 
-namespace
-{
-inline glm::vec3 Curve(const glm::vec3& a, const glm::vec3& b, float u, float span, float d, int32_t flag,
-                       int32_t acc, int32_t brk)
-{
-    if (flag & acc)
-        return libdef::InterAcc(a, b, u, span);
-    if (flag & brk)
-        return libdef::InterBrk(a, b, u, span);
-    return a + (b - a) * d;
-}
-} // namespace
-
-void CMotGfx2::EvalNode(int nodeIdx, const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, sEval& out)
+[[gnu::always_inline]] inline void CMotGfx2::EvalNode(int nodeIdx, const CAnimationEntry& entry,
+                                                      const CMotGfxData::sAnimationBnk* bnk, sEval& out)
 {
     sMotGfxNode& node = m_NodeList[nodeIdx];
     const int hdr = node.m_AnimNodeHeaderIdx;
@@ -319,7 +382,9 @@ void CMotGfx2::EvalNode(int nodeIdx, const CAnimationEntry& entry, const CMotGfx
     int k1, k2;
     float t1, t2;
     const float time = entry.m_Time;
-    header.GetKeyframe(*this, k1, k2, time, t1, t2, node.m_KeyframeCacheIdx);
+    const int addFrom = m_AddKeyframeTimeIndex == -1 ? INT32_MAX : m_AddKeyframeTimeIndex;
+    FindPair(header.m_Keyframe.data(), static_cast<int>(header.m_Keyframe.size()), time, addFrom, m_AddKeyframeTime,
+             node.m_KeyframeCacheIdx, k1, k2, t1, t2);
     if (k1 == -1 || k2 == -1)
     {
         EvalDefault(nodeIdx, out);
@@ -327,6 +392,7 @@ void CMotGfx2::EvalNode(int nodeIdx, const CAnimationEntry& entry, const CMotGfx
     }
     const sNodeParam& a = header.m_Keyframe[k1].m_Param;
     const sNodeParam& b = header.m_Keyframe[k2].m_Param;
+    out.m_VertexA = nullptr;
     if (time == t1 || time == t2)
     {
         const sNodeParam& k = time == t1 ? a : b;
@@ -343,34 +409,44 @@ void CMotGfx2::EvalNode(int nodeIdx, const CAnimationEntry& entry, const CMotGfx
     const float span = t2 - t1;
     const float u = time - t1;
     const float d = span > 0.0f ? u / span : 1.0f;
+    const float rest = 1.0f - d;
     const int32_t flag = a.m_Flag;
     out.m_Flag = flag;
     out.m_Prw = a.m_Prw;
     out.m_AtlasName = &a.m_AtlasName;
-    out.m_Pos = Curve(a.m_Pos, b.m_Pos, u, span, d, flag, POSACC, POSBRK);
-    out.m_Scale = Curve(a.m_Scale, b.m_Scale, u, span, d, flag, SCALEACC, SCALEBRK);
-    out.m_Rot = Curve(a.m_Rot, b.m_Rot, u, span, d, flag, ROTACC, ROTBRK);
+    out.m_Pos = Curve(a.m_Pos, b.m_Pos, d, rest, flag, POSACC, POSBRK);
+    out.m_Scale = Curve(a.m_Scale, b.m_Scale, d, rest, flag, SCALEACC, SCALEBRK);
+    out.m_Rot = Curve(a.m_Rot, b.m_Rot, d, rest, flag, ROTACC, ROTBRK);
     if (flag & FIXEDROTY)
         out.m_Rot.y = a.m_Rot.y;
     out.m_Color = a.m_Color + (b.m_Color - a.m_Color) * d;
     out.m_VertexRef = nullptr;
-    if (a.m_VertexParam && b.m_VertexParam)
+    if (a.m_VertexParam && b.m_VertexParam) [[unlikely]]
     {
-        const auto& va = *a.m_VertexParam;
-        const auto& vb = *b.m_VertexParam;
-        if (va.size() != vb.size())
-        {
-            engine::Log::Warning("MotGfxVertexParam Count Not Eql" + m_Data->m_NodeArray[nodeIdx].m_Name + ":" +
-                                 bnk->m_Name);
-        }
-        else if (!va.empty())
-        {
-            auto list = std::make_shared<std::vector<sVertexKeyframeParam>>(va.size());
-            for (size_t n = 0; n < va.size(); ++n)
-                (*list)[n].m_Pos = va[n].m_Pos + (vb[n].m_Pos - va[n].m_Pos) * d;
-            out.m_VertexOwned = std::move(list);
-        }
+        out.m_VertexA = a.m_VertexParam.get();
+        out.m_VertexB = b.m_VertexParam.get();
+        out.m_VertexRate = d;
+        out.m_NodeIdx = nodeIdx;
+        out.m_Bnk = bnk;
     }
+}
+
+CMotGfxData::VertexParamArray CMotGfx2::BlendVertices(const sEval& r) const
+{
+    const auto& va = *r.m_VertexA;
+    const auto& vb = *r.m_VertexB;
+    if (va.size() != vb.size())
+    {
+        engine::Log::Warning("MotGfxVertexParam Count Not Eql" + m_Data->m_NodeArray[r.m_NodeIdx].m_Name + ":" +
+                             r.m_Bnk->m_Name);
+        return nullptr;
+    }
+    if (va.empty())
+        return nullptr;
+    auto list = std::make_shared<std::vector<sVertexKeyframeParam>>(va.size());
+    for (size_t n = 0; n < va.size(); ++n)
+        (*list)[n].m_Pos = va[n].m_Pos + (vb[n].m_Pos - va[n].m_Pos) * r.m_VertexRate;
+    return list;
 }
 
 void CMotGfx2::CalcNodeParam(int nodeIdx, const CAnimationEntry& entry)
@@ -387,7 +463,7 @@ void CMotGfx2::CalcNodeParam(int nodeIdx, const CAnimationEntry& entry)
     p.m_Color = r.m_Color;
     p.m_Prw = r.m_Prw;
     p.m_AtlasName = *r.m_AtlasName;
-    p.m_VertexParam = r.m_VertexOwned ? r.m_VertexOwned : (r.m_VertexRef ? *r.m_VertexRef : nullptr);
+    p.m_VertexParam = r.m_VertexA ? BlendVertices(r) : (r.m_VertexRef ? *r.m_VertexRef : nullptr);
 }
 
 void CMotGfx2::CalcNodeDefaultParam(int nodeIdx)
@@ -407,6 +483,144 @@ void CMotGfx2::CalcNodeDefaultParam(int nodeIdx)
     p.m_VertexParam.reset();
 }
 
+#if defined(__SSE2__)
+// The per-node path of UpdateTSR for one entry: the same steps as EvalNode and the apply step,
+// four lanes at a time. This runs for every animated node of every puppet each frame.
+void CMotGfx2::AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, bool blend)
+{
+    using namespace MotGfxMath;
+    static_assert(offsetof(sNodeParam, m_Scale) == offsetof(sNodeParam, m_Pos) + 12 &&
+                      offsetof(sNodeParam, m_Rot) == offsetof(sNodeParam, m_Scale) + 12 &&
+                      offsetof(sNodeParam, m_Color) == offsetof(sNodeParam, m_Rot) + 12,
+                  "Load3 reads one float past each vector");
+    const int n = GetNodeNum();
+    const CMotGfxData::sNode* layout = m_Data->m_NodeArray.data();
+    sMotGfxNode* nodes = m_NodeList.data();
+    const CMotGfxData* anim = AnimAsset();
+    const int hdrCount = bnk ? static_cast<int>(bnk->m_NodeKeyframeHeaderArray.size()) : 0;
+    const float time = entry.m_Time;
+    const int addFrom = m_AddKeyframeTimeIndex == -1 ? INT32_MAX : m_AddKeyframeTimeIndex;
+    const float add = m_AddKeyframeTime;
+    const __m128 baseColor = Load4(m_BaseColor);
+    const __m128 maskY = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
+    for (int i = 0; i < n; ++i)
+    {
+        sMotGfxNode& node = nodes[i];
+        if (!FilterFollows(node.m_AnimIdFilter, entry.m_Id))
+            continue;
+        const sNodeParam& lp = layout[i].m_Param;
+        sNodeParam& p = node.m_Param;
+        const int hdr = node.m_AnimNodeHeaderIdx;
+        int k1 = -1, k2 = -1;
+        float t1 = 0.0f, t2 = 0.0f;
+        const CMotGfxData::sNodeKeyframeHeader* header = nullptr;
+        // A header index from another bank or asset counts as no keyframes (see EvalNode).
+        if (hdr >= 0 && hdr < hdrCount && node.m_AnimBnkIdx == entry.m_Index && node.m_AnimAsset == anim)
+        {
+            header = &bnk->m_NodeKeyframeHeaderArray[hdr];
+            FindPair(header->m_Keyframe.data(), static_cast<int>(header->m_Keyframe.size()), time, addFrom, add,
+                     node.m_KeyframeCacheIdx, k1, k2, t1, t2);
+        }
+        __m128 pos, rot, scl, col;
+        int32_t flag, prw;
+        const std::string* atlas;
+        const CMotGfxData::VertexParamArray* vref = nullptr;
+        sEval blendVtx;
+        blendVtx.m_VertexA = nullptr;
+        if (k1 == -1 || k2 == -1)
+        {
+            pos = _mm_setzero_ps();
+            rot = _mm_setzero_ps();
+            scl = Load3(lp.m_Scale);
+            col = Load4(lp.m_Color);
+            flag = lp.m_Flag;
+            prw = lp.m_Prw;
+            atlas = &lp.m_AtlasName;
+        }
+        else
+        {
+            const sNodeParam& a = header->m_Keyframe[k1].m_Param;
+            const sNodeParam& b = header->m_Keyframe[k2].m_Param;
+            if (time == t1 || time == t2)
+            {
+                const sNodeParam& k = time == t1 ? a : b;
+                pos = Load3(k.m_Pos);
+                rot = Load3(k.m_Rot);
+                scl = Load3(k.m_Scale);
+                col = Load4(k.m_Color);
+                flag = k.m_Flag;
+                prw = k.m_Prw;
+                atlas = &k.m_AtlasName;
+                vref = &k.m_VertexParam;
+            }
+            else
+            {
+                const float span = t2 - t1;
+                const float d = span > 0.0f ? (time - t1) / span : 1.0f;
+                const float rest = 1.0f - d;
+                const __m128 vd = _mm_set1_ps(d);
+                const __m128 vd2 = _mm_set1_ps(d * d);
+                const __m128 vr2 = _mm_set1_ps(rest * rest);
+                flag = a.m_Flag;
+                auto curve = [&](const glm::vec3& ka, const glm::vec3& kb, int32_t acc, int32_t brk) {
+                    const __m128 va = Load3(ka);
+                    const __m128 vb = Load3(kb);
+                    if (flag & acc)
+                        return _mm_add_ps(va, _mm_mul_ps(_mm_sub_ps(vb, va), vd2));
+                    if (flag & brk)
+                        return _mm_add_ps(vb, _mm_mul_ps(_mm_sub_ps(va, vb), vr2));
+                    return _mm_add_ps(va, _mm_mul_ps(_mm_sub_ps(vb, va), vd));
+                };
+                pos = curve(a.m_Pos, b.m_Pos, POSACC, POSBRK);
+                scl = curve(a.m_Scale, b.m_Scale, SCALEACC, SCALEBRK);
+                rot = curve(a.m_Rot, b.m_Rot, ROTACC, ROTBRK);
+                if (flag & FIXEDROTY)
+                    rot = _mm_or_ps(_mm_and_ps(maskY, Load3(a.m_Rot)), _mm_andnot_ps(maskY, rot));
+                const __m128 ca = Load4(a.m_Color);
+                col = _mm_add_ps(ca, _mm_mul_ps(_mm_sub_ps(Load4(b.m_Color), ca), vd));
+                prw = a.m_Prw;
+                atlas = &a.m_AtlasName;
+                if (a.m_VertexParam && b.m_VertexParam) [[unlikely]]
+                {
+                    blendVtx.m_VertexA = a.m_VertexParam.get();
+                    blendVtx.m_VertexB = b.m_VertexParam.get();
+                    blendVtx.m_VertexRate = d;
+                    blendVtx.m_NodeIdx = i;
+                    blendVtx.m_Bnk = bnk;
+                }
+            }
+        }
+        // Keyed positions and rotations are offsets from the layout; scales are absolute.
+        pos = _mm_add_ps(pos, Load3(lp.m_Pos));
+        rot = _mm_add_ps(rot, Load3(lp.m_Rot));
+        p.m_Flag = flag;
+        if (Differ3(pos, Load3(p.m_Pos)) || Differ3(rot, Load3(p.m_Rot)) || Differ3(scl, Load3(p.m_Scale)))
+        {
+            Store3(p.m_Pos, pos);
+            Store3(p.m_Rot, rot);
+            Store3(p.m_Scale, scl);
+            node.m_bDirty = true;
+        }
+        col = _mm_mul_ps(col, baseColor);
+        if (blend)
+            col = _mm_mul_ps(Load4(p.m_Color), col);
+        Store4(p.m_Color, col);
+        p.m_Prw = prw;
+        if (!SameText(p.m_AtlasName, *atlas))
+            p.m_AtlasName = *atlas;
+        if (blendVtx.m_VertexA) [[unlikely]]
+            p.m_VertexParam = BlendVertices(blendVtx);
+        else if (vref)
+        {
+            if (p.m_VertexParam != *vref)
+                p.m_VertexParam = *vref;
+        }
+        else if (p.m_VertexParam)
+            p.m_VertexParam.reset();
+    }
+}
+#endif
+
 void CMotGfx2::UpdateTSR(eEDITMODE mode)
 {
     if (!HasNodes() || !(m_bDraw || m_bCallbackDraw || m_bForceUpdate))
@@ -422,6 +636,9 @@ void CMotGfx2::UpdateTSR(eEDITMODE mode)
                 continue;
             const CMotGfxData::sAnimationBnk* bnk = EntryBank(entry);
             const bool blend = (entry.m_Flag & CAnimationEntry::COLORBLEND) != 0;
+#if defined(__SSE2__)
+            AnimateNodes(entry, bnk, blend);
+#else
             for (int i = 0; i < n; ++i)
             {
                 sMotGfxNode& node = nodes[i];
@@ -446,8 +663,8 @@ void CMotGfx2::UpdateTSR(eEDITMODE mode)
                 p.m_Prw = r.m_Prw;
                 if (p.m_AtlasName != *r.m_AtlasName)
                     p.m_AtlasName = *r.m_AtlasName;
-                if (r.m_VertexOwned)
-                    p.m_VertexParam = std::move(r.m_VertexOwned);
+                if (r.m_VertexA) [[unlikely]]
+                    p.m_VertexParam = BlendVertices(r);
                 else if (r.m_VertexRef)
                 {
                     if (p.m_VertexParam != *r.m_VertexRef)
@@ -456,6 +673,7 @@ void CMotGfx2::UpdateTSR(eEDITMODE mode)
                 else if (p.m_VertexParam)
                     p.m_VertexParam.reset();
             }
+#endif
         }
     }
     else

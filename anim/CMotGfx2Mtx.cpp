@@ -58,34 +58,23 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
         return (p >= 0 && p < n) ? p : -1;
     };
 
-    if (!bWorldOnly)
-        for (int i = 0; i < n; ++i)
-        {
-            sMotGfxNode& node = nodes[i];
-            node.m_TmpColorAlpha = 1.0f;
-            node.m_bCalcWorldMtx = false;
-            if (node.m_bDirty)
-            {
-                MotGfxMath::BuildTRS(node.m_LocalMtx, node.m_Param.m_Pos, node.m_Param.m_Rot, node.m_Param.m_Scale);
-                node.m_bDirty = false;
-            }
-        }
-
-    for (int i = 0; i < n; ++i)
-    {
+    // A node's world matrix: the parent's when it is computed, else the local matrices up to the
+    // nearest computed ancestor or the base (a parent later in the array, or a LAYPRIM parent).
+    auto world = [&](int i) __attribute__((always_inline)) {
         sMotGfxNode& node = nodes[i];
-        if (node.m_Param.m_Flag & LAYPRIM)
-            continue;
         int p = parentOf(i);
         if (p == -1)
             MulAffine(node.m_WorldMtx, baseMtx, node.m_LocalMtx);
         else if (nodes[p].m_bCalcWorldMtx)
-            MulAffine(node.m_WorldMtx, nodes[p].m_WorldMtx, node.m_LocalMtx);
+        {
+            if (node.m_bFlatLocal)
+                MotGfxMath::MulFlat(node.m_WorldMtx, nodes[p].m_WorldMtx, node.m_LocalMtx);
+            else
+                MulAffine(node.m_WorldMtx, nodes[p].m_WorldMtx, node.m_LocalMtx);
+        }
         else
         {
-            // The parent comes later in the array (or is LAYPRIM): multiply up to the nearest
-            // computed ancestor, or to the base. The loader rules out cycles; the step limit keeps
-            // hand-built data from spinning.
+            // The loader rules out cycles; the step limit keeps hand-built data from spinning.
             glm::mat4 w = node.m_LocalMtx;
             bool reachedComputed = false;
             for (int steps = 0; p != -1 && steps < n; ++steps)
@@ -104,6 +93,37 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
             node.m_WorldMtx = w;
         }
         node.m_bCalcWorldMtx = true;
+    };
+    auto local = [&](sMotGfxNode& node) __attribute__((always_inline)) {
+        node.m_TmpColorAlpha = 1.0f;
+        node.m_bCalcWorldMtx = false;
+        if (node.m_bDirty)
+        {
+            node.m_bFlatLocal =
+                MotGfxMath::BuildTRS(node.m_LocalMtx, node.m_Param.m_Pos, node.m_Param.m_Rot, node.m_Param.m_Scale);
+            node.m_bDirty = false;
+        }
+    };
+
+    if (!bWorldOnly && m_bParentsFirst)
+    {
+        // Every parent before its children: one walk does the local and the world step, with
+        // the same result as the two steps one after the other.
+        for (int i = 0; i < n; ++i)
+        {
+            local(nodes[i]);
+            if (!(nodes[i].m_Param.m_Flag & LAYPRIM))
+                world(i);
+        }
+    }
+    else
+    {
+        if (!bWorldOnly)
+            for (int i = 0; i < n; ++i)
+                local(nodes[i]);
+        for (int i = 0; i < n; ++i)
+            if (!(nodes[i].m_Param.m_Flag & LAYPRIM))
+                world(i);
     }
 
     if (!bWorldOnly && m_bAlphaInheritance)

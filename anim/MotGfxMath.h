@@ -13,18 +13,54 @@
 // does not need.
 namespace MotGfxMath
 {
-// T(pos) x Ry x Rx x Rz x S(scale), Euler angles in degrees (z first, then x, then y).
-// Zero angles skip their sine and cosine.
-inline void BuildTRS(glm::mat4& m, const glm::vec3& pos, const glm::vec3& rotDeg, const glm::vec3& scale)
+// Sine and cosine of an angle in degrees, without a library call: the angle is reduced to a
+// quarter turn around 0, 90, 180 or 270 and the two short polynomials are exact to about one
+// unit in the last place there.
+inline void SinCosDeg(float deg, float& s, float& c)
 {
-    constexpr float toRad = 3.14159265358979323846f / 180.0f;
+    const float turns = deg * (1.0f / 90.0f);
+#if defined(__SSE2__)
+    const int q = _mm_cvtss_si32(_mm_set_ss(turns)); // rounds to nearest
+#else
+    const int q = static_cast<int>(std::lround(turns));
+#endif
+    const float x = (deg - static_cast<float>(q) * 90.0f) * (3.14159265358979323846f / 180.0f);
+    const float z = x * x;
+    const float sn = ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * x + x;
+    const float cs = ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z -
+                     0.5f * z + 1.0f;
+    switch (q & 3)
+    {
+    case 0:
+        s = sn;
+        c = cs;
+        break;
+    case 1:
+        s = cs;
+        c = -sn;
+        break;
+    case 2:
+        s = -sn;
+        c = -cs;
+        break;
+    default:
+        s = -cs;
+        c = sn;
+        break;
+    }
+}
+
+// T(pos) x Ry x Rx x Rz x S(scale) with any Euler angles (degrees; z first, then x, then y).
+[[gnu::noinline]] inline void BuildTRSGeneral(glm::mat4& m, const glm::vec3& pos, const glm::vec3& rotDeg,
+                                              const glm::vec3& scale)
+{
     float sx = 0.0f, cx = 1.0f, sy = 0.0f, cy = 1.0f, sz = 0.0f, cz = 1.0f;
     if (rotDeg.x != 0.0f)
-        ::sincosf(rotDeg.x * toRad, &sx, &cx);
+        SinCosDeg(rotDeg.x, sx, cx);
     if (rotDeg.y != 0.0f)
-        ::sincosf(rotDeg.y * toRad, &sy, &cy);
+        SinCosDeg(rotDeg.y, sy, cy);
     if (rotDeg.z != 0.0f)
-        ::sincosf(rotDeg.z * toRad, &sz, &cz);
+        SinCosDeg(rotDeg.z, sz, cz);
     // Columns of Ry * Rx * Rz, each scaled by its axis scale.
     const float sysx = sy * sx;
     const float cysx = cy * sx;
@@ -46,6 +82,36 @@ inline void BuildTRS(glm::mat4& m, const glm::vec3& pos, const glm::vec3& rotDeg
     m[3][3] = 1.0f;
 }
 
+// T(pos) x Ry x Rx x Rz x S(scale), Euler angles in degrees (z first, then x, then y).
+// Zero angles skip their sine and cosine. True when the matrix is flat (a turn about z alone):
+// its first two columns have no z and its third is (0, 0, scale z, 0).
+inline bool BuildTRS(glm::mat4& m, const glm::vec3& pos, const glm::vec3& rotDeg, const glm::vec3& scale)
+{
+    if (rotDeg.x == 0.0f && rotDeg.y == 0.0f)
+    {
+        // The common case of a flat puppet: a turn about z alone.
+        float sz = 0.0f, cz = 1.0f;
+        if (rotDeg.z != 0.0f)
+            SinCosDeg(rotDeg.z, sz, cz);
+#if defined(__SSE2__)
+        const __m128 cs = _mm_setr_ps(cz, sz, 0.0f, 0.0f);
+        const __m128 nsc = _mm_setr_ps(-sz, cz, 0.0f, 0.0f);
+        _mm_storeu_ps(&m[0][0], _mm_mul_ps(cs, _mm_set1_ps(scale.x)));
+        _mm_storeu_ps(&m[1][0], _mm_mul_ps(nsc, _mm_set1_ps(scale.y)));
+        _mm_storeu_ps(&m[2][0], _mm_setr_ps(0.0f, 0.0f, scale.z, 0.0f));
+        _mm_storeu_ps(&m[3][0], _mm_setr_ps(pos.x, pos.y, pos.z, 1.0f));
+#else
+        m[0] = glm::vec4(cz * scale.x, sz * scale.x, 0.0f, 0.0f);
+        m[1] = glm::vec4(-sz * scale.y, cz * scale.y, 0.0f, 0.0f);
+        m[2] = glm::vec4(0.0f, 0.0f, scale.z, 0.0f);
+        m[3] = glm::vec4(pos, 1.0f);
+#endif
+        return true;
+    }
+    BuildTRSGeneral(m, pos, rotDeg, scale);
+    return false;
+}
+
 // out = l x r where r is affine (bottom row 0, 0, 0, 1); l may be any matrix. out may be l or r.
 inline void MulAffine(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
 {
@@ -54,23 +120,82 @@ inline void MulAffine(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
     const __m128 l1 = _mm_loadu_ps(&l[1][0]);
     const __m128 l2 = _mm_loadu_ps(&l[2][0]);
     const __m128 l3 = _mm_loadu_ps(&l[3][0]);
-    __m128 c[4];
-    for (int j = 0; j < 4; ++j)
-    {
-        __m128 v = _mm_mul_ps(l0, _mm_set1_ps(r[j][0]));
-        v = _mm_add_ps(v, _mm_mul_ps(l1, _mm_set1_ps(r[j][1])));
-        v = _mm_add_ps(v, _mm_mul_ps(l2, _mm_set1_ps(r[j][2])));
-        c[j] = v;
-    }
-    c[3] = _mm_add_ps(c[3], l3);
-    for (int j = 0; j < 4; ++j)
-        _mm_storeu_ps(&out[j][0], c[j]);
+    // Written out: -O2 does not unroll, and a loop here spills the columns to the stack.
+    const __m128 r0 = _mm_loadu_ps(&r[0][0]);
+    const __m128 r1 = _mm_loadu_ps(&r[1][0]);
+    const __m128 r2 = _mm_loadu_ps(&r[2][0]);
+    const __m128 r3 = _mm_loadu_ps(&r[3][0]);
+    auto column = [&](__m128 rc) {
+        __m128 v = _mm_mul_ps(l0, _mm_shuffle_ps(rc, rc, 0x00));
+        v = _mm_add_ps(v, _mm_mul_ps(l1, _mm_shuffle_ps(rc, rc, 0x55)));
+        return _mm_add_ps(v, _mm_mul_ps(l2, _mm_shuffle_ps(rc, rc, 0xAA)));
+    };
+    const __m128 c0 = column(r0);
+    const __m128 c1 = column(r1);
+    const __m128 c2 = column(r2);
+    const __m128 c3 = _mm_add_ps(column(r3), l3);
+    _mm_storeu_ps(&out[0][0], c0);
+    _mm_storeu_ps(&out[1][0], c1);
+    _mm_storeu_ps(&out[2][0], c2);
+    _mm_storeu_ps(&out[3][0], c3);
 #else
     glm::mat4 res;
     for (int j = 0; j < 3; ++j)
         res[j] = l[0] * r[j][0] + l[1] * r[j][1] + l[2] * r[j][2];
     res[3] = l[0] * r[3][0] + l[1] * r[3][1] + l[2] * r[3][2] + l[3];
     out = res;
+#endif
+}
+
+#if defined(__SSE2__)
+// Three floats into a register. Reads one float past z: pass only vec3 members that another
+// float member follows (the parameter records are laid out so).
+inline __m128 Load3(const glm::vec3& v)
+{
+    return _mm_loadu_ps(&v.x);
+}
+inline void Store3(glm::vec3& v, __m128 x)
+{
+    _mm_storel_pi(reinterpret_cast<__m64*>(&v.x), x);
+    _mm_store_ss(&v.z, _mm_movehl_ps(x, x));
+}
+inline __m128 Load4(const glm::vec4& v)
+{
+    return _mm_loadu_ps(&v.x);
+}
+inline void Store4(glm::vec4& v, __m128 x)
+{
+    _mm_storeu_ps(&v.x, x);
+}
+// Any of x, y, z differs.
+inline bool Differ3(__m128 a, __m128 b)
+{
+    return (_mm_movemask_ps(_mm_cmpneq_ps(a, b)) & 7) != 0;
+}
+#endif
+
+// out = l x r where r is flat (see BuildTRS) as well as affine. out may be l or r.
+inline void MulFlat(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
+{
+#if defined(__SSE2__)
+    const __m128 l0 = _mm_loadu_ps(&l[0][0]);
+    const __m128 l1 = _mm_loadu_ps(&l[1][0]);
+    const __m128 l2 = _mm_loadu_ps(&l[2][0]);
+    const __m128 l3 = _mm_loadu_ps(&l[3][0]);
+    const __m128 r0 = _mm_loadu_ps(&r[0][0]);
+    const __m128 r1 = _mm_loadu_ps(&r[1][0]);
+    const __m128 r3 = _mm_loadu_ps(&r[3][0]);
+    const __m128 c0 = _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r0, r0, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r0, r0, 0x55)));
+    const __m128 c1 = _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r1, r1, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r1, r1, 0x55)));
+    const __m128 c2 = _mm_mul_ps(l2, _mm_set1_ps(r[2][2]));
+    __m128 c3 = _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r3, r3, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r3, r3, 0x55)));
+    c3 = _mm_add_ps(c3, _mm_add_ps(_mm_mul_ps(l2, _mm_shuffle_ps(r3, r3, 0xAA)), l3));
+    _mm_storeu_ps(&out[0][0], c0);
+    _mm_storeu_ps(&out[1][0], c1);
+    _mm_storeu_ps(&out[2][0], c2);
+    _mm_storeu_ps(&out[3][0], c3);
+#else
+    MulAffine(out, l, r);
 #endif
 }
 

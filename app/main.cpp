@@ -7,12 +7,17 @@
 #include "engine/platform/Content.h"
 #include "engine/platform/Storage.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SceneRendering.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UIRenderer.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace
@@ -25,11 +30,15 @@ struct Options
     std::string m_ContentDir = GAME_CONTENT_DIR;
     bool m_bSeed = false;
     uint32_t m_Seed = 0;
+    std::string m_Screenshot; // PNG written after the last frame
+    std::string m_Scene;      // an extra scene loaded beside the first one (showcases, tools)
 };
 
 void Usage()
 {
-    std::fputs("usage: game [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--seed N]\n", stderr);
+    std::fputs("usage: game [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
+               "            [--screenshot FILE.png] [--scene NAME]\n",
+               stderr);
 }
 
 bool ParseNumber(const char* text, long long& out)
@@ -59,6 +68,10 @@ bool Parse(int argc, char** argv, Options& opt)
             opt.m_bSeed = true;
             opt.m_Seed = static_cast<uint32_t>(n);
         }
+        else if (arg == "--screenshot" && hasValue)
+            opt.m_Screenshot = argv[++i];
+        else if (arg == "--scene" && hasValue)
+            opt.m_Scene = argv[++i];
         else if (arg == "--help" || arg == "-h")
             return false;
         else
@@ -97,10 +110,26 @@ int main(int argc, char** argv)
         }
     }
 
+    // Headless runs draw off-screen when they can; without GL they still run, they only cannot draw.
+    std::string deviceError;
+    std::unique_ptr<engine::RenderDevice> device = engine::RenderDevice::Create(1280, 720, opt.m_bHeadless, &deviceError);
+    if (!device)
+    {
+        if (!opt.m_bHeadless || !opt.m_Screenshot.empty())
+        {
+            engine::Log::Error("game: no GL device (" + deviceError + ")");
+            return 1;
+        }
+        engine::Log::Warning("game: running without drawing (" + deviceError + ")");
+    }
+
     int rc = 0;
     {
         engine::World world;
+        engine::RegisterRenderComponents();
         RegisterGameComponents();
+        if (device)
+            engine::SceneRendering::Install(world, [] { engine::UIRenderer::DrawCanvases(); });
         if (!world.GetSceneManager().LoadScene("main"))
         {
             engine::Log::Error("game: the first scene \"main\" could not be loaded");
@@ -109,6 +138,11 @@ int main(int argc, char** argv)
         else if (CGameManager* gm = CGameManager::GetInstance(); !gm || !gm->IsContentReady())
         {
             engine::Log::Error("game: the built-in content could not be read; not starting");
+            rc = 1;
+        }
+        else if (!opt.m_Scene.empty() && !world.GetSceneManager().LoadScene(opt.m_Scene))
+        {
+            engine::Log::Error("game: the scene \"" + opt.m_Scene + "\" could not be loaded");
             rc = 1;
         }
         else
@@ -130,12 +164,18 @@ int main(int argc, char** argv)
                 world.Step(dt);
                 if (!opt.m_bHeadless)
                 {
-                    engine::Window::Clear(0.0f, 0.0f, 0.0f, 1.0f);
+                    device->Present();
                     engine::Window::SwapBuffers();
                 }
             }
+            if (!opt.m_Screenshot.empty() && !device->SaveScreenshot(opt.m_Screenshot))
+            {
+                engine::Log::Error("game: cannot write the screenshot " + opt.m_Screenshot);
+                rc = 1;
+            }
         }
     }
+    device.reset();
     if (engine::Window::IsOpen())
         engine::Window::Close();
     return rc;

@@ -15,7 +15,7 @@ class CSkillData;
 class CChara : public engine::Component
 {
 public:
-    enum eCONTROLMODE
+    enum eCONTROLMODE : int
     {
         PAD = 0,
         AI = 1,

@@ -175,9 +175,10 @@ void CVirtualJoystick::SetType(eTYPE type)
                 if (name == "ExceedButton")
                     bShow = !c || c->GetExceedType() != 0;
                 else if (name == "BoostButton")
-                    bShow = CGameManager::ConfigData().m_ControlType != 1;
+                    bShow = CGameManager::GameData().m_ControlType != 1;
                 else if (name == "WeaponChangeButton")
-                    bShow = !c || (c->m_Param.IsCorrectEquip(1) && c->IsValidSkillType(CSkillParamData::DUALWEAPON));
+                    bShow = !c || (CGameManager::CharaData().IsCorrectEquip(1) &&
+                                    c->IsValidSkillType(CSkillParamData::DUALWEAPON));
                 else if (name == "ReflectButton")
                     bShow = !c || c->IsValidSkillType(CSkillParamData::REFLECT);
             }

@@ -3,6 +3,7 @@
 #include "anim/CFontManager.h"
 #include "core/CGameManager.h"
 #include "core/CTimeManager.h"
+#include "core/RegisterCoreComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "menus/hub/CBaseMenu.h"
 #include "menus/hub/CMissionSelectMenu.h"
@@ -23,6 +24,7 @@
 void RegisterGameComponents()
 {
     using engine::ComponentRegistry;
+    RegisterCoreComponents(); // input, the on-screen controller and the UI toolkit
     ComponentRegistry::Register<CGameManager>("CGameManager");
     ComponentRegistry::Register<CTimeManager>("CTimeManager");
     ComponentRegistry::Register<CConstrainedNotifier>("CConstrainedNotifier");

@@ -5,7 +5,7 @@ class CItemManager
 {
 public:
     // Kinds of pickup model an item-table row names in m_IconType; +3 is the rare model.
-    enum eID
+    enum eID : int
     {
         MATERIAL_METAL = 0,
         MATERIAL_MEET = 1,

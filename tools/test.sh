@@ -38,3 +38,13 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== thread sanitizer (thread tests)"
 TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DGAME_TSAN=ON -DGAME_BENCH=OFF \
   -- test_engine_platform test_anim
+echo "== slot loader fuzzer (60 s)"
+# clang and libFuzzer; warnings are the normal build's business, so no -Werror here.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DGAME_FUZZ=ON -DGAME_TESTS=OFF -DGAME_BENCH=OFF \
+  -DGAME_WERROR=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs" --target fuzz_slot_loader
+# New inputs go to a scratch corpus; the seed saves in fuzz/corpus stay as they are. A crash stops
+# the fuzzer with a non-zero status (failing this script) and leaves the input in build-fuzz/crashes/.
+mkdir -p build-fuzz/corpus-work build-fuzz/crashes
+ASAN_OPTIONS=detect_leaks=1 build-fuzz/fuzz/fuzz_slot_loader -max_total_time=60 -print_final_stats=1 \
+  -artifact_prefix=build-fuzz/crashes/ build-fuzz/corpus-work fuzz/corpus

@@ -3,6 +3,7 @@
 #include "core/data/CDataLink.h"
 #include "core/data/CGameTables.h"
 #include "core/data/CSkillData.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "mission/CItemManager.h"
 
@@ -12,7 +13,7 @@ namespace
 {
 int EquipType(const CEquipData& equip)
 {
-    return CDataLink::Tables().m_EquipParam.Get(equip.m_BaseEquipId).m_Type;
+    return CDataLink::Tables().m_EquipParam.GetRef(equip.m_BaseEquipId).m_Type;
 }
 
 enum ADDPARAM
@@ -441,3 +442,77 @@ int CCharaData::GetTotalAntiVampire() const { return SumAnti(&CEquipData::GetAnt
 int CCharaData::GetTotalAntiAtkDown() const { return SumAnti(&CEquipData::GetAntiAtkDown); }
 int CCharaData::GetTotalAntiTecDown() const { return SumAnti(&CEquipData::GetAntiTecDown); }
 int CCharaData::GetTotalAntiDefDown() const { return SumAnti(&CEquipData::GetAntiDefDown); }
+
+void CCharaData::ParamChangeColor(sPanelText& textNo, sPanelText& textPlus, int value1, int value2)
+{
+    glm::vec4 color(1.0f, 1.0f, 1.0f, 1.0f);
+    std::string text;
+    if (value2 < value1)
+    {
+        color = glm::vec4(1.0f, 0.33f, 0.33f, 1.0f);
+        text = engine::Format("[-{0}]", {static_cast<long long>(value1) - value2});
+    }
+    else if (value1 < value2)
+    {
+        color = glm::vec4(0.3f, 0.5f, 1.0f, 1.0f);
+        text = engine::Format("[+{0}]", {static_cast<long long>(value2) - value1});
+    }
+    textNo.m_Color = color;
+    textPlus.m_Color = color;
+    textPlus.m_Text = text;
+}
+
+void CCharaData::SetMotGfxStatus0(sStatusPanel0& panel, const CSkillData* skill, const CCharaData& preview) const
+{
+    CGameDataLink* game = CDataLink::GameData();
+    const CSkillData* current = game != nullptr ? &game->SkillData() : nullptr;
+    auto skillParam = [skill](CSkillParamData::eTYPE type) { return skill != nullptr ? skill->GetTotalParam(type) : 0; };
+
+    panel.LvNoText.m_Text = engine::Format("{0:D2}", {m_Lv});
+    panel.NextNoText.m_Text = engine::Format("{0:D6}", {CalcNextExp() - m_Exp});
+    panel.HpNoText.m_Text = engine::Format("{0:D4}", {preview.GetTotalHp(current, -1) + skillParam(CSkillParamData::HPPLUS)});
+    panel.AtkNoText.m_Text = engine::Format("{0:D3}", {preview.GetTotalAtk(current, -1)});
+    panel.DefNoText.m_Text = engine::Format("{0:D3}", {preview.GetTotalDef(current, -1) + skillParam(CSkillParamData::DEFPLUS)});
+    panel.TecNoText.m_Text = engine::Format("{0:D3}", {preview.GetTotalTec(current, -1)});
+    panel.LucNoText.m_Text = engine::Format("{0:D3}", {preview.GetTotalLuc(current, -1) + skillParam(CSkillParamData::LUCPLUS)});
+    panel.MinNoText.m_Text = engine::Format("{0:D3}", {preview.GetTotalMin(current, -1) + skillParam(CSkillParamData::MINPLUS)});
+
+    ParamChangeColor(panel.HpNoText, panel.HpPlusText, GetTotalHp(current, -1), preview.GetTotalHp(current, -1));
+    ParamChangeColor(panel.AtkNoText, panel.AtkPlusText, GetTotalAtk(current, -1), preview.GetTotalAtk(current, -1));
+    ParamChangeColor(panel.DefNoText, panel.DefPlusText, GetTotalDef(current, -1), preview.GetTotalDef(current, -1));
+    ParamChangeColor(panel.TecNoText, panel.TecPlusText, GetTotalTec(current, -1), preview.GetTotalTec(current, -1));
+    ParamChangeColor(panel.LucNoText, panel.LucPlusText, GetTotalLuc(current, -1), preview.GetTotalLuc(current, -1));
+    ParamChangeColor(panel.MinNoText, panel.MinPlusText, GetTotalMin(current, -1), preview.GetTotalMin(current, -1));
+}
+
+namespace
+{
+// fight, shot, fire, ice, electric, shine, burn, freeze, paralysis, death
+std::array<int, 10> PanelResists(const CCharaData& data)
+{
+    return {data.GetTotalAntiFight(), data.GetTotalAntiShot(), data.GetTotalAntiFire(), data.GetTotalAntiIce(),
+            data.GetTotalAntiElectric(), data.GetTotalAntiShine(), data.GetTotalAntiBurn(),
+            data.GetTotalAntiFreeze(), data.GetTotalAntiParalysis(), data.GetTotalAntiDeath()};
+}
+} // namespace
+
+void CCharaData::SetMotGfxStatus1(sStatusPanel1& panel, const CCharaData& preview) const
+{
+    static const CSkillParamData::eTYPE resists[4] = {CSkillParamData::BURNRESIST, CSkillParamData::FREEZERESIST,
+                                                      CSkillParamData::PARALYSISRESIST, CSkillParamData::DEATHRESIST};
+    const std::array<int, 10> mine = PanelResists(*this);
+    const std::array<int, 10> theirs = PanelResists(preview);
+    for (size_t i = 0; i < theirs.size(); ++i)
+    {
+        int shown = theirs[i];
+        if (i >= 6)
+        {
+            shown = std::clamp(shown + CSkillData::GetResistDispStatus(resists[i - 6]), 0, 100);
+        }
+        panel.No[i].m_Text = engine::Format("{0:D3}", {std::min(shown, 100)});
+    }
+    for (size_t i = 0; i < theirs.size(); ++i)
+    {
+        ParamChangeColor(panel.No[i], panel.Plus[i], std::min(mine[i], 100), std::min(theirs[i], 100));
+    }
+}

@@ -3,6 +3,8 @@
 #include "core/CMemoryStream.h"
 #include "core/data/CEquipData.h"
 
+#include <glm/vec4.hpp>
+
 #include <array>
 #include <string>
 
@@ -12,7 +14,7 @@ class CSkillData;
 class CCharaData
 {
 public:
-    enum eCONST
+    enum eCONST : int
     {
         LVMAX = 99,
         CAPA = 20000,
@@ -40,7 +42,7 @@ public:
         EXCEED = 8,
         NUM = 9,
     };
-    enum eSEXTYPE
+    enum eSEXTYPE : int
     {
         ANY = 0,
         MAN = 1,
@@ -55,7 +57,7 @@ public:
         SPECIAL = 4,
         NUM = 5,
     };
-    enum eCOUNTLIST
+    enum eCOUNTLIST : int
     {
         SWORDATKNUM = 0, GUNATKNUM = 1, LONGSWORDATKNUM = 2, ARROWATKNUM = 3, OFFSETNUM = 4,
         ENEMYDESTROYNUM = 5, BOSSDESTROYNUM = 6, SSENEMYDESTROYNUM = 7, ITEMGETNUM = 8, BURNHITNUM = 9,
@@ -64,6 +66,25 @@ public:
         DEFDOWNHITNUM = 20, ATKUPNUM = 21, TECUPNUM = 22, DEFUPNUM = 23, COUNT_NUM = 24,
     };
     static constexpr int WEAPONSLOT_NUM = 2;
+
+    // One text of a status panel as the menus show it; the menus copy it into their UI texts.
+    struct sPanelText
+    {
+        std::string m_Text;
+        glm::vec4 m_Color{1.0f, 1.0f, 1.0f, 1.0f};
+    };
+    // The stat panel: level, experience to the next level and the six totals with their change marks.
+    struct sStatusPanel0
+    {
+        sPanelText LvNoText, NextNoText, HpNoText, AtkNoText, DefNoText, TecNoText, LucNoText, MinNoText;
+        sPanelText HpPlusText, AtkPlusText, DefPlusText, TecPlusText, LucPlusText, MinPlusText;
+    };
+    // The resistance panel: fight, shot, fire, ice, electric, shine, burn, freeze, paralysis, death.
+    struct sStatusPanel1
+    {
+        std::array<sPanelText, 10> No;
+        std::array<sPanelText, 10> Plus;
+    };
 
     int m_Hp = 0;
     int m_Atk = 0;
@@ -155,6 +176,13 @@ public:
     int GetTotalAntiAtkDown() const;
     int GetTotalAntiTecDown() const;
     int GetTotalAntiDefDown() const;
+
+    // Marks a change from value1 to value2: red "[-n]" for a loss, blue "[+n]" for a gain, white and
+    // empty when equal. Both texts take the colour; only textPlus takes the text.
+    static void ParamChangeColor(sPanelText& textNo, sPanelText& textPlus, int value1, int value2);
+    // This record is the worn state, preview the candidate; skill adds its HP, DEF, LUC and MIN skills.
+    void SetMotGfxStatus0(sStatusPanel0& panel, const CSkillData* skill, const CCharaData& preview) const;
+    void SetMotGfxStatus1(sStatusPanel1& panel, const CCharaData& preview) const;
 
 private:
     int Slot() const;

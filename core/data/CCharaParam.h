@@ -11,7 +11,7 @@ class CCharaData;
 class CCharaParamData
 {
 public:
-    enum eMATTYPE
+    enum eMATTYPE : int
     {
         HUMAN = 0,
         RAW = 1,

@@ -13,9 +13,9 @@
 
 namespace
 {
-CEquipParamData Row(int baseEquipId)
+const CEquipParamData& Row(int baseEquipId)
 {
-    return CDataLink::Tables().m_EquipParam.Get(baseEquipId);
+    return CDataLink::Tables().m_EquipParam.GetRef(baseEquipId);
 }
 
 // Slot idx lives in byte `shift / 8` of `word`; slots 0-2 in m_Element, 3-4 in m_AddEffect.
@@ -129,7 +129,7 @@ void CEquipData::UpdateLvUp()
     m_Lv = lv;
     m_Exp = lv == maxLv ? 0 : exp;
 
-    const CEquipParamData row = Row(m_BaseEquipId);
+    const CEquipParamData& row = Row(m_BaseEquipId);
     const int n = lv - 1;
     m_Hp = row.m_Hp + n * row.m_LvUpAddHp;
     m_Atk = row.m_Atk + (n * row.m_LvUpAddAtk) / 100;

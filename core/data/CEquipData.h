@@ -8,7 +8,7 @@
 class CEquipData
 {
 public:
-    enum eELEMENT
+    enum eELEMENT : int
     {
         NONE = 0,
         FIRE = 1,

@@ -10,7 +10,7 @@
 class CEquipInvntory
 {
 public:
-    enum eCONST
+    enum eCONST : int
     {
         EQUIP_MAX = 256,
         EQUIP_INV_MAX = 128,  // the stock the player may keep before going on a mission
@@ -23,7 +23,7 @@ public:
         class CHaveEquipData
         {
         public:
-            enum eTYPE
+            enum eTYPE : int
             {
                 INVNTORY = 0,
                 EQUIP = 1,
@@ -34,7 +34,7 @@ public:
             eTYPE m_Type = INVNTORY;
         };
 
-        enum eDETAILCATEGORY
+        enum eDETAILCATEGORY : int
         {
             ALL = 0, AVATERBODY = 1, AVATERACCES = 2, SWORD = 3, GUN = 4, LONGSWORD = 5, ARROW = 6, EXCEED = 7,
             ARMOR = 8, ACCES = 9, SHURIKEN = 10, NUM = 11,

@@ -200,6 +200,13 @@ const CEquipParamData* CEquipParam::Find(int id) const
     return nullptr;
 }
 
+const CEquipParamData& CEquipParam::GetRef(int id) const
+{
+    static const CEquipParamData missing = Missing();
+    const CEquipParamData* row = Find(id);
+    return row != nullptr ? *row : missing;
+}
+
 CEquipParamData CEquipParam::Get(int id) const
 {
     const CEquipParamData* row = Find(id);

@@ -11,7 +11,7 @@ class CEquipData;
 class CEquipParamData
 {
 public:
-    enum eEQUIPTYEP
+    enum eEQUIPTYEP : int
     {
         NONE = 0,
         AVATARHEAD = 1,
@@ -123,6 +123,9 @@ public:
     int GetBuildMaterialItemId(int id, int idx) const;
     int GetBuildMaterialItemNum(int id, int idx) const;
     int GetBuildMaterialNum(int id) const;
+
+    // The row itself, or a shared zeroed row with id -1: for the per-frame queries that need no copy.
+    const CEquipParamData& GetRef(int id) const;
 
     bool Load(std::string& error) { return LoadTableFromContent(*this, error); }
     bool LoadText(std::string_view text, std::string& error);

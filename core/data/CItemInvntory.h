@@ -16,7 +16,7 @@ public:
     static constexpr int ITEM_NUM_MAX = 99;
     static constexpr int ITEM_ELEMENT_NUM = 17;
 
-    enum eITEMELEMENT
+    enum eITEMELEMENT : int
     {
         NONE = 0, FIRE = 1, ICE = 2, ELEC = 3, SHINE = 4, BURN = 5, FREEZE = 6, PARALYSIS = 7, POISON = 8,
         DEATH = 9, BLINDNESS = 10, SLEEP = 11, CONF = 12, VAMPIRE = 13, ATKDOWN = 14, TECDOWN = 15,

@@ -9,7 +9,7 @@
 class CItemParamData
 {
 public:
-    enum eTYPE
+    enum eTYPE : int
     {
         MATERIAL = 0,
         LIFERECOVERY = 1,

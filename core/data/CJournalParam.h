@@ -9,7 +9,7 @@
 class CJournalParamData
 {
 public:
-    enum eCATEGORY
+    enum eCATEGORY : int
     {
         JOURNAL = 0,
         ENEMY = 1,

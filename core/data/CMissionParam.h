@@ -9,7 +9,7 @@
 class CMissionParamData
 {
 public:
-    enum eTYPE
+    enum eTYPE : int
     {
         NONE = -1,
         KEY = 0,

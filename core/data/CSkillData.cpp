@@ -228,8 +228,13 @@ bool CSkillData::IsValid(int skillId) const
     const CSkillParam& table = Table();
     for (int steps = 0; steps <= table.GetNum(); ++steps)
     {
-        const CSkillParamData row = table.Get(skillId);
-        if (!GetFlag(skillId) || !_IsLearn(row))
+        const int idx = table.FindIdx(skillId);
+        if (idx < 0 || !_GetFlag(idx))
+        {
+            return false;  // also a missing row: its on-bit reads false
+        }
+        const CSkillParamData& row = table.m_Param[static_cast<size_t>(idx)];
+        if (!_IsLearn(row))
         {
             return false;
         }

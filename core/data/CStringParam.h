@@ -21,7 +21,7 @@ public:
 class CStringParam
 {
 public:
-    enum eSTRING
+    enum eSTRING : int
     {
         NONE = 0,
         NONE_US = 1,

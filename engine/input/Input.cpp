@@ -246,8 +246,8 @@ void Input::Reset()
 void InputState::ResetDevices()
 {
     m_Keys.clear();
-    for (auto& [id, pad] : m_Pads)
-        pad = PadState{};
+    // open pads come back with their next event
+    m_Pads.clear();
     m_AxisOverrides.clear();
     m_Fingers.clear();
     m_Touches.clear();

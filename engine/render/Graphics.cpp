@@ -181,7 +181,7 @@ void RenderCamera(const Camera& camera, const std::function<void(const Camera&)>
     }
 }
 
-void RenderFrame(std::vector<const Camera*> cameras, const std::function<void(const Camera&)>& afterDraw)
+void RenderCameras(std::vector<const Camera*> cameras, const std::function<void(const Camera&)>& afterDraw)
 {
     cameras.erase(std::remove_if(cameras.begin(), cameras.end(),
                                  [](const Camera* c) { return !c || !c->m_bEnabled; }),
@@ -190,6 +190,11 @@ void RenderFrame(std::vector<const Camera*> cameras, const std::function<void(co
                      [](const Camera* a, const Camera* b) { return a->m_Depth < b->m_Depth; });
     for (const Camera* camera : cameras)
         RenderCamera(*camera, afterDraw);
+}
+
+void RenderFrame(std::vector<const Camera*> cameras, const std::function<void(const Camera&)>& afterDraw)
+{
+    RenderCameras(std::move(cameras), afterDraw);
     EndFrame();
 }
 

@@ -38,7 +38,9 @@ const std::vector<DrawSubmission>& Submissions();
 // Draws one camera: target, viewport, clear, then the sorted meshes, then afterDraw (the
 // per-camera immediate-mode step) with the camera's matrices in place.
 void RenderCamera(const Camera& camera, const std::function<void(const Camera&)>& afterDraw = {});
-// Every camera of the list that is enabled, in rising depth order (stable), then EndFrame.
+// Every camera of the list that is enabled, in rising depth order (stable).
+void RenderCameras(std::vector<const Camera*> cameras, const std::function<void(const Camera&)>& afterDraw = {});
+// RenderCameras, then EndFrame.
 void RenderFrame(std::vector<const Camera*> cameras, const std::function<void(const Camera&)>& afterDraw = {});
 // Forgets this frame's submissions and rolls the statistics.
 void EndFrame();

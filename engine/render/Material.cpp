@@ -162,31 +162,17 @@ bool Material::Apply() const
             SetUniform(*u, value);
     }
 
-    // Texture units in the order the material lists them; the main texture is white when unset.
+    // One unit per sampler of the shader; a sampler the material leaves unset reads white, never
+    // whatever an earlier draw left bound.
     int unit = 0;
-    bool bMainSet = false;
-    for (const auto& [name, texture] : m_Textures)
+    for (const auto& [name, u] : shader.Samplers())
     {
-        const Shader::Uniform* u = shader.FindUniform(name);
-        if (!u || u->type != GL_SAMPLER_2D)
-            continue;
-        const int location = u->location;
-        Texture* t = texture ? texture.get() : Texture::White().get();
+        const auto* entry = Get(m_Textures, name);
+        Texture* t = entry && *entry ? entry->get() : Texture::White().get();
         glActiveTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, t->NativeHandle());
-        glUniform1i(location, unit);
-        bMainSet |= name == MAIN_TEXTURE;
+        glUniform1i(u.location, unit);
         ++unit;
-    }
-    if (!bMainSet)
-    {
-        const Shader::Uniform* u = shader.FindUniform(MAIN_TEXTURE);
-        if (u && u->type == GL_SAMPLER_2D)
-        {
-            glActiveTexture(GL_TEXTURE0 + unit);
-            glBindTexture(GL_TEXTURE_2D, Texture::White()->NativeHandle());
-            glUniform1i(u->location, unit);
-        }
     }
     glActiveTexture(GL_TEXTURE0);
     return true;

@@ -26,7 +26,7 @@ Renderer::Renderer()
 Renderer::~Renderer()
 {
     auto& list = List();
-    list.erase(std::find(list.begin(), list.end(), this));
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 const std::vector<Renderer*>& Renderer::All()

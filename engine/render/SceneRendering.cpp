@@ -10,20 +10,20 @@
 namespace engine::SceneRendering
 {
 
-void Install(World& world)
+void Install(World& world, std::function<void()> overlay)
 {
     World* w = &world;
-    world.SetRenderHook([w] { RenderWorld(*w); });
+    world.SetRenderHook([w, overlay = std::move(overlay)] { RenderWorld(*w, overlay); });
 }
 
-void RenderWorld(World& world)
+void RenderWorld(World& world, const std::function<void()>& overlay)
 {
     MeshRenderer::SyncAll();
     std::vector<const Camera*> cameras;
     for (CameraComponent* c : CameraComponent::All())
         if (c->IsActiveAndEnabled() && !c->IsDestroyRequested())
             cameras.push_back(&c->GetCamera());
-    Graphics::RenderFrame(cameras, [&world](const Camera& camera) {
+    Graphics::RenderCameras(cameras, [&world](const Camera& camera) {
         const CameraRenderContext context{camera, camera.m_CullingMask};
         // The list can change while components draw (a draw that creates an object): copy it,
         // into storage kept between frames.
@@ -37,6 +37,9 @@ void RenderWorld(World& world)
             c->OnRenderObject(context);
         }
     });
+    if (overlay)
+        overlay();
+    Graphics::EndFrame();
 }
 
 } // namespace engine::SceneRendering

@@ -162,6 +162,7 @@ void Shader::Release()
         glDeleteProgram(m_Program);
     m_Program = 0;
     m_Uniforms.clear();
+    m_Samplers.clear();
 }
 
 void Shader::Replace(ShaderDesc desc)
@@ -181,6 +182,7 @@ bool Shader::Use()
     {
         m_Program = 0;
         m_Uniforms.clear();
+        m_Samplers.clear();
         m_bFailed = false;
         m_Generation = live;
         std::string log;
@@ -226,6 +228,8 @@ bool Shader::Use()
                 Uniform u;
                 u.location = glGetUniformLocation(m_Program, uniformName.c_str());
                 u.type = type;
+                if (type == GL_SAMPLER_2D)
+                    m_Samplers.emplace_back(uniformName, u);
                 m_Uniforms.emplace(std::move(uniformName), u);
             }
         }

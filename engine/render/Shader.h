@@ -87,6 +87,8 @@ public:
     };
     // Engine-internal: an active uniform of the linked program; nullptr when it has none of that name.
     const Uniform* FindUniform(const std::string& name) const;
+    // Engine-internal: the program's sampler2D uniforms, in declaration order.
+    const std::vector<std::pair<std::string, Uniform>>& Samplers() const { return m_Samplers; }
     void Replace(ShaderDesc desc);
 
 private:
@@ -98,6 +100,7 @@ private:
     uint32_t m_Generation = 0;
     bool m_bFailed = false;
     std::unordered_map<std::string, Uniform> m_Uniforms;
+    std::vector<std::pair<std::string, Uniform>> m_Samplers;
 };
 
 } // namespace engine

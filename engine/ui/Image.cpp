@@ -119,10 +119,12 @@ void Image::Populate(UIDrawList& list) const
         break;
     }
 
-    // Radial: a fan from the centre, broken at the corners so every edge stays straight.
+    // Radial: a fan from the centre, broken at the corners so every edge stays straight. Angles
+    // run in the rectangle stretched to a square, so the filled area follows the amount.
     constexpr float PI = std::numbers::pi_v<float>;
     const glm::vec2 c = (mn + mx) * 0.5f;
-    const glm::vec2 half = (mx - mn) * 0.5f;
+    const glm::vec2 extent = (mx - mn) * 0.5f;
+    const glm::vec2 half(1.0f);
     const float start = std::array<float, 4>{-PI / 2, 0.0f, PI / 2, PI}[static_cast<size_t>(m_FillOrigin & 3)];
     const float dir = m_bFillClockwise ? -1.0f : 1.0f;
     const float sweep = fill * 2.0f * PI;
@@ -130,7 +132,7 @@ void Image::Populate(UIDrawList& list) const
         const glm::vec2 d(std::cos(a), std::sin(a));
         const float tx = std::fabs(d.x) > 1e-6f ? half.x / std::fabs(d.x) : 1e30f;
         const float ty = std::fabs(d.y) > 1e-6f ? half.y / std::fabs(d.y) : 1e30f;
-        return c + d * std::min(tx, ty);
+        return c + d * std::min(tx, ty) * extent;
     };
     std::vector<float> steps{0.0f};
     const float cornerAngles[4] = {std::atan2(half.y, half.x), std::atan2(half.y, -half.x),

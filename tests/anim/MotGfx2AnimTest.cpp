@@ -311,3 +311,31 @@ TEST_F(PuppetTest, UpdateCallbacksRunAfterTheEntriesAndMarkDirty)
     EXPECT_FLOAT_EQ(mg->m_NodeList[3].m_Param.m_Pos.x, 123.0f);
     EXPECT_FLOAT_EQ(mg->GetLocalMatrix(3)[3][0], 123.0f);
 }
+
+TEST_F(PuppetTest, AtlasNamesOfEveryLengthFollowTheKeys)
+{
+    // Names that differ in one middle character only, at each length class of the comparison.
+    const char* names[][2] = {{"ab", "ax"},
+                              {"abXde", "abYde"},
+                              {"abcXefgh1", "abcYefgh1"},
+                              {"abcdefgXijklmnopqrst", "abcdefgYijklmnopqrst"}};
+    for (const auto& pair : names)
+    {
+        DataBuilder b;
+        b.Node("n");
+        auto& h = DataBuilder::Header(b.Bank("k"), "n");
+        DataBuilder::Key(h, 0).m_AtlasName = pair[0];
+        DataBuilder::Key(h, 10).m_AtlasName = pair[1];
+        CMotGfx2* mg = MakePuppet(b.m_Data);
+        mg->Play("k", 0.0f, false);
+        for (float t : {0.0f, 5.0f, 10.0f, 3.0f})
+        {
+            mg->SetAnimationTime(0, t);
+            mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
+            EXPECT_EQ(mg->m_NodeList[0].m_Param.m_AtlasName, t < 10.0f ? pair[0] : pair[1]) << t;
+        }
+        mg->m_NodeList[0].m_Param.m_AtlasName = pair[1]; // game code may change it between frames
+        mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
+        EXPECT_EQ(mg->m_NodeList[0].m_Param.m_AtlasName, pair[0]);
+    }
+}

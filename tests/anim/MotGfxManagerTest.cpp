@@ -32,12 +32,13 @@ void PoseAll(std::vector<CMotGfx2*>& puppets, bool workers)
     }
 }
 
-std::vector<CMotGfx2*> Crowd(PuppetTest* t, int n, CMotGfx2* (PuppetTest::*make)())
+template <class Make>
+std::vector<CMotGfx2*> Crowd(int n, Make make)
 {
     std::vector<CMotGfx2*> v;
     for (int i = 0; i < n; ++i)
     {
-        CMotGfx2* mg = (t->*make)();
+        CMotGfx2* mg = make();
         mg->GetTransform()->SetPosition(glm::vec3(i * 0.5f, 0, i * 0.25f));
         mg->CreateAnimationEntry(1);
         mg->m_NodeList[7].m_AnimIdFilter = mg->m_NodeList[8].m_AnimIdFilter = 2;
@@ -49,16 +50,12 @@ std::vector<CMotGfx2*> Crowd(PuppetTest* t, int n, CMotGfx2* (PuppetTest::*make)
 }
 } // namespace
 
-class ManagerTest : public PuppetTest
-{
-public:
-    CMotGfx2* Body() { return MakeBody(); }
-};
+using ManagerTest = PuppetTest;
 
 TEST_F(ManagerTest, WorkersGiveTheSameMatricesAsOneThread)
 {
-    auto serial = Crowd(this, 100, &ManagerTest::Body);
-    auto threaded = Crowd(this, 100, &ManagerTest::Body);
+    auto serial = Crowd(100, [this] { return MakeBody(); });
+    auto threaded = Crowd(100, [this] { return MakeBody(); });
     for (int frame = 0; frame < 40; ++frame)
     {
         PoseAll(serial, false);

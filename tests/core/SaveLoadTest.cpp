@@ -113,6 +113,9 @@ TEST_F(SaveLoadTest, RoundTripOfAPlayedGameThroughASlot)
 TEST_F(SaveLoadTest, OnlyTheTwoKnownSizesLoad)
 {
     const std::vector<uint8_t> good = CGameManager::GameData().SaveGameData();
+    // Slot 0 holds a good save throughout; nothing done to slot 2 may reach it.
+    ASSERT_EQ(SL::SaveReq(SL::DATA0, false), 0);
+    ASSERT_EQ(SL::LoadReq(SL::DATA0), 0);
     struct Case
     {
         size_t size;
@@ -143,7 +146,10 @@ TEST_F(SaveLoadTest, OnlyTheTwoKnownSizesLoad)
     EXPECT_EQ(SL::GetResult(2), SL::FAILD);
     EXPECT_EQ(SL::GetLoadBuffer(2), nullptr);
     // Untouched slots and other ids.
-    EXPECT_EQ(SL::GetResult(0), SL::NONE);
+    EXPECT_EQ(SL::GetResult(0), SL::SUCCESS);
+    ASSERT_NE(SL::GetLoadBuffer(0), nullptr);
+    EXPECT_EQ(*SL::GetLoadBuffer(0), good);
+    EXPECT_EQ(SL::GetResult(1), SL::NONE);
     EXPECT_EQ(SL::GetResult(3), SL::NONE);
     EXPECT_EQ(SL::GetResult(-1), SL::NONE);
     EXPECT_EQ(SL::GetLoadBuffer(3), nullptr);

@@ -221,6 +221,20 @@ int Pack(std::vector<Glyph*>& glyphs)
     return height;
 }
 
+// Frees FreeType on every way out of main.
+struct FreeTypeFonts
+{
+    FT_Library library = nullptr;
+    std::vector<FT_Face> faces;
+    ~FreeTypeFonts()
+    {
+        for (FT_Face face : faces)
+            FT_Done_Face(face);
+        if (library)
+            FT_Done_FreeType(library);
+    }
+};
+
 bool WriteText(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -245,17 +259,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    FT_Library ft;
-    if (FT_Init_FreeType(&ft) != 0)
+    FreeTypeFonts ft;
+    if (FT_Init_FreeType(&ft.library) != 0)
     {
         std::cerr << "fontbake: FreeType did not start\n";
         return 1;
     }
-    std::vector<FT_Face> faces;
+    std::vector<FT_Face>& faces = ft.faces;
     for (const std::string& path : opt.fonts)
     {
         FT_Face face;
-        if (FT_New_Face(ft, path.c_str(), 0, &face) != 0)
+        if (FT_New_Face(ft.library, path.c_str(), 0, &face) != 0)
         {
             std::cerr << "fontbake: cannot open font " << path << "\n";
             return 1;
@@ -371,8 +385,5 @@ int main(int argc, char** argv)
 
     std::cout << "fontbake: " << opt.name << ": " << glyphs.size() << " glyphs, " << pairs.size()
               << " kerning pairs, atlas " << ATLAS_WIDTH << "x" << atlasHeight << "\n";
-    for (FT_Face face : faces)
-        FT_Done_Face(face);
-    FT_Done_FreeType(ft);
     return 0;
 }

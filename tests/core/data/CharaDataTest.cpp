@@ -1,5 +1,7 @@
 #include "TestGame.h"
 
+#include "engine/base/Format.h"
+
 namespace
 {
 void Hold(CTestGame& game, CCharaData& data, int left, int right)
@@ -138,4 +140,42 @@ TEST(CharaData, CopyTakesEverythingButNewMarks)
     EXPECT_EQ(copy.m_WeaponL[0].m_BaseEquipId, src.m_WeaponL[0].m_BaseEquipId);
     EXPECT_FALSE(copy.m_WeaponL[0].m_New);
     EXPECT_EQ(copy.m_EquipWeaponType, CCharaData::eEQUIPWEAPONTYPE::GUNANDSWORD);
+}
+
+TEST(CharaData, StatusPanelsShowPreviewAndChangeMarks)
+{
+    CCharaData::sPanelText no;
+    CCharaData::sPanelText plus;
+    CCharaData::ParamChangeColor(no, plus, 10, 10);
+    EXPECT_EQ(plus.m_Text, "");
+    EXPECT_EQ(no.m_Color, glm::vec4(1.0f, 1.0f, 1.0f, 1.0f));
+    CCharaData::ParamChangeColor(no, plus, 10, 4);
+    EXPECT_EQ(plus.m_Text, "[-6]");
+    EXPECT_EQ(no.m_Color, glm::vec4(1.0f, 0.33f, 0.33f, 1.0f));
+    CCharaData::ParamChangeColor(no, plus, 4, 10);
+    EXPECT_EQ(plus.m_Text, "[+6]");
+    EXPECT_EQ(plus.m_Color, glm::vec4(0.3f, 0.5f, 1.0f, 1.0f));
+
+    CTestGame game;
+    CCharaData& worn = game.m_Chara;
+    game.m_Tables.m_CharaParam.GetFromIdx(0).SetupCharaData(worn, true, 3);
+    worn.m_Exp = 50;
+    CCharaData preview;
+    preview.Copy(worn);
+    game.m_Tables.m_EquipParam.Get(14000).SetupEquipData(preview.m_Armor);
+    CCharaData::sStatusPanel0 panel;
+    worn.SetMotGfxStatus0(panel, nullptr, preview);
+    EXPECT_EQ(panel.LvNoText.m_Text, "03");
+    EXPECT_EQ(panel.NextNoText.m_Text, "000400");
+    EXPECT_EQ(panel.HpPlusText.m_Text, "[+50]");
+    EXPECT_EQ(panel.DefPlusText.m_Text, "[+10]");
+    EXPECT_EQ(panel.AtkPlusText.m_Text, "");
+    EXPECT_EQ(panel.HpNoText.m_Text, engine::Format("{0:D4}", {preview.GetTotalHp(nullptr, -1)}));
+
+    CCharaData::sStatusPanel1 resist;
+    preview.m_Armor.m_BaseEquipId = 15001;  // burn resistance 10
+    worn.SetMotGfxStatus1(resist, preview);
+    EXPECT_EQ(resist.No[6].m_Text, "010");
+    EXPECT_EQ(resist.Plus[6].m_Text, "[+10]");
+    EXPECT_EQ(resist.No[0].m_Text, "000");
 }

@@ -132,9 +132,12 @@ TEST(EquipData, NameCarriesEffectThenElement)
     piece.SetAddEffect(0);
     EXPECT_EQ(piece.GetName(false, false), "炎のブレード");
 
-    CEquipData empty;
+    CEquipData unknown;
+    unknown.m_BaseEquipId = 424242;
     game.m_Config.m_Language = CConfigData::US;
-    EXPECT_EQ(empty.GetName(false, false), "---");
+    EXPECT_EQ(unknown.GetName(false, false), "---");
+    EXPECT_EQ(unknown.GetLvMax(), 0);
+    CEquipData empty;
     EXPECT_EQ(empty.GetEquipType(), 0);
     EXPECT_FALSE(empty.IsWeapon());
 }

@@ -191,7 +191,9 @@ TEST(SkillData, TotalsLinksAndResistDisplay)
     game.m_Chara.m_Lv = 5;
     EXPECT_EQ(skill.GetTotalLearnParam(CSkillParamData::JUMP), 2);
     EXPECT_TRUE(skill.IsValidSkillType(CSkillParamData::JUMP, CCharaData::eEQUIPWEAPONTYPE::ARROW));
-    EXPECT_FALSE(skill.IsValidSkillType(CSkillParamData::ATTACK, CCharaData::eEQUIPWEAPONTYPE::NONE));
+    EXPECT_TRUE(skill.IsValidSkillType(CSkillParamData::ATTACK, CCharaData::eEQUIPWEAPONTYPE::NONE));
+    EXPECT_FALSE(skill.IsValidSkillType(CSkillParamData::ATTACK, CCharaData::eEQUIPWEAPONTYPE::ARROW));
+    EXPECT_FALSE(skill.IsValidSkillType(CSkillParamData::ATKPLUS, CCharaData::eEQUIPWEAPONTYPE::NONE));
     EXPECT_TRUE(skill.IsLearnSkillType(CSkillParamData::DASH));
 
     skill.SetLinkSkillId(5, 4);

@@ -56,6 +56,28 @@ TEST_F(DrawingTest, TexturedQuadShowsThePngUpright)
     EXPECT_TRUE(Near(Pixel(48, 48), {255, 255, 255}));
 }
 
+TEST_F(DrawingTest, WrapModeRepeatsOrClampsTheTexture)
+{
+    const uint8_t pixels[8] = {255, 0, 0, 255, 0, 255, 0, 255}; // red | green
+    auto texture = Texture::FromPixels(2, 1, TextureFormat::RGBA32, pixels, sizeof pixels);
+    texture->SetFilterMode(FilterMode::Point);
+    auto material = MaterialOf(Shader::UNLIT_TEXTURE);
+    material->SetMainTexture(texture);
+    auto mesh = Quad(-1, -1, 1, 1);
+    const glm::vec2 uv[4] = {{0, 1}, {2, 1}, {0, 0}, {2, 0}}; // u runs 0..2 across the screen
+    mesh->SetUVs(uv);
+    const Camera camera = OrthoCamera();
+    for (WrapMode wrap : {WrapMode::Repeat, WrapMode::Clamp})
+    {
+        texture->SetWrapMode(wrap);
+        Graphics::DrawMesh(mesh, glm::mat4(1.0f), material, 0);
+        Graphics::RenderFrame({&camera});
+        // u = 1.25 at x = 40: the red texel again when repeating, the last (green) one when clamped.
+        EXPECT_TRUE(Near(Pixel(40, 32), wrap == WrapMode::Repeat ? glm::ivec3(255, 0, 0) : glm::ivec3(0, 255, 0)));
+        EXPECT_TRUE(Near(Pixel(8, 32), {255, 0, 0}));
+    }
+}
+
 // Each blend mode over a grey quad drawn with the default (alpha) shader.
 TEST_F(DrawingTest, BlendModesCombineWithWhatIsBelow)
 {
@@ -113,6 +135,29 @@ TEST_F(DrawingTest, RenderQueueOrdersBeforeSubmissionOrder)
     EXPECT_TRUE(Near(Pixel(48, 32), {255, 255, 0}));
 }
 
+// Opaque meshes keep the nearest surface; the next frame's clear empties the depth buffer even
+// after a transparent draw left depth writes off.
+TEST_F(DrawingTest, DepthKeepsTheNearestAndClearsEachFrame)
+{
+    auto opaque = [](glm::vec4 color) {
+        auto m = MaterialOf(Shader::UNLIT_TEXTURE);
+        m->SetColor("_Color", color);
+        return m;
+    };
+    const glm::mat4 far = glm::translate(glm::mat4(1.0f), {0, 0, 5});
+    Graphics::DrawMesh(Quad(-1, -1, 1, 1), glm::mat4(1.0f), opaque({1, 0, 0, 1}), 0);
+    Graphics::DrawMesh(Quad(-1, -1, 1, 1), far, opaque({0, 1, 0, 1}), 0);
+    Graphics::DrawMesh(Quad(-1, -1, 0, 1, {0, 0, 1, 0.5f}), glm::mat4(1.0f), MaterialOf(Shader::UNLIT_TRANSPARENT), 0);
+    Camera camera = OrthoCamera();
+    Graphics::RenderFrame({&camera});
+    EXPECT_TRUE(Near(Pixel(48, 32), {255, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(16, 32), {128, 0, 128}));
+
+    Graphics::DrawMesh(Quad(-1, -1, 1, 1), far, opaque({0, 1, 0, 1}), 0);
+    Graphics::RenderFrame({&camera});
+    EXPECT_TRUE(Near(Pixel(48, 32), {0, 255, 0}));
+}
+
 TEST_F(DrawingTest, CullingMaskHidesLayersAndDrawCallsCountWhatWasDrawn)
 {
     auto material = MaterialOf(Shader::UNLIT_TRANSPARENT);
@@ -157,6 +202,56 @@ TEST_F(DrawingTest, BrokenMeshIsSkippedAndLogged)
     EXPECT_EQ(Graphics::Stats().drawCalls, 0);
     EXPECT_TRUE(log.Contains("index is out of range"));
     EXPECT_TRUE(Near(Pixel(32, 32), {0, 0, 0}));
+}
+
+// A registered shader with two textures and a float parameter; an unset texture reads white.
+TEST_F(DrawingTest, NamedParametersReachTheShader)
+{
+    ShaderDesc desc = Shader::Find(Shader::UNLIT_TRANSPARENT)->Desc();
+    desc.fragmentSource = R"(#version 330 core
+in vec2 v_UV;
+in vec4 v_Color;
+uniform sampler2D _MainTex;
+uniform sampler2D _ToneCurveTex;
+uniform float _Slider;
+out vec4 o_Color;
+void main()
+{
+    vec4 c = texture(_MainTex, v_UV) * texture(_ToneCurveTex, v_UV);
+    o_Color = vec4(c.rgb * _Slider, 1.0);
+}
+)";
+    desc.defaults = {{"_Slider", glm::vec4(1.0f)}};
+    Shader::Register("Test/TwoTextures", desc);
+    const uint8_t grey[4] = {200, 200, 200, 255};
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    auto left = MaterialOf("Test/TwoTextures");
+    left->SetMainTexture(Texture::FromPixels(1, 1, TextureFormat::RGBA32, grey, 4));
+    auto right = std::make_shared<Material>(*left); // a copy, then changed on its own
+    right->SetTexture("_ToneCurveTex", Texture::FromPixels(1, 1, TextureFormat::RGBA32, blue, 4));
+    right->SetFloat("_Slider", 0.5f);
+    Graphics::DrawMesh(Quad(-1, -1, 0, 1), glm::mat4(1.0f), left, 0);
+    Graphics::DrawMesh(Quad(0, -1, 1, 1), glm::mat4(1.0f), right, 0);
+    Graphics::RenderCamera(OrthoCamera());
+    EXPECT_TRUE(Near(Pixel(16, 32), {200, 200, 200}));
+    EXPECT_TRUE(Near(Pixel(48, 32), {0, 0, 100}));
+    EXPECT_EQ(left->GetFloat("_Slider"), 0.0f); // unset on the source
+}
+
+TEST_F(DrawingTest, ShaderThatDoesNotCompileDrawsNothing)
+{
+    ShaderDesc desc = Shader::Find(Shader::UNLIT_TRANSPARENT)->Desc();
+    desc.fragmentSource = "#version 330 core\nvoid main() { this is not glsl }\n";
+    Shader::Register("Test/Broken", desc);
+    LogCapture log;
+    Graphics::DrawMesh(Quad(-1, -1, 1, 1, {1, 1, 1, 1}), glm::mat4(1.0f), MaterialOf("Test/Broken"), 0);
+    Graphics::DrawMesh(Quad(-1, -1, 0, 1, {0, 1, 0, 1}), glm::mat4(1.0f), MaterialOf(Shader::UNLIT_TRANSPARENT), 0);
+    Graphics::RenderCamera(OrthoCamera());
+    EXPECT_TRUE(log.Contains("Test/Broken"));
+    EXPECT_EQ(Graphics::Stats().drawCalls, 1);
+    EXPECT_TRUE(Near(Pixel(16, 32), {0, 255, 0}));
+    EXPECT_TRUE(Near(Pixel(48, 32), {0, 0, 0}));
+    EXPECT_EQ(MaterialOf("Test/NoSuchShader")->GetShader(), nullptr);
 }
 
 TEST_F(DrawingTest, ImmediateStripInPixelsAndInTheWorld)
@@ -225,6 +320,25 @@ TEST_F(DrawingTest, ResourcesSurviveANewDevice)
         EXPECT_TRUE(Near(Pixel(32, 32), {200, 100, 50}));
         OpenDevice(64, 64);
     }
+}
+
+// Without a device, submissions are still recorded for the frame (tests of drawing code read
+// them) and cameras draw nothing.
+TEST(NullDeviceTest, SubmissionsAreRecordedAndClearedWithoutGL)
+{
+    ASSERT_EQ(RenderDevice::Current(), nullptr);
+    auto mesh = std::make_shared<Mesh>();
+    auto material = Material::FromShaderName(Shader::UNLIT_TRANSPARENT);
+    Graphics::DrawMesh(mesh, glm::mat4(2.0f), material, 4);
+    Graphics::DrawMesh(mesh, glm::mat4(1.0f), material, 32); // not a layer: refused
+    ASSERT_EQ(Graphics::Submissions().size(), 1u);
+    EXPECT_EQ(Graphics::Submissions()[0].layer, 4);
+    EXPECT_EQ(Graphics::Submissions()[0].matrix[0][0], 2.0f);
+    Camera camera;
+    Graphics::RenderFrame({&camera});
+    EXPECT_TRUE(Graphics::Submissions().empty());
+    EXPECT_EQ(Graphics::LastFrameStats().submissions, 1);
+    EXPECT_EQ(Graphics::LastFrameStats().drawCalls, 0);
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/render/CameraRenderContext.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/SceneRendering.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace engine::test
@@ -69,6 +72,33 @@ TEST_F(SceneRenderingTest, CamerasDrawRenderersAndCallTheRenderStepByLayer)
     world.Step(1.0f / 60.0f);
     EXPECT_EQ(Graphics::LastFrameStats().drawCalls, 0);
     EXPECT_TRUE(Near(Pixel(48, 32), {0, 0, 0}));
+}
+
+TEST(RenderComponentsTest, CameraFieldsAreReadFromSceneFiles)
+{
+    RegisterRenderComponents();
+    std::string error;
+    auto component = ComponentRegistry::Create(
+        "Camera",
+        nlohmann::json::parse(R"({"orthographic": true, "orthographicSize": 3, "depth": 2, "cullingMask": 4294967295,
+                                  "clearMode": "depth", "backgroundColor": [1, 0, 0, 1], "main": true})"),
+        error);
+    auto* camera = dynamic_cast<CameraComponent*>(component.get());
+    ASSERT_TRUE(camera) << error;
+    EXPECT_TRUE(camera->m_Camera.m_bOrthographic);
+    EXPECT_EQ(camera->m_Camera.m_OrthographicSize, 3.0f);
+    EXPECT_EQ(camera->m_Camera.m_Depth, 2.0f);
+    EXPECT_EQ(camera->m_Camera.m_CullingMask, 0xffffffffu);
+    EXPECT_EQ(camera->m_Camera.m_ClearMode, CameraClearMode::DepthOnly);
+    EXPECT_TRUE(camera->m_bMainCamera);
+
+    for (const char* bad : {R"({"clearMode": "sky"})", R"({"cullingMask": -1})", R"({"fieldOfView": "wide"})",
+                            R"({"backgroundColor": [1, 0]})"})
+    {
+        error.clear();
+        EXPECT_FALSE(ComponentRegistry::Create("Camera", nlohmann::json::parse(bad), error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
 }
 
 } // namespace

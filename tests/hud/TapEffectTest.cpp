@@ -1,0 +1,97 @@
+#include "core/RegisterCoreComponents.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Content.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Animator.h"
+#include "hud/CGIndNowLoading.h"
+#include "hud/CGIndTapEffect.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace
+{
+class HudIndicatorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Log::SetConsoleEnabled(false);
+        Input::Reset();
+        Content::SetRoot(GAME_CONTENT_DIR);
+        Template::ClearCache();
+        RegisterCoreComponents();
+        m_World.CreateScene("test");
+    }
+    void TearDown() override { Log::SetConsoleEnabled(true); }
+    void Frame()
+    {
+        Input::NewFrame();
+        m_World.Step(1.0f / 60.0f);
+    }
+    World m_World;
+};
+} // namespace
+
+TEST_F(HudIndicatorTest, ATapEffectPlaysOnceEachTimeItIsShown)
+{
+    GameObject* go = Template::Instantiate("TapEffect", nullptr);
+    ASSERT_NE(go, nullptr);
+    auto* effect = go->GetComponent<CGIndTapEffect>();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(effect->GetAnimator(), nullptr);
+    for (int round = 0; round < 2; ++round)
+    {
+        go->SetActive(true);
+        EXPECT_FLOAT_EQ(effect->GetAnimator()->GetCurrentAnimatorStateInfo(0).m_NormalizedTime, 0.0f);
+        EXPECT_TRUE(effect->GetAnimator()->GetCurrentAnimatorStateInfo(0).IsName("open"));
+        int frames = 0;
+        while (go->IsActiveSelf() && frames < 100)
+        {
+            Frame();
+            ++frames;
+        }
+        // 0.3 s of animation at 60 frames a second, seen by the effect one frame later
+        EXPECT_GE(frames, 18) << round;
+        EXPECT_LE(frames, 20) << round;
+    }
+}
+
+TEST_F(HudIndicatorTest, ATapEffectWithoutAnimatorHidesAtOnce)
+{
+    GameObject* go = GameObject::Create("bare");
+    go->AddComponent<CGIndTapEffect>();
+    Frame();
+    EXPECT_FALSE(go->IsActiveSelf());
+}
+
+TEST_F(HudIndicatorTest, NowLoadingShowsWhileForcedOrLoading)
+{
+    ASSERT_NE(Template::Instantiate("sysCanvas", nullptr), nullptr);
+    Frame();
+    CGIndNowLoading* ind = CGIndNowLoading::GetInstance();
+    ASSERT_NE(ind, nullptr);
+    GameObject* base = ind->GetTransform()->Find("base")->GetGameObject();
+    EXPECT_FALSE(base->IsActiveSelf());
+    ind->SetForceDisp(true);
+    Frame();
+    EXPECT_TRUE(base->IsActiveSelf());
+    EXPECT_TRUE(ind->IsDisp());
+    ind->SetForceDisp(false);
+    Frame();
+    EXPECT_FALSE(base->IsActiveSelf());
+
+    m_World.GetSceneManager().Register("slow", [](Scene&) {});
+    m_World.GetSceneManager().SetLoadDelayFrames(3);
+    auto op = m_World.GetSceneManager().LoadSceneAsync("slow");
+    Frame();
+    EXPECT_TRUE(base->IsActiveSelf());
+    while (!op->IsDone())
+        Frame();
+    Frame();
+    EXPECT_FALSE(base->IsActiveSelf());
+}

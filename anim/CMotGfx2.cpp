@@ -62,6 +62,7 @@ void CMotGfx2::sFontNodeOption::Setup(CMotGfx2& mg, int dataIdx)
     m_DataIndex = dataIdx;
     m_String = o.m_String;
     m_Color = o.m_Color;
+    MakeFontIndexList(mg, *this);
 }
 
 void CMotGfx2::sASCIINodeOption::Setup(CMotGfx2& mg, int dataIdx)
@@ -71,6 +72,7 @@ void CMotGfx2::sASCIINodeOption::Setup(CMotGfx2& mg, int dataIdx)
     m_String = o.m_String;
     m_Color = o.m_Color;
     m_BaseNameStartCode = o.m_BaseName + "_" + o.m_StartCode;
+    MakeAtlasIndexList(mg, *this);
 }
 
 void CMotGfx2::Setup()

@@ -305,8 +305,57 @@ public:
     void SetWorldMatrix(int idx, const glm::mat4& mtx);
     glm::vec3 GetNodePos(std::string_view nodeName) const;
 
-    // Drawing (the batched renderer).
+    // Drawing (the batched renderer, CMotGfx2Draw.cpp).
     void RenderObject();
+    // Draws this puppet into buffMg's batches; prwNo -2: every priority, else that one.
+    void Draw(CMotGfx2* buffMg, int prwNo);
+    void _Draw(CMotGfx2* buffMg, int prwNo);
+    // Emits node idx of this puppet at priority prw; false only for a PARENTPRW callback node
+    // offered at another priority.
+    bool DrawNode(int idx, int prw, CMotGfx2* buffMg);
+    // On the buffer puppet, before a node appends vertices: submits the open batch when the key changes.
+    void FlushDrawMesh(CMotGfx2* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId);
+    bool IsDrawMeshFlush(CMotGfx2* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId) const;
+    void _FlushDrawMesh();
+    static eNODECATEGORY GetNodeCategory(eNODETYPE type)
+    {
+        return type == eNODETYPE::FONT ? eNODECATEGORY::FONT : eNODECATEGORY::PRIM;
+    }
+    void SetNormalPrimTrianglesIdx();
+    // True when vtx more vertices and idx more indices fit the staging buffers. A pass that would
+    // overflow drops the geometry (logged once per puppet) instead of writing past them.
+    bool HasDrawRoom(int vtx, int idx);
+    void ResetDrawMesh();
+    void SetMeshDrawOffset(const glm::vec3& offset) { m_MeshDrawOffset = offset; }
+    void HalfDrawMesh(bool bFlag, int count)
+    {
+        m_bHalfDrawMesh = bFlag;
+        m_HalfDrawMeshCount = count;
+    }
+    void SetShaderType(int shaderType) { m_ShaderType = shaderType; }
+    void SetMaterialRenderQueue(int add);
+    int GetMaterialRenderQueue(int idx) const;
+    // Builds m_TextureArray from the asset's texture names (once; shared through a cache).
+    void LoadTextures();
+
+    // User-draw routine of a chain's first node (CMotGfx2Chain.cpp): a ribbon through the world
+    // positions of that node and the param - 1 nodes after it, textured with the first node's atlas.
+    static void DrawChain(CMotGfx2* mg, CMotGfx2* buffMg, int nodeIdx, int prwNo, bool bEdit, int param);
+
+    // Text and digit nodes (CMotGfx2Text.cpp).
+    void SetFontNodeString(std::string_view nodeName, std::string_view text);
+    void SetFontNodeColor(std::string_view nodeName, const glm::vec4& color);
+    void SetAsciiNodeString(std::string_view nodeName, std::string_view text);
+    void SetAsciiNodeColor(std::string_view nodeName, const glm::vec4& color);
+    static std::string MakeAsciiCode(std::string_view baseName, char16_t code);
+    static void MakeFontIndexList(CMotGfx2& mg, sFontNodeOption& opt);
+    static void MakeAtlasIndexList(CMotGfx2& mg, sASCIINodeOption& opt);
+    static int CalcZeroPaddingEnd(const CMotGfx2& mg, const sASCIINodeOption& opt);
+    // Width of line lineNo of a digit string (atlases of bank 0).
+    float CalcAsciiStringLengthSize(const std::u16string& str, const sASCIINodeOption& opt, float spaceSize,
+                                    int lineNo) const;
+    // Appends one textured quad (corners in quad order, layout space of mtx) to the open batch.
+    void PushQuad(const glm::mat4& mtx, const glm::vec3* corners, const glm::vec2* uv, const glm::vec4& color);
 
     // The banks being played (m_AnimData, or m_Data when it is missing).
     const CMotGfxData* AnimAsset() const { return m_AnimData ? m_AnimData.get() : m_Data.get(); }
@@ -343,6 +392,11 @@ private:
     void ResetKeyframeCache();
     bool HasNodes() const { return m_Data && !m_NodeList.empty() && m_Data->m_NodeArray.size() == m_NodeList.size(); }
 
+    void DrawPrim(int idx, CMotGfx2* buffMg);
+    void DrawFont(int idx, CMotGfx2* buffMg);
+    void DrawAscii(int idx, CMotGfx2* buffMg);
+
+    bool m_bDrawOverflowLogged = false; // the staging buffers or mesh pairs ran out (logged once)
     bool m_bAlphaInheritance = false; // some layout node has ALPHAINHERITANCE
     bool m_bParentsFirst = false;     // every layout parent comes before its children
 };

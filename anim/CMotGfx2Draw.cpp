@@ -1,7 +1,503 @@
-// The batched draw of the runtime puppet. The renderer fills this in; until then a puppet
-// computes its pose and submits nothing.
+// The batched draw of the runtime puppet: a priority walk over the nodes that appends quads to the
+// buffer puppet's staging arrays and submits one mesh per run of equal (texture owner, category,
+// bank, font, blend) keys.
 #include "anim/CMotGfx2.h"
+
+#include "anim/CFontManager.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Content.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "stage/CEffectManager.h"
+#include "stage/CShaderManager.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <map>
+#include <span>
+
+
+namespace
+{
+bool ComponentLive(const engine::Component& c)
+{
+    const engine::GameObject* go = c.GetGameObject();
+    return c.IsEnabled() && (!go || go->IsActiveInHierarchy());
+}
+
+int LayerOf(const engine::Component& c)
+{
+    const engine::GameObject* go = c.GetGameObject();
+    return go ? go->GetLayer() : 0;
+}
+
+glm::vec3 PointMul(const glm::mat4& m, const glm::vec3& p)
+{
+    return glm::vec3(m * glm::vec4(p, 1.0f));
+}
+
+// A box wholly behind one plane is outside.
+bool BoxOutside(const CCamera::CamPlaneArray& planes, const engine::Bounds& b)
+{
+    for (const CCamera::sPlane& p : planes)
+    {
+        const float r = glm::dot(glm::abs(p.m_Normal), b.extents);
+        if (glm::dot(p.m_Normal, b.center) + p.m_Distance + r < 0.0f)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void CMotGfx2::LoadTextures()
+{
+    // Once: a texture array set by hand (tests, tools) is kept.
+    if (!m_Data || !m_TextureArray.empty() || m_Data->m_TextureName.empty())
+        return;
+    // Puppets of one asset share their textures; the cache holds them only while some puppet does.
+    static std::map<std::string, std::weak_ptr<engine::Texture>> s_Cache;
+    m_TextureArray.clear();
+    for (const std::string& name : m_Data->m_TextureName)
+    {
+        std::shared_ptr<engine::Texture> tex;
+        if (!name.empty())
+        {
+            tex = s_Cache[name].lock();
+            if (!tex)
+            {
+                std::vector<uint8_t> bytes;
+                std::string error;
+                if (engine::Content::ReadBytes(name, bytes, &error))
+                    tex = engine::Texture::FromPng(bytes.data(), bytes.size(), &error);
+                if (tex)
+                {
+                    tex->m_Name = name;
+                    s_Cache[name] = tex;
+                }
+                else
+                    engine::Log::Error("CMotGfx2: texture " + name + " of " + m_Data->m_Name + ": " + error);
+            }
+        }
+        m_TextureArray.push_back(std::move(tex));
+    }
+}
+
+void CMotGfx2::ResetDrawMesh()
+{
+    m_MeshIndx = 0;
+    m_MeshPushVtxCount = 0;
+    m_MeshPushIdxCount = 0;
+    m_MeshPushTextureBnkIdx = -1;
+    m_MeshPushFontId = -1;
+    m_MeshPushMotGfx = nullptr;
+    m_MeshPushFlag = 0;
+}
 
 void CMotGfx2::RenderObject()
 {
+    if (!m_bDraw || !IsEnabled() || m_bListDrawChild)
+        return;
+    if (m_bListDrawParent)
+    {
+        ResetDrawMesh();
+        for (const engine::WeakRef<CMotGfx2>& ref : m_MeshDrawList)
+        {
+            CMotGfx2* c = ref.Get();
+            if (!c || !c->IsEnabled())
+                continue;
+            s_MeshOffsetMtx = glm::translate(glm::mat4(1.0f), c->m_MeshDrawOffset);
+            c->Draw(this, -2);
+        }
+        _FlushDrawMesh();
+        return;
+    }
+    s_MeshOffsetMtx = glm::translate(glm::mat4(1.0f), m_MeshDrawOffset);
+    if (m_bHalfDrawMesh && engine::Time::FrameCount() % 2 == m_HalfDrawMeshCount && m_MeshIndx > 0)
+    {
+        // The previous build again; only the offset is new, so a shaking body still moves.
+        for (int i = 0; i < m_MeshIndx && i < static_cast<int>(m_Mesh.size()); ++i)
+            engine::Graphics::DrawMesh(m_Mesh[i], s_MeshOffsetMtx, m_Material[i], LayerOf(*this));
+        return;
+    }
+    Draw(this, -2);
+}
+
+void CMotGfx2::Draw(CMotGfx2* buffMg, int prwNo)
+{
+    if (!buffMg)
+        return;
+    if (!m_bCallbackDraw && !ComponentLive(*this))
+        return;
+    LoadTextures();
+    if (buffMg == this)
+        ResetDrawMesh();
+    _Draw(buffMg, prwNo);
+    if (buffMg == this)
+        _FlushDrawMesh();
+}
+
+void CMotGfx2::_Draw(CMotGfx2* buffMg, int prwNo)
+{
+    const int first = prwNo == -2 ? -1 : prwNo;
+    const int last = prwNo == -2 ? m_PrwMax - 1 : prwNo;
+    const int count = static_cast<int>(m_NodeList.size());
+    if (m_bCallbackUsed)
+    {
+        for (int level = first; level <= last; ++level)
+            for (int i = 0; i < count; ++i)
+                if (m_NodeList[i].m_Type == static_cast<int32_t>(eNODETYPE::CALLBACK) ||
+                    m_NodeList[i].m_Param.m_Prw == level)
+                    DrawNode(i, level, buffMg);
+        return;
+    }
+    int d = 0;
+    for (int level = first; level <= last; ++level)
+        for (int i = 0; i < count; ++i)
+            if (m_NodeList[i].m_Param.m_Prw == level)
+            {
+                DrawNode(i, level, buffMg);
+                if (++d == count)
+                    return;
+            }
+}
+
+bool CMotGfx2::DrawNode(int idx, int prw, CMotGfx2* buffMg)
+{
+    if (idx < 0 || idx >= static_cast<int>(m_NodeList.size()) || !HasNodes())
+        return true;
+    const sMotGfxNode& n = m_NodeList[idx];
+    if ((n.m_Param.m_Flag & DISPOFF) || !n.m_bVisibility)
+        return true;
+    switch (static_cast<eNODETYPE>(n.m_Type))
+    {
+    case eNODETYPE::CALLBACK:
+    {
+        if (idx >= static_cast<int>(m_NodeOverrider.size()))
+            return true;
+        const CMotGfxNodeOverrider& ov = m_NodeOverrider[idx];
+        CMotGfx2* b = ov.m_MotGfx.Get();
+        if (!b || b == this)
+            return true;
+        if (ov.m_Flag & CMotGfxNodeOverrider::PARENTPRW)
+        {
+            if (n.m_Param.m_Prw != prw)
+                return false;
+            b->Draw(buffMg, -2);
+        }
+        else
+            b->Draw(buffMg, prw);
+        return true;
+    }
+    case eNODETYPE::USERDRAW:
+        if (idx < static_cast<int>(m_NodeUserDrawCallback.size()) && m_NodeUserDrawCallback[idx])
+        {
+            const int param =
+                idx < static_cast<int>(m_NodeUserDrawCallbackParam.size()) ? m_NodeUserDrawCallbackParam[idx] : 0;
+            m_NodeUserDrawCallback[idx](this, buffMg, idx, prw, false, param);
+        }
+        return true;
+    case eNODETYPE::PRIM:
+        DrawPrim(idx, buffMg);
+        return true;
+    case eNODETYPE::FONT:
+        DrawFont(idx, buffMg);
+        return true;
+    case eNODETYPE::ASCII:
+        DrawAscii(idx, buffMg);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void CMotGfx2::DrawPrim(int idx, CMotGfx2* buffMg)
+{
+    const sMotGfxNode& n = m_NodeList[idx];
+    const CMotGfxData::sNode& src = m_Data->m_NodeArray[idx];
+    const sTextureAtlas* region = nullptr;
+    int bnk = -1;
+    CMotGfx2* owner = nullptr;
+    if (idx < static_cast<int>(m_NodeOverrider.size()))
+    {
+        const CMotGfxNodeOverrider& ov = m_NodeOverrider[idx];
+        if (CMotGfx2* o = ov.m_MotGfx.Get())
+        {
+            if (ov.m_AtlasName.empty())
+                return;
+            region = o->FindAtlas(ov.m_AtlasName, &bnk);
+            owner = o;
+            o->LoadTextures();
+        }
+    }
+    if (!region || !region->m_bVaild)
+    {
+        if (n.m_Param.m_AtlasName.empty())
+            return;
+        region = FindAtlas(n.m_Param.m_AtlasName, &bnk);
+        owner = m_bCallbackDraw ? this : buffMg;
+        if (!region || !region->m_bVaild)
+            return;
+    }
+    const glm::vec2 size = region->m_Size;
+    const auto& uv = region->m_UV;
+    const glm::vec2 P = src.m_Pivot + region->m_Pivot;
+    const glm::mat4& mtx = n.m_WorldMtx;
+    const glm::vec4 color = n.m_Param.m_Color;
+    const auto& offsets = n.m_Param.m_VertexParam;
+    const int W = src.m_DivW;
+    const int H = src.m_DivH;
+    const bool grid =
+        offsets && W > 0 && H > 0 && static_cast<int>(offsets->size()) == (W + 1) * (H + 1);
+    if (!buffMg->HasDrawRoom(grid ? 6 * W * H : 4, grid ? 6 * W * H : 6))
+        return;
+    buffMg->FlushDrawMesh(owner, eNODETYPE::PRIM, n.m_Param.m_Flag, bnk, -1);
+
+    if (grid)
+    {
+        const float du = (uv[1].x - uv[0].x) / static_cast<float>(W);
+        const float dv = (uv[2].y - uv[0].y) / static_cast<float>(H);
+        auto point = [&](int x, int y, glm::vec3& pos, glm::vec2& tc) {
+            pos = glm::vec3(x * size.x / W, y * size.y / H, 0.0f) + (*offsets)[y * (W + 1) + x].m_Pos +
+                  glm::vec3(P.x, P.y, 0.0f);
+            pos = PointMul(mtx, pos);
+            tc = glm::vec2(uv[0].x + x * du, 1.0f - (uv[0].y + y * dv));
+        };
+        for (int r = 0; r < H; ++r)
+            for (int k = 0; k < 2 * W; ++k)
+            {
+                const int c = k / 2;
+                const int pts[2][3][2] = {{{c, r}, {c + 1, r}, {c, r + 1}}, {{c + 1, r}, {c, r + 1}, {c + 1, r + 1}}};
+                const int v = buffMg->m_MeshPushVtxCount;
+                for (int j = 0; j < 3; ++j)
+                {
+                    point(pts[k & 1][j][0], pts[k & 1][j][1], buffMg->m_MeshVertices[v + j], buffMg->m_MeshUV[v + j]);
+                    buffMg->m_MeshColors[v + j] = color;
+                    buffMg->m_Triangles[buffMg->m_MeshPushIdxCount + j] = v + j;
+                }
+                buffMg->m_MeshPushVtxCount += 3;
+                buffMg->m_MeshPushIdxCount += 3;
+            }
+        return;
+    }
+
+    auto& tmp = sMotGfxNode::s_tmpPoint;
+    const int v = buffMg->m_MeshPushVtxCount;
+    if (n.m_Param.m_Flag & LAYPRIM)
+    {
+        // The node's matrix is placed in world units from outside: keep the strip's world width.
+        const float s = m_BaseScale;
+        const glm::vec3 A = PointMul(mtx, glm::vec3(s * P.x, -s * P.y, 0.0f));
+        const glm::vec3 B = PointMul(mtx, glm::vec3(s * P.x, -s * (size.y + P.y), 0.0f));
+        const glm::vec3 d = glm::normalize(B - A);
+        const glm::vec3 e = glm::cross(d, glm::vec3(0.0f, 0.0f, -1.0f)) * (size.x * s * 0.5f);
+        tmp = {A - e, A + e, B - e, B + e};
+    }
+    else
+    {
+        tmp = {glm::vec3(0.0f, 0.0f, 0.0f), glm::vec3(size.x, 0.0f, 0.0f), glm::vec3(0.0f, size.y, 0.0f),
+               glm::vec3(size.x, size.y, 0.0f)};
+        for (glm::vec3& p : tmp)
+            p = PointMul(mtx, p + glm::vec3(P.x, P.y, 0.0f));
+    }
+    buffMg->SetNormalPrimTrianglesIdx();
+    buffMg->m_MeshPushIdxCount += 6;
+    for (int k = 0; k < 4; ++k)
+    {
+        buffMg->m_MeshVertices[v + k] = tmp[k];
+        buffMg->m_MeshColors[v + k] = color;
+        buffMg->m_MeshUV[v + k] = glm::vec2(uv[k].x, 1.0f - uv[k].y);
+    }
+    buffMg->m_MeshPushVtxCount += 4;
+}
+
+void CMotGfx2::PushQuad(const glm::mat4& mtx, const glm::vec3* corners, const glm::vec2* uv, const glm::vec4& color)
+{
+    if (!HasDrawRoom(4, 6))
+        return;
+    const int v = m_MeshPushVtxCount;
+    SetNormalPrimTrianglesIdx();
+    m_MeshPushIdxCount += 6;
+    for (int k = 0; k < 4; ++k)
+    {
+        m_MeshVertices[v + k] = PointMul(mtx, corners[k]);
+        m_MeshUV[v + k] = uv[k];
+        m_MeshColors[v + k] = color;
+    }
+    m_MeshPushVtxCount += 4;
+}
+
+bool CMotGfx2::HasDrawRoom(int vtx, int idx)
+{
+    if (m_MeshPushVtxCount + vtx <= static_cast<int>(m_MeshVertices.size()) &&
+        m_MeshPushIdxCount + idx <= static_cast<int>(m_Triangles.size()))
+        return true;
+    if (!m_bDrawOverflowLogged)
+    {
+        m_bDrawOverflowLogged = true;
+        engine::Log::Warning("CMotGfx2: staging buffers of " + (m_Data ? m_Data->m_Name : std::string("?")) +
+                             " are full; geometry past them is not drawn");
+    }
+    return false;
+}
+
+void CMotGfx2::SetNormalPrimTrianglesIdx()
+{
+    const int v = m_MeshPushVtxCount;
+    int32_t* t = m_Triangles.data() + m_MeshPushIdxCount;
+    t[0] = v;
+    t[1] = v + 1;
+    t[2] = v + 2;
+    t[3] = v + 1;
+    t[4] = v + 2;
+    t[5] = v + 3;
+}
+
+bool CMotGfx2::IsDrawMeshFlush(CMotGfx2* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId) const
+{
+    if ((flag & BLEND_MASK) != (m_MeshPushFlag & BLEND_MASK))
+        return true;
+    if (mg != m_MeshPushMotGfx)
+        return true;
+    if ((type == eNODETYPE::FONT) != (m_MeshPushNodeType == eNODETYPE::FONT))
+        return true;
+    if (m_MeshPushTextureBnkIdx != -1 && m_MeshPushTextureBnkIdx != bnkIdx)
+        return true;
+    return m_MeshPushNodeType == eNODETYPE::FONT && fontId != m_MeshPushFontId;
+}
+
+void CMotGfx2::FlushDrawMesh(CMotGfx2* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId)
+{
+    if (IsDrawMeshFlush(mg, type, flag, bnkIdx, fontId))
+        _FlushDrawMesh();
+    m_MeshPushTextureBnkIdx = bnkIdx;
+    m_MeshPushNodeType = type;
+    m_MeshPushFontId = fontId;
+    m_MeshPushMotGfx = mg;
+    m_MeshPushFlag = flag;
+}
+
+void CMotGfx2::_FlushDrawMesh()
+{
+    if (m_MeshPushVtxCount < 1)
+        return;
+    if (m_MeshIndx >= static_cast<int>(m_Mesh.size()) || m_MeshIndx >= static_cast<int>(m_Material.size()))
+    {
+        // More batches than mesh pairs: the rest of the pass is not drawn.
+        if (!m_bDrawOverflowLogged)
+        {
+            m_bDrawOverflowLogged = true;
+            engine::Log::Warning("CMotGfx2: " + (m_Data ? m_Data->m_Name : std::string("?")) +
+                                 " needs more batches than it has meshes; the rest is not drawn");
+        }
+        m_MeshPushVtxCount = 0;
+        m_MeshPushIdxCount = 0;
+        return;
+    }
+    engine::Mesh& mesh = *m_Mesh[m_MeshIndx];
+    mesh.SetVertices(m_MeshVertices);
+    mesh.SetColors(m_MeshColors);
+    mesh.SetUVs(m_MeshUV);
+    std::vector<int32_t>* indices = nullptr;
+    for (std::vector<int32_t>& a : m_TrianglesCacheArray)
+        if (static_cast<int>(a.size()) == m_MeshPushIdxCount)
+        {
+            indices = &a;
+            break;
+        }
+    if (!indices)
+        indices = &m_TrianglesCacheArray.emplace_back(m_MeshPushIdxCount);
+    std::copy(m_Triangles.begin(), m_Triangles.begin() + m_MeshPushIdxCount, indices->begin());
+    mesh.SetTriangles(*indices);
+
+    if (m_bViewClip)
+    {
+        // The staged arrays are handed over whole; only the entries of this batch make its box.
+        glm::vec3 mn = m_MeshVertices[0];
+        glm::vec3 mx = mn;
+        for (int i = 1; i < m_MeshPushVtxCount; ++i)
+        {
+            mn = glm::min(mn, m_MeshVertices[i]);
+            mx = glm::max(mx, m_MeshVertices[i]);
+        }
+        const engine::Bounds box = engine::Bounds::FromMinMax(mn, mx);
+        mesh.SetBounds(box);
+        // Without camera planes (no game camera) nothing is culled here.
+        if (m_CamPlane && BoxOutside(*m_CamPlane, box.Transformed(s_MeshOffsetMtx)))
+        {
+            m_MeshPushVtxCount = 0;
+            m_MeshPushIdxCount = 0;
+            return;
+        }
+    }
+    else
+        mesh.SetBounds(engine::Bounds(glm::vec3(0.0f), glm::vec3(1e8f)));
+
+    std::shared_ptr<engine::Texture> tex;
+    if (m_MeshPushNodeType == eNODETYPE::FONT)
+        tex = CFontManager::GetTexture(m_MeshPushFontId);
+    else if (m_MeshPushMotGfx && m_MeshPushTextureBnkIdx >= 0 &&
+             m_MeshPushTextureBnkIdx < static_cast<int>(m_MeshPushMotGfx->m_TextureArray.size()))
+        tex = m_MeshPushMotGfx->m_TextureArray[m_MeshPushTextureBnkIdx];
+
+    int kind = m_MeshPushMotGfx ? m_MeshPushMotGfx->m_ShaderType : m_ShaderType;
+    bool bOwnKind = true;
+    switch (m_MeshPushFlag & (BLEND_MASK | SILHOUETTE))
+    {
+    case BLENDADD:
+        kind = CShaderManager::DEFAULT_ADD;
+        bOwnKind = false;
+        break;
+    case BLENDSUB:
+        kind = CShaderManager::DEFAULT_SUB;
+        bOwnKind = false;
+        break;
+    case BLENDDOUBLE:
+        kind = CShaderManager::DEFAULT_DOUBLE;
+        bOwnKind = false;
+        break;
+    case SILHOUETTE:
+        kind = CShaderManager::DEFAULT_SILHOUETTE;
+        bOwnKind = false;
+        break;
+    default:
+        break;
+    }
+    std::shared_ptr<engine::Shader> shader = CShaderManager::GetShader(kind);
+
+    engine::Material& mat = *m_Material[m_MeshIndx];
+    const int queue = mat.RenderQueue();
+    if (mat.GetShader() != shader)
+        mat.SetShader(shader);
+    if (mat.MainTexture() != tex)
+        mat.SetMainTexture(tex);
+    mat.SetRenderQueue(queue);
+    if (bOwnKind && kind == CShaderManager::DEFAULT_DOUBLEBLURE)
+        mat.SetFloat("_Rate", m_BlureRate);
+    else if (bOwnKind && kind == CShaderManager::DEFAULT_DOUBLE_TONECURVE)
+    {
+        mat.SetTexture("_ToneCurveTex", CEffectManager::GetTexture(CEffectManager::CHARATONECURVE));
+        const float deg = static_cast<float>(engine::Time::FrameCount()) * (3.14159265f / 180.0f);
+        mat.SetFloat("_Slider", std::sin(deg));
+    }
+    engine::Graphics::DrawMesh(m_Mesh[m_MeshIndx], s_MeshOffsetMtx, m_Material[m_MeshIndx], LayerOf(*this));
+    ++m_MeshIndx;
+    m_MeshPushVtxCount = 0;
+    m_MeshPushIdxCount = 0;
+}
+
+void CMotGfx2::SetMaterialRenderQueue(int add)
+{
+    for (size_t i = 0; i < m_Material.size(); ++i)
+        m_Material[i]->SetRenderQueue(3001 + m_BaseRenderQueuePrw + static_cast<int>(i) + add);
+}
+
+int CMotGfx2::GetMaterialRenderQueue(int idx) const
+{
+    if (idx < 0 || idx >= static_cast<int>(m_Material.size()))
+        return 0;
+    return m_Material[idx]->RenderQueue();
 }

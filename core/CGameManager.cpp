@@ -10,6 +10,7 @@
 #include "engine/scene/RenderSettings.h"
 #include "engine/scene/Time.h"
 
+#include "hud/CGIndSkillGet.h"
 #include "menus/hub/CBaseMenu.h"
 #include "menus/hub/CMissionSelectMenu.h"
 #include "menus/hub/CSkillTreeMenu.h"
@@ -121,6 +122,12 @@ void CGameManager::Awake()
 {
     ms_Instance = this;
     LoadTables();
+    // The records reach the banner and the running mission through these, not through the HUD.
+    CDataLink::ms_SkillGetOpen = [](int skillId) { return CGIndSkillGet::Open(skillId); };
+    CDataLink::ms_RunningMissionId = [] {
+        const CSceneManager* sm = CSceneManager::GetInstance();
+        return sm ? sm->m_MissionId : 0;
+    };
     // The records and tables reach the live game data and the tables through this link.
     CDataLink::SetTables(&m_Tables);
     CDataLink::SetGameData(m_GameData.get());

@@ -1,10 +1,14 @@
 #include "core/GameComponents.h"
 
 #include "anim/CFontManager.h"
+#include "anim/CMotGfxManager.h"
+#include "anim/CPuppetShowcase.h"
 #include "core/CGameManager.h"
 #include "core/CTimeManager.h"
 #include "core/RegisterCoreComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "hud/CGIndAutoSave.h"
+#include "hud/CGIndSkillGet.h"
 #include "menus/hub/CBaseMenu.h"
 #include "menus/hub/CMissionSelectMenu.h"
 #include "menus/hub/CSkillTreeMenu.h"
@@ -18,7 +22,10 @@
 #include "screens/CStaffRoll.h"
 #include "screens/CSystemMenu.h"
 #include "screens/CTitle.h"
+#include "stage/CCamera.h"
+#include "stage/CEffectManager.h"
 #include "stage/CFade.h"
+#include "stage/CShaderManager.h"
 #include "stage/CSoundManager.h"
 
 void RegisterGameComponents()
@@ -33,6 +40,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<CDemo>("CDemo");
     ComponentRegistry::Register<CSoundManager>("CSoundManager");
     ComponentRegistry::Register<CFade>("CFade");
+    ComponentRegistry::Register<CGIndAutoSave>("CGIndAutoSave");
+    ComponentRegistry::Register<CGIndSkillGet>("CGIndSkillGet");
     ComponentRegistry::Register<CTitle>("CTitle");
     ComponentRegistry::Register<CSystemMenu>("CSystemMenu");
     ComponentRegistry::Register<CResult>("CResult");
@@ -45,4 +54,9 @@ void RegisterGameComponents()
     ComponentRegistry::Register<CSkillTreeMenu>("CSkillTreeMenu");
     ComponentRegistry::Register<CWpnConstMenu>("CWpnConstMenu");
     ComponentRegistry::Register("CFontManager", &CFontManager::FromSceneFields);
+    ComponentRegistry::Register<CShaderManager>("CShaderManager");
+    ComponentRegistry::Register<CMotGfxManager>("CMotGfxManager");
+    ComponentRegistry::Register<CCamera>("CCamera");
+    ComponentRegistry::Register<CPuppetShowcase>("CPuppetShowcase");
+    ComponentRegistry::Register("CEffectManager", &CEffectManager::FromSceneFields);
 }

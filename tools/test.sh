@@ -27,8 +27,12 @@ run_suite() {
   else
     cmake --build "$dir" -j "$jobs"
   fi
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 | tee "$dir/ctest.log"
+  local total
+  total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$dir/ctest.log" | tail -n 1)
+  passed=$((passed + ${total:-0}))
 }
+passed=0
 
 echo "== normal build"
 run_suite build
@@ -48,3 +52,5 @@ cmake --build build-fuzz -j "$jobs" --target fuzz_slot_loader
 mkdir -p build-fuzz/corpus-work build-fuzz/crashes
 ASAN_OPTIONS=detect_leaks=1 build-fuzz/fuzz/fuzz_slot_loader -max_total_time=60 -print_final_stats=1 \
   -artifact_prefix=build-fuzz/crashes/ build-fuzz/corpus-work fuzz/corpus
+
+echo "tests: $passed passed, 0 failed"

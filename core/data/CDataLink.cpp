@@ -17,9 +17,8 @@ CGameTables& CDataLink::Tables()
     {
         return *s_Tables;
     }
-    // Rebuilt empty on every unlinked call so nothing can leave rows behind in it.
+    // Stays empty: only the loader and the start-up text rewrite write tables, on the linked ones.
     static CGameTables empty;
-    empty = CGameTables();
     return empty;
 }
 

@@ -1,12 +1,16 @@
 #include "engine/input/Input.h"
 
 #include "engine/input/InputBindings.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/Screen.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include <SDL2/SDL_keyboard.h>
 
 namespace engine
 {
@@ -23,6 +27,24 @@ float Strongest(float a, float b)
 {
     return std::fabs(b) > std::fabs(a) ? b : a;
 }
+
+constexpr const char* PAD_BUTTON_NAMES[] = {"a",          "b",           "x",            "y",
+                                            "back",       "guide",       "start",        "leftstick",
+                                            "rightstick", "leftshoulder", "rightshoulder", "dpup",
+                                            "dpdown",     "dpleft",      "dpright"};
+constexpr const char* PAD_AXIS_NAMES[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+
+std::string Number(float v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
+    return buf;
+}
+
+std::string Position(glm::vec2 p)
+{
+    return Number(p.x) + " " + Number(p.y);
+}
 } // namespace
 
 void Input::NewFrame()
@@ -30,7 +52,11 @@ void Input::NewFrame()
     InputState& s = InputState::Get();
     ++s.m_FrameIndex;
     if (s.m_Script)
+    {
+        s.m_bApplyingScript = true;
         s.m_Script->Apply(s.m_FrameIndex);
+        s.m_bApplyingScript = false;
+    }
 
     // Touches reported as ended last frame are gone now.
     std::erase_if(s.m_Fingers, [](const InputState::Finger& f) { return f.m_bReportedEnd; });
@@ -143,6 +169,14 @@ const std::vector<Touch>& Input::GetTouches()
 void Input::SetKey(int scancode, bool bDown)
 {
     InputState& s = InputState::Get();
+    if (InputRecorder::IsRecording() && s.Key(scancode) != bDown)
+    {
+        // names with spaces ("Left Shift") are written with '_' so a line splits into words
+        std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
+        std::replace(name.begin(), name.end(), ' ', '_');
+        if (!name.empty())
+            InputRecorder::Record("key " + name + (bDown ? " down" : " up"));
+    }
     if (bDown)
         s.m_Keys.insert(scancode);
     else
@@ -158,6 +192,9 @@ void Input::SetPadButton(int pad, PadButton button, bool bDown)
 {
     if (button >= PadButton::Count)
         return;
+    if (InputRecorder::IsRecording())
+        InputRecorder::Record(std::string("pad ") + PAD_BUTTON_NAMES[static_cast<size_t>(button)] +
+                              (bDown ? " down" : " up"));
     InputState::Get().m_Pads[pad].m_Buttons[static_cast<size_t>(button)] = bDown;
 }
 
@@ -166,8 +203,14 @@ void Input::SetPadAxis(int pad, PadAxis axis, float value)
     if (axis >= PadAxis::Count || !std::isfinite(value))
         return;
     const bool bTrigger = axis == PadAxis::TriggerLeft || axis == PadAxis::TriggerRight;
-    InputState::Get().m_Pads[pad].m_Axes[static_cast<size_t>(axis)] =
-        std::clamp(value, bTrigger ? 0.0f : -1.0f, 1.0f);
+    value = std::clamp(value, bTrigger ? 0.0f : -1.0f, 1.0f);
+    float& slot = InputState::Get().m_Pads[pad].m_Axes[static_cast<size_t>(axis)];
+    if (InputRecorder::IsRecording() && slot != value)
+    {
+        const std::string name = PAD_AXIS_NAMES[static_cast<size_t>(axis)];
+        InputRecorder::Record("padaxis " + name + " " + Number(value), "padaxis " + name);
+    }
+    slot = value;
 }
 
 void Input::RemovePad(int pad)
@@ -183,6 +226,9 @@ int Input::PadCount()
 void Input::SetAxisOverride(std::string_view name, float value)
 {
     InputState& s = InputState::Get();
+    if (InputRecorder::IsRecording())
+        InputRecorder::Record("axis " + std::string(name) + " " + Number(std::isfinite(value) ? value : 0.0f),
+                              "axis " + std::string(name));
     if (value == 0.0f || !std::isfinite(value))
     {
         if (auto it = s.m_AxisOverrides.find(name); it != s.m_AxisOverrides.end())
@@ -195,12 +241,14 @@ void Input::SetAxisOverride(std::string_view name, float value)
 void Input::TouchDown(int id, glm::vec2 screenPosition)
 {
     InputState& s = InputState::Get();
-    if (InputState::Finger* f = s.FindFinger(id))
+    if (s.FindFinger(id))
     {
         // the same id again before its lift was seen: treat as a move
-        f->m_Position = screenPosition;
+        TouchMove(id, screenPosition);
         return;
     }
+    if (InputRecorder::IsRecording())
+        InputRecorder::Record("touch " + std::to_string(id) + " down " + Position(screenPosition));
     InputState::Finger f;
     f.m_Id = id;
     f.m_Position = f.m_PrevPosition = screenPosition;
@@ -210,13 +258,22 @@ void Input::TouchDown(int id, glm::vec2 screenPosition)
 void Input::TouchMove(int id, glm::vec2 screenPosition)
 {
     if (InputState::Finger* f = InputState::Get().FindFinger(id))
+    {
+        if (InputRecorder::IsRecording() && f->m_Position != screenPosition)
+            InputRecorder::Record("touch " + std::to_string(id) + " move " + Position(screenPosition),
+                                  "touch " + std::to_string(id) + " move");
         f->m_Position = screenPosition;
+    }
 }
 
 void Input::TouchUp(int id)
 {
     if (InputState::Finger* f = InputState::Get().FindFinger(id))
+    {
+        if (InputRecorder::IsRecording())
+            InputRecorder::Record("touch " + std::to_string(id) + " up");
         f->m_bUp = true;
+    }
 }
 
 glm::ivec2 Input::GetScreenSize()

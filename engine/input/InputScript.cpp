@@ -1,6 +1,7 @@
 #include "engine/input/InputScript.h"
 
 #include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/VirtualButtons.h"
 
 #include <SDL2/SDL_keyboard.h>
@@ -108,7 +109,14 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
         {
             if (!need(2) || !ParseDown(w[3], e.m_bDown))
                 return fail("key NAME down|up");
-            const SDL_Scancode sc = SDL_GetScancodeFromName(w[2].c_str());
+            SDL_Scancode sc = SDL_GetScancodeFromName(w[2].c_str());
+            if (sc == SDL_SCANCODE_UNKNOWN)
+            {
+                // recorded names write their spaces as '_' ("Left_Shift")
+                std::string spaced = w[2];
+                std::replace(spaced.begin(), spaced.end(), '_', ' ');
+                sc = SDL_GetScancodeFromName(spaced.c_str());
+            }
             if (sc == SDL_SCANCODE_UNKNOWN)
                 return fail("unknown key \"" + w[2] + "\"");
             e.m_Kind = Kind::Key;
@@ -222,6 +230,8 @@ void InputScript::Apply(int64_t frame)
             Input::SetAxisOverride(e.m_Name, e.m_Value);
             break;
         case Kind::Button:
+            if (InputRecorder::IsRecording())
+                InputRecorder::Record("button " + e.m_Name + (e.m_bDown ? " down" : " up"));
             if (e.m_bDown)
                 VirtualButtons::Press(e.m_Name);
             else

@@ -45,6 +45,7 @@ struct InputState
     std::shared_ptr<InputScript> m_Script;
     int m_MouseFinger = -1;        // the touch id the mouse button holds, -1 when up
     bool m_bTouchScreenSeen = false;
+    bool m_bApplyingScript = false; // the script feeds this frame's changes
 };
 
 } // namespace engine

@@ -85,10 +85,11 @@ TEST_F(ManagerTest, EmptyStartsAndAWaitWithoutStartReturn)
 TEST_F(ManagerTest, QueuesHoldThirtyTwo)
 {
     CMotGfx2* mg = MakeBody();
+    CMotGfx2* other = MakeBody(); // a puppet is never on two workers at once
     for (int i = 0; i < 32; ++i)
         EXPECT_TRUE(CMotGfxManager::PushThread(mg, 0));
     EXPECT_FALSE(CMotGfxManager::PushThread(mg, 0)) << "the 33rd push is refused";
-    EXPECT_TRUE(CMotGfxManager::PushThread(mg, 1));
+    EXPECT_TRUE(CMotGfxManager::PushThread(other, 1));
     EXPECT_FALSE(CMotGfxManager::PushThread(nullptr, 1));
     EXPECT_FALSE(CMotGfxManager::PushThread(mg, 2));
     CMotGfxManager::StartTread();

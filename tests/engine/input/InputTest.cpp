@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/VirtualButtons.h"
 #include "engine/platform/Screen.h"
@@ -317,4 +318,48 @@ TEST_F(InputTest, LiveEventsAreIgnoredWhileAScriptPlays)
     Input::SetScript(nullptr);
     Input::HandleEvent(e);
     EXPECT_TRUE(VirtualButtons::IsDown("Jump"));
+}
+
+TEST_F(InputTest, ARecordingReplaysToTheSameInput)
+{
+    InputRecorder::Start();
+    Input::NewFrame(); // frame 0
+    Input::SetKey(SDL_SCANCODE_LSHIFT, true);
+    Input::TouchDown(0, {100, 50});
+    Input::NewFrame(); // 1
+    Input::TouchMove(0, {110, 50});
+    Input::TouchMove(0, {120, 60}); // only the last move of a frame is kept
+    Input::SetPadAxis(7, PadAxis::LeftX, 0.25f);
+    Input::NewFrame(); // 2
+    Input::TouchUp(0);
+    Input::SetKey(SDL_SCANCODE_LSHIFT, false);
+    Input::SetPadButton(7, PadButton::Start, true);
+    Input::NewFrame(); // 3
+    const std::string text = InputRecorder::Stop();
+    EXPECT_FALSE(InputRecorder::IsRecording());
+    EXPECT_EQ(text, "1 key Left_Shift down\n"
+                    "1 touch 0 down 100 50\n"
+                    "2 touch 0 move 120 60\n"
+                    "2 padaxis leftx 0.25\n"
+                    "3 touch 0 up\n"
+                    "3 key Left_Shift up\n"
+                    "3 pad start down\n");
+
+    // played back, the frames see what the devices gave
+    Input::Reset();
+    std::string error;
+    auto script = InputScript::Parse(text, error);
+    ASSERT_TRUE(script) << error;
+    Input::SetScript(script);
+    Input::NewFrame();
+    Input::NewFrame();
+    EXPECT_TRUE(VirtualButtons::IsDown("Boost"));
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    Input::NewFrame();
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(120, 60));
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("HorizontalAnalog_1"), 0.25f);
+    Input::NewFrame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_FALSE(VirtualButtons::IsDown("Boost"));
+    EXPECT_TRUE(VirtualButtons::IsDown("Pause"));
 }

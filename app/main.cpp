@@ -4,6 +4,9 @@
 #include "core/GameComponents.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Content.h"
 #include "engine/platform/Storage.h"
 #include "engine/platform/Window.h"
@@ -30,6 +33,8 @@ struct Options
     std::string m_ContentDir = GAME_CONTENT_DIR;
     bool m_bSeed = false;
     uint32_t m_Seed = 0;
+    std::string m_InputScript;
+    std::string m_RecordInput; // the devices' input written as a script at the end
     std::string m_Screenshot; // PNG written after the last frame
     std::string m_Scene;      // an extra scene loaded beside the first one (showcases, tools)
 };
@@ -37,7 +42,8 @@ struct Options
 void Usage()
 {
     std::fputs("usage: game [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
-               "            [--screenshot FILE.png] [--scene NAME]\n",
+               "            [--screenshot FILE.png] [--scene NAME] [--input-script FILE]\n"
+               "            [--record-input FILE]\n",
                stderr);
 }
 
@@ -72,6 +78,10 @@ bool Parse(int argc, char** argv, Options& opt)
             opt.m_Screenshot = argv[++i];
         else if (arg == "--scene" && hasValue)
             opt.m_Scene = argv[++i];
+        else if (arg == "--input-script" && hasValue)
+            opt.m_InputScript = argv[++i];
+        else if (arg == "--record-input" && hasValue)
+            opt.m_RecordInput = argv[++i];
         else if (arg == "--help" || arg == "-h")
             return false;
         else
@@ -100,6 +110,20 @@ int main(int argc, char** argv)
                                                                           .time_since_epoch()
                                                                           .count()));
 
+    if (!opt.m_InputScript.empty())
+    {
+        std::string error;
+        auto script = engine::InputScript::Load(opt.m_InputScript, error);
+        if (!script)
+        {
+            engine::Log::Error("game: input script " + error);
+            return 2;
+        }
+        engine::Input::SetScript(std::move(script));
+    }
+    if (!opt.m_RecordInput.empty())
+        engine::InputRecorder::Start();
+
     if (!opt.m_bHeadless)
     {
         std::string error;
@@ -108,6 +132,8 @@ int main(int argc, char** argv)
             engine::Log::Error("game: cannot open a window (" + error + "); try --headless");
             return 1;
         }
+        engine::Window::AddEventHook(&engine::Input::HandleEvent);
+        engine::Input::InitGamepads();
     }
 
     // Headless runs draw off-screen when they can; without GL they still run, they only cannot draw.
@@ -161,6 +187,7 @@ int main(int argc, char** argv)
                     dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
                     last = now;
                 }
+                engine::Input::NewFrame();
                 world.Step(dt);
                 if (!opt.m_bHeadless)
                 {
@@ -176,6 +203,17 @@ int main(int argc, char** argv)
         }
     }
     device.reset();
+    if (!opt.m_RecordInput.empty())
+    {
+        const std::string text = engine::InputRecorder::Stop();
+        std::string error;
+        if (!engine::Storage::WriteFileAtomic(opt.m_RecordInput, text.data(), text.size(), &error))
+        {
+            engine::Log::Error("game: cannot write the input record " + opt.m_RecordInput + ": " + error);
+            rc = 1;
+        }
+    }
+    engine::Input::ShutdownGamepads();
     if (engine::Window::IsOpen())
         engine::Window::Close();
     return rc;

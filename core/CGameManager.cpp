@@ -1,7 +1,9 @@
 #include "core/CGameManager.h"
 
+#include "core/CInputManager.h"
 #include "core/CRankingManager.h"
 #include "core/CSaveLoad.h"
+#include "core/CVirtualJoystick.h"
 #include "core/data/CDataLink.h"
 #include "core/libdef.h"
 #include "engine/base/Format.h"
@@ -10,6 +12,7 @@
 #include "engine/scene/RenderSettings.h"
 #include "engine/scene/Time.h"
 
+#include "hud/CGIndNowLoading.h"
 #include "hud/CGIndSkillGet.h"
 #include "menus/hub/CBaseMenu.h"
 #include "menus/hub/CMissionSelectMenu.h"
@@ -154,7 +157,7 @@ void CGameManager::Awake()
     engine::GameObject::Create("RankingManager", self)->AddComponent<CRankingManager>();
     engine::GameObject::Create("CSaveLoad", self)->AddComponent<CSaveLoad>();
     m_bInit = true;
-    engine::GameObject::Create("InputManager", self);
+    engine::GameObject::Create("InputManager", self)->AddComponent<CInputManager>();
     engine::GameObject::Create("SceneManager", self)->AddComponent<CSceneManager>();
 
     m_GameData->m_ConfigData.DefaultSetting();
@@ -206,7 +209,8 @@ void CGameManager::UpdateMainStep()
                                   "ind_common"})
             CSceneLoader::LoadLevelAdditiveAsync(scene);
         CGIndJournalMenu::Load();
-
+        if (CGIndNowLoading* loading = CGIndNowLoading::Instance())
+            loading->SetForceDisp(true);
         engine::Log::Info("CGameManager: start-up 0");
         m_SubMainStep = 1;
         break;
@@ -223,7 +227,8 @@ void CGameManager::UpdateMainStep()
         }
         break;
     case 100:
-
+        if (CGIndNowLoading* loading = CGIndNowLoading::Instance())
+            loading->SetForceDisp(false);
         m_Pause = 0;
         m_DebugPause = 0;
         m_GameData->Init(false);
@@ -304,7 +309,8 @@ void CGameManager::StartStatus(eGAMESTATUS status)
         return;
     case DEBUG:
         CCameraHelper::EnablePostEffect(false);
-        
+        if (CVirtualJoystick* vj = CVirtualJoystick::Instance())
+            vj->SetType(CVirtualJoystick::GAMEPAD);
         break;
     case GAME:
         CCameraHelper::EnablePostEffect(m_bPostEffect);

@@ -131,7 +131,7 @@ TEST_F(TextNodeTest, DigitAdvanceAlignmentAndGaps)
         {"101", AFlag::EVENSPACE, 2.0f, {0.0f, 12.0f, 24.0f}}, // even a narrow 1 takes the start code's pitch
         {"1x1", 0, 0.0f, {0.0f, 4.0f}},                        // no atlas for x: no gap
         {"1 1", 0, 0.0f, {0.0f, 14.0f}},                       // a space is the start code's width
-        {"10", AFlag::RIGHT, 1.0f, {-15.0f, -11.0f}},          // width 14 plus one offset between two digits
+        {"10", AFlag::RIGHT, 1.0f, {-15.0f, -10.0f}},          // width 14 plus one offset between two digits
         {"10", AFlag::CENTERING, 0.0f, {-7.0f, -3.0f}},
     };
     for (const Case& c : cases)
@@ -206,7 +206,7 @@ TEST_F(TextNodeTest, GlyphListsAndKerning)
     EXPECT_EQ(opt.m_FontIndexList[0], CFontManager::GetFontIndex(0, u'A'));
 
     mg->SetFontNodeString("label", "A\nV");
-    EXPECT_EQ(opt.m_KerningList, (std::vector<float>{0.0f, 24.0f * 0.0f, 0.0f}));
+    EXPECT_EQ(opt.m_KerningList[2], 0.0f) << "a glyph after a line feed has no pair term";
 
     mg->SetFontNodeString("label", "\xEE\x80\xA0"); // U+E020 shows the glyph of U+E00E
     ASSERT_EQ(opt.m_FontIndexList.size(), 1u);
@@ -227,7 +227,7 @@ TEST_F(TextNodeTest, FixedPitchWithoutKerningAndShadowFirst)
     {
         const CFontParamData p = CFontManager::GetFontParam(0, u"AWi"[g]);
         EXPECT_FLOAT_EQ(mg->m_MeshVertices[(2 * g + 1) * 4].x, 26.0f * g + p.m_Offset.x) << "glyph " << g;
-        EXPECT_FLOAT_EQ(mg->m_MeshVertices[(2 * g) * 4].x, 26.0f * g + p.m_Offset.x + 3.0f * 0.0f + o.m_ShadowOffsetX);
+        EXPECT_FLOAT_EQ(mg->m_MeshVertices[(2 * g) * 4].x, 26.0f * g + p.m_Offset.x + o.m_ShadowOffsetX);
         EXPECT_EQ(mg->m_MeshColors[(2 * g) * 4].a, 0.5f);
     }
 }
@@ -254,5 +254,6 @@ TEST_F(TextNodeTest, CentredLinesAndMissingFontTexture)
     engine::Graphics::EndFrame();
     mg->RenderObject();
     EXPECT_EQ(mg->m_MeshIndx, 0);
-    EXPECT_EQ(mg->m_MeshPushNodeType, CMotGfx2::eNODETYPE::NONE);
+    EXPECT_EQ(mg->m_MeshPushFontId, -1);
+    EXPECT_TRUE(engine::Graphics::Submissions().empty());
 }

@@ -404,9 +404,35 @@ public:
     int GetHierarchyCount(const CMotGfxNode* node) const;
     void SetDebugUpdateMtx(bool) {}
 
-    // Drawing (the batched and immediate-mode renderers).
+    // Drawing (CMotGfxDraw.cpp). The game always runs, so only the batched path exists here:
+    // PRIM, CALLBACK and USERDRAW nodes of puppets with m_bMeshRender; RECT nodes need the
+    // authoring tool's immediate-mode materials and draw nothing while the game runs.
     void RenderObject();
+    // The per-camera step: draws a puppet without manager drawing for cameras that see its layer.
+    void OnRenderObject(const engine::CameraRenderContext& ctx) override;
+    void Draw(CMotGfx* buffMg, int prwNo, bool bEdit);
+    void _Draw(CMotGfx* buffMg, int prwNo, bool bEdit);
+    bool DrawNode(int idx, int prw, CMotGfx* buffMg, bool bEdit);
+    void FlushDrawMesh(CMotGfx* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId);
+    bool IsDrawMeshFlush(CMotGfx* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId) const;
+    void _FlushDrawMesh();
+    static eNODECATEGORY GetNodeCategory(eNODETYPE type)
+    {
+        return type == eNODETYPE::FONT ? eNODECATEGORY::FONT : eNODECATEGORY::PRIM;
+    }
+    void SetNormalPrimTrianglesIdx();
+    bool HasDrawRoom(int vtx, int idx);
+    void ResetDrawMesh();
+    void SetMeshDrawOffset(const glm::vec3& offset) { m_MeshDrawOffset = offset; }
+    void SetShaderType(int shaderType) { m_ShaderType = shaderType; }
+    void SetMaterialRenderQueue(int add);
+    int GetMaterialRenderQueue(int idx) const;
+    // Loads each bank's m_Texture from its m_TextureName once.
+    void LoadTextures();
 
 private:
+    void DrawPrim(int idx, CMotGfx* buffMg);
+
+    bool m_bDrawOverflowLogged = false; // the staging buffers or mesh pairs ran out (logged once)
     bool m_bCreated = false; // the creation step ran while the game runs
 };

@@ -227,14 +227,7 @@ CEquipParamData CEquipParam::GetFromCode(const std::string& code) const
 
 int CEquipParam::GetIdxFromId(int id) const
 {
-    for (size_t i = 0; i < m_Param.size(); ++i)
-    {
-        if (m_Param[i].m_Id == id)
-        {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return FindRowIdxById(m_Param, id);
 }
 
 CEquipParamData CEquipParam::GetFromIdx(int idx) const

@@ -62,14 +62,7 @@ CItemParamData CItemParam::Get(int id) const
 
 int CItemParam::GetSaveDataIdx(int id) const
 {
-    for (size_t i = 0; i < m_Param.size(); ++i)
-    {
-        if (m_Param[i].m_Id == id)
-        {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return FindRowIdxById(m_Param, id);
 }
 
 int CItemParam::GetId(int idx) const

@@ -156,14 +156,7 @@ CMissionParamData CMissionParam::GetIdx(int idx) const
 
 int CMissionParam::GetIdxFromId(int id) const
 {
-    for (size_t i = 0; i < m_Param.size(); ++i)
-    {
-        if (m_Param[i].m_Id == id)
-        {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return FindRowIdxById(m_Param, id);
 }
 
 CMissionParamData CMissionParam::GetCounterAttackMission(int count) const

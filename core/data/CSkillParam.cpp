@@ -162,14 +162,7 @@ int CSkillParam::GetId(int idx) const
 
 int CSkillParam::FindIdx(int id) const
 {
-    for (size_t i = 0; i < m_Param.size(); ++i)
-    {
-        if (m_Param[i].m_Id == id)
-        {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return FindRowIdxById(m_Param, id);
 }
 
 int CSkillParam::GetTopSkillId(const CSkillParamData& param) const

@@ -75,6 +75,16 @@ public:
     }
 };
 
+// Index of the first row with that id (tables are searched from row 0, first match wins); -1 when none.
+template <typename Row>
+int FindRowIdxById(const std::vector<Row>& rows, int id)
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].m_Id == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
 // Parses a table file's text and reads its rows; a failure leaves the rows empty.
 template <typename Row>
 bool LoadTableText(const std::string& file, std::string_view text, std::vector<Row>& out, std::string& error,

@@ -14,28 +14,17 @@ using lib::libdef;
 
 CMotGfx2::CAnimationEntry* CMotGfx2::GetAnimationEntry(int id)
 {
-    for (CAnimationEntry& e : m_AnimationEntry)
-        if (e.m_Id == id)
-            return &e;
-    return nullptr;
+    return FindAnimationEntry(m_AnimationEntry, id);
 }
 
 const CMotGfx2::CAnimationEntry* CMotGfx2::GetAnimationEntry(int id) const
 {
-    for (const CAnimationEntry& e : m_AnimationEntry)
-        if (e.m_Id == id)
-            return &e;
-    return nullptr;
+    return FindAnimationEntry(m_AnimationEntry, id);
 }
 
 CMotGfx2::CAnimationEntry* CMotGfx2::CreateAnimationEntry(int id)
 {
-    if (CAnimationEntry* e = GetAnimationEntry(id))
-        return e;
-    CAnimationEntry e;
-    e.m_Id = id;
-    m_AnimationEntry.push_back(e);
-    return &m_AnimationEntry.back();
+    return FindOrAddAnimationEntry(m_AnimationEntry, id);
 }
 
 void CMotGfx2::SetAnimationEntryIndex(int id, int index)

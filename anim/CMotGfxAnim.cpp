@@ -13,28 +13,17 @@ using MotGfxMath::MulAffine;
 
 CMotGfx::CAnimationEntry* CMotGfx::GetAnimationEntry(int id)
 {
-    for (CAnimationEntry& e : m_AnimationEntry)
-        if (e.m_Id == id)
-            return &e;
-    return nullptr;
+    return FindAnimationEntry(m_AnimationEntry, id);
 }
 
 const CMotGfx::CAnimationEntry* CMotGfx::GetAnimationEntry(int id) const
 {
-    for (const CAnimationEntry& e : m_AnimationEntry)
-        if (e.m_Id == id)
-            return &e;
-    return nullptr;
+    return FindAnimationEntry(m_AnimationEntry, id);
 }
 
 CMotGfx::CAnimationEntry* CMotGfx::CreateAnimationEntry(int id)
 {
-    if (CAnimationEntry* e = GetAnimationEntry(id))
-        return e;
-    CAnimationEntry e;
-    e.m_Id = id;
-    m_AnimationEntry.push_back(e);
-    return &m_AnimationEntry.back();
+    return FindOrAddAnimationEntry(m_AnimationEntry, id);
 }
 
 void CMotGfx::SetAnimationEntryIndex(int id, int index)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 #include <string>
 
@@ -75,6 +77,27 @@ struct CMotGfxDefs
         bool m_bRev = false;
         bool m_bEnd = false;
     };
+
+    // The entry with that id in a puppet's list, or null.
+    template <class List>
+    static auto* FindAnimationEntry(List& entries, int32_t id)
+    {
+        for (auto& e : entries)
+            if (e.m_Id == id)
+                return &e;
+        return static_cast<decltype(&entries[0])>(nullptr);
+    }
+
+    // The entry with that id, added at the end of the list when missing.
+    static CAnimationEntry* FindOrAddAnimationEntry(std::vector<CAnimationEntry>& entries, int32_t id)
+    {
+        if (CAnimationEntry* e = FindAnimationEntry(entries, id))
+            return e;
+        CAnimationEntry e;
+        e.m_Id = id;
+        entries.push_back(e);
+        return &entries.back();
+    }
 
     // True when a node with this filter follows entry id: bit (id mod 32), read as a signed word,
     // so bit 31 never selects.

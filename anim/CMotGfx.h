@@ -44,6 +44,11 @@ public:
         int32_t m_Prw = 0;
         std::string m_AtlasName; // empty: none
         std::optional<std::vector<CVertexKeyframeParam>> m_VertexParam; // copied as new records
+
+        // Editing (CMotGfxEdit.cpp).
+        void CopyParam(const CNodeParam& param) { *this = param; }
+        // True as soon as a field differs (vectors by a squared distance of at least 1e-10).
+        bool IsChangeParam(const CNodeParam& param) const;
     };
 
     class CMotGfxNode
@@ -211,6 +216,12 @@ public:
 
         CNodeKeyframeHeader* GetKeyframeHeader(std::string_view nodeName, int32_t hash) const;
         CNodeKeyframe* GetKeyframe(std::string_view nodeName, float time) const;
+
+        // Editing (CMotGfxEdit.cpp). AddKeyframe gives null when a keyframe has that time.
+        CNodeKeyframe* AddKeyframe(std::string_view nodeName, float time);
+        void DeleteKeyframe(std::string_view nodeName, float time);
+        std::unique_ptr<CAnimationBnk> Clone(bool isCloneName) const;
+        void DefaultPrw(const CMotGfx& mg);
     };
 
     class CMotGfxNodeOverrider
@@ -403,6 +414,15 @@ public:
     bool CheckHierarchyParent(const CMotGfxNode* node, const CMotGfxNode* parentNode) const;
     int GetHierarchyCount(const CMotGfxNode* node) const;
     void SetDebugUpdateMtx(bool) {}
+
+    // Editing of the node tree and banks (CMotGfxEdit.cpp). Links are kept by name; the next
+    // set-up rebuilds hashes and indices.
+    bool SetParentName(CMotGfxNode* node, std::string_view name);
+    void SetNodeName(CMotGfxNode* node, std::string_view name);
+    void DeleteNode(CMotGfxNode* node);
+    void DeleteNodeOptionParam(const CMotGfxNode* node);
+    // Banks by name in the current culture's order; unnamed banks first.
+    void SortAnimBnk();
 
     // Drawing (CMotGfxDraw.cpp). The game always runs, so only the batched path exists here:
     // PRIM, CALLBACK and USERDRAW nodes of puppets with m_bMeshRender; RECT nodes need the

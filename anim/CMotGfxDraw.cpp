@@ -1,6 +1,435 @@
-// The draw of the editable puppet (batched or immediate mode). The renderer fills this in.
+// The batched draw of the editable puppet: the same priority walk and batch keys as the runtime
+// puppet, over the editable puppet's own nodes and banks. The game always runs, so the authoring
+// tool's immediate-mode path is not built: RECT nodes, and puppets without m_bMeshRender, draw nothing.
 #include "anim/CMotGfx.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/Content.h"
+#include "engine/render/CameraRenderContext.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "stage/CEffectManager.h"
+#include "stage/CShaderManager.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace
+{
+bool ComponentLive(const engine::Component& c)
+{
+    const engine::GameObject* go = c.GetGameObject();
+    return c.IsEnabled() && (!go || go->IsActiveInHierarchy());
+}
+
+int LayerOf(const engine::Component& c)
+{
+    const engine::GameObject* go = c.GetGameObject();
+    return go ? go->GetLayer() : 0;
+}
+
+glm::vec3 PointMul(const glm::mat4& m, const glm::vec3& p)
+{
+    return glm::vec3(m * glm::vec4(p, 1.0f));
+}
+
+bool BoxOutside(const CCamera::CamPlaneArray& planes, const engine::Bounds& b)
+{
+    for (const CCamera::sPlane& p : planes)
+        if (glm::dot(p.m_Normal, b.center) + p.m_Distance + glm::dot(glm::abs(p.m_Normal), b.extents) < 0.0f)
+            return true;
+    return false;
+}
+} // namespace
+
+void CMotGfx::LoadTextures()
+{
+    for (const auto& bnk : m_TextureAtlasBnk)
+    {
+        if (bnk->m_Texture || bnk->m_TextureName.empty())
+            continue;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (engine::Content::ReadBytes(bnk->m_TextureName, bytes, &error))
+            bnk->m_Texture = engine::Texture::FromPng(bytes.data(), bytes.size(), &error);
+        if (bnk->m_Texture)
+            bnk->m_Texture->m_Name = bnk->m_TextureName;
+        else
+        {
+            engine::Log::Error("CMotGfx: texture " + bnk->m_TextureName + ": " + error);
+            bnk->m_TextureName.clear(); // not again every frame
+        }
+    }
+}
+
+void CMotGfx::ResetDrawMesh()
+{
+    m_MeshIndx = 0;
+    m_MeshPushVtxCount = 0;
+    m_MeshPushIdxCount = 0;
+    m_MeshPushTextureBnkIdx = -1;
+    m_MeshPushFontId = -1;
+    m_MeshPushMotGfx = nullptr;
+    m_MeshPushFlag = 0;
+}
+
+void CMotGfx::OnRenderObject(const engine::CameraRenderContext& ctx)
+{
+    if (m_bManagerDraw)
+        return;
+    if (!(ctx.cullingMask & (1u << (static_cast<uint32_t>(LayerOf(*this)) % 32u))))
+        return;
+    RenderObject();
+}
 
 void CMotGfx::RenderObject()
 {
+    if (!m_bDraw || !IsEnabled() || m_bListDrawChild)
+        return;
+    if (m_bListDrawParent)
+    {
+        // Every batch is placed by the parent's own offset.
+        ResetDrawMesh();
+        for (const engine::WeakRef<CMotGfx>& ref : m_MeshDrawList)
+            if (CMotGfx* c = ref.Get(); c && c->IsEnabled())
+                c->Draw(this, -2, false);
+        _FlushDrawMesh();
+        return;
+    }
+    Draw(this, -2, false);
+}
+
+void CMotGfx::Draw(CMotGfx* buffMg, int prwNo, bool bEdit)
+{
+    if (!buffMg)
+        return;
+    if (!m_bCallbackDraw && !bEdit && !ComponentLive(*this))
+        return;
+    LoadTextures();
+    if (buffMg == this)
+        ResetDrawMesh();
+    _Draw(buffMg, prwNo, bEdit);
+    if (buffMg == this)
+        _FlushDrawMesh();
+}
+
+void CMotGfx::_Draw(CMotGfx* buffMg, int prwNo, bool bEdit)
+{
+    const int first = prwNo == -2 ? -1 : prwNo;
+    const int last = prwNo == -2 ? m_PrwMax - 1 : prwNo;
+    const int count = static_cast<int>(m_NodeList.size());
+    if (m_bCallbackUsed)
+    {
+        for (int level = first; level <= last; ++level)
+            for (int i = 0; i < count; ++i)
+                if (m_NodeList[i]->m_Type == eNODETYPE::CALLBACK || m_NodeList[i]->m_Prw == level)
+                    DrawNode(i, level, buffMg, bEdit);
+        return;
+    }
+    int d = 0;
+    for (int level = first; level <= last; ++level)
+        for (int i = 0; i < count; ++i)
+            if (m_NodeList[i]->m_Prw == level)
+            {
+                DrawNode(i, level, buffMg, bEdit);
+                if (++d == count)
+                    return;
+            }
+}
+
+bool CMotGfx::DrawNode(int idx, int prw, CMotGfx* buffMg, bool bEdit)
+{
+    if (idx < 0 || idx >= static_cast<int>(m_NodeList.size()))
+        return true;
+    CMotGfxNode& n = *m_NodeList[idx];
+    if (n.m_Type == eNODETYPE::RECT)
+        return true; // needs the immediate-mode materials, which do not exist while the game runs
+    if ((n.m_Flag & DISPOFF) || !n.m_bVisibility)
+        return true;
+    switch (n.m_Type)
+    {
+    case eNODETYPE::CALLBACK:
+    {
+        if (idx >= static_cast<int>(m_NodeOverrider.size()))
+            return true;
+        const CMotGfxNodeOverrider& ov = m_NodeOverrider[idx];
+        CMotGfx* b = ov.m_MotGfx.Get();
+        if (!b || b == this)
+            return true;
+        const bool parentPrw = (ov.m_Flag & CMotGfxNodeOverrider::PARENTPRW) != 0;
+        if (parentPrw && n.m_Prw != prw)
+            return false;
+        // The bound puppet never joins the owner's open batch.
+        _FlushDrawMesh();
+        b->Draw(buffMg, parentPrw ? -2 : prw, false);
+        return true;
+    }
+    case eNODETYPE::USERDRAW:
+        if (idx < static_cast<int>(m_NodeUserDrawCallback.size()) && m_NodeUserDrawCallback[idx])
+        {
+            const int param =
+                idx < static_cast<int>(m_NodeUserDrawCallbackParam.size()) ? m_NodeUserDrawCallbackParam[idx] : 0;
+            m_NodeUserDrawCallback[idx](this, buffMg, &n, prw, bEdit, param);
+        }
+        return true;
+    case eNODETYPE::PRIM:
+        if (m_bMeshRender && !bEdit)
+            DrawPrim(idx, buffMg);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void CMotGfx::DrawPrim(int idx, CMotGfx* buffMg)
+{
+    const CMotGfxNode& n = *m_NodeList[idx];
+    const CTextureAtlas* region = nullptr;
+    CTextureAtlasBnk* bank = nullptr;
+    int bnk = -1;
+    CMotGfx* owner = nullptr;
+    if (idx < static_cast<int>(m_NodeOverrider.size()))
+    {
+        const CMotGfxNodeOverrider& ov = m_NodeOverrider[idx];
+        if (CMotGfx* o = ov.m_MotGfx.Get(); o && !ov.m_AtlasName.empty())
+        {
+            region = o->GetAtlasFromName(ov.m_AtlasName, bank, bnk);
+            owner = o;
+            o->LoadTextures();
+        }
+    }
+    // Without a region from the overrider the node's own atlas name serves.
+    if (!region)
+    {
+        if (n.m_AtlasName.empty())
+            return;
+        region = GetAtlasFromName(n.m_AtlasName, bank, bnk);
+        owner = m_bCallbackDraw ? this : buffMg;
+        if (!region)
+            return;
+    }
+    const glm::vec2 size = region->m_Size;
+    const auto& uv = region->m_UV;
+    const glm::vec2 P = n.m_Pivot + region->m_Pivot;
+    const glm::mat4& mtx = n.m_WorldMtx;
+    const glm::vec4 color = n.m_Color;
+    const auto& offsets = n.m_Param.m_VertexParam;
+    const int W = n.m_DivW;
+    const int H = n.m_DivH;
+    const bool grid = offsets && W > 0 && H > 0 && static_cast<int>(offsets->size()) == (W + 1) * (H + 1);
+    if (!buffMg->HasDrawRoom(grid ? 6 * W * H : 4, grid ? 6 * W * H : 6))
+        return;
+    buffMg->FlushDrawMesh(owner, eNODETYPE::PRIM, n.m_Flag, bnk, -1);
+
+    if (grid)
+    {
+        const float du = (uv[1].x - uv[0].x) / static_cast<float>(W);
+        const float dv = (uv[2].y - uv[0].y) / static_cast<float>(H);
+        for (int r = 0; r < H; ++r)
+            for (int k = 0; k < 2 * W; ++k)
+            {
+                const int c = k / 2;
+                const int pts[2][3][2] = {{{c, r}, {c + 1, r}, {c, r + 1}}, {{c + 1, r}, {c, r + 1}, {c + 1, r + 1}}};
+                const int v = buffMg->m_MeshPushVtxCount;
+                for (int j = 0; j < 3; ++j)
+                {
+                    const int x = pts[k & 1][j][0], y = pts[k & 1][j][1];
+                    const glm::vec3 pos = glm::vec3(x * size.x / W, y * size.y / H, 0.0f) +
+                                          (*offsets)[y * (W + 1) + x].m_Pos + glm::vec3(P.x, P.y, 0.0f);
+                    buffMg->m_MeshVertices[v + j] = PointMul(mtx, pos);
+                    buffMg->m_MeshUV[v + j] = glm::vec2(uv[0].x + x * du, 1.0f - (uv[0].y + y * dv));
+                    buffMg->m_MeshColors[v + j] = color;
+                    buffMg->m_Triangles[buffMg->m_MeshPushIdxCount + j] = v + j;
+                }
+                buffMg->m_MeshPushVtxCount += 3;
+                buffMg->m_MeshPushIdxCount += 3;
+            }
+        return;
+    }
+    std::array<glm::vec3, 4> q;
+    if (n.m_Flag & LAYPRIM)
+    {
+        const float s = m_BaseScale;
+        const glm::vec3 A = PointMul(mtx, glm::vec3(s * P.x, -s * P.y, 0.0f));
+        const glm::vec3 B = PointMul(mtx, glm::vec3(s * P.x, -s * (size.y + P.y), 0.0f));
+        const glm::vec3 e = glm::cross(glm::normalize(B - A), glm::vec3(0.0f, 0.0f, -1.0f)) * (size.x * s * 0.5f);
+        q = {A - e, A + e, B - e, B + e};
+    }
+    else
+    {
+        q = {glm::vec3(0.0f), glm::vec3(size.x, 0.0f, 0.0f), glm::vec3(0.0f, size.y, 0.0f),
+             glm::vec3(size.x, size.y, 0.0f)};
+        for (glm::vec3& p : q)
+            p = PointMul(mtx, p + glm::vec3(P.x, P.y, 0.0f));
+    }
+    const int v = buffMg->m_MeshPushVtxCount;
+    buffMg->SetNormalPrimTrianglesIdx();
+    buffMg->m_MeshPushIdxCount += 6;
+    for (int k = 0; k < 4; ++k)
+    {
+        buffMg->m_MeshVertices[v + k] = q[k];
+        buffMg->m_MeshColors[v + k] = color;
+        buffMg->m_MeshUV[v + k] = glm::vec2(uv[k].x, 1.0f - uv[k].y);
+    }
+    buffMg->m_MeshPushVtxCount += 4;
+}
+
+bool CMotGfx::HasDrawRoom(int vtx, int idx)
+{
+    if (m_MeshPushVtxCount + vtx <= static_cast<int>(m_MeshVertices.size()) &&
+        m_MeshPushIdxCount + idx <= static_cast<int>(m_Triangles.size()))
+        return true;
+    if (!m_bDrawOverflowLogged)
+    {
+        m_bDrawOverflowLogged = true;
+        const engine::GameObject* go = GetGameObject();
+        engine::Log::Warning("CMotGfx: staging buffers of " + (go ? go->GetName() : std::string("?")) +
+                             " are full; geometry past them is not drawn");
+    }
+    return false;
+}
+
+void CMotGfx::SetNormalPrimTrianglesIdx()
+{
+    const int v = m_MeshPushVtxCount;
+    int32_t* t = m_Triangles.data() + m_MeshPushIdxCount;
+    t[0] = v;
+    t[1] = v + 1;
+    t[2] = v + 2;
+    t[3] = v + 1;
+    t[4] = v + 2;
+    t[5] = v + 3;
+}
+
+bool CMotGfx::IsDrawMeshFlush(CMotGfx* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId) const
+{
+    if ((flag & BLEND_MASK) != (m_MeshPushFlag & BLEND_MASK))
+        return true;
+    if (mg != m_MeshPushMotGfx)
+        return true;
+    if ((type == eNODETYPE::FONT) != (m_MeshPushNodeType == eNODETYPE::FONT))
+        return true;
+    if (m_MeshPushTextureBnkIdx != -1 && m_MeshPushTextureBnkIdx != bnkIdx)
+        return true;
+    return m_MeshPushNodeType == eNODETYPE::FONT && fontId != m_MeshPushFontId;
+}
+
+void CMotGfx::FlushDrawMesh(CMotGfx* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId)
+{
+    if (IsDrawMeshFlush(mg, type, flag, bnkIdx, fontId))
+        _FlushDrawMesh();
+    m_MeshPushTextureBnkIdx = bnkIdx;
+    m_MeshPushNodeType = type;
+    m_MeshPushFontId = fontId;
+    m_MeshPushMotGfx = mg;
+    m_MeshPushFlag = flag;
+}
+
+void CMotGfx::_FlushDrawMesh()
+{
+    if (m_MeshPushVtxCount < 1)
+        return;
+    if (m_MeshIndx >= static_cast<int>(m_Mesh.size()) || m_MeshIndx >= static_cast<int>(m_Material.size()))
+    {
+        if (!m_bDrawOverflowLogged)
+        {
+            m_bDrawOverflowLogged = true;
+            engine::Log::Warning("CMotGfx: more batches than meshes; the rest is not drawn");
+        }
+        m_MeshPushVtxCount = 0;
+        m_MeshPushIdxCount = 0;
+        return;
+    }
+    engine::Mesh& mesh = *m_Mesh[m_MeshIndx];
+    mesh.SetVertices(m_MeshVertices);
+    mesh.SetColors(m_MeshColors);
+    mesh.SetUVs(m_MeshUV);
+    std::vector<int32_t>* indices = nullptr;
+    for (std::vector<int32_t>& a : m_TrianglesCacheArray)
+        if (static_cast<int>(a.size()) == m_MeshPushIdxCount)
+        {
+            indices = &a;
+            break;
+        }
+    if (!indices)
+        indices = &m_TrianglesCacheArray.emplace_back(m_MeshPushIdxCount);
+    std::copy(m_Triangles.begin(), m_Triangles.begin() + m_MeshPushIdxCount, indices->begin());
+    mesh.SetTriangles(*indices);
+
+    const glm::mat4 mtx = glm::translate(glm::mat4(1.0f), m_MeshDrawOffset);
+    // The mesh keeps the box of its geometry; with view clipping the batch is tested against the
+    // camera planes when there are any.
+    glm::vec3 mn = m_MeshVertices[0], mx = m_MeshVertices[0];
+    for (int i = 1; i < m_MeshPushVtxCount; ++i)
+    {
+        mn = glm::min(mn, m_MeshVertices[i]);
+        mx = glm::max(mx, m_MeshVertices[i]);
+    }
+    const engine::Bounds box = engine::Bounds::FromMinMax(mn, mx);
+    mesh.SetBounds(box);
+    if (m_bViewClip && m_CamPlane && BoxOutside(*m_CamPlane, box.Transformed(mtx)))
+    {
+        m_MeshPushVtxCount = 0;
+        m_MeshPushIdxCount = 0;
+        return;
+    }
+
+    std::shared_ptr<engine::Texture> tex;
+    if (m_MeshPushMotGfx && m_MeshPushTextureBnkIdx >= 0 &&
+        m_MeshPushTextureBnkIdx < static_cast<int>(m_MeshPushMotGfx->m_TextureAtlasBnk.size()))
+        tex = m_MeshPushMotGfx->m_TextureAtlasBnk[m_MeshPushTextureBnkIdx]->m_Texture;
+
+    int kind = m_MeshPushMotGfx ? m_MeshPushMotGfx->m_ShaderType : m_ShaderType;
+    bool bOwnKind = false;
+    switch (m_MeshPushFlag & (BLEND_MASK | SILHOUETTE))
+    {
+    case BLENDADD:
+        kind = CShaderManager::DEFAULT_ADD;
+        break;
+    case BLENDSUB:
+        kind = CShaderManager::DEFAULT_SUB;
+        break;
+    case BLENDDOUBLE:
+        kind = CShaderManager::DEFAULT_DOUBLE;
+        break;
+    case SILHOUETTE:
+        kind = CShaderManager::DEFAULT_SILHOUETTE;
+        break;
+    default:
+        bOwnKind = true;
+        break;
+    }
+    engine::Material& mat = *m_Material[m_MeshIndx];
+    const int queue = mat.RenderQueue();
+    mat.SetShader(CShaderManager::GetShader(kind));
+    mat.SetMainTexture(tex);
+    mat.SetRenderQueue(queue);
+    if (bOwnKind && kind == CShaderManager::DEFAULT_DOUBLEBLURE)
+        mat.SetFloat("_Rate", m_BlureRate);
+    else if (bOwnKind && kind == CShaderManager::DEFAULT_DOUBLE_TONECURVE)
+    {
+        mat.SetTexture("_ToneCurveTex", CEffectManager::GetTexture(CEffectManager::CHARATONECURVE));
+        mat.SetFloat("_Slider", std::sin(static_cast<float>(engine::Time::FrameCount()) * (3.14159265f / 180.0f)));
+    }
+    engine::Graphics::DrawMesh(m_Mesh[m_MeshIndx], mtx, m_Material[m_MeshIndx], LayerOf(*this));
+    ++m_MeshIndx;
+    m_MeshPushVtxCount = 0;
+    m_MeshPushIdxCount = 0;
+}
+
+void CMotGfx::SetMaterialRenderQueue(int add)
+{
+    for (size_t i = 0; i < m_Material.size(); ++i)
+        m_Material[i]->SetRenderQueue(3001 + m_BaseRenderQueuePrw + static_cast<int>(i) + add);
+}
+
+int CMotGfx::GetMaterialRenderQueue(int idx) const
+{
+    if (idx < 0 || idx >= static_cast<int>(m_Material.size()))
+        return 0;
+    return m_Material[idx]->RenderQueue();
 }

@@ -180,10 +180,6 @@ void CMotGfx::Awake()
     for (int i = 0; i < GetNodeNum(); ++i)
     {
         CMotGfxNode* node = m_NodeList[i].get();
-        // The text code builds the glyph and atlas index lists from the options.
-        if (node->m_Type == eNODETYPE::ASCII)
-            if (auto* opt = static_cast<CASCIINodeOption*>(GetNodeOptionParam(node)))
-                opt->m_BaseNameStartCode = opt->m_BaseName + "_" + opt->m_StartCode;
         node->m_Hash = libdef::MakeHash(node->m_Name);
         node->m_NodeIdx = i;
         node->m_ParentIdx = GetNodeIndexFromName(node->m_ParentName, 0);
@@ -200,6 +196,7 @@ void CMotGfx::Awake()
                 {m_TextureAtlasBnk[k].get(), k, atlas.get()});
         }
     MakeAnimationHash();
+    MakeTextLists(); // after the atlas tables: the digit lists look names up
     m_bCreated = true;
 }
 

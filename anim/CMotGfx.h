@@ -21,6 +21,7 @@ class Mesh;
 class Material;
 class Texture;
 } // namespace engine
+class CMotGfxData;
 
 // The editable puppet: it owns its nodes, options, atlas banks and animation banks, so menus,
 // demos and the authoring operations can change them. Main thread only; never handed to workers.
@@ -164,6 +165,8 @@ public:
             std::array<glm::vec2, 4> m_UV{};
             glm::vec2 m_Pivot{0.0f};
             int32_t m_Hash = 0; // 0: none stored, found by name alone
+
+            std::unique_ptr<CTextureAtlas> Clone() const { return std::make_unique<CTextureAtlas>(*this); }
         };
 
         std::shared_ptr<engine::Texture> m_Texture;
@@ -222,6 +225,17 @@ public:
         void DeleteKeyframe(std::string_view nodeName, float time);
         std::unique_ptr<CAnimationBnk> Clone(bool isCloneName) const;
         void DefaultPrw(const CMotGfx& mg);
+        // Headers whose node exists in mg (and is named nodeName, when one is given).
+        void AddVertexKeyframe(std::string_view nodeName, const CMotGfx& mg, bool newCreate);
+        void DelVertexKeyframe(std::string_view nodeName, const CMotGfx& mg);
+        void CopyPrevKeyframe(std::string_view nodeName, const CMotGfx& mg, float time, eCOPYTYPE type);
+        // Drops repeated digit options of mg and logs headers of missing nodes.
+        void CleanupNode(CMotGfx& mg);
+        void SetTextureAtlasAll(const CMotGfx& mg, const CMotGfxNode* tgtNode, std::string_view name);
+        void SetPosAll(const CMotGfx& mg, const CMotGfxNode* tgtNode, const glm::vec3& pos);
+        void SetRotAll(const CMotGfx& mg, const CMotGfxNode* tgtNode, const glm::vec3& rot);
+        void SetPrwAll(const CMotGfx& mg, const CMotGfxNode* tgtNode, int prw);
+        void SetFlagAll(const CMotGfx& mg, const CMotGfxNode* tgtNode, int32_t flag);
     };
 
     class CMotGfxNodeOverrider
@@ -423,6 +437,22 @@ public:
     void DeleteNodeOptionParam(const CMotGfxNode* node);
     // Banks by name in the current culture's order; unnamed banks first.
     void SortAnimBnk();
+    // More editing (CMotGfxEditMore.cpp): options, cloning, the tool's tree rows, scaling, atlas
+    // banks and the conversion into a runtime asset.
+    void AddNodeOptionParam(const CMotGfxNode* node);
+    // Clones srcNode (of this puppet) into dstMg without keyframes; null for no source.
+    CMotGfxNode* CloneNode(CMotGfx& dstMg, const CMotGfxNode* srcNode);
+    CMotGfxNode* CloneNode(int idx) { return CloneNode(*this, GetNodeFromIndex(idx)); }
+    bool IsParentEditrTreeVisible(const CMotGfxNode* node) const;
+    CMotGfxNode* GetTreeVisibleNodeFromIndex(int idx) const;
+    int GetTreeVisibleNodeIndexFromName(std::string_view name) const;
+    int GetFristParentEditorTreeVisibleEnableIdx(const CMotGfxNode* node) const;
+    void ScaleAtlasSize(float scale);
+    void ScaleAll(float scale, float scalex, float scaley, float prmScale);
+    static void CopyAtlasBnk(const CTextureAtlasBnk& src, std::unique_ptr<CTextureAtlasBnk>& dst);
+    // The runtime asset of this puppet as it stands; null with a message when its parent links
+    // make a cycle.
+    std::shared_ptr<CMotGfxData> ConvertToData(std::string_view assetName, std::string* error = nullptr) const;
 
     // Drawing (CMotGfxDraw.cpp). The game always runs, so only the batched path exists here:
     // PRIM, CALLBACK and USERDRAW nodes of puppets with m_bMeshRender; RECT nodes need the
@@ -449,6 +479,29 @@ public:
     int GetMaterialRenderQueue(int idx) const;
     // Loads each bank's m_Texture from its m_TextureName once.
     void LoadTextures();
+
+    // Text and digit nodes (CMotGfxText.cpp). The setters address the first node of that name.
+    static std::string MakeAsciiCode(std::string_view baseName, char16_t code);
+    static void MakeFontIndexList(CFontNodeOption& opt);
+    void MakeAtlasIndexList(CASCIINodeOption& opt) const;
+    static int CalcZeroPaddingEnd(const CASCIINodeOption& opt);
+    // Builds the lists and start-code names of every text and digit node (at creation).
+    void MakeTextLists();
+    void SetFontNodeString(std::string_view nodeName, std::string_view text);
+    void SetFontNodeColor(std::string_view nodeName, const glm::vec4& color);
+    void SetAsciiNodeString(std::string_view nodeName, std::string_view text);
+    void SetAsciiNodeColor(std::string_view nodeName, const glm::vec4& color);
+    void SetAsciiNodeBaseName(std::string_view nodeName, std::string_view baseName);
+
+    // The authoring tool's immediate-mode path (CMotGfxImmediate.cpp): shared materials, made by
+    // the first draw while the game is not running and never saved with the scene.
+    static std::shared_ptr<engine::Material> m_GLLineMaterial;
+    static std::array<std::shared_ptr<engine::Material>, 4> m_GLTextureMaterial;
+    static void CreateMaterial();
+    // Picks the material by the blend bits of flag, gives it tex and makes it the active pass.
+    static bool SetGLShader(int32_t flag, const std::shared_ptr<engine::Texture>& tex);
+    // RECT nodes, and PRIM nodes while the game is not running; false when nothing was drawn.
+    bool DrawImmediate(int idx);
 
 private:
     void DrawPrim(int idx, CMotGfx* buffMg);

@@ -3,6 +3,7 @@
 #include "anim/CMotGfx2.h"
 
 #include "anim/CFontManager.h"
+#include "anim/CMotGfxTextShared.h"
 #include "core/CGameManager.h"
 #include "core/data/CStringParam.h"
 #include "core/libdef.h"
@@ -13,15 +14,6 @@
 namespace
 {
 constexpr char16_t LF = 10;
-
-char16_t MapFontCode(char16_t c)
-{
-    if (c == 0xE020)
-        return 0xE00E;
-    if (c == 0xE021)
-        return 0xE00D;
-    return c;
-}
 
 std::string ObjectName(const CMotGfx2& mg)
 {
@@ -46,29 +38,8 @@ void CMotGfx2::MakeFontIndexList(CMotGfx2& mg, sFontNodeOption& opt)
     if (!mg.m_Data || opt.m_DataIndex < 0 || opt.m_DataIndex >= static_cast<int>(mg.m_Data->m_FontNodeOption.size()))
         return;
     const CMotGfxData::sFontNodeOption& data = mg.m_Data->m_FontNodeOption[opt.m_DataIndex];
-    const std::u16string text = engine::Utf8ToUtf16(opt.m_String);
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const char16_t code = MapFontCode(text[i]);
-        int idx = CFontManager::GetFontIndex(data.m_FontId, code);
-        if (idx == -1)
-        {
-            const std::u16string dummy =
-                engine::Utf8ToUtf16(CGameManager::StringParam().GetString(CStringParam::DUMY_FONT));
-            if (!dummy.empty())
-                idx = CFontManager::GetFontIndex(data.m_FontId, dummy[0]);
-        }
-        opt.m_FontIndexList.push_back(idx);
-        float kern = 24.0f;
-        if (data.m_Flag & sFontNodeOption::KERNING)
-        {
-            if (i == 0 || text[i - 1] == LF)
-                kern = 0.0f;
-            else
-                kern = CFontManager::GetFontKerningAMount(data.m_FontId, MapFontCode(text[i - 1]), code);
-        }
-        opt.m_KerningList.push_back(kern);
-    }
+    CMotGfxTextShared::BuildFontLists(data.m_FontId, (data.m_Flag & sFontNodeOption::KERNING) != 0,
+                                      engine::Utf8ToUtf16(opt.m_String), opt.m_FontIndexList, opt.m_KerningList);
 }
 
 void CMotGfx2::MakeAtlasIndexList(CMotGfx2& mg, sASCIINodeOption& opt)
@@ -87,12 +58,8 @@ int CMotGfx2::CalcZeroPaddingEnd(const CMotGfx2& mg, const sASCIINodeOption& opt
     const int len = static_cast<int>(text.size());
     if (!mg.m_Data || opt.m_DataIndex < 0 || opt.m_DataIndex >= static_cast<int>(mg.m_Data->m_ASCIINodeOption.size()))
         return len - 1;
-    if (!(mg.m_Data->m_ASCIINodeOption[opt.m_DataIndex].m_Flag & sASCIINodeOption::ZEROPADDING))
-        return len - 1;
-    for (int i = len - 1; i >= 0; --i)
-        if (text[i] >= u'0' && text[i] <= u'9')
-            return i;
-    return len - 1;
+    return CMotGfxTextShared::ZeroPaddingEnd(
+        text, (mg.m_Data->m_ASCIINodeOption[opt.m_DataIndex].m_Flag & sASCIINodeOption::ZEROPADDING) != 0);
 }
 
 float CMotGfx2::CalcAsciiStringLengthSize(const std::u16string& str, const sASCIINodeOption& opt, float spaceSize,
@@ -148,16 +115,7 @@ void CMotGfx2::SetFontNodeString(std::string_view nodeName, std::string_view tex
     opt.m_String = std::string(text);
     const int cap = m_Data->m_FontNodeOption[opt.m_DataIndex].m_BuffNum;
     if (!m_bListDrawChild)
-    {
-        std::u16string t16 = engine::Utf8ToUtf16(text);
-        if (static_cast<int>(t16.size()) > cap)
-        {
-            engine::Log::Info("SetFontNodeString Buff Over(" + name + "," + std::string(text) + "):" + ObjectName(*this) +
-                              "(" + std::to_string(t16.size()) + "/" + std::to_string(cap) + ")");
-            t16.resize(static_cast<size_t>(std::max(cap, 0)));
-            opt.m_String = engine::Utf16ToUtf8(t16);
-        }
-    }
+        opt.m_String = CMotGfxTextShared::CutToCapacity("SetFontNodeString", name, text, ObjectName(*this), cap);
     MakeFontIndexList(*this, opt);
 }
 
@@ -200,16 +158,7 @@ void CMotGfx2::SetAsciiNodeString(std::string_view nodeName, std::string_view te
     opt.m_String = std::string(text);
     const int cap = m_Data->m_ASCIINodeOption[opt.m_DataIndex].m_BuffNum;
     if (!m_bListDrawChild)
-    {
-        std::u16string t16 = engine::Utf8ToUtf16(text);
-        if (static_cast<int>(t16.size()) > cap)
-        {
-            engine::Log::Info("SetAsciiNodeString Buff Over(" + name + "," + std::string(text) + "):" +
-                              ObjectName(*this) + "(" + std::to_string(t16.size()) + "/" + std::to_string(cap) + ")");
-            t16.resize(static_cast<size_t>(std::max(cap, 0)));
-            opt.m_String = engine::Utf16ToUtf8(t16);
-        }
-    }
+        opt.m_String = CMotGfxTextShared::CutToCapacity("SetAsciiNodeString", name, text, ObjectName(*this), cap);
     MakeAtlasIndexList(*this, opt);
 }
 

@@ -37,6 +37,28 @@ public:
         int32_t m_Prw = 0;
         std::string m_AtlasName; // empty: no atlas
         VertexParamArray m_VertexParam; // null: no offsets
+
+        // Fills this record from an editable one; the atlas name and the offsets only when src has them.
+        template <class EditableParam>
+        void Copy(const EditableParam& src)
+        {
+            m_Flag = src.m_Flag;
+            m_Pos = src.m_Pos;
+            m_Scale = src.m_Scale;
+            m_Rot = src.m_Rot;
+            m_Color = src.m_Color;
+            m_Prw = src.m_Prw;
+            if (!src.m_AtlasName.empty())
+                m_AtlasName = src.m_AtlasName;
+            if (src.m_VertexParam && !src.m_VertexParam->empty())
+            {
+                auto points = std::make_shared<std::vector<sVertexKeyframeParam>>();
+                points->reserve(src.m_VertexParam->size());
+                for (const auto& p : *src.m_VertexParam)
+                    points->push_back({p.m_Pos});
+                m_VertexParam = std::move(points);
+            }
+        }
     };
 
     struct sNode

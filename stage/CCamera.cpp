@@ -1,6 +1,8 @@
 #include "stage/CCamera.h"
 
 #include "core/libdef.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/Frustum.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -53,23 +55,20 @@ void CCamera::UpdateCameraMatrices()
     glm::mat4 billboard = glm::inverse(view);
     billboard[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     m_BuildboardMtx = billboard;
+    // The engine camera on this object, when there is one, decides the view volume.
+    if (engine::CameraComponent* cam = GetComponent<engine::CameraComponent>())
+        m_ProjectionMtx = cam->GetCamera().ProjectionMatrix();
     m_CamPlane = std::make_shared<const CamPlaneArray>(CalcFrustumPlanes(m_ProjectionMtx * view));
 }
 
 CCamera::CamPlaneArray CCamera::CalcFrustumPlanes(const glm::mat4& m)
 {
-    // Rows of the matrix (glm is column-major: m[col][row]).
-    auto row = [&](int r) { return glm::vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
-    const glm::vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    const glm::vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    const engine::FrustumPlanes engine = engine::CalculateFrustumPlanes(m);
     CamPlaneArray planes;
-    for (int i = 0; i < 6; ++i)
+    for (size_t i = 0; i < planes.size(); ++i)
     {
-        const glm::vec3 n(raw[i]);
-        const float len = glm::length(n);
-        const float inv = len > 0.0f ? 1.0f / len : 0.0f;
-        planes[i].m_Normal = n * inv;
-        planes[i].m_Distance = raw[i].w * inv;
+        planes[i].m_Normal = engine[i].normal;
+        planes[i].m_Distance = engine[i].distance;
     }
     return planes;
 }

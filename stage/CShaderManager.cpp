@@ -8,41 +8,27 @@ namespace
 {
 // Puppet quads carry a texture and a vertex colour. Puppets are flipped in y, so culling is off
 // for every kind; drawing order (render queues) decides what covers what, so none writes depth.
-const char* const VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 inPos;
-layout(location = 1) in vec2 inUV;
-layout(location = 2) in vec4 inColor;
-uniform mat4 _MatrixMVP;
-out vec2 vUV;
-out vec4 vColor;
-void main()
-{
-    vUV = inUV;
-    vColor = inColor;
-    gl_Position = _MatrixMVP * vec4(inPos, 1.0);
-}
-)";
 
 const char* const FRAG_HEAD = R"(#version 330 core
-in vec2 vUV;
-in vec4 vColor;
+in vec2 v_UV;
+in vec4 v_Color;
 uniform sampler2D _MainTex;
 out vec4 outColor;
 )";
 
 // texture x vertex colour: the plain, additive and subtractive kinds.
-const char* const FRAG_DEFAULT = "void main() { outColor = texture(_MainTex, vUV) * vColor; }\n";
+const char* const FRAG_DEFAULT = "void main() { outColor = texture(_MainTex, v_UV) * v_Color; }\n";
 // "Double": the colour is doubled before it blends, so a grey vertex colour shows the texture as
 // authored and white brightens it.
 const char* const FRAG_DOUBLE =
-    "void main() { vec4 c = texture(_MainTex, vUV) * vColor; outColor = vec4(c.rgb * 2.0, c.a); }\n";
+    "void main() { vec4 c = texture(_MainTex, v_UV) * v_Color; outColor = vec4(c.rgb * 2.0, c.a); }\n";
 // Soft double: half way between the plain and the doubled colour.
 const char* const FRAG_DOUBLE_SOFT =
-    "void main() { vec4 c = texture(_MainTex, vUV) * vColor; outColor = vec4(c.rgb * 1.5, c.a); }\n";
+    "void main() { vec4 c = texture(_MainTex, v_UV) * v_Color; outColor = vec4(c.rgb * 1.5, c.a); }\n";
 // Multiply by level: the doubled colour multiplies what is below (grey 0.5 leaves it unchanged).
 const char* const FRAG_DOUBLE_MULTIPLY = R"(void main()
 {
-    vec4 c = texture(_MainTex, vUV) * vColor;
+    vec4 c = texture(_MainTex, v_UV) * v_Color;
     outColor = vec4(mix(vec3(1.0), c.rgb * 2.0, c.a), 1.0);
 }
 )";
@@ -51,21 +37,21 @@ const char* const FRAG_DOUBLE_BLURE = R"(uniform float _Rate;
 void main()
 {
     vec2 d = vec2(_Rate, 0.0);
-    vec4 c = (texture(_MainTex, vUV - 2.0 * d) + texture(_MainTex, vUV - d) + texture(_MainTex, vUV)
-              + texture(_MainTex, vUV + d) + texture(_MainTex, vUV + 2.0 * d)) * 0.2 * vColor;
+    vec4 c = (texture(_MainTex, v_UV - 2.0 * d) + texture(_MainTex, v_UV - d) + texture(_MainTex, v_UV)
+              + texture(_MainTex, v_UV + d) + texture(_MainTex, v_UV + 2.0 * d)) * 0.2 * v_Color;
     outColor = vec4(c.rgb * 2.0, c.a);
 }
 )";
 // Silhouette: the shape of the texture (its alpha) filled with the vertex colour alone.
 const char* const FRAG_SILHOUETTE =
-    "void main() { outColor = vec4(vColor.rgb, texture(_MainTex, vUV).a * vColor.a); }\n";
+    "void main() { outColor = vec4(v_Color.rgb, texture(_MainTex, v_UV).a * v_Color.a); }\n";
 // Tone curve: each doubled channel is looked up in row 0 of _ToneCurveTex; _Slider (-1..1, a
 // pulse) blends from the plain colour (0 or less) to the curved one (1).
 const char* const FRAG_TONECURVE = R"(uniform sampler2D _ToneCurveTex;
 uniform float _Slider;
 void main()
 {
-    vec4 c = texture(_MainTex, vUV) * vColor;
+    vec4 c = texture(_MainTex, v_UV) * v_Color;
     vec3 d = clamp(c.rgb * 2.0, 0.0, 1.0);
     vec3 t = vec3(texture(_ToneCurveTex, vec2(d.r, 0.5)).r, texture(_ToneCurveTex, vec2(d.g, 0.5)).g,
                   texture(_ToneCurveTex, vec2(d.b, 0.5)).b);
@@ -113,7 +99,7 @@ void CShaderManager::RegisterShaders()
         if (engine::Shader::Exists(k.m_Name))
             continue;
         engine::ShaderDesc desc;
-        desc.vertexSource = VERTEX;
+        desc.vertexSource = engine::Shader::StandardVertexSource();
         desc.fragmentSource = std::string(FRAG_HEAD) + k.m_Frag;
         desc.blend = k.m_Blend;
         desc.depthTest = k.m_Depth;

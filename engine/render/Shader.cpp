@@ -252,3 +252,11 @@ const Shader::Uniform* Shader::FindUniform(const std::string& name) const
 }
 
 } // namespace engine
+
+namespace engine
+{
+const char* Shader::StandardVertexSource()
+{
+    return UNLIT_VS;
+}
+} // namespace engine

@@ -62,6 +62,9 @@ public:
     // nullptr (logged once per name) when no shader of that name is registered.
     static std::shared_ptr<Shader> Find(const std::string& name);
     static bool Exists(const std::string& name);
+    // The plain vertex stage for meshes of position, uv and colour (inputs 0, 1, 2; _MatrixMVP):
+    // it hands the fragment stage vec2 v_UV and vec4 v_Color.
+    static const char* StandardVertexSource();
 
     // The built-in engine shaders.
     static constexpr const char* UNLIT_TEXTURE = "Engine/Unlit/Texture";         // opaque, depth, back-face cull

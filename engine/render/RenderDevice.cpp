@@ -3,7 +3,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/GLState.h"
 #include "engine/render/GpuGeneration.h"
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/Immediate.h"
 #include "engine/render/RenderLog.h"
 #include "engine/render/RenderTexture.h"
@@ -265,7 +265,7 @@ void RenderDevice::Present()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool RenderDevice::ReadPixels(Image& out)
+bool RenderDevice::ReadPixels(PixelImage& out)
 {
     if (!m_MainTarget->Bind())
         return false;
@@ -297,7 +297,7 @@ glm::u8vec4 RenderDevice::ReadPixel(int x, int y)
 
 bool RenderDevice::SaveScreenshot(const std::string& path)
 {
-    Image image;
+    PixelImage image;
     std::string why;
     if (!ReadPixels(image))
         why = "cannot read the frame";

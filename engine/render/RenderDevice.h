@@ -8,7 +8,7 @@
 namespace engine
 {
 
-struct Image;
+struct PixelImage;
 class RenderTexture;
 class Texture;
 
@@ -55,7 +55,7 @@ public:
     void Present();
 
     // The main target as RGB, top row first.
-    bool ReadPixels(Image& out);
+    bool ReadPixels(PixelImage& out);
     // One pixel of the main target in screen coordinates (y from the bottom); RGBA.
     glm::u8vec4 ReadPixel(int x, int y);
     // Writes the main target as a PNG; false with a log line when it cannot.

@@ -1,7 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/render/GpuGeneration.h"
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/RenderLog.h"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, TextureForma
     return texture;
 }
 
-std::shared_ptr<Texture> Texture::FromImage(const Image& image)
+std::shared_ptr<Texture> Texture::FromImage(const PixelImage& image)
 {
     if ((image.channels != 3 && image.channels != 4) || image.width <= 0 || image.height <= 0)
         return nullptr;
@@ -69,7 +69,7 @@ std::shared_ptr<Texture> Texture::FromImage(const Image& image)
 
 std::shared_ptr<Texture> Texture::FromPng(const uint8_t* data, size_t size, std::string* error)
 {
-    Image image;
+    PixelImage image;
     if (!DecodePng(data, size, image, error))
         return nullptr;
     return FromImage(image);
@@ -77,7 +77,7 @@ std::shared_ptr<Texture> Texture::FromPng(const uint8_t* data, size_t size, std:
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string* error)
 {
-    Image image;
+    PixelImage image;
     if (!LoadPngFile(path, image, error))
         return nullptr;
     auto texture = FromImage(image);

@@ -9,7 +9,7 @@
 namespace engine
 {
 
-struct Image;
+struct PixelImage;
 
 enum class TextureFormat
 {
@@ -43,7 +43,7 @@ public:
     // size must be width * height * channels; rows bottom first.
     static std::shared_ptr<Texture> FromPixels(int width, int height, TextureFormat format, const uint8_t* data,
                                                size_t size);
-    static std::shared_ptr<Texture> FromImage(const Image& image);
+    static std::shared_ptr<Texture> FromImage(const PixelImage& image);
     static std::shared_ptr<Texture> FromPng(const uint8_t* data, size_t size, std::string* error = nullptr);
     static std::shared_ptr<Texture> LoadPng(const std::string& path, std::string* error = nullptr);
     // 1x1 opaque white, bound wherever a material names no texture.

@@ -1,6 +1,6 @@
 #include "VirtualPadFixture.h"
 
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/UIRenderer.h"
 

@@ -1,7 +1,7 @@
 #include "RenderFixture.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/Immediate.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -33,7 +33,7 @@ TEST_F(DrawingTest, ClearsToTheBackgroundWithinTheViewportOnly)
 // The texture comes from PNG bytes (top row first) and must show upright: v = 0 is the bottom.
 TEST_F(DrawingTest, TexturedQuadShowsThePngUpright)
 {
-    Image image;
+    PixelImage image;
     image.width = 2;
     image.height = 2;
     image.channels = 4;

@@ -1,6 +1,6 @@
 #include "RenderFixture.h"
 
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/Texture.h"
 
 #include <cstdio>
@@ -26,13 +26,13 @@ TEST_F(ScreenshotTest, PngHoldsTheFrameTopRowFirst)
     const std::string path =
         (std::filesystem::temp_directory_path() / ("render_shot_" + std::to_string(::getpid()) + ".png")).string();
     ASSERT_TRUE(m_Device->SaveScreenshot(path));
-    Image shot;
+    PixelImage shot;
     std::string error;
     ASSERT_TRUE(LoadPngFile(path, shot, &error)) << error;
     std::remove(path.c_str());
     ASSERT_EQ(shot.width, 40);
     ASSERT_EQ(shot.height, 30);
-    Image frame;
+    PixelImage frame;
     ASSERT_TRUE(m_Device->ReadPixels(frame));
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)

@@ -1,7 +1,7 @@
 #include "RenderFixture.h"
 
 #include "engine/platform/Window.h"
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/Immediate.h"
 #include "engine/render/Texture.h"
 
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(WindowPathTest, WindowAndHeadlessGiveTheSamePixels)
 {
-    Image headless;
+    PixelImage headless;
     {
         std::string error;
         auto device = RenderDevice::CreateHeadless(48, 32, &error);
@@ -68,7 +68,7 @@ TEST_F(WindowPathTest, WindowAndHeadlessGiveTheSamePixels)
         ASSERT_TRUE(device) << error;
         EXPECT_EQ(device->GetKind(), RenderDevice::Kind::Window);
         DrawFrame();
-        Image windowed;
+        PixelImage windowed;
         ASSERT_TRUE(device->ReadPixels(windowed));
         ASSERT_EQ(windowed.pixels.size(), headless.pixels.size());
         EXPECT_TRUE(windowed.pixels == headless.pixels);

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 
 #include <cstdio>
 #include <fstream>
@@ -41,7 +41,7 @@ void AppendBytes(void* context, void* data, int size)
 
 } // namespace
 
-bool DecodePng(const uint8_t* data, size_t size, Image& out, std::string* error)
+bool DecodePng(const uint8_t* data, size_t size, PixelImage& out, std::string* error)
 {
     if (!data || size == 0 || size > 0x7fffffff)
     {
@@ -63,7 +63,7 @@ bool DecodePng(const uint8_t* data, size_t size, Image& out, std::string* error)
     return true;
 }
 
-bool LoadPngFile(const std::string& path, Image& out, std::string* error)
+bool LoadPngFile(const std::string& path, PixelImage& out, std::string* error)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -81,7 +81,7 @@ bool LoadPngFile(const std::string& path, Image& out, std::string* error)
     return true;
 }
 
-bool EncodePng(const Image& image, std::vector<uint8_t>& out)
+bool EncodePng(const PixelImage& image, std::vector<uint8_t>& out)
 {
     if (image.width <= 0 || image.height <= 0 || (image.channels != 3 && image.channels != 4) ||
         image.pixels.size() < static_cast<size_t>(image.width) * image.height * image.channels)
@@ -91,7 +91,7 @@ bool EncodePng(const Image& image, std::vector<uint8_t>& out)
                                   image.pixels.data(), image.width * image.channels) != 0;
 }
 
-bool WritePngFile(const std::string& path, const Image& image, std::string* error)
+bool WritePngFile(const std::string& path, const PixelImage& image, std::string* error)
 {
     std::vector<uint8_t> bytes;
     if (!EncodePng(image, bytes))

@@ -9,7 +9,7 @@ namespace engine
 {
 
 // A CPU-side picture. Rows run top first, as in image files; channels is 3 (RGB) or 4 (RGBA).
-struct Image
+struct PixelImage
 {
     int width = 0;
     int height = 0;
@@ -23,9 +23,9 @@ struct Image
 };
 
 // PNG decoding always yields 4 channels. Errors are reported, never thrown.
-bool DecodePng(const uint8_t* data, size_t size, Image& out, std::string* error = nullptr);
-bool LoadPngFile(const std::string& path, Image& out, std::string* error = nullptr);
-bool EncodePng(const Image& image, std::vector<uint8_t>& out);
-bool WritePngFile(const std::string& path, const Image& image, std::string* error = nullptr);
+bool DecodePng(const uint8_t* data, size_t size, PixelImage& out, std::string* error = nullptr);
+bool LoadPngFile(const std::string& path, PixelImage& out, std::string* error = nullptr);
+bool EncodePng(const PixelImage& image, std::vector<uint8_t>& out);
+bool WritePngFile(const std::string& path, const PixelImage& image, std::string* error = nullptr);
 
 } // namespace engine

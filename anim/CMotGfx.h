@@ -52,6 +52,8 @@ public:
         bool IsChangeParam(const CNodeParam& param) const;
     };
 
+    class CASCIINodeOption;
+
     class CMotGfxNode
     {
     public:
@@ -85,6 +87,13 @@ public:
         static std::array<glm::vec3, 4> s_tmpPoint;
 
         int CalcVertexNum() const { return (m_DivW + 1) * (m_DivH + 1); }
+        // Position of that very record in m_Param.m_VertexParam; 0 when the list does not hold it.
+        int GetVtxIndex(const CVertexKeyframeParam& param) const;
+        // Width of line lineNo of a digit string, atlases found by name in all banks or in bnkIdx.
+        static float CalcAsciiStringLengthSize(const CMotGfx& mg, const CASCIINodeOption& opt, float spaceSize,
+                                               int lineNo);
+        static float CalcAsciiStringLengthSizeFromBnkIdx(const CMotGfx& mg, const CASCIINodeOption& opt,
+                                                         float spaceSize, int lineNo, int bnkIdx);
         int GetParentIdx(const CMotGfx& mg) const;
         void SetParentIdx(int idx) { m_ParentIdx = idx; }
     };
@@ -454,8 +463,8 @@ public:
     // make a cycle.
     std::shared_ptr<CMotGfxData> ConvertToData(std::string_view assetName, std::string* error = nullptr) const;
 
-    // Drawing (CMotGfxDraw.cpp). The game always runs, so only the batched path exists here:
-    // PRIM, CALLBACK and USERDRAW nodes of puppets with m_bMeshRender; RECT nodes need the
+    // Drawing (CMotGfxDraw.cpp). While the game runs only the batched path draws: PRIM, FONT,
+    // ASCII, CALLBACK and USERDRAW nodes of puppets with m_bMeshRender; RECT nodes need the
     // authoring tool's immediate-mode materials and draw nothing while the game runs.
     void RenderObject();
     // The per-camera step: draws a puppet without manager drawing for cameras that see its layer.
@@ -492,6 +501,9 @@ public:
     void SetAsciiNodeString(std::string_view nodeName, std::string_view text);
     void SetAsciiNodeColor(std::string_view nodeName, const glm::vec4& color);
     void SetAsciiNodeBaseName(std::string_view nodeName, std::string_view baseName);
+    // User-draw routine of a chain's first node (CMotGfxChain.cpp): a ribbon through the node and
+    // the nodes named after it with "_1" to "_<param - 1>", into buffMg's open batch.
+    static void DrawChain(CMotGfx* mg, CMotGfx* buffMg, CMotGfxNode* node, int prwNo, bool bEdit, int param);
 
     // The authoring tool's immediate-mode path (CMotGfxImmediate.cpp): shared materials, made by
     // the first draw while the game is not running and never saved with the scene.
@@ -505,6 +517,11 @@ public:
 
 private:
     void DrawPrim(int idx, CMotGfx* buffMg);
+    // Text and digit nodes (CMotGfxText.cpp): into buffMg's batch, or drawn at once (authoring).
+    void DrawFont(int idx, CMotGfx* buffMg, bool bImmediate);
+    void DrawAscii(int idx, CMotGfx* buffMg, bool bImmediate);
+    void PushGlyphQuad(const glm::mat4& mtx, const std::array<glm::vec3, 4>& q, const std::array<glm::vec2, 4>& uv,
+                       const glm::vec4& color);
 
     bool m_bDrawOverflowLogged = false; // the staging buffers or mesh pairs ran out (logged once)
     bool m_bCreated = false; // the creation step ran while the game runs

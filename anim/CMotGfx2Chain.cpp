@@ -2,8 +2,14 @@
 // buffer puppet's open batch like a PRIM node.
 #include "anim/CMotGfx2.h"
 
+#include "anim/CMotGfxChainShared.h"
+
+#include <vector>
+
 namespace
 {
+std::vector<glm::vec3> s_ChainPoints; // reused: chains draw on the main thread only
+
 glm::vec3 NodePoint(const CMotGfx2& mg, int idx)
 {
     return glm::vec3(mg.m_NodeList[idx].m_WorldMtx[3]);
@@ -29,84 +35,22 @@ void CMotGfx2::DrawChain(CMotGfx2* mg, CMotGfx2* buffMg, int nodeIdx, int /*prwN
     if (N < 1 || !buffMg->HasDrawRoom(2 + 2 * N, 6 * N))
         return;
 
-    const float uLeft = atlas->m_UV[0].x;
-    const float uRight = atlas->m_UV[3].x;
-    const float vTop = 1.0f - atlas->m_UV[0].y;
-    const float vBottom = 1.0f - atlas->m_UV[3].y;
-    const float h = atlas->m_Size.x * m_BaseScale * 0.5f;
-    const float L = atlas->m_Size.y * m_BaseScale;
-    const glm::vec4 color = first.m_Param.m_Color;
-    const bool average = (mg->m_Data->m_NodeArray[nodeIdx].m_Param.m_Flag & CHAINAVERAGEUV) != 0;
-
-    const glm::vec3 up(0.0f, 0.0f, -1.0f);
-    glm::vec3 lastSide(1.0f, 0.0f, 0.0f);
-    // Direction that goes with lastSide; a zero-length segment keeps the one before it.
-    glm::vec3 lastDir(0.0f, -1.0f, 0.0f);
-    float s = 0.0f;
-    float v = vTop;
-    glm::vec3 prev = NodePoint(*mg, nodeIdx);
-
-    auto emit = [&](const glm::vec3& p, const glm::vec3& side, float vv) {
-        const int k = buffMg->m_MeshPushVtxCount;
-        buffMg->m_MeshVertices[k] = p - side * h;
-        buffMg->m_MeshUV[k] = glm::vec2(uLeft, vv);
-        buffMg->m_MeshColors[k] = color;
-        buffMg->m_MeshVertices[k + 1] = p + side * h;
-        buffMg->m_MeshUV[k + 1] = glm::vec2(uRight, vv);
-        buffMg->m_MeshColors[k + 1] = color;
-        buffMg->m_MeshPushVtxCount += 2;
-    };
-
-    for (int n = 0; n < N; ++n)
-    {
-        const glm::vec3 cur = NodePoint(*mg, nodeIdx + n + 1);
-        const glm::vec3 d = cur - prev;
-        const float len = glm::length(d);
-        glm::vec3 side = lastSide;
-        if (d != glm::vec3(0.0f))
-        {
-            lastDir = d / len;
-            side = glm::cross(lastDir, up);
-            lastSide = side;
-        }
-        if (n == 0)
-            emit(prev, side, v);
-        glm::vec3 e = cur;
-        bool cut = false;
-        if (average)
-            v += (vBottom - vTop) / static_cast<float>(param);
-        else
-        {
-            const float t = s + len;
-            const float vAt = vTop + (vBottom - vTop) * t / L;
-            if (t > L)
-            {
-                e = prev + lastDir * (L - s);
-                v = vBottom;
-                cut = true;
-            }
-            else if (n == N - 1)
-            {
-                // The last segment is stretched or shortened to end at the picture's length.
-                e = prev + lastDir * (L - s);
-                v = vBottom;
-            }
-            else
-                v = vAt;
-            s = t;
-        }
-        const int k = buffMg->m_MeshPushVtxCount - 2;
-        emit(e, side, v);
-        int32_t* tri = buffMg->m_Triangles.data() + buffMg->m_MeshPushIdxCount;
-        tri[0] = k;
-        tri[1] = k + 1;
-        tri[2] = k + 2;
-        tri[3] = k + 1;
-        tri[4] = k + 2;
-        tri[5] = k + 3;
-        buffMg->m_MeshPushIdxCount += 6;
-        prev = e;
-        if (cut)
-            break;
-    }
+    CMotGfxChainShared::sRibbon r;
+    r.m_ULeft = atlas->m_UV[0].x;
+    r.m_URight = atlas->m_UV[3].x;
+    r.m_VTop = 1.0f - atlas->m_UV[0].y;
+    r.m_VBottom = 1.0f - atlas->m_UV[3].y;
+    r.m_HalfWidth = atlas->m_Size.x * m_BaseScale * 0.5f;
+    r.m_Length = atlas->m_Size.y * m_BaseScale;
+    r.m_Color = first.m_Param.m_Color;
+    r.m_bAverageUV = (mg->m_Data->m_NodeArray[nodeIdx].m_Param.m_Flag & CHAINAVERAGEUV) != 0;
+    r.m_bStretchLast = true;
+    r.m_Param = param;
+    std::vector<glm::vec3>& points = s_ChainPoints;
+    points.clear();
+    for (int i = 0; i <= N; ++i)
+        points.push_back(NodePoint(*mg, nodeIdx + i));
+    CMotGfxChainShared::Build(points, r,
+                              {buffMg->m_MeshVertices.data(), buffMg->m_MeshUV.data(), buffMg->m_MeshColors.data(),
+                               buffMg->m_Triangles.data(), buffMg->m_MeshPushVtxCount, buffMg->m_MeshPushIdxCount});
 }

@@ -11,6 +11,8 @@
 #include "engine/base/Utf.h"
 #include "engine/scene/GameObject.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr char16_t LF = 10;
@@ -181,6 +183,21 @@ void CMotGfx2::SetAsciiNodeColor(std::string_view nodeName, const glm::vec4& col
     m_ASCIINodeOptionList[n.m_OpParamIndex].m_Color = color;
 }
 
+namespace
+{
+// Stages a placed quad into the batch: v turned into 1 - v as the mesh stores it.
+void PushGlyph(CMotGfx2* buffMg, const glm::mat4& mtx, const CMotGfxTextShared::sGlyphQuad& q)
+{
+    const glm::vec2 o = q.m_Pos;
+    const glm::vec3 c[4] = {glm::vec3(o, 0.0f), glm::vec3(o.x + q.m_Size.x, o.y, 0.0f),
+                            glm::vec3(o.x, o.y + q.m_Size.y, 0.0f), glm::vec3(o + q.m_Size, 0.0f)};
+    glm::vec2 uv[4];
+    for (int k = 0; k < 4; ++k)
+        uv[k] = glm::vec2(q.m_UV[k].x, 1.0f - q.m_UV[k].y);
+    buffMg->PushQuad(mtx, c, uv, q.m_Color);
+}
+} // namespace
+
 void CMotGfx2::DrawFont(int idx, CMotGfx2* buffMg)
 {
     const sMotGfxNode& n = m_NodeList[idx];
@@ -193,51 +210,27 @@ void CMotGfx2::DrawFont(int idx, CMotGfx2* buffMg)
     buffMg->FlushDrawMesh(buffMg, eNODETYPE::FONT, n.m_Param.m_Flag, -1, data.m_FontId);
 
     const std::u16string text = engine::Utf8ToUtf16(opt.m_String);
-    const glm::vec2 pivot = m_Data->m_NodeArray[idx].m_Pivot;
-    const bool kerning = (data.m_Flag & sFontNodeOption::KERNING) != 0;
-    auto lineStart = [&](int line) {
-        if (!(data.m_Flag & (sFontNodeOption::CENTERING | sFontNodeOption::RIGHT)))
-            return pivot.x;
-        const float w = lib::libdef::CalcStringEnterWidthFromIndexList(
-            data.m_FontId, std::u16string_view(text), opt.m_FontIndexList, opt.m_KerningList, line, data.m_Flag,
-            data.m_XOffset);
-        return (data.m_Flag & sFontNodeOption::CENTERING) ? pivot.x - w * 0.5f : pivot.x - w;
+    const std::u16string_view shown =
+        std::u16string_view(text).substr(0, std::min(text.size(), opt.m_FontIndexList.size()));
+    CMotGfxTextShared::sFontLayout L;
+    L.m_Text = shown;
+    L.m_Flag = data.m_Flag;
+    L.m_Pivot = m_Data->m_NodeArray[idx].m_Pivot;
+    L.m_XOffset = data.m_XOffset;
+    L.m_YOffset = data.m_YOffset;
+    L.m_ShadowOffset = glm::vec2(data.m_ShadowOffsetX, data.m_ShadowOffsetY);
+    L.m_Color = n.m_Param.m_Color * opt.m_Color;
+    L.m_ShadowColor = n.m_Param.m_Color * data.m_ShadowColor;
+    L.m_Glyph = [&](size_t i) { return CFontManager::GetFontParamFromIdx(data.m_FontId, opt.m_FontIndexList[i]); };
+    L.m_Kerning = [&](size_t i) { return i < opt.m_KerningList.size() ? opt.m_KerningList[i] : 0.0f; };
+    L.m_LineWidth = [&](int line) {
+        return lib::libdef::CalcStringEnterWidthFromIndexList(data.m_FontId, std::u16string_view(text),
+                                                              opt.m_FontIndexList, opt.m_KerningList, line,
+                                                              data.m_Flag, data.m_XOffset);
     };
-    const glm::vec4 nodeColor = n.m_Param.m_Color;
-    int line = 0;
-    glm::vec2 pen(lineStart(0), pivot.y);
-    for (size_t i = 0; i < text.size() && i < opt.m_FontIndexList.size(); ++i)
-    {
-        if (text[i] == LF)
-        {
-            ++line;
-            pen = glm::vec2(lineStart(line), pen.y + data.m_YOffset);
-            continue;
-        }
-        const CFontParamData g = CFontManager::GetFontParamFromIdx(data.m_FontId, opt.m_FontIndexList[i]);
-        if (g.m_Id == -1)
-            continue;
-        const glm::vec2 tl = pen + g.m_Offset;
-        const glm::vec2 uv[4] = {{g.m_UV.x, 1.0f - g.m_UV.y},
-                                 {g.m_UV.x + g.m_XY.x, 1.0f - g.m_UV.y},
-                                 {g.m_UV.x, 1.0f - (g.m_UV.y + g.m_XY.y)},
-                                 {g.m_UV.x + g.m_XY.x, 1.0f - (g.m_UV.y + g.m_XY.y)}};
-        auto corners = [&](glm::vec2 o, glm::vec3* c) {
-            c[0] = glm::vec3(o, 0.0f);
-            c[1] = glm::vec3(o.x + g.m_Size.x, o.y, 0.0f);
-            c[2] = glm::vec3(o.x, o.y + g.m_Size.y, 0.0f);
-            c[3] = glm::vec3(o + g.m_Size, 0.0f);
-        };
-        glm::vec3 c[4];
-        if (data.m_Flag & sFontNodeOption::SHADOW)
-        {
-            corners(tl + glm::vec2(data.m_ShadowOffsetX, data.m_ShadowOffsetY), c);
-            buffMg->PushQuad(n.m_WorldMtx, c, uv, nodeColor * data.m_ShadowColor);
-        }
-        corners(tl, c);
-        buffMg->PushQuad(n.m_WorldMtx, c, uv, nodeColor * opt.m_Color);
-        pen.x += kerning ? g.m_XAdvance + data.m_XOffset + opt.m_KerningList[i] : 24.0f + data.m_XOffset;
-    }
+    CMotGfxTextShared::PlaceFontGlyphs(L, [&](const CMotGfxTextShared::sGlyphQuad& q) {
+        PushGlyph(buffMg, n.m_WorldMtx, q);
+    });
 }
 
 void CMotGfx2::DrawAscii(int idx, CMotGfx2* buffMg)
@@ -260,67 +253,30 @@ void CMotGfx2::DrawAscii(int idx, CMotGfx2* buffMg)
         return;
 
     const auto& regions = m_Data->m_TextureAtlasBnk[bnk].m_TextureAtlasArray;
-    const float spaceSize = start->m_Size.x;
-    const int zeroEnd = CalcZeroPaddingEnd(*this, opt);
     const std::u16string text = engine::Utf8ToUtf16(opt.m_String);
-    const glm::vec2 pivot = m_Data->m_NodeArray[idx].m_Pivot;
-    const int flag = data.m_Flag;
-    auto lineStart = [&](int line) {
-        if (!(flag & (sASCIINodeOption::CENTERING | sASCIINodeOption::RIGHT)))
-            return pivot.x;
-        const float w = CalcAsciiStringLengthSize(text, opt, spaceSize, line);
-        const int count = lib::libdef::CalcStringEnter(std::u16string_view(text), line);
-        const float span = w + data.m_OffsetX * static_cast<float>(count - 1);
-        return (flag & sASCIINodeOption::CENTERING) ? pivot.x - span * 0.5f : pivot.x - span;
-    };
-    const glm::vec4 base = n.m_Param.m_Color * opt.m_Color;
-    bool significant = false;
-    int line = 0;
-    glm::vec2 pen(lineStart(0), pivot.y);
-    for (size_t i = 0; i < text.size() && i < opt.m_AtlasIndexList.size(); ++i)
-    {
-        const char16_t c = text[i];
-        if (c == LF)
-        {
-            ++line;
-            pen = glm::vec2(lineStart(line), pen.y + data.m_OffsetY);
-            continue;
-        }
-        if (c == u' ')
-        {
-            pen.x += spaceSize;
-            continue;
-        }
+    CMotGfxTextShared::sAsciiLayout L;
+    L.m_Text = std::u16string_view(text).substr(0, std::min(text.size(), opt.m_AtlasIndexList.size()));
+    L.m_Flag = data.m_Flag;
+    L.m_Pivot = m_Data->m_NodeArray[idx].m_Pivot;
+    L.m_SpaceSize = start->m_Size.x;
+    L.m_ZeroEnd = CalcZeroPaddingEnd(*this, opt);
+    L.m_OffsetX = data.m_OffsetX;
+    L.m_OffsetY = data.m_OffsetY;
+    L.m_ShadowOffset = glm::vec2(data.m_ShadowOffsetX, data.m_ShadowOffsetY);
+    L.m_Color = n.m_Param.m_Color * opt.m_Color;
+    L.m_ShadowColor = data.m_ShadowColor;
+    L.m_ZeroPaddingColor = data.m_ZeroPaddingColor;
+    L.m_Atlas = [&](size_t i, glm::vec2& size, std::array<glm::vec2, 4>& uv) {
         const int a = opt.m_AtlasIndexList[i];
         if (a < 0 || a >= static_cast<int>(regions.size()))
-            continue;
-        const sTextureAtlas& r = regions[a];
-        bool padding = false;
-        if (flag & sASCIINodeOption::ZEROPADDING)
-        {
-            if (!significant && (c != u'0' || static_cast<int>(i) == zeroEnd))
-                significant = true;
-            padding = !significant;
-        }
-        const glm::vec4 color = padding ? base * data.m_ZeroPaddingColor : base;
-        const glm::vec2 uv[4] = {{r.m_UV[0].x, 1.0f - r.m_UV[0].y},
-                                 {r.m_UV[1].x, 1.0f - r.m_UV[1].y},
-                                 {r.m_UV[2].x, 1.0f - r.m_UV[2].y},
-                                 {r.m_UV[3].x, 1.0f - r.m_UV[3].y}};
-        auto corners = [&](glm::vec2 o, glm::vec3* q) {
-            q[0] = glm::vec3(o, 0.0f);
-            q[1] = glm::vec3(o.x + r.m_Size.x, o.y, 0.0f);
-            q[2] = glm::vec3(o.x, o.y + r.m_Size.y, 0.0f);
-            q[3] = glm::vec3(o + r.m_Size, 0.0f);
-        };
-        glm::vec3 q[4];
-        if (flag & sASCIINodeOption::SHADOW)
-        {
-            corners(pen + glm::vec2(data.m_ShadowOffsetX, data.m_ShadowOffsetY), q);
-            buffMg->PushQuad(n.m_WorldMtx, q, uv, color * data.m_ShadowColor);
-        }
-        corners(pen, q);
-        buffMg->PushQuad(n.m_WorldMtx, q, uv, color);
-        pen.x += ((flag & sASCIINodeOption::EVENSPACE) ? spaceSize : r.m_Size.x) + data.m_OffsetX;
-    }
+            return false;
+        size = regions[a].m_Size;
+        for (int k = 0; k < 4; ++k)
+            uv[k] = regions[a].m_UV[k];
+        return true;
+    };
+    L.m_LineWidth = [&](int line) { return CalcAsciiStringLengthSize(text, opt, L.m_SpaceSize, line); };
+    CMotGfxTextShared::PlaceAsciiGlyphs(L, [&](const CMotGfxTextShared::sGlyphQuad& q) {
+        PushGlyph(buffMg, n.m_WorldMtx, q);
+    });
 }

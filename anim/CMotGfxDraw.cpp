@@ -1,7 +1,9 @@
 // The batched draw of the editable puppet: the same priority walk and batch keys as the runtime
-// puppet, over the editable puppet's own nodes and banks. The game always runs, so the authoring
-// tool's immediate-mode path is not built: RECT nodes, and puppets without m_bMeshRender, draw nothing.
+// puppet, over the editable puppet's own nodes and banks. While the game is not running (the
+// authoring tool) nodes off the batched path draw at once in immediate mode (CMotGfxImmediate.cpp).
 #include "anim/CMotGfx.h"
+
+#include "anim/CFontManager.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/Content.h"
@@ -107,11 +109,16 @@ void CMotGfx::Draw(CMotGfx* buffMg, int prwNo, bool bEdit)
 {
     if (!buffMg)
         return;
-    if (!m_bCallbackDraw && !bEdit && !ComponentLive(*this))
+    // The authoring tool draws disabled puppets too.
+    if (!m_bCallbackDraw && !bEdit && ms_bGameRunning && !ComponentLive(*this))
         return;
     LoadTextures();
     if (buffMg == this)
+    {
+        if (!ms_bGameRunning)
+            CreateMaterial();
         ResetDrawMesh();
+    }
     _Draw(buffMg, prwNo, bEdit);
     if (buffMg == this)
         _FlushDrawMesh();
@@ -147,7 +154,11 @@ bool CMotGfx::DrawNode(int idx, int prw, CMotGfx* buffMg, bool bEdit)
         return true;
     CMotGfxNode& n = *m_NodeList[idx];
     if (n.m_Type == eNODETYPE::RECT)
-        return true; // needs the immediate-mode materials, which do not exist while the game runs
+    {
+        // Ignores DISPOFF and visibility; without the materials (the game runs) nothing is drawn.
+        DrawImmediate(idx);
+        return true;
+    }
     if ((n.m_Flag & DISPOFF) || !n.m_bVisibility)
         return true;
     switch (n.m_Type)
@@ -179,6 +190,19 @@ bool CMotGfx::DrawNode(int idx, int prw, CMotGfx* buffMg, bool bEdit)
     case eNODETYPE::PRIM:
         if (m_bMeshRender && !bEdit)
             DrawPrim(idx, buffMg);
+        else if (!ms_bGameRunning)
+            DrawImmediate(idx);
+        return true;
+    case eNODETYPE::FONT:
+    case eNODETYPE::ASCII:
+        if ((m_bMeshRender && !bEdit) || !ms_bGameRunning)
+        {
+            const bool immediate = !(m_bMeshRender && !bEdit);
+            if (n.m_Type == eNODETYPE::FONT)
+                DrawFont(idx, buffMg, immediate);
+            else
+                DrawAscii(idx, buffMg, immediate);
+        }
         return true;
     default:
         return true;
@@ -382,6 +406,8 @@ void CMotGfx::_FlushDrawMesh()
     if (m_MeshPushMotGfx && m_MeshPushTextureBnkIdx >= 0 &&
         m_MeshPushTextureBnkIdx < static_cast<int>(m_MeshPushMotGfx->m_TextureAtlasBnk.size()))
         tex = m_MeshPushMotGfx->m_TextureAtlasBnk[m_MeshPushTextureBnkIdx]->m_Texture;
+    if (m_MeshPushNodeType == eNODETYPE::FONT)
+        tex = CFontManager::GetTexture(m_MeshPushFontId);
 
     int kind = m_MeshPushMotGfx ? m_MeshPushMotGfx->m_ShaderType : m_ShaderType;
     bool bOwnKind = false;

@@ -41,13 +41,7 @@ void CMotGfx::DrawChain(CMotGfx* mg, CMotGfx* buffMg, CMotGfxNode* node, int /*p
     if (N < 1 || !buffMg->HasDrawRoom(2 + 2 * N, 6 * N))
         return;
 
-    CMotGfxChainShared::sRibbon r;
-    r.m_ULeft = atlas->m_UV[0].x;
-    r.m_URight = atlas->m_UV[3].x;
-    r.m_VTop = 1.0f - atlas->m_UV[0].y;
-    r.m_VBottom = 1.0f - atlas->m_UV[3].y;
-    r.m_HalfWidth = atlas->m_Size.x * m_BaseScale * 0.5f;
-    r.m_Length = atlas->m_Size.y * m_BaseScale;
+    CMotGfxChainShared::sRibbon r = CMotGfxChainShared::RibbonFromAtlas(*atlas, m_BaseScale);
     r.m_Color = node->m_Color;
     r.m_bAverageUV = (node->m_Flag & CHAINAVERAGEUV) != 0;
     r.m_bStretchLast = false;

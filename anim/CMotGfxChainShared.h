@@ -32,6 +32,21 @@ public:
         int32_t& m_IdxCount;
     };
 
+    // The picture part of a ribbon from an atlas region of either puppet form (uv stored with v
+    // from the top, staged as 1 - v; size in layout pixels).
+    template <class Atlas>
+    static sRibbon RibbonFromAtlas(const Atlas& atlas, float baseScale)
+    {
+        sRibbon r;
+        r.m_ULeft = atlas.m_UV[0].x;
+        r.m_URight = atlas.m_UV[3].x;
+        r.m_VTop = 1.0f - atlas.m_UV[0].y;
+        r.m_VBottom = 1.0f - atlas.m_UV[3].y;
+        r.m_HalfWidth = atlas.m_Size.x * baseScale * 0.5f;
+        r.m_Length = atlas.m_Size.y * baseScale;
+        return r;
+    }
+
     // points: the chain nodes' world positions, first node first (at least two).
     static void Build(std::span<const glm::vec3> points, const sRibbon& ribbon, const sTarget& out);
 };

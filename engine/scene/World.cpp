@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <typeinfo>
+#include <unordered_set>
 
 namespace engine
 {
@@ -284,6 +285,7 @@ void World::DestroyPending()
         std::vector<GameObject*> objects;
         objects.swap(m_DestroyObjects);
         std::vector<GameObject*> doomed;
+        std::unordered_set<GameObject*> seen; // a child destroyed before its parent is listed once
         for (GameObject* top : objects)
         {
             // the whole subtree, parents first
@@ -292,6 +294,8 @@ void World::DestroyPending()
             {
                 GameObject* go = stack.back();
                 stack.pop_back();
+                if (!seen.insert(go).second)
+                    continue;
                 doomed.push_back(go);
                 for (Transform* child : go->GetTransform().GetChildren())
                     stack.push_back(child->GetGameObject());

@@ -95,6 +95,20 @@ TEST_F(SceneTest, DestroyIsDeferredAndWeakRefsEmptyAfterwards)
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
 }
 
+TEST_F(SceneTest, ChildDestroyedBeforeItsParentIsDestroyedOnce)
+{
+    GameObject* parent = GameObject::Create("p");
+    GameObject* child = GameObject::Create("c", parent->transform());
+    child->AddComponent<Recorder>("c");
+    m_World.Step(0.0f);
+    g_Calls.clear();
+    GameObject::Destroy(child);
+    GameObject::Destroy(parent);
+    m_World.Step(0.0f);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
+    EXPECT_TRUE(m_World.GetActiveScene()->GetRootObjects().empty());
+}
+
 TEST_F(SceneTest, DestroyInsideOwnCallbackIsSafe)
 {
     struct SelfDestroy : Component

@@ -346,27 +346,13 @@ bool CMotGfx2::HasDrawRoom(int vtx, int idx)
 
 void CMotGfx2::SetNormalPrimTrianglesIdx()
 {
-    const int v = m_MeshPushVtxCount;
-    int32_t* t = m_Triangles.data() + m_MeshPushIdxCount;
-    t[0] = v;
-    t[1] = v + 1;
-    t[2] = v + 2;
-    t[3] = v + 1;
-    t[4] = v + 2;
-    t[5] = v + 3;
+    WriteQuadIndices(m_Triangles.data() + m_MeshPushIdxCount, m_MeshPushVtxCount);
 }
 
 bool CMotGfx2::IsDrawMeshFlush(CMotGfx2* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId) const
 {
-    if ((flag & BLEND_MASK) != (m_MeshPushFlag & BLEND_MASK))
-        return true;
-    if (mg != m_MeshPushMotGfx)
-        return true;
-    if ((type == eNODETYPE::FONT) != (m_MeshPushNodeType == eNODETYPE::FONT))
-        return true;
-    if (m_MeshPushTextureBnkIdx != -1 && m_MeshPushTextureBnkIdx != bnkIdx)
-        return true;
-    return m_MeshPushNodeType == eNODETYPE::FONT && fontId != m_MeshPushFontId;
+    return IsBatchKeyChange(flag, m_MeshPushFlag, mg == m_MeshPushMotGfx, type, m_MeshPushNodeType, bnkIdx,
+                            m_MeshPushTextureBnkIdx, fontId, m_MeshPushFontId);
 }
 
 void CMotGfx2::FlushDrawMesh(CMotGfx2* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId)

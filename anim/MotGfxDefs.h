@@ -78,6 +78,33 @@ struct CMotGfxDefs
         bool m_bEnd = false;
     };
 
+    // The six indices of the quad whose first corner is vertex v (corners TL, TR, BL, BR).
+    static void WriteQuadIndices(int32_t* t, int32_t v)
+    {
+        t[0] = v;
+        t[1] = v + 1;
+        t[2] = v + 2;
+        t[3] = v + 1;
+        t[4] = v + 2;
+        t[5] = v + 3;
+    }
+
+    // The batch rule of both puppet forms: a change of blend, owner puppet, font-or-not, texture
+    // bank (unless the open batch has none yet) or font ends the open batch.
+    static bool IsBatchKeyChange(int32_t flag, int32_t pushFlag, bool bSameOwner, eNODETYPE type,
+                                 eNODETYPE pushType, int bnkIdx, int pushBnkIdx, int fontId, int pushFontId)
+    {
+        if ((flag & BLEND_MASK) != (pushFlag & BLEND_MASK))
+            return true;
+        if (!bSameOwner)
+            return true;
+        if ((type == eNODETYPE::FONT) != (pushType == eNODETYPE::FONT))
+            return true;
+        if (pushBnkIdx != -1 && pushBnkIdx != bnkIdx)
+            return true;
+        return pushType == eNODETYPE::FONT && fontId != pushFontId;
+    }
+
     // The entry with that id in a puppet's list, or null.
     template <class List>
     static auto* FindAnimationEntry(List& entries, int32_t id)

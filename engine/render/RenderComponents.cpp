@@ -1,6 +1,7 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/render/CameraComponent.h"
+#include "engine/render/VignettingEffect.h"
 #include "engine/scene/ComponentRegistry.h"
 
 #include <cmath>
@@ -111,6 +112,7 @@ std::unique_ptr<Component> ReadCamera(const json& j, std::string& error)
 void RegisterRenderComponents()
 {
     ComponentRegistry::Register("Camera", ReadCamera);
+    RegisterImageEffect<VignettingEffect>("Vignetting");
 }
 
 } // namespace engine

@@ -1,0 +1,401 @@
+#include "engine/render/ImageEffect.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/GLState.h"
+#include "engine/render/GpuGeneration.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderLog.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <epoxy/gl.h>
+#include <nlohmann/json.hpp>
+
+namespace engine
+{
+
+namespace
+{
+
+const char* EFFECT_VS = R"(#version 330 core
+layout(location = 0) in vec2 a_Position;
+out vec2 v_UV;
+void main()
+{
+    v_UV = a_Position * 0.5 + 0.5;
+    gl_Position = vec4(a_Position, 0.0, 1.0);
+}
+)";
+
+const char* COPY_FS = R"(#version 330 core
+in vec2 v_UV;
+out vec4 o_Color;
+uniform sampler2D _MainTex;
+void main()
+{
+    o_Color = texture(_MainTex, v_UV);
+}
+)";
+
+constexpr const char* COPY_SHADER = "Engine/ImageEffect/Copy";
+
+// The full-screen quad, made again under a new device.
+struct QuadState
+{
+    uint32_t vao = 0;
+    uint32_t vbo = 0;
+    uint32_t generation = 0;
+};
+
+QuadState g_Quad;
+
+bool BindQuad()
+{
+    const uint32_t live = gpu::LiveGeneration();
+    if (live == 0)
+        return false;
+    if (g_Quad.generation != live || g_Quad.vao == 0)
+    {
+        g_Quad = {};
+        g_Quad.generation = live;
+        const float corners[8] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+        glGenVertexArrays(1, &g_Quad.vao);
+        glBindVertexArray(g_Quad.vao);
+        glGenBuffers(1, &g_Quad.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g_Quad.vbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        return true;
+    }
+    glBindVertexArray(g_Quad.vao);
+    return true;
+}
+
+struct PoolEntry
+{
+    std::shared_ptr<RenderTexture> rt;
+    bool bInUse = false;
+    uint64_t lastUse = 0;
+};
+
+struct Pool
+{
+    std::vector<PoolEntry> entries;
+    uint64_t chainCount = 0;
+};
+
+Pool& P()
+{
+    static Pool pool;
+    return pool;
+}
+
+// Free textures not asked for in this many chains go, so a size change does not hoard memory.
+constexpr uint64_t POOL_KEEP = 4;
+
+void TrimPool()
+{
+    Pool& p = P();
+    std::erase_if(p.entries,
+                  [&](const PoolEntry& e) { return !e.bInUse && p.chainCount - e.lastUse > POOL_KEEP; });
+}
+
+std::string UniformOf(const std::string& name)
+{
+    std::string u = "_" + name;
+    if (u.size() > 1)
+        u[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(u[1])));
+    return u;
+}
+
+void EnsureCopyShader()
+{
+    if (!Shader::Exists(COPY_SHADER))
+        Shader::Register(COPY_SHADER, ImageEffect::PassDesc(COPY_FS));
+}
+
+} // namespace
+
+ImageTarget ImageTarget::Whole(RenderTexture& rt)
+{
+    return {&rt, {0, 0, rt.Width(), rt.Height()}};
+}
+
+ImageEffect::ImageEffect(const std::string& shaderName, const char* fragmentSource)
+{
+    if (!Shader::Exists(shaderName))
+        Shader::Register(shaderName, PassDesc(fragmentSource));
+    m_Material = Material::FromShaderName(shaderName);
+}
+
+ImageEffect::ImageEffect(const ImageEffect& other)
+    : Component(other), m_Material(std::make_shared<Material>(*other.m_Material)), m_Params(other.m_Params)
+{
+}
+
+ImageEffect::~ImageEffect() = default;
+
+void ImageEffect::DeclareFloat(const std::string& name, float value)
+{
+    m_Params.push_back({name, UniformOf(name), ParamKind::Float});
+    m_Material->SetFloat(m_Params.back().uniform, value);
+}
+
+void ImageEffect::DeclareColor(const std::string& name, const glm::vec4& value)
+{
+    m_Params.push_back({name, UniformOf(name), ParamKind::Color});
+    m_Material->SetColor(m_Params.back().uniform, value);
+}
+
+const ImageEffect::Param* ImageEffect::FindParam(const std::string& name) const
+{
+    for (const Param& p : m_Params)
+        if (p.name == name)
+            return &p;
+    return nullptr;
+}
+
+bool ImageEffect::HasParam(const std::string& name) const
+{
+    return FindParam(name) != nullptr;
+}
+
+void ImageEffect::SetFloat(const std::string& name, float value)
+{
+    const Param* p = FindParam(name);
+    if (!p || p->kind != ParamKind::Float)
+    {
+        renderlog::Once("effect-param-" + name, "ImageEffect: no float parameter \"" + name + "\"");
+        return;
+    }
+    m_Material->SetFloat(p->uniform, value);
+}
+
+float ImageEffect::GetFloat(const std::string& name) const
+{
+    const Param* p = FindParam(name);
+    return p && p->kind == ParamKind::Float ? m_Material->GetFloat(p->uniform) : 0.0f;
+}
+
+void ImageEffect::SetColor(const std::string& name, const glm::vec4& value)
+{
+    const Param* p = FindParam(name);
+    if (!p || p->kind != ParamKind::Color)
+    {
+        renderlog::Once("effect-param-" + name, "ImageEffect: no colour parameter \"" + name + "\"");
+        return;
+    }
+    m_Material->SetColor(p->uniform, value);
+}
+
+glm::vec4 ImageEffect::GetColor(const std::string& name) const
+{
+    const Param* p = FindParam(name);
+    return p && p->kind == ParamKind::Color ? m_Material->GetColor(p->uniform) : glm::vec4(0.0f);
+}
+
+void ImageEffect::SetTexture(const std::string& name, std::shared_ptr<Texture> texture)
+{
+    m_Material->SetTexture(name, std::move(texture));
+}
+
+bool ImageEffect::ReadFields(const nlohmann::json& fields, std::string& error)
+{
+    if (!fields.is_object())
+    {
+        error = "image effect fields must be an object";
+        return false;
+    }
+    for (const auto& [key, value] : fields.items())
+    {
+        if (key == "type")
+            continue;
+        if (key == "enabled")
+        {
+            if (!value.is_boolean())
+            {
+                error = "\"enabled\" must be true or false";
+                return false;
+            }
+            SetEnabled(value.get<bool>());
+            continue;
+        }
+        const Param* p = FindParam(key);
+        if (!p)
+        {
+            error = "no parameter \"" + key + "\"";
+            return false;
+        }
+        if (p->kind == ParamKind::Float)
+        {
+            if (!value.is_number() || !std::isfinite(value.get<float>()))
+            {
+                error = "\"" + key + "\" must be a number";
+                return false;
+            }
+            m_Material->SetFloat(p->uniform, value.get<float>());
+            continue;
+        }
+        if (!value.is_array() || value.size() != 4 ||
+            !std::all_of(value.begin(), value.end(),
+                         [](const nlohmann::json& v) { return v.is_number() && std::isfinite(v.get<float>()); }))
+        {
+            error = "\"" + key + "\" must be an array of 4 numbers";
+            return false;
+        }
+        m_Material->SetColor(p->uniform, {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                                          value[3].get<float>()});
+    }
+    return true;
+}
+
+void ImageEffect::OnRenderImage(RenderTexture& source, const ImageTarget& destination)
+{
+    Blit(*source.ColorTexture(), destination, *m_Material);
+}
+
+const char* ImageEffect::VertexSource()
+{
+    return EFFECT_VS;
+}
+
+ShaderDesc ImageEffect::PassDesc(const std::string& fragmentSource)
+{
+    ShaderDesc d;
+    d.vertexSource = EFFECT_VS;
+    d.fragmentSource = fragmentSource;
+    d.blend = BlendMode::None;
+    d.depthTest = DepthTest::Always;
+    d.bDepthWrite = false;
+    d.cull = CullMode::Off;
+    return d;
+}
+
+void ImageEffect::Blit(Texture& source, const ImageTarget& destination, Material& material)
+{
+    if (!destination.texture || !destination.texture->Bind())
+        return;
+    glViewport(destination.rect.x, destination.rect.y, destination.rect.z, destination.rect.w);
+    // The material holds the source only for this pass: a texture kept would outlive the pool.
+    const std::shared_ptr<Texture> previous = material.GetTexture(Material::MAIN_TEXTURE);
+    std::shared_ptr<Texture> src(std::shared_ptr<Texture>(), &source); // not owned
+    material.SetTexture(Material::MAIN_TEXTURE, src);
+    const float w = static_cast<float>(source.Width()), h = static_cast<float>(source.Height());
+    material.SetVector("_MainTex_TexelSize", {1.0f / w, 1.0f / h, w, h});
+    if (material.Apply() && BindQuad())
+    {
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glBindVertexArray(0);
+    }
+    material.SetTexture(Material::MAIN_TEXTURE, previous);
+}
+
+void ImageEffect::Copy(Texture& source, const ImageTarget& destination)
+{
+    EnsureCopyShader();
+    static Material copy(Shader::Find(COPY_SHADER));
+    if (!copy.GetShader())
+        copy.SetShader(Shader::Find(COPY_SHADER));
+    Blit(source, destination, copy);
+}
+
+std::shared_ptr<RenderTexture> ImageEffect::GetTemporary(int width, int height)
+{
+    Pool& p = P();
+    width = std::max(1, width);
+    height = std::max(1, height);
+    for (PoolEntry& e : p.entries)
+        if (!e.bInUse && e.rt->Width() == width && e.rt->Height() == height)
+        {
+            e.bInUse = true;
+            e.lastUse = p.chainCount;
+            return e.rt;
+        }
+    auto rt = std::make_shared<RenderTexture>(width, height, false);
+    rt->ColorTexture()->SetFilterMode(FilterMode::Bilinear);
+    rt->ColorTexture()->m_Name = "image effect temporary";
+    p.entries.push_back({rt, true, p.chainCount});
+    return rt;
+}
+
+void ImageEffect::ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt)
+{
+    for (PoolEntry& e : P().entries)
+        if (e.rt == rt)
+            e.bInUse = false;
+}
+
+std::vector<ImageEffect*> ImageEffect::EnabledEffects(const GameObject& object)
+{
+    std::vector<ImageEffect*> out = object.GetComponents<ImageEffect>();
+    std::erase_if(out, [](ImageEffect* e) { return !e->IsActiveAndEnabled(); });
+    return out;
+}
+
+void ImageEffect::RunChain(GameObject& object, const Camera& camera)
+{
+    RenderDevice* device = RenderDevice::Current();
+    if (!device)
+        return;
+    const std::vector<ImageEffect*> effects = EnabledEffects(object);
+    if (effects.empty())
+        return;
+    RenderTexture& target = camera.m_TargetTexture ? *camera.m_TargetTexture : device->MainTarget();
+    const glm::ivec4 rect = camera.PixelRect();
+    ++P().chainCount;
+
+    // The frame so far, copied out of the target; effects then ping-pong between two textures,
+    // and the last one writes back into the camera's rectangle.
+    std::shared_ptr<RenderTexture> source = GetTemporary(rect.z, rect.w);
+    if (!target.Bind() || !source->Bind())
+    {
+        ReleaseTemporary(source);
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, source->Framebuffer());
+    glBlitFramebuffer(rect.x, rect.y, rect.x + rect.z, rect.y + rect.w, 0, 0, rect.z, rect.w, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    std::shared_ptr<RenderTexture> spare;
+    for (size_t i = 0; i < effects.size(); ++i)
+    {
+        const bool bLast = i + 1 == effects.size();
+        if (bLast)
+        {
+            effects[i]->OnRenderImage(*source, {&target, rect});
+            break;
+        }
+        if (!spare)
+            spare = GetTemporary(rect.z, rect.w);
+        effects[i]->OnRenderImage(*source, ImageTarget::Whole(*spare));
+        std::swap(source, spare);
+    }
+    ReleaseTemporary(source);
+    if (spare)
+        ReleaseTemporary(spare);
+    TrimPool();
+    gpu::ResetRenderState();
+}
+
+void RegisterImageEffectType(const std::string& typeName, std::unique_ptr<ImageEffect> (*make)())
+{
+    ComponentRegistry::Register(typeName,
+                                [make](const nlohmann::json& fields, std::string& error) -> std::unique_ptr<Component> {
+                                    std::unique_ptr<ImageEffect> e = make();
+                                    if (!e->ReadFields(fields, error))
+                                        return nullptr;
+                                    return e;
+                                });
+}
+
+} // namespace engine

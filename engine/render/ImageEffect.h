@@ -1,0 +1,114 @@
+#pragma once
+
+#include "engine/render/Shader.h"
+#include "engine/scene/Component.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+
+class Camera;
+class Material;
+class RenderTexture;
+class Texture;
+
+// Where a pass writes: a render texture, within a pixel rectangle of it (x, y, w, h).
+struct ImageTarget
+{
+    RenderTexture* texture = nullptr;
+    glm::ivec4 rect{0};
+
+    static ImageTarget Whole(RenderTexture& rt);
+};
+
+// An image effect: a component on a camera's object that works on the camera's finished frame.
+// The enabled effects of a camera run in the order they sit on the object, each reading the
+// previous one's output; with none enabled the frame is left exactly as drawn. An effect's
+// parameters are named values of its material: a declared parameter "intensity" is the shader
+// uniform "_Intensity". Scene files set them by the declared name, and "enabled".
+class ImageEffect : public Component
+{
+public:
+    enum class ParamKind
+    {
+        Float,
+        Color, // vec4
+    };
+    struct Param
+    {
+        std::string name;    // as scene files and Get/Set name it
+        std::string uniform; // "_" + name with its first letter raised
+        ParamKind kind;
+    };
+
+    ImageEffect(const ImageEffect& other);
+    ~ImageEffect() override;
+
+    void SetFloat(const std::string& name, float value);
+    float GetFloat(const std::string& name) const; // 0 for an undeclared name
+    void SetColor(const std::string& name, const glm::vec4& value);
+    glm::vec4 GetColor(const std::string& name) const;
+    void SetTexture(const std::string& name, std::shared_ptr<Texture> texture); // by uniform name
+    bool HasParam(const std::string& name) const;
+    const std::vector<Param>& Params() const { return m_Params; }
+    Material& GetMaterial() { return *m_Material; }
+    const Material& GetMaterial() const { return *m_Material; }
+
+    // Reads "enabled" and the declared parameters from a scene entry; false with a message on an
+    // unknown key or a value of the wrong kind.
+    bool ReadFields(const nlohmann::json& fields, std::string& error);
+
+    // Reads source (the frame so far) and writes every pixel of destination. The default is one
+    // pass of the effect's material.
+    virtual void OnRenderImage(RenderTexture& source, const ImageTarget& destination);
+
+    // One full-screen pass: the material with "_MainTex" = source and "_MainTex_TexelSize" =
+    // (1 / w, 1 / h, w, h) of source, drawn over the destination rectangle.
+    static void Blit(Texture& source, const ImageTarget& destination, Material& material);
+    // Plain copy of source over the destination rectangle.
+    static void Copy(Texture& source, const ImageTarget& destination);
+    // A colour-only render texture from the pool, bilinear, clamped; give it back with
+    // ReleaseTemporary before the chain ends.
+    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height);
+    static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt);
+
+    // The vertex stage of every effect shader: hands the fragment stage vec2 v_UV.
+    static const char* VertexSource();
+    // A shader description for a full-screen pass with this fragment stage (no blend, no depth).
+    static ShaderDesc PassDesc(const std::string& fragmentSource);
+
+    // Runs the enabled effects on the object over what camera has just drawn into its target.
+    // Engine-internal: called by SceneRendering after each camera.
+    static void RunChain(GameObject& object, const Camera& camera);
+    // The enabled, active effects of the object, in order.
+    static std::vector<ImageEffect*> EnabledEffects(const GameObject& object);
+
+protected:
+    // The effect's material uses the shader shaderName, registered from PassDesc(fragmentSource)
+    // when no shader has that name yet.
+    ImageEffect(const std::string& shaderName, const char* fragmentSource);
+    void DeclareFloat(const std::string& name, float value);
+    void DeclareColor(const std::string& name, const glm::vec4& value);
+    const Param* FindParam(const std::string& name) const;
+
+    std::shared_ptr<Material> m_Material;
+
+private:
+    std::vector<Param> m_Params;
+};
+
+// Registers a component type T (an ImageEffect made by its default constructor) under typeName,
+// reading its fields with ReadFields.
+void RegisterImageEffectType(const std::string& typeName, std::unique_ptr<ImageEffect> (*make)());
+template <class T>
+void RegisterImageEffect(const std::string& typeName)
+{
+    RegisterImageEffectType(typeName, []() -> std::unique_ptr<ImageEffect> { return std::make_unique<T>(); });
+}
+
+} // namespace engine

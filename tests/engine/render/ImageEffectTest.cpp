@@ -1,0 +1,188 @@
+#include "RenderFixture.h"
+
+#include "engine/render/CameraComponent.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/PixelImage.h"
+#include "engine/render/SceneRendering.h"
+#include "engine/render/VignettingEffect.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine::test
+{
+namespace
+{
+
+// Turns every colour round: shows where in the chain an effect ran.
+class InvertEffect : public Cloneable<InvertEffect, ImageEffect>
+{
+public:
+    InvertEffect() : Cloneable<InvertEffect, ImageEffect>("Test/ImageEffect/Invert", R"(#version 330 core
+in vec2 v_UV;
+out vec4 o_Color;
+uniform sampler2D _MainTex;
+void main()
+{
+    vec4 c = texture(_MainTex, v_UV);
+    o_Color = vec4(1.0 - c.rgb, c.a);
+}
+)")
+    {
+    }
+};
+
+// A camera over a plain grey background, drawn through SceneRendering like the game draws.
+class ImageEffectTest : public RenderTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        if (!m_Device)
+            return;
+        m_World = std::make_unique<World>();
+        SceneRendering::Install(*m_World);
+        m_World->SetActiveScene(m_World->CreateScene("test"));
+        m_CameraObject = GameObject::Create("camera");
+        auto* cam = m_CameraObject->AddComponent<CameraComponent>();
+        cam->m_Camera = OrthoCamera();
+        cam->m_Camera.m_BackgroundColor = {0.6f, 0.5f, 0.4f, 1.0f};
+        m_Camera = cam;
+    }
+    void TearDown() override
+    {
+        m_World.reset();
+        RenderTest::TearDown();
+    }
+
+    PixelImage Frame()
+    {
+        m_World->Step(1.0f / 60.0f);
+        PixelImage image;
+        EXPECT_TRUE(m_Device->ReadPixels(image));
+        return image;
+    }
+    // Top row first in a PixelImage.
+    static glm::ivec3 At(const PixelImage& image, int x, int yFromTop)
+    {
+        const uint8_t* p = &image.pixels[(static_cast<size_t>(yFromTop) * image.width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+
+    std::unique_ptr<World> m_World;
+    GameObject* m_CameraObject = nullptr;
+    CameraComponent* m_Camera = nullptr;
+};
+
+TEST_F(ImageEffectTest, EdgeDarkeningDarkensCornersAndLeavesTheCentre)
+{
+    const PixelImage plain = Frame();
+    auto* vignette = m_CameraObject->AddComponent<VignettingEffect>();
+    vignette->SetFloat("intensity", 0.8f);
+    const PixelImage dark = Frame();
+    for (const glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(63, 0), glm::ivec2(0, 63), glm::ivec2(63, 63)})
+    {
+        const glm::ivec3 before = At(plain, corner.x, corner.y), after = At(dark, corner.x, corner.y);
+        // 1 - 0.8 x (almost 1) at the corner pixels
+        EXPECT_LT(after.r, before.r * 0.3) << corner.x << "," << corner.y;
+        EXPECT_LT(after.b, before.b * 0.3);
+    }
+    EXPECT_NEAR(At(dark, 32, 32).r, At(plain, 32, 32).r, 1);
+    EXPECT_NEAR(At(dark, 32, 32).g, At(plain, 32, 32).g, 1);
+    // halfway out along an axis the darkening is a quarter of the corner's
+    EXPECT_NEAR(At(dark, 48, 32).r, At(plain, 48, 32).r * (1.0 - 0.8 * 0.125), 3);
+}
+
+TEST_F(ImageEffectTest, ASwitchedOffEffectLeavesTheFrameByteIdentical)
+{
+    const PixelImage plain = Frame();
+    auto* vignette = m_CameraObject->AddComponent<VignettingEffect>();
+    vignette->SetFloat("intensity", 1.0f);
+    vignette->SetEnabled(false);
+    EXPECT_EQ(Frame().pixels, plain.pixels);
+    vignette->SetEnabled(true);
+    EXPECT_NE(Frame().pixels, plain.pixels);
+    m_CameraObject->AddComponent<InvertEffect>()->SetEnabled(false);
+    vignette->SetEnabled(false);
+    EXPECT_EQ(Frame().pixels, plain.pixels) << "two switched-off effects";
+}
+
+TEST_F(ImageEffectTest, EffectsRunInTheOrderTheySitOnTheCamera)
+{
+    const PixelImage plain = Frame();
+    // Darken then invert: the corners come out brighter than the inverted plain frame.
+    auto* vignette = m_CameraObject->AddComponent<VignettingEffect>();
+    vignette->SetFloat("intensity", 1.0f);
+    m_CameraObject->AddComponent<InvertEffect>();
+    const PixelImage darkThenInvert = Frame();
+    EXPECT_NEAR(At(darkThenInvert, 32, 32).r, 255 - At(plain, 32, 32).r, 1);
+    EXPECT_GT(At(darkThenInvert, 0, 0).r, 255 - At(plain, 0, 0).r + 100);
+
+    // Three in a row: invert, invert and darken is darkening alone (the ping-pong keeps the frame).
+    GameObject* other = GameObject::Create("second camera");
+    auto* cam = other->AddComponent<CameraComponent>();
+    cam->m_Camera = m_Camera->m_Camera;
+    m_Camera->SetEnabled(false);
+    other->AddComponent<InvertEffect>();
+    other->AddComponent<InvertEffect>();
+    other->AddComponent<VignettingEffect>()->SetFloat("intensity", 1.0f);
+    const PixelImage three = Frame();
+    m_Camera->SetEnabled(true);
+    other->SetActive(false);
+    m_CameraObject->GetComponent<InvertEffect>()->SetEnabled(false);
+    const PixelImage darkOnly = Frame();
+    EXPECT_EQ(three.pixels, darkOnly.pixels);
+}
+
+TEST_F(ImageEffectTest, EffectsWorkOnlyInsideTheCamerasViewport)
+{
+    m_Camera->m_Camera.m_Viewport = {0.5f, 0.0f, 0.5f, 1.0f}; // the right half
+    m_World->Step(1.0f / 60.0f);
+    const PixelImage plain = Frame();
+    m_CameraObject->AddComponent<InvertEffect>();
+    const PixelImage inverted = Frame();
+    // The left half was never drawn by this camera: it stays as the device left it.
+    EXPECT_EQ(At(inverted, 10, 30), At(plain, 10, 30));
+    EXPECT_EQ(At(inverted, 40, 30), glm::ivec3(255) - At(plain, 40, 30));
+}
+
+TEST_F(ImageEffectTest, ParametersAreReadFromSceneFieldsAndCheckedByName)
+{
+    VignettingEffect effect;
+    std::string error;
+    EXPECT_TRUE(effect.ReadFields({{"type", "Vignetting"}, {"intensity", 0.25}, {"blurDistance", 3}}, error)) << error;
+    EXPECT_FLOAT_EQ(effect.GetFloat("intensity"), 0.25f);
+    EXPECT_FLOAT_EQ(effect.GetFloat("blurDistance"), 3.0f);
+    EXPECT_FLOAT_EQ(effect.GetMaterial().GetFloat("_Intensity"), 0.25f) << "the parameter is the shader's uniform";
+    EXPECT_FLOAT_EQ(effect.GetFloat("chromaticAberration"), 0.0f) << "defaults stay";
+
+    EXPECT_TRUE(effect.ReadFields({{"enabled", false}}, error));
+    EXPECT_FALSE(effect.IsEnabled());
+
+    const struct
+    {
+        nlohmann::json fields;
+        const char* message;
+    } bad[] = {
+        {{{"intensty", 1}}, "no parameter \"intensty\""},
+        {{{"intensity", "strong"}}, "\"intensity\" must be a number"},
+        {{{"enabled", 1}}, "\"enabled\" must be true or false"},
+    };
+    for (const auto& c : bad)
+    {
+        VignettingEffect e;
+        EXPECT_FALSE(e.ReadFields(c.fields, error));
+        EXPECT_EQ(error, c.message);
+        EXPECT_FLOAT_EQ(e.GetFloat("intensity"), 0.3f);
+    }
+
+    // A copy (a template instance) has its own values.
+    VignettingEffect copy(effect);
+    copy.SetFloat("intensity", 0.9f);
+    EXPECT_FLOAT_EQ(effect.GetFloat("intensity"), 0.25f);
+}
+
+} // namespace
+} // namespace engine::test

@@ -18,6 +18,7 @@
 #include "stage/CShaderManager.h"
 
 #include <cmath>
+#include <span>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace
@@ -355,20 +356,12 @@ void CMotGfx::_FlushDrawMesh()
         return;
     }
     engine::Mesh& mesh = *m_Mesh[m_MeshIndx];
-    mesh.SetVertices(m_MeshVertices);
-    mesh.SetColors(m_MeshColors);
-    mesh.SetUVs(m_MeshUV);
-    std::vector<int32_t>* indices = nullptr;
-    for (std::vector<int32_t>& a : m_TrianglesCacheArray)
-        if (static_cast<int>(a.size()) == m_MeshPushIdxCount)
-        {
-            indices = &a;
-            break;
-        }
-    if (!indices)
-        indices = &m_TrianglesCacheArray.emplace_back(m_MeshPushIdxCount);
-    std::copy(m_Triangles.begin(), m_Triangles.begin() + m_MeshPushIdxCount, indices->begin());
-    mesh.SetTriangles(*indices);
+    // Only what this batch staged: the staging arrays are sized for the whole puppet.
+    const auto used = static_cast<size_t>(m_MeshPushVtxCount);
+    mesh.SetVertices(std::span(m_MeshVertices.data(), used));
+    mesh.SetColors(std::span(m_MeshColors.data(), used));
+    mesh.SetUVs(std::span(m_MeshUV.data(), used));
+    mesh.SetTriangles(std::span(m_Triangles.data(), static_cast<size_t>(m_MeshPushIdxCount)));
 
     const glm::mat4 mtx = glm::translate(glm::mat4(1.0f), m_MeshDrawOffset);
     // The mesh keeps the box of its geometry; with view clipping the batch is tested against the

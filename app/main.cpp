@@ -10,6 +10,7 @@
 #include "engine/platform/Content.h"
 #include "engine/platform/Storage.h"
 #include "engine/platform/Window.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRendering.h"
@@ -37,13 +38,14 @@ struct Options
     std::string m_RecordInput; // the devices' input written as a script at the end
     std::string m_Screenshot; // PNG written after the last frame
     std::string m_Scene;      // an extra scene loaded beside the first one (showcases, tools)
+    bool m_bFrameStats = false; // a log line a second: draw calls, triangles, vertices, CPU time
 };
 
 void Usage()
 {
     std::fputs("usage: game [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
                "            [--screenshot FILE.png] [--scene NAME] [--input-script FILE]\n"
-               "            [--record-input FILE]\n",
+               "            [--record-input FILE] [--frame-stats]\n",
                stderr);
 }
 
@@ -82,6 +84,8 @@ bool Parse(int argc, char** argv, Options& opt)
             opt.m_InputScript = argv[++i];
         else if (arg == "--record-input" && hasValue)
             opt.m_RecordInput = argv[++i];
+        else if (arg == "--frame-stats")
+            opt.m_bFrameStats = true;
         else if (arg == "--help" || arg == "-h")
             return false;
         else
@@ -175,6 +179,7 @@ int main(int argc, char** argv)
         {
             using Clock = std::chrono::steady_clock;
             auto last = Clock::now();
+            engine::FrameStatsReporter frameStats;
             for (long long frame = 0; opt.m_Frames < 0 || frame < opt.m_Frames; ++frame)
             {
                 float dt = 1.0f / 60.0f;
@@ -188,7 +193,11 @@ int main(int argc, char** argv)
                     last = now;
                 }
                 engine::Input::NewFrame();
+                const auto stepStart = Clock::now();
                 world.Step(dt);
+                if (opt.m_bFrameStats)
+                    frameStats.AddFrame(engine::Graphics::LastFrameStats(),
+                                        std::chrono::duration<double>(Clock::now() - stepStart).count(), dt);
                 if (!opt.m_bHeadless)
                 {
                     device->Present();

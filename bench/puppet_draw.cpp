@@ -1,6 +1,12 @@
 // A frame of N runtime puppets: the batched build of every puppet (RenderObject) and, with a
 // headless device, the camera drawing them. Reports draw calls per frame: the batching keeps them
-// to the (material, priority) runs of each puppet, not one per node.
+// to the (material, priority) runs of each puppet, not one per node, and the camera merges runs
+// of consecutive batches that can share a draw, across puppets too.
+//
+// BM_CrowdFrame is the worst case for batching: 30 puppets of 40 quads whose atlas changes at
+// every quad (PuppetCrowd.h), 1,200 batches; argument 0 draws them one by one, 1 merged.
+#include "PuppetCrowd.h"
+
 #include "anim/CFontManager.h"
 #include "anim/CMotGfx2.h"
 #include "anim/CMotGfxData.h"
@@ -95,6 +101,41 @@ void BM_PuppetBuildAndDraw(benchmark::State& state)
     state.counters["nodes"] = static_cast<double>(scene.m_Puppets.size() * scene.m_Puppets[0]->GetNodeNum());
 }
 BENCHMARK(BM_PuppetBuildAndDraw)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// range(0): 0 unmerged, 1 merged. Build, submit and draw the 30-puppet crowd; the pixel read
+// waits for the GPU, so real time holds the rasterising and CPU time what this thread spent.
+void BM_CrowdFrame(benchmark::State& state)
+{
+    std::string error;
+    auto device = engine::RenderDevice::CreateHeadless(640, 360, &error);
+    if (!device)
+    {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::World world;
+    world.CreateScene("bench");
+    engine::GameObject::Create("CMotGfxManager")->AddComponent<CMotGfxManager>();
+    engine::GameObject::Create("shaders")->AddComponent<CShaderManager>();
+    const std::vector<CMotGfx2*> crowd = PuppetCrowd::MakeCrowd(30);
+    engine::Camera camera;
+    camera.m_Position = {0.0f, 0.0f, -2.6f};
+    engine::Graphics::SetDrawMerging(state.range(0) != 0);
+    for (auto _ : state)
+    {
+        for (CMotGfx2* mg : crowd)
+            mg->RenderObject();
+        engine::Graphics::RenderFrame({&camera});
+        benchmark::DoNotOptimize(device->ReadPixel(0, 0));
+    }
+    engine::Graphics::SetDrawMerging(true);
+    const engine::FrameStats& st = engine::Graphics::LastFrameStats();
+    state.counters["draw_calls"] = st.drawCalls;
+    state.counters["submissions"] = st.submissions;
+    state.counters["triangles"] = static_cast<double>(st.triangles);
+    state.counters["vertices"] = static_cast<double>(st.vertices);
+}
+BENCHMARK(BM_CrowdFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

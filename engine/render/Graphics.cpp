@@ -1,6 +1,7 @@
 #include "engine/render/Graphics.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/DrawMerging.h"
 #include "engine/render/GLState.h"
 #include "engine/render/Immediate.h"
 #include "engine/render/Material.h"
@@ -10,6 +11,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/TextureArrays.h"
 
 #include <algorithm>
 #include <epoxy/gl.h>
@@ -21,13 +23,7 @@ namespace engine
 namespace
 {
 
-struct DrawItem
-{
-    Mesh* mesh;
-    const Material* material;
-    const glm::mat4* matrix;
-    int queue;
-};
+using gpu::DrawItem;
 
 // Main thread only.
 struct FrameState
@@ -36,6 +32,7 @@ struct FrameState
     std::vector<DrawItem> items; // scratch, kept so a camera allocates nothing once warm
     FrameStats stats;
     FrameStats last;
+    bool bMerge = true;
 };
 
 FrameState& F()
@@ -146,30 +143,7 @@ void RenderCamera(const Camera& camera, const std::function<void(const Camera&)>
     std::stable_sort(f.items.begin(), f.items.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.queue < b.queue; });
 
-    const Material* applied = nullptr;
-    bool bAppliedOk = false;
-    for (const DrawItem& item : f.items)
-    {
-        if (item.material != applied)
-        {
-            applied = item.material;
-            bAppliedOk = item.material->Apply();
-        }
-        if (!bAppliedOk || !item.mesh->Bind())
-            continue;
-        Shader& shader = *item.material->GetShader();
-        if (const Shader::Uniform* u = shader.FindUniform("_MatrixMVP"))
-            glUniformMatrix4fv(u->location, 1, GL_FALSE, glm::value_ptr(viewProjection * *item.matrix));
-        if (const Shader::Uniform* u = shader.FindUniform("_MatrixM"))
-            glUniformMatrix4fv(u->location, 1, GL_FALSE, glm::value_ptr(*item.matrix));
-        const auto count = static_cast<GLsizei>(item.mesh->IndexCount());
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-        ++f.stats.drawCalls;
-        ++f.stats.batches;
-        f.stats.triangles += count / 3;
-        f.stats.vertices += static_cast<int64_t>(item.mesh->VertexCount());
-    }
-    glBindVertexArray(0);
+    gpu::DrawItems(f.items, viewProjection, f.bMerge, f.stats);
     f.items.clear();
 
     if (afterDraw)
@@ -204,6 +178,17 @@ void EndFrame()
     f.submissions.clear();
     f.last = f.stats;
     f.stats = FrameStats();
+    gpu::AgeTextureArrays();
+}
+
+void SetDrawMerging(bool bOn)
+{
+    F().bMerge = bOn;
+}
+
+bool DrawMerging()
+{
+    return F().bMerge;
 }
 
 } // namespace Graphics

@@ -44,6 +44,11 @@ void RenderCameras(std::vector<const Camera*> cameras, const std::function<void(
 void RenderFrame(std::vector<const Camera*> cameras, const std::function<void(const Camera&)>& afterDraw = {});
 // Forgets this frame's submissions and rolls the statistics.
 void EndFrame();
+
+// Whether cameras merge consecutive meshes that can share a draw (on by default). The picture is
+// the same either way; off is for comparing and for measuring.
+void SetDrawMerging(bool bOn);
+bool DrawMerging();
 } // namespace Graphics
 
 } // namespace engine

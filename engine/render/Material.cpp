@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -139,9 +140,56 @@ bool Material::SetPass(int pass) const
 
 bool Material::Apply() const
 {
-    if (!m_Shader || !m_Shader->Use())
+    return m_Shader && ApplyWith(*m_Shader, 0);
+}
+
+namespace
+{
+template <typename T>
+bool SameList(const std::vector<std::pair<std::string, T>>& a, const std::vector<std::pair<std::string, T>>& b,
+              bool (*same)(const T&, const T&), const char* skip = nullptr)
+{
+    size_t counted = 0;
+    for (const auto& [name, value] : a)
+    {
+        if (skip && name == skip)
+            continue;
+        const T* other = Get(b, name);
+        if (!other || !same(value, *other))
+            return false;
+        ++counted;
+    }
+    size_t others = b.size();
+    if (skip && Get(b, skip))
+        --others;
+    return counted == others;
+}
+
+template <typename T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameTexture(const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b)
+{
+    return a == b;
+}
+} // namespace
+
+bool Material::SharesParametersWith(const Material& other) const
+{
+    if (this == &other)
+        return true;
+    return m_Shader == other.m_Shader && SameList(m_Floats, other.m_Floats, &SameBits<float>) &&
+           SameList(m_Vectors, other.m_Vectors, &SameBits<glm::vec4>) &&
+           SameList(m_Textures, other.m_Textures, &SameTexture, MAIN_TEXTURE);
+}
+
+bool Material::ApplyWith(Shader& shader, uint32_t mainTextureArray) const
+{
+    if (!shader.Use())
         return false;
-    Shader& shader = *m_Shader;
     gpu::ApplyRenderState(shader.Desc());
 
     for (const auto& [name, value] : shader.Desc().defaults)
@@ -167,10 +215,15 @@ bool Material::Apply() const
     int unit = 0;
     for (const auto& [name, u] : shader.Samplers())
     {
-        const auto* entry = Get(m_Textures, name);
-        Texture* t = entry && *entry ? entry->get() : Texture::White().get();
         glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, t->NativeHandle());
+        if (u.type == GL_SAMPLER_2D_ARRAY)
+            glBindTexture(GL_TEXTURE_2D_ARRAY, name == Shader::MAIN_TEXTURE_ARRAY ? mainTextureArray : 0);
+        else
+        {
+            const auto* entry = Get(m_Textures, name);
+            Texture* t = entry && *entry ? entry->get() : Texture::White().get();
+            glBindTexture(GL_TEXTURE_2D, t->NativeHandle());
+        }
         glUniform1i(u.location, unit);
         ++unit;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -55,6 +56,12 @@ public:
     // Engine-internal: makes the shader current with its state and uploads every parameter.
     // The caller sets the matrices afterwards.
     bool Apply() const;
+    // Engine-internal: Apply on another program of the same state (a shader's texture-array
+    // variant), with the array bound to its _MainTexArray sampler.
+    bool ApplyWith(Shader& shader, uint32_t mainTextureArray) const;
+    // Engine-internal: true when both name the same shader and every parameter but the main
+    // texture is the same (bit for bit), so that one draw can stand for both.
+    bool SharesParametersWith(const Material& other) const;
 
 private:
     static constexpr int UNSET_QUEUE = -1;

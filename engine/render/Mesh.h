@@ -37,6 +37,8 @@ public:
 
     const std::vector<glm::vec3>& Vertices() const { return m_Vertices; }
     const std::vector<glm::vec2>& UVs() const { return m_UVs; }
+    const std::vector<glm::vec4>& Colors() const { return m_Colors; }
+    const std::vector<Color32>& Colors32() const { return m_Colors32; }
     const std::vector<int32_t>& Triangles() const { return m_Indices; }
     size_t VertexCount() const { return m_Vertices.size(); }
     size_t IndexCount() const { return m_Indices.size(); }

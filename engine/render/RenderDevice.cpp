@@ -2,7 +2,9 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/render/GLState.h"
+#include "engine/render/DrawMerging.h"
 #include "engine/render/GpuGeneration.h"
+#include "engine/render/TextureArrays.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/Immediate.h"
 #include "engine/render/RenderLog.h"
@@ -215,6 +217,8 @@ RenderDevice::~RenderDevice()
     if (g_Current == this)
     {
         Immediate::ReleaseDeviceObjects();
+        gpu::ReleaseMergeBuffers();
+        gpu::ReleaseTextureArrays();
         m_MainTarget.reset();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glFinish();

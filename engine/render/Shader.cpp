@@ -27,6 +27,48 @@ void main()
 }
 )";
 
+// The standard stage with the texture-array layer of each vertex handed on unchanged.
+const char* const UNLIT_LAYER_VS = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec2 a_UV;
+layout(location = 2) in vec4 a_Color;
+layout(location = 3) in float a_Layer;
+uniform mat4 _MatrixMVP;
+out vec2 v_UV;
+out vec4 v_Color;
+flat out float v_Layer;
+void main()
+{
+    v_UV = a_UV;
+    v_Color = a_Color;
+    v_Layer = a_Layer;
+    gl_Position = _MatrixMVP * vec4(a_Position, 1.0);
+}
+)";
+
+// The fragment stage reading _MainTex from a texture array instead; empty when the source reads
+// _MainTex in any other way than texture(_MainTex, uv). The texels, filter and wrap of a layer
+// are those of the texture it copies, so every fragment comes out the same.
+std::string ArrayFragmentSource(const std::string& fs)
+{
+    const std::string decl = "uniform sampler2D _MainTex;";
+    const size_t at = fs.find(decl);
+    if (at == std::string::npos || fs.find(decl, at + 1) != std::string::npos)
+        return {};
+    std::string out = fs.substr(0, at) +
+                      "uniform sampler2DArray _MainTexArray;\n"
+                      "flat in float v_Layer;\n"
+                      "vec4 _MainTexLayer(vec2 uv) { return texture(_MainTexArray, vec3(uv, v_Layer)); }" +
+                      fs.substr(at + decl.size());
+    const std::string read = "texture(_MainTex,";
+    for (size_t p = out.find(read); p != std::string::npos; p = out.find(read, p))
+        out.replace(p, read.size(), "_MainTexLayer(");
+    for (size_t p = out.find("_MainTex"); p != std::string::npos; p = out.find("_MainTex", p + 1))
+        if (out.compare(p, 13, "_MainTexArray") != 0 && out.compare(p, 13, "_MainTexLayer") != 0)
+            return {};
+    return out;
+}
+
 const char* const UNLIT_FS = R"(#version 330 core
 in vec2 v_UV;
 in vec4 v_Color;
@@ -168,6 +210,8 @@ void Shader::Release()
 void Shader::Replace(ShaderDesc desc)
 {
     Release();
+    m_ArrayVariant.reset();
+    m_bArrayVariantTried = false;
     m_Desc = std::move(desc);
     m_bFailed = false;
     m_Generation = 0;
@@ -196,6 +240,7 @@ bool Shader::Use()
             glBindAttribLocation(m_Program, 0, "a_Position");
             glBindAttribLocation(m_Program, 1, "a_UV");
             glBindAttribLocation(m_Program, 2, "a_Color");
+            glBindAttribLocation(m_Program, 3, "a_Layer");
             glLinkProgram(m_Program);
             GLint ok = 0;
             glGetProgramiv(m_Program, GL_LINK_STATUS, &ok);
@@ -228,7 +273,7 @@ bool Shader::Use()
                 Uniform u;
                 u.location = glGetUniformLocation(m_Program, uniformName.c_str());
                 u.type = type;
-                if (type == GL_SAMPLER_2D)
+                if (type == GL_SAMPLER_2D || type == GL_SAMPLER_2D_ARRAY)
                     m_Samplers.emplace_back(uniformName, u);
                 m_Uniforms.emplace(std::move(uniformName), u);
             }
@@ -243,6 +288,23 @@ bool Shader::Use()
         return false;
     glUseProgram(m_Program);
     return true;
+}
+
+Shader* Shader::MainTextureArrayVariant()
+{
+    if (!m_bArrayVariantTried)
+    {
+        m_bArrayVariantTried = true;
+        std::string fs = m_Desc.vertexSource == UNLIT_VS ? ArrayFragmentSource(m_Desc.fragmentSource) : std::string();
+        if (!fs.empty())
+        {
+            ShaderDesc desc = m_Desc;
+            desc.vertexSource = UNLIT_LAYER_VS;
+            desc.fragmentSource = std::move(fs);
+            m_ArrayVariant = std::make_unique<Shader>(m_Name + " (texture array)", std::move(desc));
+        }
+    }
+    return m_ArrayVariant.get();
 }
 
 const Shader::Uniform* Shader::FindUniform(const std::string& name) const

@@ -90,9 +90,16 @@ public:
     };
     // Engine-internal: an active uniform of the linked program; nullptr when it has none of that name.
     const Uniform* FindUniform(const std::string& name) const;
-    // Engine-internal: the program's sampler2D uniforms, in declaration order.
+    // Engine-internal: the program's sampler2D and sampler2DArray uniforms, in declaration order.
     const std::vector<std::pair<std::string, Uniform>>& Samplers() const { return m_Samplers; }
     void Replace(ShaderDesc desc);
+
+    // Engine-internal: the same shader reading its main texture from layer a_Layer (vertex
+    // stream 3) of the texture array _MainTexArray, so that meshes of different textures can be
+    // drawn as one. Only for shaders on the standard vertex stage whose fragment stage reads
+    // _MainTex through texture(_MainTex, ...) alone; nullptr for the others.
+    Shader* MainTextureArrayVariant();
+    static constexpr const char* MAIN_TEXTURE_ARRAY = "_MainTexArray";
 
 private:
     void Release();
@@ -104,6 +111,8 @@ private:
     bool m_bFailed = false;
     std::unordered_map<std::string, Uniform> m_Uniforms;
     std::vector<std::pair<std::string, Uniform>> m_Samplers;
+    std::unique_ptr<Shader> m_ArrayVariant;
+    bool m_bArrayVariantTried = false;
 };
 
 } // namespace engine

@@ -100,12 +100,14 @@ const std::shared_ptr<Texture>& Texture::White()
 void Texture::SetFilterMode(FilterMode mode)
 {
     m_bSamplerDirty |= mode != m_Filter;
+    m_Version += mode != m_Filter;
     m_Filter = mode;
 }
 
 void Texture::SetWrapMode(WrapMode mode)
 {
     m_bSamplerDirty |= mode != m_Wrap;
+    m_Version += mode != m_Wrap;
     m_Wrap = mode;
 }
 
@@ -116,6 +118,7 @@ bool Texture::SetPixels(const uint8_t* data, size_t size)
         return false;
     m_Pixels.assign(data, data + size);
     m_bPixelsDirty = true;
+    ++m_Version;
     return true;
 }
 
@@ -124,6 +127,7 @@ void Texture::MarkGpuWritten()
     m_Pixels.clear();
     m_Pixels.shrink_to_fit();
     m_bPixelsDirty = false;
+    ++m_Version;
 }
 
 uint32_t Texture::NativeHandle()

@@ -70,6 +70,9 @@ public:
     uint32_t NativeHandle();
     // Engine-internal: the GPU now holds contents the CPU copy lacks.
     void MarkGpuWritten();
+    // Engine-internal: changes whenever the pixels or the sampler settings change, so copies of
+    // the texture (texture arrays) know when they are stale.
+    uint32_t ContentVersion() const { return m_Version; }
 
 private:
     int m_Width;
@@ -82,6 +85,7 @@ private:
     uint32_t m_Generation = 0;
     bool m_bPixelsDirty = true;
     bool m_bSamplerDirty = true;
+    uint32_t m_Version = 0;
 };
 
 } // namespace engine

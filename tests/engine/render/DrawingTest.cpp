@@ -174,21 +174,28 @@ TEST_F(DrawingTest, CullingMaskHidesLayersAndDrawCallsCountWhatWasDrawn)
     EXPECT_EQ(Graphics::Stats().submissions, 3);
 }
 
-TEST_F(DrawingTest, DrawCallsEqualSubmissionsAndRollOverAtFrameEnd)
+TEST_F(DrawingTest, DrawCallsCountDrawsAndRollOverAtFrameEnd)
 {
     constexpr int N = 7;
-    for (int i = 0; i < N; ++i)
-        Graphics::DrawMesh(Quad(-1, -1, 1, 1), glm::mat4(1.0f), MaterialOf(Shader::UNLIT_TRANSPARENT), 0);
     auto renderer = std::make_unique<Renderer>();
     renderer->m_Mesh = Quad(-1, -1, 1, 1);
     renderer->m_Material = MaterialOf(Shader::UNLIT_TRANSPARENT);
     const Camera camera = OrthoCamera();
-    Graphics::RenderFrame({&camera});
-    EXPECT_EQ(Graphics::LastFrameStats().drawCalls, N + 1);
-    EXPECT_EQ(Graphics::LastFrameStats().batches, N + 1);
-    EXPECT_EQ(Graphics::LastFrameStats().triangles, 2 * (N + 1));
-    EXPECT_EQ(Graphics::Stats().drawCalls, 0);
-    EXPECT_TRUE(Graphics::Submissions().empty());
+    // Unmerged, one draw a mesh; merged, the equal quads share one draw.
+    for (const bool bMerge : {false, true})
+    {
+        Graphics::SetDrawMerging(bMerge);
+        for (int i = 0; i < N; ++i)
+            Graphics::DrawMesh(Quad(-1, -1, 1, 1), glm::mat4(1.0f), MaterialOf(Shader::UNLIT_TRANSPARENT), 0);
+        Graphics::RenderFrame({&camera});
+        EXPECT_EQ(Graphics::LastFrameStats().drawCalls, bMerge ? 1 : N + 1);
+        EXPECT_EQ(Graphics::LastFrameStats().batches, bMerge ? 1 : N + 1);
+        EXPECT_EQ(Graphics::LastFrameStats().merged, bMerge ? N : 0);
+        EXPECT_EQ(Graphics::LastFrameStats().triangles, 2 * (N + 1));
+        EXPECT_EQ(Graphics::LastFrameStats().vertices, 4 * (N + 1));
+        EXPECT_EQ(Graphics::Stats().drawCalls, 0);
+        EXPECT_TRUE(Graphics::Submissions().empty());
+    }
 }
 
 TEST_F(DrawingTest, BrokenMeshIsSkippedAndLogged)

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cmath>
 #include <epoxy/gl.h>
+#include <map>
 #include <nlohmann/json.hpp>
 
 namespace engine
@@ -44,6 +45,29 @@ void main()
 )";
 
 constexpr const char* COPY_SHADER = "Engine/ImageEffect/Copy";
+
+// Nine taps of a Gaussian along _Direction (pixels per tap step).
+const char* BLUR_FS = R"(#version 330 core
+in vec2 v_UV;
+out vec4 o_Color;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+uniform vec4 _Direction;
+void main()
+{
+    const float w[5] = float[](0.2270270270, 0.1945945946, 0.1216216216, 0.0540540541, 0.0162162162);
+    vec2 step = _Direction.xy * _MainTex_TexelSize.xy;
+    vec4 sum = texture(_MainTex, v_UV) * w[0];
+    for (int i = 1; i < 5; ++i)
+    {
+        sum += texture(_MainTex, v_UV + step * float(i)) * w[i];
+        sum += texture(_MainTex, v_UV - step * float(i)) * w[i];
+    }
+    o_Color = sum;
+}
+)";
+
+constexpr const char* BLUR_SHADER = "Engine/ImageEffect/BlurPass";
 
 // The full-screen quad, made again under a new device.
 struct QuadState
@@ -116,11 +140,6 @@ std::string UniformOf(const std::string& name)
     return u;
 }
 
-void EnsureCopyShader()
-{
-    if (!Shader::Exists(COPY_SHADER))
-        Shader::Register(COPY_SHADER, ImageEffect::PassDesc(COPY_FS));
-}
 
 } // namespace
 
@@ -231,6 +250,11 @@ bool ImageEffect::ReadFields(const nlohmann::json& fields, std::string& error)
         const Param* p = FindParam(key);
         if (!p)
         {
+            bool bHandled = false;
+            if (!ReadOwnField(key, value, error, bHandled))
+                return false;
+            if (bHandled)
+                continue;
             error = "no parameter \"" + key + "\"";
             return false;
         }
@@ -255,6 +279,40 @@ bool ImageEffect::ReadFields(const nlohmann::json& fields, std::string& error)
                                           value[3].get<float>()});
     }
     return true;
+}
+
+Material& ImageEffect::PassMaterial(const std::string& shaderName, const char* fragmentSource)
+{
+    // Main thread only, like all drawing.
+    static std::map<std::string, std::unique_ptr<Material>> materials;
+    std::unique_ptr<Material>& m = materials[shaderName];
+    if (!Shader::Exists(shaderName))
+        Shader::Register(shaderName, PassDesc(fragmentSource));
+    if (!m)
+        m = std::make_unique<Material>(Shader::Find(shaderName));
+    return *m;
+}
+
+bool ImageEffect::ReadOwnField(const std::string&, const nlohmann::json&, std::string&, bool& bHandled)
+{
+    bHandled = false;
+    return true;
+}
+
+void ImageEffect::SeparableBlur(RenderTexture& rt, float spread, int iterations)
+{
+    Material& blur = PassMaterial(BLUR_SHADER, BLUR_FS);
+    std::shared_ptr<RenderTexture> tmp = GetTemporary(rt.Width(), rt.Height());
+    for (int i = 0; i < iterations; ++i)
+    {
+        // each round spreads a little wider, so few rounds cover a large radius smoothly
+        const float s = spread * (1.0f + static_cast<float>(i) * 0.5f);
+        blur.SetVector("_Direction", {s, 0.0f, 0.0f, 0.0f});
+        Blit(*rt.ColorTexture(), ImageTarget::Whole(*tmp), blur);
+        blur.SetVector("_Direction", {0.0f, s, 0.0f, 0.0f});
+        Blit(*tmp->ColorTexture(), ImageTarget::Whole(rt), blur);
+    }
+    ReleaseTemporary(tmp);
 }
 
 void ImageEffect::OnRenderImage(RenderTexture& source, const ImageTarget& destination)
@@ -300,11 +358,7 @@ void ImageEffect::Blit(Texture& source, const ImageTarget& destination, Material
 
 void ImageEffect::Copy(Texture& source, const ImageTarget& destination)
 {
-    EnsureCopyShader();
-    static Material copy(Shader::Find(COPY_SHADER));
-    if (!copy.GetShader())
-        copy.SetShader(Shader::Find(COPY_SHADER));
-    Blit(source, destination, copy);
+    Blit(source, destination, PassMaterial(COPY_SHADER, COPY_FS));
 }
 
 std::shared_ptr<RenderTexture> ImageEffect::GetTemporary(int width, int height)

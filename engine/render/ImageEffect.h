@@ -95,6 +95,18 @@ protected:
     void DeclareFloat(const std::string& name, float value);
     void DeclareColor(const std::string& name, const glm::vec4& value);
     const Param* FindParam(const std::string& name) const;
+    // A scene key that is not a declared parameter: set bHandled and return false with a message
+    // on bad data. The default knows no further keys.
+    virtual bool ReadOwnField(const std::string& key, const nlohmann::json& value, std::string& error,
+                              bool& bHandled);
+
+    // A material of its own for an inner pass of a multi-pass effect, on the shader shaderName
+    // (registered from fragmentSource when missing). Shared by every effect of the kind: set its
+    // values right before each pass.
+    static Material& PassMaterial(const std::string& shaderName, const char* fragmentSource);
+    // Blurs rt in place with a separable Gaussian: iterations times across then down, taps
+    // spread pixels apart.
+    static void SeparableBlur(RenderTexture& rt, float spread, int iterations);
 
     std::shared_ptr<Material> m_Material;
 

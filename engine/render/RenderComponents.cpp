@@ -1,6 +1,11 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/render/CameraComponent.h"
+#include "engine/render/BloomEffect.h"
+#include "engine/render/BlurEffect.h"
+#include "engine/render/ColorCurvesEffect.h"
+#include "engine/render/NoiseGrainEffect.h"
+#include "engine/render/TiltShiftEffect.h"
 #include "engine/render/VignettingEffect.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -113,6 +118,11 @@ void RegisterRenderComponents()
 {
     ComponentRegistry::Register("Camera", ReadCamera);
     RegisterImageEffect<VignettingEffect>("Vignetting");
+    RegisterImageEffect<TiltShiftEffect>("TiltShift");
+    RegisterImageEffect<BloomEffect>("Bloom");
+    RegisterImageEffect<ColorCurvesEffect>("ColorCurves");
+    RegisterImageEffect<BlurEffect>("Blur");
+    RegisterImageEffect<NoiseGrainEffect>("NoiseGrain");
 }
 
 } // namespace engine

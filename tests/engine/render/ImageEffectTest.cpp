@@ -1,4 +1,4 @@
-#include "RenderFixture.h"
+#include "ImageEffectFixture.h"
 
 #include "engine/render/CameraComponent.h"
 #include "engine/render/ImageEffect.h"
@@ -31,49 +31,6 @@ void main()
 )")
     {
     }
-};
-
-// A camera over a plain grey background, drawn through SceneRendering like the game draws.
-class ImageEffectTest : public RenderTest
-{
-protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        if (!m_Device)
-            return;
-        m_World = std::make_unique<World>();
-        SceneRendering::Install(*m_World);
-        m_World->SetActiveScene(m_World->CreateScene("test"));
-        m_CameraObject = GameObject::Create("camera");
-        auto* cam = m_CameraObject->AddComponent<CameraComponent>();
-        cam->m_Camera = OrthoCamera();
-        cam->m_Camera.m_BackgroundColor = {0.6f, 0.5f, 0.4f, 1.0f};
-        m_Camera = cam;
-    }
-    void TearDown() override
-    {
-        m_World.reset();
-        RenderTest::TearDown();
-    }
-
-    PixelImage Frame()
-    {
-        m_World->Step(1.0f / 60.0f);
-        PixelImage image;
-        EXPECT_TRUE(m_Device->ReadPixels(image));
-        return image;
-    }
-    // Top row first in a PixelImage.
-    static glm::ivec3 At(const PixelImage& image, int x, int yFromTop)
-    {
-        const uint8_t* p = &image.pixels[(static_cast<size_t>(yFromTop) * image.width + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
-
-    std::unique_ptr<World> m_World;
-    GameObject* m_CameraObject = nullptr;
-    CameraComponent* m_Camera = nullptr;
 };
 
 TEST_F(ImageEffectTest, EdgeDarkeningDarkensCornersAndLeavesTheCentre)

@@ -8,11 +8,7 @@ namespace engine
 
 namespace
 {
-const char* BRIGHT_FS = R"(#version 330 core
-in vec2 v_UV;
-out vec4 o_Color;
-uniform sampler2D _MainTex;
-uniform float _Threshold;
+const char* BRIGHT_FS = R"(uniform float _Threshold;
 void main()
 {
     vec4 c = texture(_MainTex, v_UV);
@@ -22,12 +18,7 @@ void main()
 
 // Sixteen taps each side, fading out toward the streak's ends; not normalised, so a small bright
 // spot still draws a visible line.
-const char* STREAK_FS = R"(#version 330 core
-in vec2 v_UV;
-out vec4 o_Color;
-uniform sampler2D _MainTex;
-uniform vec4 _MainTex_TexelSize;
-uniform float _FlareLength;
+const char* STREAK_FS = R"(uniform float _FlareLength;
 void main()
 {
     float step = _FlareLength / 16.0 * _MainTex_TexelSize.x;
@@ -42,11 +33,7 @@ void main()
 }
 )";
 
-const char* COMBINE_FS = R"(#version 330 core
-in vec2 v_UV;
-out vec4 o_Color;
-uniform sampler2D _MainTex;
-uniform sampler2D _BloomTex;
+const char* COMBINE_FS = R"(uniform sampler2D _BloomTex;
 uniform sampler2D _FlareTex;
 uniform float _Intensity;
 uniform float _FlareIntensity;

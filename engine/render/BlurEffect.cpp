@@ -9,21 +9,7 @@
 namespace engine
 {
 
-namespace
-{
-// The last pass only copies the blurred picture up to full size.
-const char* FS = R"(#version 330 core
-in vec2 v_UV;
-out vec4 o_Color;
-uniform sampler2D _MainTex;
-void main()
-{
-    o_Color = texture(_MainTex, v_UV);
-}
-)";
-} // namespace
-
-BlurEffect::BlurEffect() : Cloneable<BlurEffect, ImageEffect>("Engine/ImageEffect/BlurUp", FS)
+BlurEffect::BlurEffect() : Cloneable<BlurEffect, ImageEffect>(COPY_SHADER, CopyFragmentSource())
 {
     DeclareFloat("blurSize", 1.5f);
     DeclareFloat("iterations", 2.0f);

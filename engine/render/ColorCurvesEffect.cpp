@@ -12,11 +12,7 @@ namespace engine
 
 namespace
 {
-const char* FS = R"(#version 330 core
-in vec2 v_UV;
-out vec4 o_Color;
-uniform sampler2D _MainTex;
-uniform sampler2D _CurveTex;
+const char* FS = R"(uniform sampler2D _CurveTex;
 uniform float _Saturation;
 float Curve(float v, int channel)
 {

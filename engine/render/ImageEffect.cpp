@@ -34,25 +34,22 @@ void main()
 }
 )";
 
-const char* COPY_FS = R"(#version 330 core
-in vec2 v_UV;
-out vec4 o_Color;
-uniform sampler2D _MainTex;
-void main()
+const char* COPY_FS = R"(void main()
 {
     o_Color = texture(_MainTex, v_UV);
 }
 )";
 
-constexpr const char* COPY_SHADER = "Engine/ImageEffect/Copy";
-
-// Nine taps of a Gaussian along _Direction (pixels per tap step).
-const char* BLUR_FS = R"(#version 330 core
+// Every effect's fragment stage starts with this.
+const char* FS_PREAMBLE = R"(#version 330 core
 in vec2 v_UV;
 out vec4 o_Color;
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize;
-uniform vec4 _Direction;
+)";
+
+// Nine taps of a Gaussian along _Direction (pixels per tap step).
+const char* BLUR_FS = R"(uniform vec4 _Direction;
 void main()
 {
     const float w[5] = float[](0.2270270270, 0.1945945946, 0.1216216216, 0.0540540541, 0.0162162162);
@@ -329,7 +326,7 @@ ShaderDesc ImageEffect::PassDesc(const std::string& fragmentSource)
 {
     ShaderDesc d;
     d.vertexSource = EFFECT_VS;
-    d.fragmentSource = fragmentSource;
+    d.fragmentSource = FS_PREAMBLE + fragmentSource;
     d.blend = BlendMode::None;
     d.depthTest = DepthTest::Always;
     d.bDepthWrite = false;
@@ -354,6 +351,11 @@ void ImageEffect::Blit(Texture& source, const ImageTarget& destination, Material
         glBindVertexArray(0);
     }
     material.SetTexture(Material::MAIN_TEXTURE, previous);
+}
+
+const char* ImageEffect::CopyFragmentSource()
+{
+    return COPY_FS;
 }
 
 void ImageEffect::Copy(Texture& source, const ImageTarget& destination)

@@ -79,8 +79,13 @@ public:
 
     // The vertex stage of every effect shader: hands the fragment stage vec2 v_UV.
     static const char* VertexSource();
-    // A shader description for a full-screen pass with this fragment stage (no blend, no depth).
+    // A shader description for a full-screen pass (no blend, no depth). fragmentSource follows a
+    // preamble that declares the version, "in vec2 v_UV", "out vec4 o_Color", the source
+    // "uniform sampler2D _MainTex" and "uniform vec4 _MainTex_TexelSize".
     static ShaderDesc PassDesc(const std::string& fragmentSource);
+    // The plain copy's fragment stage, and the name it is registered under.
+    static constexpr const char* COPY_SHADER = "Engine/ImageEffect/Copy";
+    static const char* CopyFragmentSource();
 
     // Runs the enabled effects on the object over what camera has just drawn into its target.
     // Engine-internal: called by SceneRendering after each camera.

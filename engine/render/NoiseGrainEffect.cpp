@@ -9,12 +9,7 @@ namespace engine
 
 namespace
 {
-const char* FS = R"(#version 330 core
-in vec2 v_UV;
-out vec4 o_Color;
-uniform sampler2D _MainTex;
-uniform vec4 _MainTex_TexelSize;
-uniform float _GrainSize;
+const char* FS = R"(uniform float _GrainSize;
 uniform float _Seed;
 uniform float _GrainIntensity;
 uniform float _ScratchIntensity;

@@ -5,12 +5,7 @@ namespace engine
 
 namespace
 {
-const char* FS = R"(#version 330 core
-in vec2 v_UV;
-out vec4 o_Color;
-uniform sampler2D _MainTex;
-uniform vec4 _MainTex_TexelSize;
-uniform float _Intensity;
+const char* FS = R"(uniform float _Intensity;
 uniform float _BlurredCorners;
 uniform float _BlurDistance;
 uniform float _ChromaticAberration;

@@ -19,8 +19,9 @@ bool Between(int v, int lo, int hi)
     return v > lo && v < hi;
 }
 
-// A black frame with the right half white: a sharp edge between columns 31 and 32.
-class EdgeTest : public ImageEffectTest
+// A white quad on a black frame.
+template <int X0, int Y0, int X1, int Y1>
+class WhiteOnBlackTest : public ImageEffectTest
 {
 protected:
     void SetUp() override
@@ -29,9 +30,14 @@ protected:
         if (!m_Device)
             return;
         m_Camera->m_Camera.m_BackgroundColor = {0, 0, 0, 1};
-        AddQuad(0.0f, -1.0f, 1.0f, 1.0f, glm::vec4(1.0f));
+        AddQuad(X0 / 8.0f, Y0 / 8.0f, X1 / 8.0f, Y1 / 8.0f, glm::vec4(1.0f));
     }
 };
+
+// The right half white: a sharp edge between columns 31 and 32.
+using EdgeTest = WhiteOnBlackTest<0, -8, 8, 8>;
+// A small square in the middle, pixels 28..35.
+using BrightSpotTest = WhiteOnBlackTest<-1, -1, 1, 1>;
 
 TEST_F(EdgeTest, TiltShiftBlursAwayFromTheMiddleBandOnly)
 {
@@ -68,20 +74,6 @@ TEST_F(EdgeTest, BlurSoftensTheEdgeEverywhere)
     blur->SetFloat("iterations", 4.0f);
     EXPECT_GT(At(Frame(), 26, 32).r, At(blurred, 26, 32).r);
 }
-
-// A small white square in the middle of a black frame.
-class BrightSpotTest : public ImageEffectTest
-{
-protected:
-    void SetUp() override
-    {
-        ImageEffectTest::SetUp();
-        if (!m_Device)
-            return;
-        m_Camera->m_Camera.m_BackgroundColor = {0, 0, 0, 1};
-        AddQuad(-0.125f, -0.125f, 0.125f, 0.125f, glm::vec4(1.0f)); // pixels 28..35
-    }
-};
 
 TEST_F(BrightSpotTest, BloomGlowsAroundBrightPartsWithAHorizontalStreak)
 {

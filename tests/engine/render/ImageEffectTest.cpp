@@ -19,11 +19,7 @@ namespace
 class InvertEffect : public Cloneable<InvertEffect, ImageEffect>
 {
 public:
-    InvertEffect() : Cloneable<InvertEffect, ImageEffect>("Test/ImageEffect/Invert", R"(#version 330 core
-in vec2 v_UV;
-out vec4 o_Color;
-uniform sampler2D _MainTex;
-void main()
+    InvertEffect() : Cloneable<InvertEffect, ImageEffect>("Test/ImageEffect/Invert", R"(void main()
 {
     vec4 c = texture(_MainTex, v_UV);
     o_Color = vec4(1.0 - c.rgb, c.a);

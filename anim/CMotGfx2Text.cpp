@@ -4,7 +4,6 @@
 
 #include "anim/CFontManager.h"
 #include "anim/CMotGfxTextShared.h"
-#include "core/CGameManager.h"
 #include "core/data/CStringParam.h"
 #include "core/libdef.h"
 #include "engine/base/Log.h"

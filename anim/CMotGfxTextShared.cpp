@@ -1,7 +1,8 @@
 #include "anim/CMotGfxTextShared.h"
 
 #include "anim/CFontManager.h"
-#include "core/CGameManager.h"
+#include "core/data/CDataLink.h"
+#include "core/data/CGameTables.h"
 #include "core/data/CStringParam.h"
 #include "core/libdef.h"
 #include "engine/base/Log.h"
@@ -33,7 +34,7 @@ void CMotGfxTextShared::BuildFontLists(int fontId, bool bKerning, std::u16string
         if (idx == -1)
         {
             const std::u16string dummy =
-                engine::Utf8ToUtf16(CGameManager::StringParam().GetString(CStringParam::DUMY_FONT));
+                engine::Utf8ToUtf16(CDataLink::Tables().m_StringParam.GetString(CStringParam::DUMY_FONT));
             if (!dummy.empty())
                 idx = CFontManager::GetFontIndex(fontId, dummy[0]);
         }

@@ -1,7 +1,7 @@
 // The game executable: a window (or headless), the first scene with the game manager, and frames
 // until the window closes or the frame count runs out.
 #include "core/CGameManager.h"
-#include "core/GameComponents.h"
+#include "app/GameRoot.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/Input.h"

@@ -1,6 +1,7 @@
 #include "chara/CChara.h"
 
 #include "core/data/CDataLink.h"
+#include "core/data/CEquipData.h"
 #include "core/data/CGameTables.h"
 #include "core/data/CSkillData.h"
 
@@ -53,30 +54,8 @@ bool CChara::IsExceedMove() const
     return (m_PrgFlag & (EXCEED | EXCEED2)) != 0 || m_Sp / SP_MAX >= 0.5f;
 }
 
-namespace
-{
-// A float product beyond the int range would be undefined to convert; it saturates instead.
-int TruncToInt(float value)
-{
-    if (value >= 2147483520.0f)
-    {
-        return 2147483520;
-    }
-    if (value <= -2147483648.0f)
-    {
-        return -2147483647 - 1;
-    }
-    return static_cast<int>(value);
-}
-} // namespace
-
 void CChara::_CalcSkillWeaponMasteryLevel(int lv, int& atk, int& tec)
 {
-    if (lv == 0)
-    {
-        return;  // exactly as they are, also beyond float precision
-    }
-    const float x = 1.0f + 0.065f * static_cast<float>(lv);
-    atk = TruncToInt(x * static_cast<float>(atk));
-    tec = TruncToInt(x * static_cast<float>(tec));
+    // The formula lives with the equipment records, which need it below the characters.
+    CEquipData::CalcWeaponMasteryLevel(lv, atk, tec);
 }

@@ -12,32 +12,12 @@
 #include "engine/scene/RenderSettings.h"
 #include "engine/scene/Time.h"
 
-#include "hud/CGIndNowLoading.h"
-#include "hud/CGIndSkillGet.h"
-#include "menus/hub/CBaseMenu.h"
-#include "menus/hub/CMissionSelectMenu.h"
-#include "menus/hub/CSkillTreeMenu.h"
-#include "menus/weapon/CWpnConstMenu.h"
-#include "mission/CDemo.h"
-#include "mission/CSceneLoader.h"
-#include "mission/CSceneManager.h"
-#include "screens/CCharaMakeMenu.h"
-#include "screens/CDebugMenu.h"
-#include "screens/CGIndJournalMenu.h"
-#include "screens/CMissionFaild.h"
-#include "screens/CResult.h"
-#include "screens/CStaffRoll.h"
-#include "screens/CSystemMenu.h"
-#include "screens/CTitle.h"
-#include "stage/CCameraHelper.h"
-#include "stage/CFade.h"
-#include "stage/CSoundManager.h"
-
-
+#include "core/CDebugGUIList.h"
 
 #include <algorithm>
 
 bool CGameManager::m_bInit = false;
+CGameManager::sHooks CGameManager::ms_Hooks;
 
 namespace
 {
@@ -65,22 +45,24 @@ std::string StatusName(CGameManager::eGAMESTATUS status)
     return std::to_string(static_cast<int>(status));
 }
 
-const char* ScreenSceneName(CGameManager::eGAMESTATUS status)
+const CGameManager::sStatusRow* FindStatusRow(CGameManager::eGAMESTATUS status)
 {
-    switch (status)
-    {
-    case CGameManager::TITLE: return "title";
-    case CGameManager::BASEMENU: return "basemenu";
-    case CGameManager::WEAPONCONSTRUCTIONMENU: return "weaponconstructionmenu";
-    case CGameManager::SKILLTREEMENU: return "skilltreemenu";
-    case CGameManager::MISSIONMENU: return "missionselectmenu";
-    case CGameManager::SYSTEMMENU: return "systemmenu";
-    case CGameManager::RESULT: return "result";
-    case CGameManager::MISSIONFAILD: return "missionfaild";
-    case CGameManager::ENDING: return "staffroll";
-    case CGameManager::CHARAMAKEMENU: return "charamakemenu";
-    default: return nullptr;
-    }
+    for (const CGameManager::sStatusRow& row : CGameManager::ms_Hooks.m_StatusTable)
+        if (row.m_Status == status)
+            return &row;
+    return nullptr;
+}
+
+void LoadSceneAsync(const std::string& name)
+{
+    if (CGameManager::ms_Hooks.m_LoadSceneAsync)
+        CGameManager::ms_Hooks.m_LoadSceneAsync(name);
+}
+
+void ShowNowLoading(bool bShow)
+{
+    if (CGameManager::ms_Hooks.m_ShowNowLoading)
+        CGameManager::ms_Hooks.m_ShowNowLoading(bShow);
 }
 } // namespace
 
@@ -125,12 +107,6 @@ void CGameManager::Awake()
 {
     ms_Instance = this;
     LoadTables();
-    // The records reach the banner and the running mission through these, not through the HUD.
-    CDataLink::ms_SkillGetOpen = [](int skillId) { return CGIndSkillGet::Open(skillId); };
-    CDataLink::ms_RunningMissionId = [] {
-        const CSceneManager* sm = CSceneManager::GetInstance();
-        return sm ? sm->m_MissionId : 0;
-    };
     // The records and tables reach the live game data and the tables through this link.
     CDataLink::SetTables(&m_Tables);
     CDataLink::SetGameData(m_GameData.get());
@@ -158,7 +134,8 @@ void CGameManager::Awake()
     engine::GameObject::Create("CSaveLoad", self)->AddComponent<CSaveLoad>();
     m_bInit = true;
     engine::GameObject::Create("InputManager", self)->AddComponent<CInputManager>();
-    engine::GameObject::Create("SceneManager", self)->AddComponent<CSceneManager>();
+    if (ms_Hooks.m_AddManagers)
+        ms_Hooks.m_AddManagers(self);
 
     m_GameData->m_ConfigData.DefaultSetting();
     m_LastScoreEntryTime = 0.0f;
@@ -207,10 +184,10 @@ void CGameManager::UpdateMainStep()
     case 0:
         for (const char* scene : {"snd_manager", "fontmanager", "itemmanager", "effectmanager", "shotmanager",
                                   "ind_common"})
-            CSceneLoader::LoadLevelAdditiveAsync(scene);
-        CGIndJournalMenu::Load();
-        if (CGIndNowLoading* loading = CGIndNowLoading::Instance())
-            loading->SetForceDisp(true);
+            LoadSceneAsync(scene);
+        if (ms_Hooks.m_StartUp)
+            ms_Hooks.m_StartUp();
+        ShowNowLoading(true);
         engine::Log::Info("CGameManager: start-up 0");
         m_SubMainStep = 1;
         break;
@@ -220,15 +197,14 @@ void CGameManager::UpdateMainStep()
         m_SubMainStep = 2;
         break;
     case 2:
-        if (CSceneLoader::GetNum() == 0)
+        if (!ms_Hooks.m_LoadingSceneNum || ms_Hooks.m_LoadingSceneNum() == 0)
         {
             engine::Log::Info("CGameManager: start-up 2");
             m_SubMainStep = 100;
         }
         break;
     case 100:
-        if (CGIndNowLoading* loading = CGIndNowLoading::Instance())
-            loading->SetForceDisp(false);
+        ShowNowLoading(false);
         m_Pause = 0;
         m_DebugPause = 0;
         m_GameData->Init(false);
@@ -236,9 +212,8 @@ void CGameManager::UpdateMainStep()
         m_GameStatus = NONE;
         m_FreeGameStatus = NONE;
         m_NextGameStatus = TITLE;
-        if (CFade* fade = CFade::Instance())
-            fade->CreateBackTexture();
-        CCameraHelper::UpdateTorchLightFilter(true);
+        if (ms_Hooks.m_StartUpDone)
+            ms_Hooks.m_StartUpDone();
         m_MainStep = MAINSTEP_MAIN;
         m_SubMainStep = 0;
         engine::Log::Info("CGameManager: start-up 100");
@@ -269,68 +244,20 @@ void CGameManager::UpdateGameStatus()
 
 void CGameManager::EndStatus(eGAMESTATUS status)
 {
-    switch (status)
-    {
-    case TITLE: CTitle::Term(); break;
-    case BASEMENU:
-        CDemo::Term();
-        CBaseMenu::Term();
-        break;
-    case WEAPONCONSTRUCTIONMENU:
-        CDemo::Term();
-        CWpnConstMenu::Term();
-        break;
-    case SKILLTREEMENU:
-        CDemo::Term();
-        CSkillTreeMenu::Term();
-        break;
-    case MISSIONMENU:
-        CDemo::Term();
-        CMissionSelectMenu::Term();
-        break;
-    case SYSTEMMENU: CSystemMenu::Term(); break;
-    case GAME: CSceneManager::TermScene(); break;
-    case RESULT: CResult::Term(); break;
-    case MISSIONFAILD: CMissionFaild::Term(); break;
-    case ENDING: CStaffRoll::Term(); break;
-    case DEMO: CDemo::Term(); break;
-    case CHARAMAKEMENU: CCharaMakeMenu::Term(); break;
-    default: break;
-    }
+    if (const sStatusRow* row = FindStatusRow(status))
+        if (row->m_End)
+            row->m_End();
 }
 
 void CGameManager::StartStatus(eGAMESTATUS status)
 {
-    switch (status)
-    {
-    case NONE:
-    case LOGO:
-        // nothing to start, and the step stays INIT
-        return;
-    case DEBUG:
-        CCameraHelper::EnablePostEffect(false);
-        if (CVirtualJoystick* vj = CVirtualJoystick::Instance())
-            vj->SetType(CVirtualJoystick::GAMEPAD);
-        break;
-    case GAME:
-        CCameraHelper::EnablePostEffect(m_bPostEffect);
-        CSceneManager::InitScene();
-        break;
-    case DEMO:
-    {
-        const std::string name = engine::Format("demo{0:D4}", {m_ReqDemoNo});
-        engine::Log::Info(name);
-        CDemo::m_CurrentDemoName = name;
-        CSceneLoader::LoadLevelAdditiveAsync(name);
-        break;
-    }
-    default:
-        if (const char* scene = ScreenSceneName(status))
-            CSceneLoader::LoadLevelAdditiveAsync(scene);
-        else
-            return; // a status outside the table has no start action
-        break;
-    }
+    const sStatusRow* row = FindStatusRow(status);
+    if (!row)
+        return; // nothing to start, and the step stays INIT
+    if (row->m_Start)
+        row->m_Start(*this);
+    if (row->m_Scene)
+        LoadSceneAsync(row->m_Scene);
     m_Step = STEP_MAIN;
 }
 
@@ -339,15 +266,15 @@ void CGameManager::SetPause(bool bPause)
     CGameManager& gm = Current();
     if (bPause)
     {
-        CSoundManager::SetBGMTmpVolumeAll(0.25f);
-        CSoundManager::SetVoicePause(true);
+        if (ms_Hooks.m_SoundPause)
+            ms_Hooks.m_SoundPause(true);
         gm.m_Pause = 1;
         engine::Time::SetTimeScale(0.0f);
     }
     else
     {
-        CSoundManager::SetBGMTmpVolumeAll(1.0f);
-        CSoundManager::SetVoicePause(false);
+        if (ms_Hooks.m_SoundPause)
+            ms_Hooks.m_SoundPause(false);
         gm.m_Pause = 0;
         gm.m_DebugPause = 0;
         engine::Time::SetTimeScale(1.0f);

@@ -5,9 +5,14 @@
 #include "core/data/CGameTables.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+namespace engine
+{
+class Transform;
+}
 class CDebugGUIList;
 
 // The root of the game: owns the saved state and the tables, runs start-up and then the status
@@ -90,6 +95,33 @@ public:
     // Persistent game flag and game value numbers.
     using eFLAG = CGameFlags::eFLAG;
     using eVAL = CGameFlags::eVAL;
+
+    // One row of the status machine: what starting and ending a status does. A status without a
+    // row starts nothing and its step stays INIT.
+    struct sStatusRow
+    {
+        eGAMESTATUS m_Status = NONE;
+        const char* m_Scene = nullptr;               // the screen scene loaded when it starts, or none
+        void (*m_Start)(CGameManager& gm) = nullptr; // done when it starts, before the scene loads
+        void (*m_End)() = nullptr;                   // done when it ends
+    };
+    // What the game manager starts and ends in the layers above it. The composition root sets these
+    // at start; an unset one does nothing (and no scene is loading).
+    struct sHooks
+    {
+        std::span<const sStatusRow> m_StatusTable;
+        void (*m_LoadSceneAsync)(const std::string& name) = nullptr;
+        int (*m_LoadingSceneNum)() = nullptr;
+        void (*m_ShowNowLoading)(bool bShow) = nullptr;
+        // Adds the game's managers under the root object, after the core ones.
+        void (*m_AddManagers)(engine::Transform* root) = nullptr;
+        // Start-up: after the manager scenes are asked for, and when it ends before the title.
+        void (*m_StartUp)() = nullptr;
+        void (*m_StartUpDone)() = nullptr;
+        // Pausing quietens the music and holds the voices.
+        void (*m_SoundPause)(bool bPause) = nullptr;
+    };
+    static sHooks ms_Hooks;
 
     CGameManager();
     ~CGameManager() override;

@@ -8,7 +8,6 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Storage.h"
-#include "hud/CGIndAutoSave.h"
 
 #include <filesystem>
 #include <system_error>
@@ -44,14 +43,16 @@ CSaveLoadBase* CSaveLoad::BackEnd()
 
 int CSaveLoad::SaveReq(eSAVEDATATYPE type, bool bNotRemove)
 {
-    CGIndAutoSave::Open();
+    if (ms_OpenAutoSaveIndicator)
+        ms_OpenAutoSaveIndicator();
     CSaveLoadBase* be = BackEnd();
     return be ? be->SaveReq(type, bNotRemove) : -1;
 }
 
 int CSaveLoad::AutoSaveReq()
 {
-    CGIndAutoSave::Open();
+    if (ms_OpenAutoSaveIndicator)
+        ms_OpenAutoSaveIndicator();
     CSaveLoad* sl = Instance();
     if (!sl || !sl->m_SaveLoad)
         return -1;

@@ -39,6 +39,9 @@ public:
     ~CSaveLoad() override;
 
     // Each opens the auto-save indicator first. The result is the request id, -1 without a back end.
+    // Shows the auto-save indicator on every save request; the HUD sets it at start.
+    static inline void (*ms_OpenAutoSaveIndicator)() = nullptr;
+
     static int SaveReq(eSAVEDATATYPE type, bool bNotRemove);
     static int AutoSaveReq();
     static int LoadReq(eSAVEDATATYPE type);

@@ -1,6 +1,5 @@
 #include "core/CVirtualJoystick.h"
 
-#include "chara/CChara.h"
 #include "core/CGameManager.h"
 #include "core/KorvoUtil.h"
 #include "core/libdef.h"
@@ -14,7 +13,6 @@
 #include "engine/ui/OnScreenButton.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "hud/CGIndTapEffect.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -131,10 +129,9 @@ void CVirtualJoystick::Start()
             break; // the template is missing: reported once, and no effects play
         go->SetActive(false);
         go->GetTransform().SetLocalPosition(glm::vec3(0.0f));
-        CGIndTapEffect* effect = go->GetComponent<CGIndTapEffect>();
-        if (!effect)
-            effect = go->AddComponent<CGIndTapEffect>();
-        m_TapEffectPool.emplace_back(effect);
+        if (ms_MakeTapEffect)
+            ms_MakeTapEffect(go);
+        m_TapEffectPool.emplace_back(go);
     }
 
     ResetButtonColor();
@@ -160,7 +157,8 @@ void CVirtualJoystick::SetType(eTYPE type)
     case GAMEPAD:
     case DEBUG:
     {
-        CChara* c = CChara::GetControlChara();
+        sControlChara chara;
+        const sControlChara* c = (ms_GetControlChara && ms_GetControlChara(chara)) ? &chara : nullptr;
         SetActive(m_BaseObject, true);
         for (auto& b : m_ButtonArray)
         {
@@ -173,14 +171,14 @@ void CVirtualJoystick::SetType(eTYPE type)
             {
                 const std::string& name = go->GetName();
                 if (name == "ExceedButton")
-                    bShow = !c || c->GetExceedType() != 0;
+                    bShow = !c || c->m_ExceedType != 0;
                 else if (name == "BoostButton")
                     bShow = CGameManager::GameData().m_ControlType != 1;
                 else if (name == "WeaponChangeButton")
                     bShow = !c || (CGameManager::CharaData().IsCorrectEquip(1) &&
-                                    c->IsValidSkillType(CSkillParamData::DUALWEAPON));
+                                    c->m_bDualWeapon);
                 else if (name == "ReflectButton")
-                    bShow = !c || c->IsValidSkillType(CSkillParamData::REFLECT);
+                    bShow = !c || c->m_bReflect;
             }
             go->SetActive(bShow);
         }
@@ -282,9 +280,10 @@ void CVirtualJoystick::RelaseButton()
 
 void CVirtualJoystick::Update()
 {
-    if (CChara* c = CChara::GetControlChara())
+    sControlChara chara;
+    if (ms_GetControlChara && ms_GetControlChara(chara))
     {
-        const bool bExceed = c->IsExceedMove();
+        const bool bExceed = chara.m_bExceedMove;
         if (bExceed != m_bExceed)
         {
             SetActive(m_ExceedAddButton, bExceed);
@@ -341,10 +340,9 @@ void CVirtualJoystick::UpdateTapEffects()
             continue;
         const size_t n = static_cast<size_t>(m_TapEffectCurrentPoolCount);
         m_TapEffectCurrentPoolCount = (m_TapEffectCurrentPoolCount + 1) % static_cast<int>(m_TapEffectPool.size());
-        CGIndTapEffect* effect = m_TapEffectPool[n].Get();
-        if (!effect)
+        engine::GameObject* go = m_TapEffectPool[n].Get();
+        if (!go)
             continue; // destroyed with its canvas
-        engine::GameObject* go = effect->GetGameObject();
         engine::Transform& tr = go->GetTransform();
         // overlay canvases put world space on screen pixels
         tr.SetPosition(glm::vec3(t.position, 0.0f));

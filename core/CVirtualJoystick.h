@@ -17,7 +17,6 @@ class GameObject;
 class Image;
 class OnScreenButton;
 } // namespace engine
-class CGIndTapEffect;
 
 // The touch-screen controller: a fixed stick on the left and up to ten buttons. It turns touches
 // near the stick into an analog value, shows the buttons the pad-controlled character can use,
@@ -61,6 +60,20 @@ public:
     static constexpr float BTN_POP_SCALE = 1.1f;
     static constexpr float BTN_POP_TIME = 8.0f;
     static constexpr int TAP_EFFECT_NUM = 10;
+    // What the controls read of the character under pad control.
+    struct sControlChara
+    {
+        int m_ExceedType = 0;
+        bool m_bDualWeapon = false; // the weapon-change skill
+        bool m_bReflect = false;    // the reflect skill
+        bool m_bExceedMove = false;
+    };
+    // The character code answers these at start (the controls sit below it). Unset: no character.
+    // False when no character is under pad control.
+    static inline bool (*ms_GetControlChara)(sControlChara& out) = nullptr;
+    // Makes a pooled copy of the tap-effect template play as a tap effect; the HUD sets it.
+    static inline void (*ms_MakeTapEffect)(engine::GameObject* go) = nullptr;
+
     // The button objects under "base", by eBUTTONANMY (none at ANALOG).
     static const std::array<const char*, NUM>& ButtonObjectNames();
 
@@ -87,7 +100,7 @@ public:
     const CPoint3F& GetBtnScaleAnim(int btn) const { return m_BtnScaleAnimArray[static_cast<size_t>(btn)]; }
     const CPoint3F& GetForcusZoom() const { return m_ForcusZoom; }
     int GetTapEffectCurrentPoolCount() const { return m_TapEffectCurrentPoolCount; }
-    const std::vector<engine::WeakRef<CGIndTapEffect>>& GetTapEffectPool() const { return m_TapEffectPool; }
+    const std::vector<engine::WeakRef<engine::GameObject>>& GetTapEffectPool() const { return m_TapEffectPool; }
 
     void Awake() override;
     void Start() override;
@@ -113,7 +126,7 @@ private:
     std::array<engine::WeakRef<engine::Image>, NUM> m_ButtonImageArray;
     std::array<engine::WeakRef<engine::CanvasGroup>, NUM> m_BtnCanvasGroupArray;
     std::vector<engine::WeakRef<engine::OnScreenButton>> m_ButtonArray;
-    std::vector<engine::WeakRef<CGIndTapEffect>> m_TapEffectPool;
+    std::vector<engine::WeakRef<engine::GameObject>> m_TapEffectPool;
     int m_TapEffectCurrentPoolCount = 0;
 
     engine::WeakRef<engine::GameObject> m_BaseObject;

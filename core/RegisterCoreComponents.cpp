@@ -1,11 +1,11 @@
 #include "core/RegisterCoreComponents.h"
 
+#include "core/CGameManager.h"
 #include "core/CInputManager.h"
+#include "core/CTimeManager.h"
 #include "core/CVirtualJoystick.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UIComponents.h"
-#include "hud/CGIndNowLoading.h"
-#include "hud/CGIndTapEffect.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +13,10 @@ void RegisterCoreComponents()
 {
     using engine::ComponentRegistry;
     engine::RegisterUIComponents();
+    ComponentRegistry::Register<CGameManager>("CGameManager");
+    ComponentRegistry::Register<CTimeManager>("CTimeManager");
+    ComponentRegistry::Register<CConstrainedNotifier>("CConstrainedNotifier");
+    ComponentRegistry::Register<OnScreenLog>("OnScreenLog");
     ComponentRegistry::Register("CInputManager", [](const nlohmann::json& j, std::string&) {
         auto c = std::make_unique<CInputManager>();
         c->threshold = j.value("threshold", c->threshold);
@@ -24,6 +28,4 @@ void RegisterCoreComponents()
         c->m_TapEffectTemplate = j.value("tapEffect", c->m_TapEffectTemplate);
         return std::unique_ptr<engine::Component>(std::move(c));
     });
-    ComponentRegistry::Register<CGIndTapEffect>("CGIndTapEffect");
-    ComponentRegistry::Register<CGIndNowLoading>("CGIndNowLoading");
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the input and on-screen controller components (and the UI toolkit's) under the names
-// content files use: "CInputManager", "CVirtualJoystick", "CGIndTapEffect", "CGIndNowLoading".
+// Registers core's component types under the names content files use: the game manager and its
+// time helpers, input and the on-screen controller, and the UI toolkit's.
 void RegisterCoreComponents();

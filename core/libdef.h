@@ -74,6 +74,19 @@ public:
     // Code units on line lineNo; a line that does not exist answers the count of the last line.
     static int CalcStringEnter(std::u16string_view text, int lineNo);
     static int CalcStringEnter(std::string_view text, int lineNo);
+    // What text measuring asks of the fonts. The font code (anim/) sets it at start; unset, the fonts
+    // lack every glyph.
+    struct sTextFont
+    {
+        // The advance of the glyph with that code, or false when the font lacks it.
+        bool (*m_Advance)(int fontId, char16_t code, float& advance) = nullptr;
+        // The same for a glyph index a text node built (-1: missing).
+        bool (*m_AdvanceAt)(int fontId, int idx, float& advance) = nullptr;
+        // The pair's adjustment; 0 without one.
+        float (*m_Kerning)(int fontId, char16_t first, char16_t second) = nullptr;
+    };
+    static sTextFont ms_TextFont;
+
     // Width of line lineNo in font fontId. flag holds the text node's option bits: with KERNING
     // (4) glyphs advance by their own width and pair kerning, else by a fixed 24. kerning is added
     // after every glyph. Glyphs the font lacks are skipped; a missing line measures 0.

@@ -1,7 +1,6 @@
 // Text line measuring and scene-tree operations of libdef.
 #include "core/libdef.h"
 
-#include "anim/CFontManager.h"
 #include "engine/base/Utf.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -46,6 +45,8 @@ void ForEachOnLine(std::u16string_view text, int lineNo, Fn&& fn)
 }
 
 } // namespace
+
+libdef::sTextFont libdef::ms_TextFont;
 
 int libdef::CalcEnterNum(std::u16string_view text)
 {
@@ -98,13 +99,13 @@ float libdef::CalcStringEnterWidth(int fontId, std::u16string_view text, int lin
     char16_t prev = 0;
     const bool useKerning = (flag & FLAG_KERNING) != 0;
     ForEachOnLine(text, lineNo, [&](size_t, char16_t c) {
-        const CFontParamData glyph = CFontManager::GetFontParam(fontId, c);
-        if (glyph.m_Id == -1)
+        float advance = 0.0f;
+        if (!ms_TextFont.m_Advance || !ms_TextFont.m_Advance(fontId, c, advance))
             return; // the font lacks it: no width, and the pair is taken across it
         if (useKerning)
         {
-            const float pair = hasPrev ? CFontManager::GetFontKerningAMount(fontId, prev, c) : 0.0f;
-            width += glyph.m_XAdvance + kerning + pair;
+            const float pair = hasPrev ? ms_TextFont.m_Kerning(fontId, prev, c) : 0.0f;
+            width += advance + kerning + pair;
         }
         else
             width += kerning + FIXED_PITCH;
@@ -129,11 +130,11 @@ float libdef::CalcStringEnterWidthFromIndexList(int fontId, std::u16string_view 
         // Lists shorter than the text (a string changed without a rebuild) count the rest as missing.
         if (i >= indexList.size())
             return;
-        const CFontParamData glyph = CFontManager::GetFontParamFromIdx(fontId, indexList[i]);
-        if (glyph.m_Id == -1)
+        float advance = 0.0f;
+        if (!ms_TextFont.m_AdvanceAt || !ms_TextFont.m_AdvanceAt(fontId, indexList[i], advance))
             return;
         if (useKerning)
-            width += glyph.m_XAdvance + kerning + (i < kerningList.size() ? kerningList[i] : 0.0f);
+            width += advance + kerning + (i < kerningList.size() ? kerningList[i] : 0.0f);
         else
             width += kerning + FIXED_PITCH;
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/CItemParam.h"
+
 // The item manager's class-wide helpers. The pickup component itself comes with the field code.
 class CItemManager
 {
@@ -22,9 +24,9 @@ public:
         TREASUREBOX = 12,
     };
 
-    // Add-parameter (stat-raising) items; an equipment slot value v stands for item id 6000 + v.
-    static constexpr int ADDPARAMSTARTID = 6000;
-    static constexpr int ADDPARAMSTARTIDEND = 6999;
+    // The add-parameter id range is the item table's (the records below need it too).
+    static constexpr int ADDPARAMSTARTID = CItemParam::ADDPARAMSTARTID;
+    static constexpr int ADDPARAMSTARTIDEND = CItemParam::ADDPARAMSTARTIDEND;
 
-    static bool IsAddParamItem(int id) { return id >= ADDPARAMSTARTID && id <= ADDPARAMSTARTIDEND; }
+    static bool IsAddParamItem(int id) { return CItemParam::IsAddParamItem(id); }
 };

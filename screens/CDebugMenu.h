@@ -1,9 +1,6 @@
 #pragma once
 
-// Developer parameter lists; they hold no state of their own.
-class CDebugGUIList
-{
-};
+#include "core/CDebugGUIList.h"
 
 // The on-screen developer menu.
 class CDebugMenu

@@ -5,7 +5,6 @@
 #include "core/data/CSkillData.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
-#include "mission/CItemManager.h"
 
 #include <algorithm>
 
@@ -340,7 +339,7 @@ int CCharaData::_GetEquipWeaponParam(const CEquipData& equip, int addParam)
         {
             continue;
         }
-        const CItemParamData row = items.Get(CItemManager::ADDPARAMSTARTID + a);
+        const CItemParamData row = items.Get(CItemParam::ADDPARAMSTARTID + a);
         if (row.m_TypeParam2 == addParam)
         {
             sum += row.m_TypeParam;

@@ -1,6 +1,5 @@
 #include "core/data/CEquipData.h"
 
-#include "chara/CChara.h"
 #include "core/data/CCharaData.h"
 #include "core/data/CDataLink.h"
 #include "core/data/CGameTables.h"
@@ -172,6 +171,34 @@ bool CEquipData::IsWeapon() const
     }
 }
 
+namespace
+{
+// A float product beyond the int range would be undefined to convert; it saturates instead.
+int TruncToInt(float value)
+{
+    if (value >= 2147483520.0f)
+    {
+        return 2147483520;
+    }
+    if (value <= -2147483648.0f)
+    {
+        return -2147483647 - 1;
+    }
+    return static_cast<int>(value);
+}
+} // namespace
+
+void CEquipData::CalcWeaponMasteryLevel(int lv, int& atk, int& tec)
+{
+    if (lv == 0)
+    {
+        return;  // exactly as they are, also beyond float precision
+    }
+    const float x = 1.0f + 0.065f * static_cast<float>(lv);
+    atk = TruncToInt(x * static_cast<float>(atk));
+    tec = TruncToInt(x * static_cast<float>(tec));
+}
+
 void CEquipData::GetAtkAndTec(int& atk, int& tec) const
 {
     CGameDataLink* game = CDataLink::GameData();
@@ -203,7 +230,7 @@ void CEquipData::GetAtkAndTec(int& atk, int& tec) const
     {
         level = game->SkillData().GetTotalParam(static_cast<CSkillParamData::eTYPE>(masteryType));
     }
-    CChara::_CalcSkillWeaponMasteryLevel(level, atk, tec);
+    CalcWeaponMasteryLevel(level, atk, tec);
 }
 
 int CEquipData::GetAtk() const

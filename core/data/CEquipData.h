@@ -65,6 +65,8 @@ public:
     int GetBulletNum() const;
     bool IsWeapon() const;
     void GetAtkAndTec(int& atk, int& tec) const;
+    // Weapon mastery: both values times 1 + 0.065 lv in single precision, truncated toward zero.
+    static void CalcWeaponMasteryLevel(int lv, int& atk, int& tec);
     int GetAtk() const;
     int GetTec() const;
     std::string GetName(bool bForce, bool bEnter) const;

@@ -10,8 +10,8 @@
 #include "core/data/CStringParam.h"
 #include "core/data/CTutorialParam.h"
 #include "core/data/CZonePointParam.h"
-#include "mission/CDemoParam.h"
-#include "mission/CFieldParam.h"
+#include "core/data/CDemoParam.h"
+#include "core/data/CFieldParam.h"
 
 #include <string>
 

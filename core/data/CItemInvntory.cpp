@@ -4,7 +4,6 @@
 #include "core/data/CGameTables.h"
 #include "engine/base/Log.h"
 #include "engine/base/Utf.h"
-#include "mission/CItemManager.h"
 
 #include <algorithm>
 
@@ -238,7 +237,7 @@ void CItemInvntory::CItemInvntoryList::MakeList(int useType, bool bAddParam, boo
         {
             continue;
         }
-        const bool addParam = CItemManager::IsAddParamItem(row.m_Id);
+        const bool addParam = CItemParam::IsAddParamItem(row.m_Id);
         if ((bNotAddParam && addParam) || (bAddParam && !addParam))
         {
             continue;

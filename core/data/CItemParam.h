@@ -66,6 +66,10 @@ class CItemParam
 public:
     static constexpr size_t ROW_MAX = 480;  // the inventory's bit sets hold 480 save indexes
     static constexpr int RANDOMITEMGROUP_MAX = 10;
+    // Add-parameter (stat-raising) items; an equipment slot value v stands for item id 6000 + v.
+    static constexpr int ADDPARAMSTARTID = 6000;
+    static constexpr int ADDPARAMSTARTIDEND = 6999;
+    static bool IsAddParamItem(int id) { return id >= ADDPARAMSTARTID && id <= ADDPARAMSTARTIDEND; }
 
     std::vector<CItemParamData> m_Param;
 

@@ -1,5 +1,5 @@
 #include "anim/CFontManager.h"
-#include "core/GameComponents.h"
+#include "anim/RegisterAnimComponents.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Content.h"
 #include "engine/render/Texture.h"
@@ -178,7 +178,7 @@ TEST(ShippedFonts, LoadFromTheManagerSceneWithIconsAndKerning)
 {
     engine::World world;
     engine::Content::SetRoot(GAME_CONTENT_DIR);
-    RegisterGameComponents();
+    RegisterAnimComponents();
     engine::LogCapture log;
     ASSERT_NE(world.GetSceneManager().LoadScene("fontmanager"), nullptr);
     CFontManager* manager = CFontManager::Instance();

@@ -1,5 +1,5 @@
 #include "core/CGameManager.h"
-#include "core/GameComponents.h"
+#include "app/GameRoot.h"
 #include "core/libdef.h"
 #include "engine/base/Log.h"
 #include "engine/base/Utf.h"
@@ -115,6 +115,31 @@ TEST_F(GameManagerTest, OneFrameDelayStartsTheNextScreenLater)
     // the character-making screen was ended, its scene unloaded
     EXPECT_EQ(m_World.FindScene("charamakemenu"), nullptr);
     EXPECT_NE(engine::GameObject::Find("basemenu"), nullptr);
+}
+
+// A status is its row of the table: the start action, then its scene; the end action on leaving; and
+// without a row nothing starts.
+TEST_F(GameManagerTest, AStatusDoesWhatItsRowSays)
+{
+    RunStartUp();
+    static std::vector<std::string> calls;
+    calls.clear();
+    const CGameManager::sStatusRow rows[] = {
+        {GS::RESULT, "staffroll", [](CGameManager&) { calls.push_back("start"); }, [] { calls.push_back("end"); }},
+    };
+    const auto shipped = CGameManager::ms_Hooks.m_StatusTable;
+    CGameManager::ms_Hooks.m_StatusTable = rows;
+    m_GM->SetGameStatus(GS::RESULT);
+    Frame();
+    EXPECT_EQ(calls, std::vector<std::string>{"start"});
+    EXPECT_EQ(Pending(), std::vector<std::string>{"staffroll"});
+    EXPECT_EQ(m_GM->GetStep(), CGameManager::STEP_MAIN);
+    m_GM->SetGameStatus(GS::SYSTEMMENU); // no row here
+    Frame();
+    CGameManager::ms_Hooks.m_StatusTable = shipped;
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "end"}));
+    EXPECT_EQ(m_GM->GetStep(), CGameManager::STEP_INIT);
+    EXPECT_TRUE(Pending().empty());
 }
 
 TEST_F(GameManagerTest, LogoStaysInInit)

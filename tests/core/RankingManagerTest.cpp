@@ -1,6 +1,6 @@
 #include "core/CGameManager.h"
 #include "core/CRankingManager.h"
-#include "core/GameComponents.h"
+#include "app/GameRoot.h"
 #include "engine/platform/Content.h"
 #include "engine/scene/World.h"
 

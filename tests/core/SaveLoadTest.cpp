@@ -1,7 +1,7 @@
 #include "core/CGameData.h"
 #include "core/CGameManager.h"
 #include "core/CSaveLoad.h"
-#include "core/GameComponents.h"
+#include "app/GameRoot.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Content.h"
 #include "engine/platform/Storage.h"

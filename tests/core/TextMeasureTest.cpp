@@ -1,4 +1,5 @@
 #include "anim/CFontManager.h"
+#include "anim/RegisterAnimComponents.h"
 #include "core/libdef.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,6 +22,7 @@ class TextMeasureTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        RegisterAnimComponents(); // text measuring asks the fonts through it
         auto* manager = engine::GameObject::Create("fontmanager")->AddComponent<CFontManager>();
         auto table = std::make_shared<CFontParam>();
         for (auto [code, advance] : std::initializer_list<std::pair<int, float>>{

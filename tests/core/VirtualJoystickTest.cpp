@@ -197,19 +197,20 @@ TEST_F(VirtualJoystickTest, ElevenTapsReuseTheFirstPooledEffect)
         engine::Input::TouchDown(i + 1, {600.0f + 10.0f * i, 600.0f});
         engine::Input::TouchUp(i + 1);
         Frame();
-        CGIndTapEffect* e = m_Vj->GetTapEffectPool()[static_cast<size_t>(i % 10)].Get();
+        GameObject* e = m_Vj->GetTapEffectPool()[static_cast<size_t>(i % 10)].Get();
         ASSERT_NE(e, nullptr);
-        EXPECT_TRUE(e->GetGameObject()->IsActiveSelf());
+        EXPECT_NE(e->GetComponent<CGIndTapEffect>(), nullptr);
+        EXPECT_TRUE(e->IsActiveSelf());
         // the higher of the two canvases holds it, where the touch began
-        EXPECT_EQ(e->GetTransform()->GetParent(), ray->transform());
-        EXPECT_NEAR(e->GetTransform()->GetPosition().x, 600.0f + 10.0f * i, 1e-3f);
+        EXPECT_EQ(e->GetTransform().GetParent(), ray->transform());
+        EXPECT_NEAR(e->GetTransform().GetPosition().x, 600.0f + 10.0f * i, 1e-3f);
     }
     EXPECT_EQ(m_Vj->GetTapEffectCurrentPoolCount(), 1);
     // each plays once and hides
     for (int i = 0; i < 40; ++i)
         Frame();
     for (const auto& e : m_Vj->GetTapEffectPool())
-        EXPECT_FALSE(e->GetGameObject()->IsActiveSelf());
+        EXPECT_FALSE(e->IsActiveSelf());
 }
 
 TEST_F(VirtualJoystickTest, TypesShowTheirControlsAndStartClean)

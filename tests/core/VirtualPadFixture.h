@@ -2,7 +2,7 @@
 
 #include "core/CInputManager.h"
 #include "core/CVirtualJoystick.h"
-#include "core/RegisterCoreComponents.h"
+#include "app/GameRoot.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
@@ -32,7 +32,7 @@ public:
         engine::InputBindings::SetDefaults();
         engine::Content::SetRoot(GAME_CONTENT_DIR);
         engine::Template::ClearCache();
-        RegisterCoreComponents();
+        RegisterGameComponents();
         m_World = std::make_unique<engine::World>();
         m_World->CreateScene("test");
         if (bController)

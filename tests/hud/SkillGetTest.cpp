@@ -1,5 +1,5 @@
 #include "core/CGameManager.h"
-#include "core/GameComponents.h"
+#include "app/GameRoot.h"
 #include "engine/platform/Content.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"

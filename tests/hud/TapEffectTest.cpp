@@ -1,4 +1,5 @@
 #include "core/RegisterCoreComponents.h"
+#include "hud/RegisterHudComponents.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Content.h"
@@ -25,6 +26,7 @@ protected:
         Content::SetRoot(GAME_CONTENT_DIR);
         Template::ClearCache();
         RegisterCoreComponents();
+        RegisterHudComponents();
         m_World.CreateScene("test");
     }
     void TearDown() override { Log::SetConsoleEnabled(true); }

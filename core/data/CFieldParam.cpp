@@ -1,4 +1,4 @@
-#include "mission/CFieldParam.h"
+#include "core/data/CFieldParam.h"
 
 #include "core/data/CDataLink.h"
 

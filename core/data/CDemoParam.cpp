@@ -1,4 +1,4 @@
-#include "mission/CDemoParam.h"
+#include "core/data/CDemoParam.h"
 
 void CDemoParamData::ReadRow(CTableRow& r)
 {

@@ -1,0 +1,129 @@
+// The composition root: the one place that knows every folder of the game.
+#include "app/GameRoot.h"
+
+#include "anim/RegisterAnimComponents.h"
+#include "chara/RegisterCharaComponents.h"
+#include "core/CGameManager.h"
+#include "core/CVirtualJoystick.h"
+#include "core/RegisterCoreComponents.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "hud/CGIndNowLoading.h"
+#include "hud/RegisterHudComponents.h"
+#include "menus/RegisterMenuComponents.h"
+#include "menus/hub/CBaseMenu.h"
+#include "menus/hub/CMissionSelectMenu.h"
+#include "menus/hub/CSkillTreeMenu.h"
+#include "menus/weapon/CWpnConstMenu.h"
+#include "mission/CDemo.h"
+#include "mission/CSceneLoader.h"
+#include "mission/CSceneManager.h"
+#include "mission/RegisterMissionComponents.h"
+#include "screens/CCharaMakeMenu.h"
+#include "screens/CGIndJournalMenu.h"
+#include "screens/CMissionFaild.h"
+#include "screens/CResult.h"
+#include "screens/CStaffRoll.h"
+#include "screens/CSystemMenu.h"
+#include "screens/CTitle.h"
+#include "screens/RegisterScreenComponents.h"
+#include "stage/CCameraHelper.h"
+#include "stage/CFade.h"
+#include "stage/CSoundManager.h"
+#include "stage/RegisterStageComponents.h"
+
+namespace
+{
+using GM = CGameManager;
+
+// The status machine: per status the screen scene it loads and what starting and ending it does.
+// A screen of its own is one row here; the menus of the hub also end the demo playing behind them.
+const GM::sStatusRow STATUS_TABLE[] = {
+    {GM::DEBUG, nullptr,
+     [](GM&) {
+         CCameraHelper::EnablePostEffect(false);
+         if (CVirtualJoystick* vj = CVirtualJoystick::Instance())
+             vj->SetType(CVirtualJoystick::GAMEPAD);
+     },
+     nullptr},
+    {GM::TITLE, "title", nullptr, &CTitle::Term},
+    {GM::BASEMENU, "basemenu", nullptr,
+     [] {
+         CDemo::Term();
+         CBaseMenu::Term();
+     }},
+    {GM::WEAPONCONSTRUCTIONMENU, "weaponconstructionmenu", nullptr,
+     [] {
+         CDemo::Term();
+         CWpnConstMenu::Term();
+     }},
+    {GM::SKILLTREEMENU, "skilltreemenu", nullptr,
+     [] {
+         CDemo::Term();
+         CSkillTreeMenu::Term();
+     }},
+    {GM::MISSIONMENU, "missionselectmenu", nullptr,
+     [] {
+         CDemo::Term();
+         CMissionSelectMenu::Term();
+     }},
+    {GM::SYSTEMMENU, "systemmenu", nullptr, &CSystemMenu::Term},
+    {GM::GAME, nullptr,
+     [](GM& gm) {
+         CCameraHelper::EnablePostEffect(gm.m_bPostEffect);
+         CSceneManager::InitScene();
+     },
+     &CSceneManager::TermScene},
+    {GM::RESULT, "result", nullptr, &CResult::Term},
+    {GM::MISSIONFAILD, "missionfaild", nullptr, &CMissionFaild::Term},
+    {GM::ENDING, "staffroll", nullptr, &CStaffRoll::Term},
+    {GM::DEMO, nullptr,
+     [](GM& gm) {
+         const std::string name = engine::Format("demo{0:D4}", {gm.m_ReqDemoNo});
+         engine::Log::Info(name);
+         CDemo::m_CurrentDemoName = name;
+         CSceneLoader::LoadLevelAdditiveAsync(name);
+     },
+     &CDemo::Term},
+    {GM::CHARAMAKEMENU, "charamakemenu", nullptr, &CCharaMakeMenu::Term},
+};
+
+void SetGameManagerHooks()
+{
+    GM::sHooks& h = GM::ms_Hooks;
+    h.m_StatusTable = STATUS_TABLE;
+    h.m_LoadSceneAsync = &CSceneLoader::LoadLevelAdditiveAsync;
+    h.m_LoadingSceneNum = &CSceneLoader::GetNum;
+    h.m_ShowNowLoading = [](bool bShow) {
+        if (CGIndNowLoading* loading = CGIndNowLoading::Instance())
+            loading->SetForceDisp(bShow);
+    };
+    h.m_AddManagers = [](engine::Transform* root) {
+        engine::GameObject::Create("SceneManager", root)->AddComponent<CSceneManager>();
+    };
+    h.m_StartUp = &CGIndJournalMenu::Load;
+    h.m_StartUpDone = [] {
+        if (CFade* fade = CFade::Instance())
+            fade->CreateBackTexture();
+        CCameraHelper::UpdateTorchLightFilter(true);
+    };
+    h.m_SoundPause = [](bool bPause) {
+        CSoundManager::SetBGMTmpVolumeAll(bPause ? 0.25f : 1.0f);
+        CSoundManager::SetVoicePause(bPause);
+    };
+}
+} // namespace
+
+void RegisterGameComponents()
+{
+    RegisterCoreComponents();
+    RegisterAnimComponents();
+    RegisterStageComponents();
+    RegisterCharaComponents();
+    RegisterMissionComponents();
+    RegisterHudComponents();
+    RegisterMenuComponents();
+    RegisterScreenComponents();
+    SetGameManagerHooks();
+}

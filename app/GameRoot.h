@@ -1,0 +1,6 @@
+#pragma once
+
+// Assembles the game: registers every component type that scene and template files may name, and
+// sets the seams through which the lower layers reach the higher ones (the game manager's status
+// table and start-up steps among them). Call once at start-up, before the first scene loads.
+void RegisterGameComponents();

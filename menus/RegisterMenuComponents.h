@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the hub and weapon menu types.
+void RegisterMenuComponents();

@@ -1,0 +1,18 @@
+#include "mission/RegisterMissionComponents.h"
+
+#include "core/data/CDataLink.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "mission/CDemo.h"
+#include "mission/CSceneLoader.h"
+#include "mission/CSceneManager.h"
+
+void RegisterMissionComponents()
+{
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<CSceneLoader>("CSceneLoader");
+    ComponentRegistry::Register<CDemo>("CDemo");
+    CDataLink::ms_RunningMissionId = [] {
+        const CSceneManager* sm = CSceneManager::GetInstance();
+        return sm ? sm->m_MissionId : 0;
+    };
+}

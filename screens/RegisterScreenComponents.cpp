@@ -1,0 +1,22 @@
+#include "screens/RegisterScreenComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "screens/CCharaMakeMenu.h"
+#include "screens/CGIndJournalMenu.h"
+#include "screens/CMissionFaild.h"
+#include "screens/CResult.h"
+#include "screens/CStaffRoll.h"
+#include "screens/CSystemMenu.h"
+#include "screens/CTitle.h"
+
+void RegisterScreenComponents()
+{
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<CTitle>("CTitle");
+    ComponentRegistry::Register<CSystemMenu>("CSystemMenu");
+    ComponentRegistry::Register<CResult>("CResult");
+    ComponentRegistry::Register<CMissionFaild>("CMissionFaild");
+    ComponentRegistry::Register<CStaffRoll>("CStaffRoll");
+    ComponentRegistry::Register<CCharaMakeMenu>("CCharaMakeMenu");
+    ComponentRegistry::Register<CGIndJournalMenu>("CGIndJournalMenu");
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the screen types.
+void RegisterScreenComponents();

@@ -1,0 +1,4 @@
+#pragma once
+// Reaching down is allowed.
+#include "core/libdef.h"
+#include "engine/base/Log.h"

@@ -37,8 +37,16 @@ namespace
 {
 using GM = CGameManager;
 
+// The menus of the hub also end the demo playing behind them.
+template <void (*Term)()>
+void EndHubMenu()
+{
+    CDemo::Term();
+    Term();
+}
+
 // The status machine: per status the screen scene it loads and what starting and ending it does.
-// A screen of its own is one row here; the menus of the hub also end the demo playing behind them.
+// A screen of its own is one row here.
 const GM::sStatusRow STATUS_TABLE[] = {
     {GM::DEBUG, nullptr,
      [](GM&) {
@@ -48,26 +56,10 @@ const GM::sStatusRow STATUS_TABLE[] = {
      },
      nullptr},
     {GM::TITLE, "title", nullptr, &CTitle::Term},
-    {GM::BASEMENU, "basemenu", nullptr,
-     [] {
-         CDemo::Term();
-         CBaseMenu::Term();
-     }},
-    {GM::WEAPONCONSTRUCTIONMENU, "weaponconstructionmenu", nullptr,
-     [] {
-         CDemo::Term();
-         CWpnConstMenu::Term();
-     }},
-    {GM::SKILLTREEMENU, "skilltreemenu", nullptr,
-     [] {
-         CDemo::Term();
-         CSkillTreeMenu::Term();
-     }},
-    {GM::MISSIONMENU, "missionselectmenu", nullptr,
-     [] {
-         CDemo::Term();
-         CMissionSelectMenu::Term();
-     }},
+    {GM::BASEMENU, "basemenu", nullptr, &EndHubMenu<&CBaseMenu::Term>},
+    {GM::WEAPONCONSTRUCTIONMENU, "weaponconstructionmenu", nullptr, &EndHubMenu<&CWpnConstMenu::Term>},
+    {GM::SKILLTREEMENU, "skilltreemenu", nullptr, &EndHubMenu<&CSkillTreeMenu::Term>},
+    {GM::MISSIONMENU, "missionselectmenu", nullptr, &EndHubMenu<&CMissionSelectMenu::Term>},
     {GM::SYSTEMMENU, "systemmenu", nullptr, &CSystemMenu::Term},
     {GM::GAME, nullptr,
      [](GM& gm) {

@@ -1,24 +1,11 @@
 # The game's own code: one static library per folder over the engine, each linking only the layers
-# below it (the layer table is in README.md; tools/check_layers.py holds the include rule to it).
+# below it (the layer table is in README.md; tools/check_layers.cmake holds the include rule to it).
 # Sources are picked up by folder, so adding a file needs no edit here; a new include of another
 # folder of the same layer needs that folder in DEPS.
+include(${PROJECT_SOURCE_DIR}/cmake/FolderLibrary.cmake)
 function(game_library name)
-  cmake_parse_arguments(L "" "" "FOLDERS;DEPS" ${ARGN})
-  if(NOT L_FOLDERS)
-    set(L_FOLDERS ${name})
-  endif()
-  set(srcs "")
-  foreach(folder ${L_FOLDERS})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-    list(APPEND srcs ${found})
-  endforeach()
-  if(NOT srcs)
-    set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-  endif()
-  add_library(game_${name} STATIC ${srcs})
-  target_include_directories(game_${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(game_${name} PUBLIC ${L_DEPS})
-  set_target_properties(game_${name} PROPERTIES LINKER_LANGUAGE CXX)
+  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  folder_library(game_${name} FOLDERS ${PROJECT_SOURCE_DIR}/${name} DEPS ${L_DEPS})
 endfunction()
 
 # The base library, the records and tables, saves and the game manager.

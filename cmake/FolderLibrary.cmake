@@ -1,0 +1,18 @@
+# One static library from the .cpp files below some source folders. Sources are picked up by folder,
+# so adding a file needs no edit; DEPS are what the folders may use.
+#   folder_library(<target> FOLDERS <folder>... DEPS <target>...)
+function(folder_library target)
+  cmake_parse_arguments(L "" "" "FOLDERS;DEPS" ${ARGN})
+  set(srcs "")
+  foreach(folder ${L_FOLDERS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${folder}/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  if(NOT srcs)
+    set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${L_DEPS})
+  set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX)
+endfunction()

@@ -198,11 +198,10 @@ int main(int argc, char** argv)
                 if (opt.m_bFrameStats)
                     frameStats.AddFrame(engine::Graphics::LastFrameStats(),
                                         std::chrono::duration<double>(Clock::now() - stepStart).count(), dt);
-                if (!opt.m_bHeadless)
-                {
+                if (device)
                     device->Present();
+                if (!opt.m_bHeadless)
                     engine::Window::SwapBuffers();
-                }
             }
             if (!opt.m_Screenshot.empty() && !device->SaveScreenshot(opt.m_Screenshot))
             {

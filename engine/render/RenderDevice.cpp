@@ -257,7 +257,12 @@ void RenderDevice::Resize(int width, int height)
 void RenderDevice::Present()
 {
     if (m_Kind != Kind::Window)
+    {
+        // Without a swap nothing ends the frame, and the driver queues every frame's commands and
+        // buffers without bound: hand the frame over to it.
+        glFlush();
         return;
+    }
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     int w = Width(), h = Height();
     if (window)

@@ -50,8 +50,8 @@ public:
     // A new main target of this size (contents lost).
     void Resize(int width, int height);
 
-    // Window: copies the main target to the window's back buffer, scaled to the drawable; the
-    // window then swaps. Headless: nothing.
+    // Ends a frame. Window: copies the main target to the window's back buffer, scaled to the
+    // drawable; the window then swaps. Headless: flushes, as nothing else would.
     void Present();
 
     // The main target as RGB, top row first.

@@ -36,6 +36,8 @@ passed=0
 
 echo "== normal build"
 run_suite build
+# Leaks inside system libraries (the GL driver, D-Bus) are not ours: suppressed by library name.
+export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 echo "== address and undefined-behaviour sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DGAME_SANITIZE=ON -DGAME_BENCH=OFF

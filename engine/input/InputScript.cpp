@@ -1,6 +1,7 @@
 #include "engine/input/InputScript.h"
 
 #include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/VirtualButtons.h"
 
@@ -9,8 +10,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace engine
 {
@@ -27,7 +30,8 @@ static_assert(std::size(PAD_AXIS_NAMES) == static_cast<size_t>(PadAxis::Count));
 // One script may not ask for more than this many frames; a typo such as 1e9 would otherwise
 // make a replay that never reaches its input.
 constexpr int64_t MAX_FRAME = 100000000;
-// the ids taps use, apart from the ones a script names
+// Touch ids a script may name; taps take ids above the largest one named.
+constexpr int64_t MAX_TOUCH_ID = 999999999;
 constexpr int TAP_ID_BASE = 1000000;
 
 int IndexOf(const char* const* names, size_t count, std::string_view name)
@@ -52,6 +56,16 @@ bool ParseInt(std::string_view s, int64_t& out)
     return r.ec == std::errc() && r.ptr == end;
 }
 
+std::string Range(float lo, float hi)
+{
+    auto text = [](float v) {
+        std::ostringstream o;
+        o << v;
+        return o.str();
+    };
+    return text(lo) + ".." + text(hi);
+}
+
 bool ParseDown(std::string_view s, bool& out)
 {
     if (s == "down")
@@ -71,7 +85,11 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
     std::string line;
     int lineNo = 0;
     int64_t lastFrame = 0;
-    int nextTap = TAP_ID_BASE;
+    int64_t latestFrame = 0; // the largest frame so far, and its line
+    int latestLine = 0;
+    int64_t largestTouchId = -1;
+    std::vector<size_t> taps; // indices of tap downs; their ids are given at the end
+    const glm::vec2 screen = Input::GetScreenSize();
     auto fail = [&](const std::string& what) {
         error = "line " + std::to_string(lineNo) + ": " + what;
         return nullptr;
@@ -99,12 +117,24 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
         if (frame > MAX_FRAME)
             return fail("frame " + w[0] + " is too far");
         lastFrame = frame;
+        if (frame < latestFrame)
+            script->m_Warnings.push_back("line " + std::to_string(lineNo) + ": frame " + std::to_string(frame) +
+                                         " comes before frame " + std::to_string(latestFrame) + " of line " +
+                                         std::to_string(latestLine) + "; the events play in frame order");
+        else
+        {
+            latestFrame = frame;
+            latestLine = lineNo;
+        }
 
         Event e;
         e.m_Frame = frame;
         e.m_Line = lineNo;
         const std::string& cmd = w[1];
         auto need = [&](size_t n) { return w.size() == n + 2; };
+        auto onScreen = [&](glm::vec2 p) { return p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y; };
+        const std::string screenRange =
+            "0..0 to " + std::to_string(static_cast<int>(screen.x)) + ".." + std::to_string(static_cast<int>(screen.y));
         if (cmd == "key")
         {
             if (!need(2) || !ParseDown(w[3], e.m_bDown))
@@ -138,12 +168,20 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
             e.m_Code = IndexOf(PAD_AXIS_NAMES, std::size(PAD_AXIS_NAMES), w[2]);
             if (e.m_Code < 0)
                 return fail("unknown pad axis \"" + w[2] + "\"");
+            const bool bTrigger = w[2] == "lefttrigger" || w[2] == "righttrigger";
+            const float lo = bTrigger ? 0.0f : -1.0f;
+            if (e.m_Value < lo || e.m_Value > 1.0f)
+                return fail("pad axis " + w[2] + " value " + w[3] + " is outside " + Range(lo, 1.0f));
             e.m_Kind = Kind::PadAxis;
         }
         else if (cmd == "axis")
         {
             if (!need(2) || !ParseFloat(w[3], e.m_Value))
                 return fail("axis NAME VALUE");
+            if (!InputBindings::FindAxis(w[2]))
+                return fail("unknown axis \"" + w[2] + "\"");
+            if (e.m_Value < -1.0f || e.m_Value > 1.0f)
+                return fail("axis " + w[2] + " value " + w[3] + " is outside -1..1");
             e.m_Kind = Kind::Axis;
             e.m_Name = w[2];
         }
@@ -151,14 +189,20 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
         {
             if (!need(2) || !ParseDown(w[3], e.m_bDown))
                 return fail("button NAME down|up");
+            const auto& names = VirtualButtons::Names();
+            if (std::find(names.begin(), names.end(), std::string_view(w[2])) == names.end())
+                return fail("unknown on-screen button \"" + w[2] + "\"");
             e.m_Kind = Kind::Button;
             e.m_Name = w[2];
         }
         else if (cmd == "touch")
         {
             int64_t id = 0;
-            if (w.size() < 4 || !ParseInt(w[2], id) || id < 0 || id >= TAP_ID_BASE)
+            if (w.size() < 4 || !ParseInt(w[2], id))
                 return fail("touch ID down X Y | touch ID move X Y | touch ID up");
+            if (id < 0 || id > MAX_TOUCH_ID)
+                return fail("touch id " + w[2] + " is outside 0.." + std::to_string(MAX_TOUCH_ID));
+            largestTouchId = std::max(largestTouchId, id);
             e.m_Code = static_cast<int>(id);
             if (w[3] == "up" && need(2))
                 e.m_Kind = Kind::TouchUp;
@@ -167,16 +211,20 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
                 e.m_Kind = w[3] == "down" ? Kind::TouchDown : Kind::TouchMove;
             else
                 return fail("touch ID down X Y | touch ID move X Y | touch ID up");
+            if (e.m_Kind != Kind::TouchUp && !onScreen(e.m_Position))
+                return fail("touch position " + w[4] + " " + w[5] + " is off the screen (" + screenRange + ")");
         }
         else if (cmd == "tap")
         {
             if (!need(2) || !ParseFloat(w[2], e.m_Position.x) || !ParseFloat(w[3], e.m_Position.y))
                 return fail("tap X Y");
+            if (!onScreen(e.m_Position))
+                return fail("tap position " + w[2] + " " + w[3] + " is off the screen (" + screenRange + ")");
             e.m_Kind = Kind::TouchDown;
-            e.m_Code = nextTap++;
             Event up = e;
             up.m_Kind = Kind::TouchUp;
             up.m_Frame = frame + 1;
+            taps.push_back(script->m_Events.size());
             script->m_Events.push_back(e);
             script->m_Events.push_back(up);
             continue;
@@ -187,6 +235,13 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
         }
         script->m_Events.push_back(std::move(e));
     }
+    // Taps take ids no touch line uses, so a recording of a replayed tap replays again.
+    int nextTap = static_cast<int>(std::max<int64_t>(TAP_ID_BASE, largestTouchId + 1));
+    for (size_t i : taps)
+    {
+        script->m_Events[i].m_Code = nextTap;
+        script->m_Events[i + 1].m_Code = nextTap++;
+    }
     std::stable_sort(script->m_Events.begin(), script->m_Events.end(),
                      [](const Event& a, const Event& b) { return a.m_Frame < b.m_Frame; });
     error.clear();
@@ -195,6 +250,12 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
 
 std::shared_ptr<InputScript> InputScript::Load(const std::string& path, std::string& error)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+    {
+        error = path + ": is a folder, not a script";
+        return nullptr;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file)
     {

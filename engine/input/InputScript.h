@@ -21,7 +21,8 @@ namespace engine
 //   button NAME down|up        an on-screen button pressed or released by name
 //   touch ID down X Y | touch ID move X Y | touch ID up
 //   tap X Y                    a touch that begins on this frame and lifts on the next
-// Screen positions are pixels from the bottom-left corner. '#' starts a comment.
+// Screen positions are pixels from the bottom-left corner, on the screen. '#' starts a comment.
+// Names, values and positions out of range are refused; lines out of frame order are warned of.
 class InputScript
 {
 public:
@@ -54,12 +55,15 @@ public:
 
     const std::vector<Event>& Events() const { return m_Events; }
     int64_t LastFrame() const { return m_Events.empty() ? -1 : m_Events.back().m_Frame; }
+    // What parsed but looks like a mistake ("line N: ..."), for the caller to log.
+    const std::vector<std::string>& Warnings() const { return m_Warnings; }
 
     // Feeds every event of that frame into Input. Called by Input::NewFrame.
     void Apply(int64_t frame);
 
 private:
     std::vector<Event> m_Events; // sorted by frame, then file order
+    std::vector<std::string> m_Warnings;
     size_t m_Next = 0;
 };
 

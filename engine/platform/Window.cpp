@@ -4,7 +4,9 @@
 #include "engine/platform/Screen.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <utility>
 #include <vector>
@@ -26,6 +28,23 @@ namespace
         {
             *error = text;
         }
+    }
+
+    // Keeps every shared library loaded so far (the GL driver and what it pulled in) loaded until
+    // exit. Closing the window unloads the driver, and a leak report then shows the driver's frames
+    // as an unknown module, which no suppression by library name can match.
+    void PinLoadedLibraries()
+    {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                if (info->dlpi_name && info->dlpi_name[0] != '\0')
+                {
+                    // RTLD_NOLOAD: only marks a library that is loaded; the handle stays open on purpose.
+                    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                }
+                return 0;
+            },
+            nullptr);
     }
 
     void UpdateScreenSize()
@@ -75,6 +94,7 @@ bool Window::Open(const std::string& title, int width, int height, std::string* 
         return false;
     }
     SDL_GL_MakeCurrent(s_Window, s_Context);
+    PinLoadedLibraries();
     if (SDL_GL_SetSwapInterval(1) != 0)
     {
         Log::Info("vertical sync is not available");

@@ -238,10 +238,18 @@ TEST_F(InputTest, BadScriptsNameTheirLine)
         {"0 axis LeftRight nan\n", "axis NAME VALUE"},
         {"0 axis LeftRight 1 2\n", "axis NAME VALUE"},
         {"0 touch 1 down 5\n", "touch ID"},
-        {"0 touch -4 up\n", "touch ID"},
+        {"0 touch -4 up\n", "touch id -4 is outside"},
         {"0 tap 1\n", "tap X Y"},
         {"0 warp 1 2\n", "unknown command"},
         {"999999999999 key Space down\n", "too far"},
+        {"0 button Fire9 down\n", "line 1: unknown on-screen button \"Fire9\""},
+        {"0 axis NoSuchAxis 1\n", "unknown axis \"NoSuchAxis\""},
+        {"0 axis HorizontalAnalog_1 1.5\n", "value 1.5 is outside -1..1"},
+        {"0 padaxis leftx -2\n", "outside -1..1"},
+        {"0 padaxis lefttrigger -0.5\n", "outside 0..1"},
+        {"0 touch 1000000000 up\n", "touch id 1000000000 is outside"},
+        {"0 touch 1 down 1281 5\n", "off the screen"},
+        {"0 tap 5 -1\n", "off the screen"},
     };
     for (const auto& [text, want] : cases)
     {
@@ -252,6 +260,39 @@ TEST_F(InputTest, BadScriptsNameTheirLine)
     std::string error;
     EXPECT_EQ(InputScript::Load("/nonexistent/script.txt", error), nullptr);
     EXPECT_NE(error.find("cannot be read"), std::string::npos);
+    EXPECT_EQ(InputScript::Load(GAME_TEST_DATA_DIR, error), nullptr);
+    EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+}
+
+TEST_F(InputTest, ScriptWarnsOfLinesOutOfFrameOrder)
+{
+    std::string error;
+    auto script = InputScript::Parse("5 key Space down\n+2 key Space up\n3 pad a down\n9 pad a up\n", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->Warnings().size(), 1u);
+    EXPECT_EQ(script->Warnings()[0], "line 3: frame 3 comes before frame 7 of line 2; the events play in frame order");
+    EXPECT_EQ(script->Events().front().m_Line, 3);
+}
+
+TEST_F(InputTest, ARecordedReplayOfTapsReplaysAgain)
+{
+    // a replayed tap records the id it played with; that recording must parse, and its own taps
+    // must not take that id
+    InputRecorder::Start();
+    std::string error;
+    Input::SetScript(InputScript::Parse("0 tap 100 50\n", error));
+    for (int f = 0; f < 3; ++f)
+        Input::NewFrame();
+    const std::string text = InputRecorder::Stop();
+    Input::Reset();
+    auto again = InputScript::Parse(text + "0 tap 200 60\n", error);
+    ASSERT_TRUE(again) << text << error;
+    std::vector<int> downIds;
+    for (const auto& e : again->Events())
+        if (e.m_Kind == InputScript::Kind::TouchDown)
+            downIds.push_back(e.m_Code);
+    ASSERT_EQ(downIds.size(), 2u) << text;
+    EXPECT_NE(downIds[0], downIds[1]);
 }
 
 TEST_F(InputTest, SdlEventsFeedKeysMouseAndFingers)

@@ -8,6 +8,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Content.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Storage.h"
 #include "engine/platform/Window.h"
 #include "engine/render/FrameStats.h"
@@ -17,12 +18,18 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UIRenderer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace
 {
@@ -49,12 +56,22 @@ void Usage()
                stderr);
 }
 
-bool ParseNumber(const char* text, long long& out)
+// A whole number within lo..hi, or false with a message naming the flag, the value and the range.
+bool ParseNumber(const std::string& flag, const char* text, long long lo, long long hi, long long& out)
 {
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(text, &end, 10);
-    return end && *end == '\0' && end != text;
+    const bool bNumber = end && end != text && *end == '\0';
+    if (bNumber && errno != ERANGE && out >= lo && out <= hi)
+        return true;
+    std::fprintf(stderr, "game: %s '%s' is %s; it takes a whole number from %lld to %lld\n", flag.c_str(), text,
+                 bNumber ? "out of range" : "not a whole number", lo, hi);
+    return false;
 }
+
+constexpr const char* VALUE_FLAGS[] = {"--frames",     "--data-dir", "--content-dir",  "--seed",
+                                       "--screenshot", "--scene",    "--input-script", "--record-input"};
 
 bool Parse(int argc, char** argv, Options& opt)
 {
@@ -62,17 +79,29 @@ bool Parse(int argc, char** argv, Options& opt)
     {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
+        if (!hasValue && std::find(std::begin(VALUE_FLAGS), std::end(VALUE_FLAGS), arg) != std::end(VALUE_FLAGS))
+        {
+            std::fprintf(stderr, "game: %s needs a value\n", arg.c_str());
+            return false;
+        }
         long long n = 0;
         if (arg == "--headless")
             opt.m_bHeadless = true;
-        else if (arg == "--frames" && hasValue && ParseNumber(argv[++i], n) && n >= 0)
+        else if (arg == "--frames")
+        {
+            // a trillion frames is centuries at 60 a second
+            if (!ParseNumber(arg, argv[++i], 0, 1000000000000LL, n))
+                return false;
             opt.m_Frames = n;
+        }
         else if (arg == "--data-dir" && hasValue)
             opt.m_DataDir = argv[++i];
         else if (arg == "--content-dir" && hasValue)
             opt.m_ContentDir = argv[++i];
-        else if (arg == "--seed" && hasValue && ParseNumber(argv[++i], n))
+        else if (arg == "--seed")
         {
+            if (!ParseNumber(arg, argv[++i], 0, UINT32_MAX, n))
+                return false;
             opt.m_bSeed = true;
             opt.m_Seed = static_cast<uint32_t>(n);
         }
@@ -96,6 +125,76 @@ bool Parse(int argc, char** argv, Options& opt)
     }
     return true;
 }
+
+volatile std::sig_atomic_t g_StopSignal = 0;
+
+void OnStopSignal(int signal)
+{
+    g_StopSignal = signal;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? "." : parent.string();
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec))
+        return true;
+    const auto ca = std::filesystem::weakly_canonical(a, ec);
+    const auto cb = std::filesystem::weakly_canonical(b, ec);
+    return !ec && ca == cb;
+}
+
+// What the flags name must be usable before a run starts, not found out at its end.
+bool CheckPaths(const Options& opt)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(opt.m_ContentDir, ec))
+    {
+        engine::Log::Error("game: the content folder " + opt.m_ContentDir + " does not exist");
+        return false;
+    }
+    if (!opt.m_InputScript.empty() && !opt.m_RecordInput.empty() && SameFile(opt.m_InputScript, opt.m_RecordInput))
+    {
+        engine::Log::Error("game: --input-script and --record-input name the same file " + opt.m_RecordInput +
+                           "; the recording would replace the script");
+        return false;
+    }
+    for (const std::string* path : {&opt.m_RecordInput, &opt.m_Screenshot})
+    {
+        if (path->empty())
+            continue;
+        if (std::filesystem::is_directory(*path, ec) || ::access(FolderOf(*path).c_str(), W_OK | X_OK) != 0 ||
+            (std::filesystem::exists(*path, ec) && ::access(path->c_str(), W_OK) != 0))
+        {
+            engine::Log::Error("game: cannot write " + *path);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A data folder that cannot hold saves is said once, at start; the game still runs.
+void CheckDataFolder()
+{
+    const std::string dir = engine::Storage::PersistentDataPath();
+    if (dir.empty())
+    {
+        engine::Log::Warning("game: there is no data folder; nothing will be saved");
+        return;
+    }
+    const bool bExisted = engine::Storage::DirectoryExists(dir);
+    if (!bExisted && !engine::Storage::CreateDirectories(dir))
+        engine::Log::Warning("game: the data folder " + dir + " does not exist and cannot be made; nothing will be saved");
+    else if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        engine::Log::Warning("game: the data folder " + dir + " cannot be written; nothing will be saved");
+    else if (!bExisted)
+        engine::Log::Info("game: made the data folder " + dir);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -106,8 +205,15 @@ int main(int argc, char** argv)
         Usage();
         return 2;
     }
+    if (!CheckPaths(opt))
+        return 2;
+    // Stopped from outside (Ctrl+C, a kill), a run ends its frame and writes what it was asked to.
+    // SDL leaves a handler set before it alone, so windowed and headless runs stop alike.
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
     if (!opt.m_DataDir.empty())
         engine::Storage::SetPersistentDataPath(opt.m_DataDir);
+    CheckDataFolder();
     engine::Content::SetRoot(opt.m_ContentDir);
     engine::Random::Global().Seed(opt.m_bSeed ? opt.m_Seed
                                               : static_cast<uint32_t>(std::chrono::steady_clock::now()
@@ -123,6 +229,18 @@ int main(int argc, char** argv)
             engine::Log::Error("game: input script " + error);
             return 2;
         }
+        for (const std::string& warning : script->Warnings())
+            engine::Log::Warning("game: input script " + opt.m_InputScript + ": " + warning);
+        if (opt.m_Frames >= 0)
+            for (const auto& e : script->Events())
+                if (e.m_Frame >= opt.m_Frames)
+                {
+                    engine::Log::Warning("game: input script " + opt.m_InputScript + ": line " +
+                                         std::to_string(e.m_Line) + ": frame " + std::to_string(e.m_Frame) +
+                                         " comes after the run's last frame " + std::to_string(opt.m_Frames - 1) +
+                                         "; it and the lines after it are not played");
+                    break;
+                }
         engine::Input::SetScript(std::move(script));
     }
     if (!opt.m_RecordInput.empty())
@@ -178,10 +296,22 @@ int main(int argc, char** argv)
         else
         {
             using Clock = std::chrono::steady_clock;
+            // A recording or a replay steps 1/60 s a frame at 60 frames a second, the step a headless
+            // replay takes, so a recording replays at the speed it was played. Otherwise a window
+            // without vertical sync is held to the display's rate rather than spinning.
+            const bool bFixedStep = opt.m_bHeadless || !opt.m_RecordInput.empty() || engine::Input::IsScripted();
+            const bool bPaced = !opt.m_bHeadless && (bFixedStep || !engine::Window::HasVsync());
+            engine::FramePacer pacer(bFixedStep ? 60.0 : engine::Window::RefreshRate());
             auto last = Clock::now();
             engine::FrameStatsReporter frameStats;
+            pacer.Start(last);
             for (long long frame = 0; opt.m_Frames < 0 || frame < opt.m_Frames; ++frame)
             {
+                if (g_StopSignal != 0)
+                {
+                    engine::Log::Info("game: stopped by signal " + std::to_string(g_StopSignal));
+                    break;
+                }
                 float dt = 1.0f / 60.0f;
                 if (!opt.m_bHeadless)
                 {
@@ -189,7 +319,8 @@ int main(int argc, char** argv)
                         break;
                     const auto now = Clock::now();
                     // A stall (a dragged window, a debugger) must not become one huge step.
-                    dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+                    if (!bFixedStep)
+                        dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
                     last = now;
                 }
                 engine::Input::NewFrame();
@@ -202,6 +333,8 @@ int main(int argc, char** argv)
                     device->Present();
                 if (!opt.m_bHeadless)
                     engine::Window::SwapBuffers();
+                if (bPaced)
+                    pacer.Wait();
             }
             if (!opt.m_Screenshot.empty() && !device->SaveScreenshot(opt.m_Screenshot))
             {
@@ -224,5 +357,11 @@ int main(int argc, char** argv)
     engine::Input::ShutdownGamepads();
     if (engine::Window::IsOpen())
         engine::Window::Close();
+    // Broken content is logged and played around; the run still has to say that it went wrong.
+    if (rc == 0 && engine::Log::ErrorCount() > 0)
+    {
+        std::fprintf(stderr, "game: %d error(s) were logged\n", engine::Log::ErrorCount());
+        rc = 1;
+    }
     return rc;
 }

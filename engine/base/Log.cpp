@@ -1,5 +1,8 @@
 #include "engine/base/Log.h"
 
+#include "engine/base/Utf.h"
+
+#include <atomic>
 #include <cstdio>
 
 namespace engine
@@ -21,6 +24,8 @@ namespace
         static LogState* s_State = new LogState();
         return *s_State;
     }
+
+    std::atomic<int> s_ErrorCount{0};
 
     // Set while this thread runs the sinks, so a sink that logs cannot deadlock.
     thread_local bool t_bInWrite = false;
@@ -50,8 +55,44 @@ namespace
 
 namespace Log
 {
-    void Write(LogLevel level, std::string_view message)
+    std::string Printable(std::string_view text)
     {
+        std::string out;
+        out.reserve(text.size());
+        for (size_t pos = 0; pos < text.size();)
+        {
+            const size_t start = pos;
+            const char32_t c = DecodeUtf8(text, pos);
+            const bool bBad = c == U'\uFFFD' && text.substr(start, pos - start) != "\xEF\xBF\xBD";
+            if (!bBad && (c >= 0x20 || c == '\n' || c == '\t') && c != 0x7F && !(c >= 0x80 && c < 0xA0))
+            {
+                out.append(text.substr(start, pos - start));
+                continue;
+            }
+            static const char HEX[] = "0123456789abcdef";
+            for (size_t i = start; i < pos; ++i)
+            {
+                const auto b = static_cast<unsigned char>(text[i]);
+                out += "\\x";
+                out += HEX[b >> 4];
+                out += HEX[b & 15];
+            }
+        }
+        return out;
+    }
+
+    int ErrorCount()
+    {
+        return s_ErrorCount.load();
+    }
+
+    void Write(LogLevel level, std::string_view rawMessage)
+    {
+        // Lines may quote content and files: control bytes and broken UTF-8 never reach a terminal.
+        const std::string printable = Printable(rawMessage);
+        const std::string_view message = printable;
+        if (level == LogLevel::Error)
+            s_ErrorCount.fetch_add(1);
         LogState& state = State();
         if (t_bInWrite)
         {

@@ -29,6 +29,12 @@ namespace Log
     void Warning(std::string_view message);
     void Error(std::string_view message);
 
+    // Every line is written as printable text: control characters other than tab and newline, and
+    // bytes that are not UTF-8, become "\xNN".
+    std::string Printable(std::string_view text);
+    // Error lines written since the start.
+    int ErrorCount();
+
     // Console output (stderr, "[I] "/"[W] "/"[E] " prefixes). On by default.
     void SetConsoleEnabled(bool enabled);
     bool IsConsoleEnabled();

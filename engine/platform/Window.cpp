@@ -180,6 +180,22 @@ void Window::SwapBuffers()
     }
 }
 
+bool Window::HasVsync()
+{
+    return s_Window && SDL_GL_GetSwapInterval() != 0;
+}
+
+int Window::RefreshRate()
+{
+    SDL_DisplayMode mode{};
+    const int display = s_Window ? SDL_GetWindowDisplayIndex(s_Window) : 0;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    {
+        return mode.refresh_rate;
+    }
+    return 60;
+}
+
 void Window::Clear(float r, float g, float b, float a)
 {
     // GL calls without a current context abort inside libepoxy.

@@ -27,6 +27,10 @@ public:
     static void RemoveEventHook(int id);
 
     static void SwapBuffers();
+    // True when a swap waits for the display's vertical sync.
+    static bool HasVsync();
+    // The refresh rate of the window's display, 60 when it is not known.
+    static int RefreshRate();
     static void Clear(float r, float g, float b, float a);
 
     // Used by Screen::SetResolution.

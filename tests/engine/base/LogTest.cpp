@@ -96,3 +96,15 @@ TEST(Log, SinkThatLogsDoesNotDeadlock)
     EXPECT_NE(err.find("[I] from sink"), std::string::npos);
     EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"outer"}));
 }
+
+TEST(Log, LinesArePrintableAndErrorsCounted)
+{
+    LogCapture capture;
+    const int errorsBefore = Log::ErrorCount();
+    // text valid UTF-8 passes; control bytes and broken sequences are shown as escapes
+    Log::Error("bad json: \x1b[2J\x01\xff\xc3 ok\t\xE3\x81\xAF end\n");
+    Log::Warning("not an error");
+    ASSERT_EQ(capture.Lines().size(), 2u);
+    EXPECT_EQ(capture.Lines()[0], "bad json: \\x1b[2J\\x01\\xff\\xc3 ok\t\xE3\x81\xAF end\n");
+    EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);
+}

@@ -2,6 +2,7 @@
 // until the window closes or the frame count runs out.
 #include "core/CGameManager.h"
 #include "app/GameRoot.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/Input.h"
@@ -271,6 +272,9 @@ int main(int argc, char** argv)
         engine::Log::Warning("game: running without drawing (" + deviceError + ")");
     }
 
+    // Headless runs mix into memory through the loopback device; a window plays on the sound device.
+    engine::Audio::Open(opt.m_bHeadless ? engine::Audio::Output::Loopback : engine::Audio::Output::Device);
+
     int rc = 0;
     {
         engine::World world;
@@ -326,6 +330,7 @@ int main(int argc, char** argv)
                 engine::Input::NewFrame();
                 const auto stepStart = Clock::now();
                 world.Step(dt);
+                engine::Audio::Update(dt);
                 if (opt.m_bFrameStats)
                     frameStats.AddFrame(engine::Graphics::LastFrameStats(),
                                         std::chrono::duration<double>(Clock::now() - stepStart).count(), dt);
@@ -344,6 +349,13 @@ int main(int argc, char** argv)
         }
     }
     device.reset();
+    if (engine::Audio::IsLoopback())
+    {
+        const engine::Audio::MixStats mix = engine::Audio::Stats();
+        engine::Log::Info("audio: mixed " + std::to_string(mix.m_Frames) + " frames, peak " +
+                          std::to_string(mix.m_Peak));
+    }
+    engine::Audio::Close();
     if (!opt.m_RecordInput.empty())
     {
         const std::string text = engine::InputRecorder::Stop();

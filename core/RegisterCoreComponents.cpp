@@ -4,6 +4,7 @@
 #include "core/CInputManager.h"
 #include "core/CTimeManager.h"
 #include "core/CVirtualJoystick.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UIComponents.h"
 
@@ -13,6 +14,7 @@ void RegisterCoreComponents()
 {
     using engine::ComponentRegistry;
     engine::RegisterUIComponents();
+    engine::RegisterAudioComponents();
     ComponentRegistry::Register<CGameManager>("CGameManager");
     ComponentRegistry::Register<CTimeManager>("CTimeManager");
     ComponentRegistry::Register<CConstrainedNotifier>("CConstrainedNotifier");

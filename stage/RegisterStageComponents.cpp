@@ -10,7 +10,7 @@
 void RegisterStageComponents()
 {
     using engine::ComponentRegistry;
-    ComponentRegistry::Register<CSoundManager>("CSoundManager");
+    ComponentRegistry::Register("CSoundManager", &CSoundManager::FromSceneFields);
     ComponentRegistry::Register<CFade>("CFade");
     ComponentRegistry::Register<CShaderManager>("CShaderManager");
     ComponentRegistry::Register<CCamera>("CCamera");

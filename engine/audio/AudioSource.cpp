@@ -34,11 +34,9 @@ AudioSource::~AudioSource()
 
 void AudioSource::OnDestroy()
 {
-    // The clip is let go now, so an unload asked for by this frame's destruction can happen.
+    // Silent from now on; the clip is let go when the object is freed at the end of the frame,
+    // so other components may still ask it to unload from their own OnDestroy.
     ReleaseAl();
-    if (m_Clip)
-        m_Clip->RemoveUser();
-    m_Clip.reset();
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -1,0 +1,256 @@
+#!/usr/bin/env python3
+"""Synthesises the game's built-in sounds: short effects, two music loops and a voice bank.
+
+Everything is made from sines, noise and simple filters with a fixed seed, so a run writes the
+same files every time. Output: content/sound/{se,bgm,voice}/*.wav (mono, 16-bit, 22050 Hz).
+Usage: tools/sndgen/sndgen.py [CONTENT_DIR]
+"""
+import math
+import os
+import random
+import struct
+import sys
+import wave
+
+RATE = 22050
+TAU = 2.0 * math.pi
+
+
+def secs(t):
+    return int(t * RATE)
+
+
+def env_ad(n, attack, decay_pow=1.0):
+    """Linear attack over `attack` samples, then a power-law decay to 0 at n."""
+    out = []
+    for i in range(n):
+        if i < attack:
+            out.append(i / max(1, attack))
+        else:
+            out.append((1.0 - (i - attack) / max(1, n - attack)) ** decay_pow)
+    return out
+
+
+def sweep(f0, f1, t, amp=0.6, shape="sine"):
+    n = secs(t)
+    ph = 0.0
+    out = []
+    for i in range(n):
+        f = f0 + (f1 - f0) * i / max(1, n - 1)
+        ph += TAU * f / RATE
+        if shape == "square":
+            v = 1.0 if math.sin(ph) >= 0 else -1.0
+        elif shape == "saw":
+            v = 2.0 * ((ph / TAU) % 1.0) - 1.0
+        else:
+            v = math.sin(ph)
+        out.append(amp * v)
+    return out
+
+
+def noise(t, rng, amp=0.5):
+    return [amp * (rng.random() * 2.0 - 1.0) for _ in range(secs(t))]
+
+
+def lowpass(x, cutoff_start, cutoff_end=None):
+    """One-pole low-pass whose cut-off glides from start to end."""
+    cutoff_end = cutoff_start if cutoff_end is None else cutoff_end
+    y, out = 0.0, []
+    n = len(x)
+    for i, v in enumerate(x):
+        fc = cutoff_start + (cutoff_end - cutoff_start) * i / max(1, n - 1)
+        a = 1.0 - math.exp(-TAU * fc / RATE)
+        y += a * (v - y)
+        out.append(y)
+    return out
+
+
+def bandpass(x, f, q):
+    """A resonator (biquad band-pass, constant peak gain)."""
+    w = TAU * f / RATE
+    alpha = math.sin(w) / (2.0 * q)
+    b0, b2 = alpha, -alpha
+    a0, a1, a2 = 1.0 + alpha, -2.0 * math.cos(w), 1.0 - alpha
+    x1 = x2 = y1 = y2 = 0.0
+    out = []
+    for v in x:
+        y = (b0 * v + b2 * x2 - a1 * y1 - a2 * y2) / a0
+        x2, x1 = x1, v
+        y2, y1 = y1, y
+        out.append(y)
+    return out
+
+
+def mul(x, e):
+    return [a * b for a, b in zip(x, e)]
+
+
+def mix(*parts):
+    n = max(len(p) for p in parts)
+    out = [0.0] * n
+    for p in parts:
+        for i, v in enumerate(p):
+            out[i] += v
+    return out
+
+
+def cat(*parts):
+    out = []
+    for p in parts:
+        out.extend(p)
+    return out
+
+
+def silence(t):
+    return [0.0] * secs(t)
+
+
+def tone(freqs, t, amp, attack=0.005, decay_pow=1.5):
+    n = secs(t)
+    e = env_ad(n, secs(attack), decay_pow)
+    out = [0.0] * n
+    for k, f in enumerate(freqs):
+        a = amp / (k + 1)
+        for i in range(n):
+            out[i] += a * math.sin(TAU * f * i / RATE)
+    return mul(out, e)
+
+
+def normalise(x, peak):
+    m = max((abs(v) for v in x), default=0.0)
+    return x if m == 0.0 else [v * peak / m for v in x]
+
+
+def vowel(f0, t, formants, rng, amp=0.6, glide=0.0):
+    """A buzzing vowel: a saw at pitch f0 (gliding by `glide` of itself) through formant resonators."""
+    n = secs(t)
+    ph, src = 0.0, []
+    for i in range(n):
+        f = f0 * (1.0 + glide * i / max(1, n - 1)) * (1.0 + 0.01 * math.sin(TAU * 5.0 * i / RATE))
+        ph += f / RATE
+        src.append(2.0 * (ph % 1.0) - 1.0 + 0.05 * (rng.random() - 0.5))
+    out = mix(*[[g * v for v in bandpass(src, fq, 8.0)] for fq, g in formants])
+    e = env_ad(n, secs(0.03), 0.7)
+    return normalise(mul(out, e), amp)
+
+
+VOWELS = {
+    "a": [(800, 1.0), (1200, 0.6), (2500, 0.2)],
+    "e": [(400, 1.0), (2000, 0.5), (2600, 0.2)],
+    "i": [(300, 1.0), (2300, 0.5), (3000, 0.2)],
+    "o": [(500, 1.0), (900, 0.5), (2400, 0.1)],
+    "u": [(350, 1.0), (800, 0.4), (2300, 0.1)],
+}
+
+
+def sound_effects(rng):
+    se = {}
+    se["ok"] = cat(tone([880, 1760], 0.06, 0.5), tone([1320, 2640], 0.09, 0.5))
+    se["cancel"] = cat(tone([660, 1320], 0.06, 0.5), tone([440, 880], 0.09, 0.5))
+    se["cursor"] = tone([1200, 2400], 0.04, 0.4, attack=0.001)
+    n = noise(0.18, rng)
+    se["slash1"] = normalise(mul(lowpass(n, 6000, 800), env_ad(len(n), secs(0.03), 2.0)), 0.7)
+    n = noise(0.26, rng)
+    se["slash2"] = normalise(mul(lowpass(n, 9000, 1200), env_ad(len(n), secs(0.05), 1.6)), 0.7)
+    n = noise(0.4, rng)
+    se["wind1"] = normalise(mul(lowpass(n, 500, 2500), env_ad(len(n), secs(0.2), 1.0)), 0.6)
+    se["blow1"] = normalise(mix(mul(sweep(140, 60, 0.22, 0.9), env_ad(secs(0.22), secs(0.003), 2.0)),
+                                mul(lowpass(noise(0.05, rng), 3000), env_ad(secs(0.05), 1, 2.0))), 0.85)
+    se["shothit"] = normalise(mix(mul(noise(0.08, rng), env_ad(secs(0.08), 1, 3.0)),
+                                  tone([300, 600], 0.15, 0.5)), 0.8)
+    se["crt"] = normalise(mix(tone([1230, 2017, 3311, 4517], 0.45, 0.6, decay_pow=2.5),
+                              mul(noise(0.03, rng), env_ad(secs(0.03), 1, 2.0))), 0.8)
+    rf = [0.5 * math.sin(TAU * (2000 + 80 * math.sin(TAU * 12 * i / RATE)) * i / RATE) for i in range(secs(0.3))]
+    se["reflect"] = normalise(mul(rf, env_ad(len(rf), secs(0.002), 1.8)), 0.7)
+    gb = mix(*[cat(silence(0.03 * k), mul(lowpass(noise(0.12, rng), 7000), env_ad(secs(0.12), 1, 3.0)))
+               for k in range(4)],
+             tone([2900, 4100, 5300], 0.5, 0.4, decay_pow=3.0))
+    se["gbreak"] = normalise(gb, 0.8)
+    # A seamless loop: whole cycles of every partial in one second.
+    cv = [0.3 * math.sin(TAU * 220 * i / RATE) + 0.2 * math.sin(TAU * 331 * i / RATE)
+          + 0.15 * math.sin(TAU * 440 * i / RATE) * (0.5 + 0.5 * math.sin(TAU * 4 * i / RATE))
+          for i in range(RATE)]
+    se["converge"] = normalise(cv, 0.6)
+    se["charge"] = normalise(mul(sweep(200, 1200, 0.6, 0.6, "saw"), env_ad(secs(0.6), secs(0.4), 0.5)), 0.6)
+    se["lvup"] = cat(*[tone([f, 2 * f], 0.12, 0.5) for f in (523.25, 659.25, 783.99)],
+                     tone([1046.5, 2093.0], 0.3, 0.5))
+    for k, (lo, cut) in enumerate(((90, 1500), (110, 2200), (75, 1100)), start=1):
+        se["foot%d" % k] = normalise(mix(mul(sweep(lo * 1.5, lo, 0.08, 0.7), env_ad(secs(0.08), 1, 2.0)),
+                                         mul(lowpass(noise(0.04, rng), cut), env_ad(secs(0.04), 1, 2.0))), 0.6)
+    se["jump"] = normalise(mul(sweep(250, 700, 0.15, 0.6, "square"), env_ad(secs(0.15), secs(0.005), 1.5)), 0.45)
+    se["vempty"] = vowel(180, 0.45, VOWELS["o"], rng, glide=-0.3)
+    se["vcharge"] = cat(vowel(200, 0.12, VOWELS["a"], rng), silence(0.04), vowel(230, 0.3, VOWELS["a"], rng, glide=0.25))
+    return se
+
+
+def note_hz(semitones_from_a4):
+    return 440.0 * 2.0 ** (semitones_from_a4 / 12.0)
+
+
+def music(bass, arp, bpm, bars, hats, rng):
+    """A loop of bars of 4 beats: a bass note a beat, eight arpeggio notes a bar, optional hats."""
+    beat = 60.0 / bpm
+    total = secs(beat * 4 * bars)
+    out = [0.0] * total
+
+    def put(part, at):
+        for i, v in enumerate(part):
+            if at + i < total:
+                out[at + i] += v
+
+    for b in range(bars * 4):
+        f = note_hz(bass[b % len(bass)])
+        put(tone([f, 2 * f, 3 * f], beat * 0.95, 0.35, attack=0.01, decay_pow=0.8), secs(b * beat))
+    for k in range(bars * 8):
+        f = note_hz(arp[k % len(arp)])
+        put(tone([f, 2 * f], beat * 0.5, 0.18, attack=0.003, decay_pow=2.0), secs(k * beat / 2))
+    if hats:
+        for k in range(bars * 8):
+            h = mul(lowpass(noise(0.04, rng), 9000), env_ad(secs(0.04), 1, 4.0))
+            put([v * (0.12 if k % 2 else 0.2) for v in h], secs(k * beat / 2))
+    return normalise(out, 0.7)
+
+
+def voice_bank(rng):
+    """Twenty short lines of syllables with quiet gaps between them."""
+    bank = []
+    names = "aeiou"
+    for k in range(20):
+        f0 = 150 + 10 * (k % 7)
+        parts = []
+        for s in range(2 + k % 3):
+            v = names[(k + s * 2) % 5]
+            parts.append(vowel(f0 * (1.0 + 0.06 * s), 0.12 + 0.04 * ((k + s) % 3), VOWELS[v], rng,
+                               glide=0.1 if s % 2 else -0.1))
+            parts.append(silence(0.12 + 0.03 * (s % 2)))
+        bank.append(cat(*parts))
+    return bank
+
+
+def write(path, samples):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    frames = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(v * 32767.0))))) for v in samples)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(frames)
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
+    out = os.path.join(root, "sound")
+    rng = random.Random(1302)
+    for name, samples in sound_effects(rng).items():
+        write(os.path.join(out, "se", name + ".wav"), samples)
+    # Field music in A minor; a brighter battle loop in C major with hats.
+    write(os.path.join(out, "bgm", "field.wav"),
+          music([-24, -24, -19, -21, -26, -26, -22, -20], [0, 3, 7, 12, 7, 3, -2, 3], 100, 4, False, rng))
+    write(os.path.join(out, "bgm", "battle.wav"),
+          music([-21, -21, -16, -14, -19, -19, -17, -16], [3, 7, 10, 15, 10, 7, 5, 7], 140, 4, True, rng))
+    for k, samples in enumerate(voice_bank(rng)):
+        write(os.path.join(out, "voice", "v%02d.wav" % k), samples)
+
+
+if __name__ == "__main__":
+    main()

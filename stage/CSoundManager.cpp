@@ -164,6 +164,16 @@ std::vector<CSoundSeInstance*> CSoundManager::Instances() const
 
 // --- Sound effects and voices
 
+engine::AudioSource* CSoundManager::MakeSoundObject(const char* name, const glm::vec3& pos)
+{
+    engine::GameObject* go = engine::GameObject::Create(name, &GetGameObject()->GetTransform());
+    go->GetTransform().SetPosition(pos);
+    auto* src = go->AddComponent<engine::AudioSource>();
+    if (!src)
+        engine::GameObject::Destroy(go);
+    return src;
+}
+
 CSoundSeInstance* CSoundManager::PlaySE(eID id, const glm::vec3& pos, float volRate, bool bLoop,
                                         bool bSameFrameCheck, bool bSameVolRate)
 {
@@ -201,14 +211,9 @@ CSoundSeInstance* CSoundManager::PlaySE(eID id, const glm::vec3& pos, float volR
                 }
     }
 
-    engine::GameObject* go = engine::GameObject::Create("PlaySE", &sm->GetGameObject()->GetTransform());
-    go->GetTransform().SetPosition(pos);
-    auto* src = go->AddComponent<engine::AudioSource>();
+    engine::AudioSource* src = sm->MakeSoundObject("PlaySE", pos);
     if (!src)
-    {
-        engine::GameObject::Destroy(go);
         return nullptr;
-    }
     const bool screen = IsScreenSound(id);
     const float f = screen ? SCREEN_SE_RATE : 1.0f;
     const float base = sm->m_AudioVolume[static_cast<size_t>(Index(id))];
@@ -220,7 +225,7 @@ CSoundSeInstance* CSoundManager::PlaySE(eID id, const glm::vec3& pos, float volR
     src->SetLoop(bLoop);
     src->Play();
 
-    auto* inst = go->AddComponent<CSoundSeInstance>();
+    auto* inst = src->GetGameObject()->AddComponent<CSoundSeInstance>();
     inst->m_Id = id;
     inst->m_Vol = f * base * volRate;
     inst->m_Type = CSoundSeInstance::eTYPE::SE;
@@ -349,19 +354,14 @@ CSoundSeInstance* CSoundManager::PlayVoice(int id, const glm::vec3& pos)
     CSoundManager* sm = GetInstance();
     if (!sm || id < 0 || id >= static_cast<int>(sm->m_VoiceClip.size()) || !sm->m_VoiceClip[static_cast<size_t>(id)])
         return nullptr;
-    engine::GameObject* go = engine::GameObject::Create("PlayVoice", &sm->GetGameObject()->GetTransform());
-    go->GetTransform().SetPosition(pos);
-    auto* src = go->AddComponent<engine::AudioSource>();
+    engine::AudioSource* src = sm->MakeSoundObject("PlayVoice", pos);
     if (!src)
-    {
-        engine::GameObject::Destroy(go);
         return nullptr;
-    }
     src->SetClip(sm->m_VoiceClip[static_cast<size_t>(id)]);
     src->SetVolume(GetVoiceVolRate());
     src->SetBypassReverbZones(true);
     src->Play();
-    auto* inst = go->AddComponent<CSoundSeInstance>();
+    auto* inst = src->GetGameObject()->AddComponent<CSoundSeInstance>();
     inst->m_Type = CSoundSeInstance::eTYPE::VOICE;
     inst->m_Vol = 1.0f;
     return inst;

@@ -109,6 +109,8 @@ public:
 
 private:
     static CSoundBgmInstance* Channel(eBGMCHANNEL channel);
+    // A child object at pos with an audio source, or null.
+    engine::AudioSource* MakeSoundObject(const char* name, const glm::vec3& pos);
     // Live sound instances among the manager's children, in child order.
     std::vector<CSoundSeInstance*> Instances() const;
 };

@@ -55,6 +55,16 @@ std::map<std::string, std::weak_ptr<AudioClip>, std::less<>>& Cache()
     return cache;
 }
 
+bool ReadClipFile(std::string_view name, std::vector<uint8_t>& bytes, std::string* error)
+{
+    std::string readError;
+    if (Content::ReadBytes(name, bytes, &readError))
+        return true;
+    if (error)
+        *error = "audio clip " + std::string(name) + ": " + readError;
+    return false;
+}
+
 // Longer clips than this are refused as bad data rather than filling memory (10 minutes at 48 kHz stereo).
 constexpr sf_count_t MAX_SAMPLES = 48000LL * 600 * 2;
 } // namespace
@@ -66,13 +76,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view contentName, std::st
         if (std::shared_ptr<AudioClip> clip = it->second.lock())
             return clip;
     std::vector<uint8_t> bytes;
-    std::string readError;
-    if (!Content::ReadBytes(contentName, bytes, &readError))
-    {
-        if (error)
-            *error = "audio clip " + std::string(contentName) + ": " + readError;
+    if (!ReadClipFile(contentName, bytes, error))
         return nullptr;
-    }
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->m_Name = std::string(contentName);
     clip->m_bFromFile = true;
@@ -153,14 +158,7 @@ bool AudioClip::LoadAudioData(std::string* error)
     if (m_bLoaded)
         return true;
     std::vector<uint8_t> bytes;
-    std::string readError;
-    if (!Content::ReadBytes(m_Name, bytes, &readError))
-    {
-        if (error)
-            *error = "audio clip " + m_Name + ": " + readError;
-        return false;
-    }
-    return Decode(bytes, error);
+    return ReadClipFile(m_Name, bytes, error) && Decode(bytes, error);
 }
 
 void AudioClip::UnloadAudioData()

@@ -330,10 +330,10 @@ int main(int argc, char** argv)
                 engine::Input::NewFrame();
                 const auto stepStart = Clock::now();
                 world.Step(dt);
-                engine::Audio::Update(dt);
                 if (opt.m_bFrameStats)
                     frameStats.AddFrame(engine::Graphics::LastFrameStats(),
                                         std::chrono::duration<double>(Clock::now() - stepStart).count(), dt);
+                engine::Audio::Update(dt);
                 if (device)
                     device->Present();
                 if (!opt.m_bHeadless)

@@ -87,7 +87,7 @@ TEST_F(SoundFixture, PauseHoldsFadeInsButNotUnpausedFadeOuts)
     CSoundManager::PlayBGM(CH::BGM_1, BGM::FINALBATTLE, 0.8f, true, false, 0.0f);
     BgmRef fadingIn = Channel(m_SM, CH::BGM_0);
     Frame();
-    CGameManager::SetPause(true);
+    Pause(true);
     CSoundManager::StopBGMFade(CH::BGM_1, 20.0f, true);
     BgmRef fadingOut = Channel(m_SM, CH::BGM_1);
     const float t = fadingIn->m_Time;
@@ -97,7 +97,7 @@ TEST_F(SoundFixture, PauseHoldsFadeInsButNotUnpausedFadeOuts)
     EXPECT_EQ(fadingOut->m_Id, BGM::NONE);
     // The pause lowers every channel to a quarter, and the resume gives it back.
     EXPECT_FLOAT_EQ(fadingIn->m_TmpVol, 0.25f);
-    CGameManager::SetPause(false);
+    Pause(false);
     CSoundManager::PlayBGM(CH::BGM_2, BGM::FINALBATTLE, 0.6f, true, false, 0.0f);
     CSoundManager::SetBGMTmpVolumeAll(0.25f);
     CSoundManager::SetBGMTmpVolumeAll(1.0f);

@@ -339,14 +339,14 @@ TEST_F(SoundFixture, VoicesSilenceTestAndPause)
 
     // Paused with the game: the voice holds, a sound effect goes on.
     Ref se(CSoundManager::PlaySE(SID::CONVERGE, {0, 0, 0}, 1.0f, true));
-    CGameManager::SetPause(true);
+    Pause(true);
     const float at = voice->GetAudioSource()->GetTime();
     Frame(60);
     EXPECT_FALSE(Gone(voice));
     EXPECT_FALSE(voice->GetAudioSource()->IsPlaying());
     EXPECT_FLOAT_EQ(voice->GetAudioSource()->GetTime(), at);
     EXPECT_TRUE(se->GetAudioSource()->IsPlaying());
-    CGameManager::SetPause(false);
+    Pause(false);
     EXPECT_TRUE(voice->GetAudioSource()->IsPlaying());
     for (int i = 0; i < 60 && !Gone(voice); ++i)
         Frame();

@@ -102,6 +102,14 @@ protected:
         return n ? static_cast<float>(std::sqrt(sum / static_cast<double>(n))) : 0.0f;
     }
 
+    // The game manager's pause with what the composition root adds to it for sound.
+    static void Pause(bool pause)
+    {
+        CGameManager::SetPause(pause);
+        CSoundManager::SetBGMTmpVolumeAll(pause ? 0.25f : 1.0f);
+        CSoundManager::SetVoicePause(pause);
+    }
+
     static bool Gone(const engine::WeakRef<CSoundSeInstance>& inst) { return !inst || inst->IsGone(); }
 
     engine::World m_World;

@@ -6,11 +6,13 @@
 #include "stage/CFade.h"
 #include "stage/CShaderManager.h"
 #include "stage/CSoundManager.h"
+#include "stage/CSoundShowcase.h"
 
 void RegisterStageComponents()
 {
     using engine::ComponentRegistry;
     ComponentRegistry::Register("CSoundManager", &CSoundManager::FromSceneFields);
+    ComponentRegistry::Register<CSoundShowcase>("CSoundShowcase");
     ComponentRegistry::Register<CFade>("CFade");
     ComponentRegistry::Register<CShaderManager>("CShaderManager");
     ComponentRegistry::Register<CCamera>("CCamera");

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/Content.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Storage.h"
@@ -279,6 +280,7 @@ int main(int argc, char** argv)
     {
         engine::World world;
         engine::RegisterRenderComponents();
+        engine::RegisterPhysicsComponents();
         RegisterGameComponents();
         if (device)
             engine::SceneRendering::Install(world, [] { engine::UIRenderer::DrawCanvases(); });

@@ -49,6 +49,7 @@ public:
     virtual void OnTriggerStay(Collider*) {}
     virtual void OnTriggerExit(Collider*) {}
     virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
 
     // Lower runs first. Types with equal order run by type name, then creation.
     virtual int ExecutionOrder() const { return 0; }

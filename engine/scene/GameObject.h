@@ -44,6 +44,7 @@ public:
     const Transform& GetTransform() const { return m_Transform; }
     Transform* transform() { return &m_Transform; }
     Scene* GetScene() const { return m_Scene; }
+    World* GetWorld() const { return m_World; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args)

@@ -74,6 +74,7 @@ glm::vec3 Transform::GetPosition() const
 void Transform::SetPosition(const glm::vec3& p)
 {
     m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 glm::quat Transform::GetRotation() const
@@ -87,6 +88,7 @@ glm::quat Transform::GetRotation() const
 void Transform::SetRotation(const glm::quat& q)
 {
     m_LocalRotation = m_Parent ? glm::inverse(m_Parent->GetRotation()) * q : q;
+    Touch();
 }
 
 glm::vec3 Transform::GetLossyScale() const
@@ -181,6 +183,7 @@ void Transform::DetachFromParent()
     auto& siblings = m_Parent->m_Children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     m_Parent = nullptr;
+    Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays)
@@ -213,6 +216,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
                                  ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                                  ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     }
+    Touch();
     m_GameObject->RefreshActiveInHierarchy();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -25,11 +26,23 @@ public:
     const glm::vec3& GetLocalPosition() const { return m_LocalPosition; }
     const glm::quat& GetLocalRotation() const { return m_LocalRotation; }
     const glm::vec3& GetLocalScale() const { return m_LocalScale; }
-    void SetLocalPosition(const glm::vec3& p) { m_LocalPosition = p; }
-    void SetLocalRotation(const glm::quat& q) { m_LocalRotation = q; }
-    void SetLocalScale(const glm::vec3& s) { m_LocalScale = s; }
+    void SetLocalPosition(const glm::vec3& p)
+    {
+        m_LocalPosition = p;
+        Touch();
+    }
+    void SetLocalRotation(const glm::quat& q)
+    {
+        m_LocalRotation = q;
+        Touch();
+    }
+    void SetLocalScale(const glm::vec3& s)
+    {
+        m_LocalScale = s;
+        Touch();
+    }
     glm::vec3 GetLocalEulerAngles() const { return QuatToEuler(m_LocalRotation); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { m_LocalRotation = EulerToQuat(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
     // World pose.
     glm::vec3 GetPosition() const;
@@ -60,6 +73,19 @@ public:
     // A direct child by name, or a path such as "a/b/c" below this transform; null when absent.
     Transform* Find(std::string_view path) const;
 
+    // Change stamps: every change of a local pose or a parent takes the next value of one global
+    // counter, so a cache (the physics world) can tell whether a world pose may have moved since
+    // it last looked: it has when some transform on the path to the root is newer.
+    uint64_t GetChangeStamp() const { return m_ChangeStamp; }
+    uint64_t GetHierarchyChangeStamp() const
+    {
+        uint64_t s = m_ChangeStamp;
+        for (const Transform* p = m_Parent; p; p = p->m_Parent)
+            s = p->m_ChangeStamp > s ? p->m_ChangeStamp : s;
+        return s;
+    }
+    static uint64_t LatestChangeStamp() { return ms_LatestChangeStamp; }
+
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
@@ -67,6 +93,7 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    void Touch() { m_ChangeStamp = ++ms_LatestChangeStamp; }
 
     GameObject* m_GameObject;
     glm::vec3 m_LocalPosition{0.0f};
@@ -74,6 +101,8 @@ private:
     glm::vec3 m_LocalScale{1.0f};
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
+    uint64_t m_ChangeStamp = ++ms_LatestChangeStamp;
+    static inline uint64_t ms_LatestChangeStamp = 0;
 };
 
 } // namespace engine

@@ -43,6 +43,7 @@ World::~World()
             RequestDestroy(root);
     DestroyPending();
     m_Objects.clear();
+    m_Services.clear();
     if (g_Current == this)
         g_Current = m_PreviousCurrent;
 }

@@ -14,6 +14,14 @@
 namespace engine
 {
 
+// State that another engine module keeps for one world (the physics world). The world frees its
+// services after every object, so components can still reach theirs while being destroyed.
+class WorldService
+{
+public:
+    virtual ~WorldService() = default;
+};
+
 // Owns every scene, object and component, and runs the frame:
 // pending scene loads, fixed steps, start, update, late update, render, deferred destruction.
 class World
@@ -43,6 +51,23 @@ public:
     // Hooks owned by other engine modules.
     void SetFixedStepHook(std::function<void(float)> hook) { m_FixedStepHook = std::move(hook); }
     void SetRenderHook(std::function<void()> hook) { m_RenderHook = std::move(hook); }
+
+    // The first service of that type, or null.
+    template <class T>
+    T* GetService() const
+    {
+        for (const auto& s : m_Services)
+            if (T* t = dynamic_cast<T*>(s.get()))
+                return t;
+        return nullptr;
+    }
+    template <class T>
+    T* AddService(std::unique_ptr<T> service)
+    {
+        T* t = service.get();
+        m_Services.push_back(std::move(service));
+        return t;
+    }
 
     GameObject* FindGameObject(std::string_view nameOrPath) const;
     // First live component of the type on an active object, scenes in load order, depth-first.
@@ -109,6 +134,7 @@ private:
     std::function<void(float)> m_FixedStepHook;
     std::function<void()> m_RenderHook;
     World* m_PreviousCurrent = nullptr;
+    std::vector<std::unique_ptr<WorldService>> m_Services;
 };
 
 } // namespace engine

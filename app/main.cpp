@@ -8,7 +8,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsDebugView.h"
 #include "engine/platform/Content.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Storage.h"
@@ -48,13 +50,14 @@ struct Options
     std::string m_Screenshot; // PNG written after the last frame
     std::string m_Scene;      // an extra scene loaded beside the first one (showcases, tools)
     bool m_bFrameStats = false; // a log line a second: draw calls, triangles, vertices, CPU time
+    bool m_bPhysicsDebug = false; // colliders drawn as lines
 };
 
 void Usage()
 {
     std::fputs("usage: game [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
                "            [--screenshot FILE.png] [--scene NAME] [--input-script FILE]\n"
-               "            [--record-input FILE] [--frame-stats]\n",
+               "            [--record-input FILE] [--frame-stats] [--physics-debug]\n",
                stderr);
 }
 
@@ -117,6 +120,8 @@ bool Parse(int argc, char** argv, Options& opt)
             opt.m_RecordInput = argv[++i];
         else if (arg == "--frame-stats")
             opt.m_bFrameStats = true;
+        else if (arg == "--physics-debug")
+            opt.m_bPhysicsDebug = true;
         else if (arg == "--help" || arg == "-h")
             return false;
         else
@@ -301,6 +306,12 @@ int main(int argc, char** argv)
         }
         else
         {
+            if (opt.m_bPhysicsDebug)
+            {
+                engine::Physics::SetDebugDrawEnabled(true);
+                if (!world.FindObjectOfType<engine::PhysicsDebugView>())
+                    engine::GameObject::Create("PhysicsDebug")->AddComponent<engine::PhysicsDebugView>();
+            }
             using Clock = std::chrono::steady_clock;
             // A recording or a replay steps 1/60 s a frame at 60 frames a second, the step a headless
             // replay takes, so a recording replays at the speed it was played. Otherwise a window

@@ -56,30 +56,6 @@ public:
         const CMotGfxData* m_AnimAsset = nullptr;
         bool m_bFlatLocal = false; // m_LocalMtx turns about z alone (a cheaper product)
 
-        // The keyframe segment the node's animation pass found last, with what its curves need
-        // ready: while the cache index still names m_Key1 in the same keys under the same key-time
-        // shift, a time inside (m_Time1, m_Time2] is in this segment, as the search would find.
-        // Per channel (position, scale, rotation, colour) value = base + delta x weight, where the
-        // weight is the fraction (linear), its square (accelerating) or the rest's square
-        // (braking, from the far key): the very operations of the curves.
-        struct sKeyCursor
-        {
-            const void* m_Keys = nullptr; // the keyframe array it was found in
-            int32_t m_Key1 = -1;
-            int32_t m_AddFrom = 0;
-            float m_Add = 0.0f;
-            float m_Time1 = 0.0f;
-            float m_Time2 = 0.0f;
-            float m_Span = 0.0f;
-            const sNodeParam* m_A = nullptr;
-            const sNodeParam* m_B = nullptr;
-            int32_t m_Weight[3] = {0, 0, 0}; // position, scale, rotation: 0 fraction, 1 square, 2 rest square
-            bool m_bVertexBlend = false;
-            glm::vec4 m_Base[4];
-            glm::vec4 m_Delta[4];
-        };
-        sKeyCursor m_Cursor;
-
         // Scratch corners of the quad being drawn (main thread only).
         static std::array<glm::vec3, 4> s_tmpPoint;
     };

@@ -330,43 +330,6 @@ inline bool SameText(const std::string& a, const std::string& b)
         return b + (a - b) * (rest * rest);
     return a + (b - a) * d;
 }
-
-#if defined(__SSE2__)
-// The segment between keys k1 and k2 into the cursor, m_Keys set (the caller clears it when
-// the segment may not be taken again without a search).
-void SetCursor(CMotGfx2::sMotGfxNode::sKeyCursor& c, const CMotGfxData::sNodeKeyframe* keys, int k1, int k2,
-               float t1, float t2, int addFrom, float add)
-{
-    using namespace MotGfxMath;
-    const CMotGfxData::sNodeParam& a = keys[k1].m_Param;
-    const CMotGfxData::sNodeParam& b = keys[k2].m_Param;
-    c.m_Keys = keys;
-    c.m_Key1 = k1;
-    c.m_AddFrom = addFrom;
-    c.m_Add = add;
-    c.m_Time1 = t1;
-    c.m_Time2 = t2;
-    c.m_Span = t2 - t1;
-    c.m_A = &a;
-    c.m_B = &b;
-    c.m_bVertexBlend = a.m_VertexParam && b.m_VertexParam;
-    const int32_t flag = a.m_Flag;
-    auto channel = [&](int ch, const glm::vec3& ka, const glm::vec3& kb, int32_t acc, int32_t brk) {
-        const __m128 va = Load3(ka);
-        const __m128 vb = Load3(kb);
-        const bool braking = !(flag & acc) && (flag & brk);
-        c.m_Weight[ch] = (flag & acc) ? 1 : braking ? 2 : 0;
-        Store4(c.m_Base[ch], braking ? vb : va);
-        Store4(c.m_Delta[ch], braking ? _mm_sub_ps(va, vb) : _mm_sub_ps(vb, va));
-    };
-    channel(0, a.m_Pos, b.m_Pos, CMotGfxDefs::POSACC, CMotGfxDefs::POSBRK);
-    channel(1, a.m_Scale, b.m_Scale, CMotGfxDefs::SCALEACC, CMotGfxDefs::SCALEBRK);
-    channel(2, a.m_Rot, b.m_Rot, CMotGfxDefs::ROTACC, CMotGfxDefs::ROTBRK);
-    const __m128 ca = Load4(a.m_Color);
-    Store4(c.m_Base[3], ca);
-    Store4(c.m_Delta[3], _mm_sub_ps(Load4(b.m_Color), ca));
-}
-#endif
 } // namespace
 
 void CMotGfxData::sNodeKeyframeHeader::GetKeyframe(const CMotGfx2& mg, int& key1, int& key2, float time,
@@ -539,64 +502,24 @@ void CMotGfx2::AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAn
         const sNodeParam& lp = layout[i].m_Param;
         sNodeParam& p = node.m_Param;
         const int hdr = node.m_AnimNodeHeaderIdx;
+        int k1 = -1, k2 = -1;
+        float t1 = 0.0f, t2 = 0.0f;
+        const CMotGfxData::sNodeKeyframeHeader* header = nullptr;
+        // A header index from another bank or asset counts as no keyframes (see EvalNode).
+        if (static_cast<uint32_t>(hdr) < static_cast<uint32_t>(hdrCount) && node.m_AnimBnkIdx == entry.m_Index &&
+            node.m_AnimAsset == anim)
+        {
+            header = &bnk->m_NodeKeyframeHeaderArray[hdr];
+            FindPair(header->m_Keyframe.data(), static_cast<int>(header->m_Keyframe.size()), time, addFrom, add,
+                     node.m_KeyframeCacheIdx, k1, k2, t1, t2);
+        }
         __m128 pos, rot, scl, col;
         int32_t flag, prw;
         const std::string* atlas;
         const CMotGfxData::VertexParamArray* vref = nullptr;
         sEval blendVtx;
         blendVtx.m_VertexA = nullptr;
-        sMotGfxNode::sKeyCursor& cur = node.m_Cursor;
-        // A time on a key takes that key's values as they are.
-        auto takeKey = [&](const sNodeParam& k) __attribute__((always_inline)) {
-            pos = Load3(k.m_Pos);
-            rot = Load3(k.m_Rot);
-            scl = Load3(k.m_Scale);
-            col = Load4(k.m_Color);
-            flag = k.m_Flag;
-            prw = k.m_Prw;
-            atlas = &k.m_AtlasName;
-            vref = &k.m_VertexParam;
-        };
-        bool inSegment = false;
-        bool keyed = false;
-        // A header index from another bank or asset counts as no keyframes (see EvalNode).
-        if (static_cast<uint32_t>(hdr) < static_cast<uint32_t>(hdrCount) && node.m_AnimBnkIdx == entry.m_Index &&
-            node.m_AnimAsset == anim)
-        {
-            const CMotGfxData::sNodeKeyframeHeader& header = bnk->m_NodeKeyframeHeaderArray[hdr];
-            const CMotGfxData::sNodeKeyframe* keys = header.m_Keyframe.data();
-            // The search's first step, from the cursor: the cached segment still holds the time.
-            if (cur.m_Keys == keys && node.m_KeyframeCacheIdx == cur.m_Key1 && cur.m_AddFrom == addFrom &&
-                cur.m_Add == add && cur.m_Time1 < time && time <= cur.m_Time2) [[likely]]
-            {
-                keyed = true;
-                if (time == cur.m_Time2)
-                    takeKey(*cur.m_B);
-                else
-                    inSegment = true;
-            }
-            else
-            {
-                int k1 = -1, k2 = -1;
-                float t1 = 0.0f, t2 = 0.0f;
-                FindPair(keys, static_cast<int>(header.m_Keyframe.size()), time, addFrom, add, node.m_KeyframeCacheIdx,
-                         k1, k2, t1, t2);
-                if (k1 != -1 && k2 != -1)
-                {
-                    keyed = true;
-                    SetCursor(cur, keys, k1, k2, t1, t2, addFrom, add);
-                    // Later frames may start from the cursor only where the search's first step would
-                    // find this segment again.
-                    if (k2 != k1 + 1 || node.m_KeyframeCacheIdx != k1)
-                        cur.m_Keys = nullptr;
-                    if (time == t1 || time == t2)
-                        takeKey(time == t1 ? *cur.m_A : *cur.m_B);
-                    else
-                        inSegment = true;
-                }
-            }
-        }
-        if (!keyed)
+        if (k1 == -1 || k2 == -1)
         {
             pos = _mm_setzero_ps();
             rot = _mm_setzero_ps();
@@ -606,28 +529,57 @@ void CMotGfx2::AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAn
             prw = lp.m_Prw;
             atlas = &lp.m_AtlasName;
         }
-        else if (inSegment)
+        else
         {
-            const sNodeParam& a = *cur.m_A;
-            const float d = cur.m_Span > 0.0f ? (time - cur.m_Time1) / cur.m_Span : 1.0f;
-            const float rest = 1.0f - d;
-            const __m128 w[3] = {_mm_set1_ps(d), _mm_set1_ps(d * d), _mm_set1_ps(rest * rest)};
-            flag = a.m_Flag;
-            pos = _mm_add_ps(Load4(cur.m_Base[0]), _mm_mul_ps(Load4(cur.m_Delta[0]), w[cur.m_Weight[0]]));
-            scl = _mm_add_ps(Load4(cur.m_Base[1]), _mm_mul_ps(Load4(cur.m_Delta[1]), w[cur.m_Weight[1]]));
-            rot = _mm_add_ps(Load4(cur.m_Base[2]), _mm_mul_ps(Load4(cur.m_Delta[2]), w[cur.m_Weight[2]]));
-            if (flag & FIXEDROTY)
-                rot = _mm_or_ps(_mm_and_ps(maskY, Load3(a.m_Rot)), _mm_andnot_ps(maskY, rot));
-            col = _mm_add_ps(Load4(cur.m_Base[3]), _mm_mul_ps(Load4(cur.m_Delta[3]), w[0]));
-            prw = a.m_Prw;
-            atlas = &a.m_AtlasName;
-            if (cur.m_bVertexBlend) [[unlikely]]
+            const sNodeParam& a = header->m_Keyframe[k1].m_Param;
+            const sNodeParam& b = header->m_Keyframe[k2].m_Param;
+            if (time == t1 || time == t2)
             {
-                blendVtx.m_VertexA = a.m_VertexParam.get();
-                blendVtx.m_VertexB = cur.m_B->m_VertexParam.get();
-                blendVtx.m_VertexRate = d;
-                blendVtx.m_NodeIdx = i;
-                blendVtx.m_Bnk = bnk;
+                const sNodeParam& k = time == t1 ? a : b;
+                pos = Load3(k.m_Pos);
+                rot = Load3(k.m_Rot);
+                scl = Load3(k.m_Scale);
+                col = Load4(k.m_Color);
+                flag = k.m_Flag;
+                prw = k.m_Prw;
+                atlas = &k.m_AtlasName;
+                vref = &k.m_VertexParam;
+            }
+            else
+            {
+                const float span = t2 - t1;
+                const float d = span > 0.0f ? (time - t1) / span : 1.0f;
+                const float rest = 1.0f - d;
+                const __m128 vd = _mm_set1_ps(d);
+                const __m128 vd2 = _mm_set1_ps(d * d);
+                const __m128 vr2 = _mm_set1_ps(rest * rest);
+                flag = a.m_Flag;
+                auto curve = [&](const glm::vec3& ka, const glm::vec3& kb, int32_t acc, int32_t brk) {
+                    const __m128 va = Load3(ka);
+                    const __m128 vb = Load3(kb);
+                    if (flag & acc)
+                        return _mm_add_ps(va, _mm_mul_ps(_mm_sub_ps(vb, va), vd2));
+                    if (flag & brk)
+                        return _mm_add_ps(vb, _mm_mul_ps(_mm_sub_ps(va, vb), vr2));
+                    return _mm_add_ps(va, _mm_mul_ps(_mm_sub_ps(vb, va), vd));
+                };
+                pos = curve(a.m_Pos, b.m_Pos, POSACC, POSBRK);
+                scl = curve(a.m_Scale, b.m_Scale, SCALEACC, SCALEBRK);
+                rot = curve(a.m_Rot, b.m_Rot, ROTACC, ROTBRK);
+                if (flag & FIXEDROTY)
+                    rot = _mm_or_ps(_mm_and_ps(maskY, Load3(a.m_Rot)), _mm_andnot_ps(maskY, rot));
+                const __m128 ca = Load4(a.m_Color);
+                col = _mm_add_ps(ca, _mm_mul_ps(_mm_sub_ps(Load4(b.m_Color), ca), vd));
+                prw = a.m_Prw;
+                atlas = &a.m_AtlasName;
+                if (a.m_VertexParam && b.m_VertexParam) [[unlikely]]
+                {
+                    blendVtx.m_VertexA = a.m_VertexParam.get();
+                    blendVtx.m_VertexB = b.m_VertexParam.get();
+                    blendVtx.m_VertexRate = d;
+                    blendVtx.m_NodeIdx = i;
+                    blendVtx.m_Bnk = bnk;
+                }
             }
         }
         // Keyed positions and rotations are offsets from the layout; scales are absolute.

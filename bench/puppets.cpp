@@ -123,8 +123,8 @@ void Workers(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(OneThread)->Arg(24)->Arg(96)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(Workers)->Arg(24)->Arg(96)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(OneThread)->Arg(24)->Arg(96)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Workers)->Arg(24)->Arg(96)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 // A fixed frame count for instruction counting under callgrind.
 // Two runs whose difference is 40 steady frames: (Ir of the 60-frame run - Ir of the 20-frame run)
 // / (40 x 3840 nodes) is the cost per node and frame.

@@ -111,8 +111,25 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
         // the same result as the two steps one after the other.
         for (int i = 0; i < n; ++i)
         {
-            local(nodes[i]);
-            if (!(nodes[i].m_Param.m_Flag & LAYPRIM))
+            sMotGfxNode& node = nodes[i];
+#if defined(__SSE2__)
+            // The usual node: changed, flat, under a computed parent: local and world in one step.
+            const int p = layout[i].m_ParentIdx;
+            const glm::vec3& rot = node.m_Param.m_Rot;
+            if (node.m_bDirty && p >= 0 && nodes[p].m_bCalcWorldMtx && rot.x == 0.0f && rot.y == 0.0f &&
+                !(node.m_Param.m_Flag & LAYPRIM))
+            {
+                node.m_TmpColorAlpha = 1.0f;
+                node.m_bDirty = false;
+                node.m_bFlatLocal = true;
+                node.m_bCalcWorldMtx = true;
+                MotGfxMath::BuildFlatAndMul(node.m_LocalMtx, node.m_WorldMtx, nodes[p].m_WorldMtx, node.m_Param.m_Pos,
+                                            rot.z, node.m_Param.m_Scale);
+                continue;
+            }
+#endif
+            local(node);
+            if (!(node.m_Param.m_Flag & LAYPRIM))
                 world(i);
         }
     }

@@ -199,6 +199,39 @@ inline void MulFlat(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
 #endif
 }
 
+#if defined(__SSE2__)
+// BuildTRS of a turn about z alone into local, then world = parent x local as MulFlat does it,
+// with local's columns still in registers: the same operations in the same order, so the same
+// bits as the two calls.
+inline void BuildFlatAndMul(glm::mat4& local, glm::mat4& world, const glm::mat4& parent, const glm::vec3& pos,
+                            float rotZ, const glm::vec3& scale)
+{
+    float sz = 0.0f, cz = 1.0f;
+    if (rotZ != 0.0f)
+        SinCosDeg(rotZ, sz, cz);
+    const __m128 r0 = _mm_mul_ps(_mm_setr_ps(cz, sz, 0.0f, 0.0f), _mm_set1_ps(scale.x));
+    const __m128 r1 = _mm_mul_ps(_mm_setr_ps(-sz, cz, 0.0f, 0.0f), _mm_set1_ps(scale.y));
+    const __m128 r3 = _mm_setr_ps(pos.x, pos.y, pos.z, 1.0f);
+    _mm_storeu_ps(&local[0][0], r0);
+    _mm_storeu_ps(&local[1][0], r1);
+    _mm_storeu_ps(&local[2][0], _mm_setr_ps(0.0f, 0.0f, scale.z, 0.0f));
+    _mm_storeu_ps(&local[3][0], r3);
+    const __m128 l0 = _mm_loadu_ps(&parent[0][0]);
+    const __m128 l1 = _mm_loadu_ps(&parent[1][0]);
+    const __m128 l2 = _mm_loadu_ps(&parent[2][0]);
+    const __m128 l3 = _mm_loadu_ps(&parent[3][0]);
+    const __m128 c0 = _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r0, r0, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r0, r0, 0x55)));
+    const __m128 c1 = _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r1, r1, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r1, r1, 0x55)));
+    const __m128 c2 = _mm_mul_ps(l2, _mm_set1_ps(scale.z));
+    __m128 c3 = _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r3, r3, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r3, r3, 0x55)));
+    c3 = _mm_add_ps(c3, _mm_add_ps(_mm_mul_ps(l2, _mm_shuffle_ps(r3, r3, 0xAA)), l3));
+    _mm_storeu_ps(&world[0][0], c0);
+    _mm_storeu_ps(&world[1][0], c1);
+    _mm_storeu_ps(&world[2][0], c2);
+    _mm_storeu_ps(&world[3][0], c3);
+}
+#endif
+
 // TRS of a quaternion rotation (the puppet object's transform and the base rotation).
 inline glm::mat4 TRS(const glm::vec3& pos, const glm::quat& rot, const glm::vec3& scale)
 {

@@ -83,7 +83,7 @@ void CGameData::Init(bool bTmpInit)
         m_ConfigData.DefaultSetting();
 
         m_CurrentSkillDataSlotNo = 0;
-        m_SkillData.Init();
+        m_SkillData.Init(m_SkillData);
         m_ItemData.Init();
         m_EquipData.Init();
         m_CharaData.m_Capa = m_SkillData.CalcTotalCost();
@@ -115,7 +115,7 @@ void CGameData::InitTail()
     for (int i = 1; i < SKILLDATASLOT_MAX; ++i)
     {
         m_CurrentSkillDataSlotNo = i;
-        SkillDataSlot().Init();
+        SkillDataSlot().Init(m_SkillData);
     }
     m_CurrentSkillDataSlotNo = 0;
 }

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -249,7 +250,9 @@ void CCharaData::IncCountTbl(eCOUNTLIST type)
 {
     if (type >= 0 && type < COUNT_NUM)
     {
-        ++m_CountTbl[static_cast<size_t>(type)];
+        // saturates: a saved count may be anything
+        int& count = m_CountTbl[static_cast<size_t>(type)];
+        count += count < INT_MAX ? 1 : 0;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/data/CGameTables.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -134,7 +135,9 @@ void CMissionScoreBoard::IncSkillGetNum(int id, int buffIdx)
     const int idx = Index(id);
     if (idx >= 0 && ValidBuff(buffIdx))
     {
-        ++m_SkillGetNumBuff[static_cast<size_t>(buffIdx)][static_cast<size_t>(idx)];
+        // saturates: a saved count may be anything
+        int& count = m_SkillGetNumBuff[static_cast<size_t>(buffIdx)][static_cast<size_t>(idx)];
+        count += count < INT_MAX ? 1 : 0;
     }
 }
 

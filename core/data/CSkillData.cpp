@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace
@@ -289,6 +290,11 @@ int CSkillData::GetIndexToRoot(const CSkillParamData& param)
 
 void CSkillData::Init()
 {
+    Init(Main());
+}
+
+void CSkillData::Init(CSkillData& base)
+{
     m_SetFlag.fill(0);
     m_LearnFlag.fill(0);
     m_NewLearnFlag.fill(0);
@@ -298,8 +304,8 @@ void CSkillData::Init()
         if (_IsLearn(row))
         {
             _SetFlag(row.m_Idx, true);
-            SetLearnFlag(row.m_Idx, true);
-            SetNewLearnFlag(row.m_Idx, false);
+            SetBit(base.m_LearnFlag, row.m_Idx, true);
+            SetBit(base.m_NewLearnFlag, row.m_Idx, false);
         }
     }
 }
@@ -365,7 +371,8 @@ void CSkillData::UpdateMissionClear(int currentRank)
         engine::Log::Info(std::to_string(row.m_Id) + ":" + std::to_string(counter) + "<" +
                           std::to_string(row.m_LearnParam3));
         roots.push_back(root);
-        game->SetVal(row.m_LearnParam2, game->GetVal(row.m_LearnParam2) + 1);
+        const int got = game->GetVal(row.m_LearnParam2); // saved: may be anything
+        game->SetVal(row.m_LearnParam2, got < INT_MAX ? got + 1 : got);
         board.IncSkillGetNum(missionId, row.m_SkillGetNumBuffIdx);
     }
 }

@@ -20,7 +20,11 @@ public:
 
     CSkillData() = default;
 
+    // Learned bits go to the live game's base record.
     void Init();
+    // Learned bits go to base: the base record of the game record this one belongs to, so that a
+    // record other than the live one (a title slot being read) touches only itself.
+    void Init(CSkillData& base);
     void ClearLinkSkillId() { m_LinkSkillId.fill(0); }
     void _SetFlag(int idx, bool flag);
     bool _GetFlag(int idx) const;

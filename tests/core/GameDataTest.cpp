@@ -226,6 +226,26 @@ TEST_F(GameDataTest, VersionOneIsConvertedAndGetsANewGameTail)
     }
 }
 
+TEST_F(GameDataTest, ARecordBeingReadTouchesOnlyItself)
+{
+    // the title reads every slot into a record of its own while the live game is up
+    CGameData old;
+    old.Init(false);
+    old.m_Ver = 1;
+    const std::vector<uint8_t> v1 = old.SaveGameData();
+    m_Live->m_SkillData.m_LearnFlag[0] = 0xd;
+    m_Live->m_SkillData.m_NewLearnFlag[0] = 0x4;
+    const std::vector<uint8_t> live = m_Live->SaveGameData();
+    for (bool bTmpInit : {true, false})
+    {
+        CGameData slot;
+        slot.Init(bTmpInit);
+        ASSERT_TRUE(slot.LoadGameData(v1));
+        EXPECT_EQ(m_Live->SaveGameData(), live);
+        EXPECT_EQ(m_Live->m_SkillData.m_LearnFlag[0], 0xd);
+    }
+}
+
 TEST_F(GameDataTest, NewerVersionIsReadWholeAndReported)
 {
     std::vector<uint8_t> bytes = m_Live->SaveGameData();

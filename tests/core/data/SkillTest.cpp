@@ -1,5 +1,6 @@
 #include "TestGame.h"
 
+#include <climits>
 #include <vector>
 
 namespace
@@ -175,6 +176,18 @@ TEST(SkillData, MissionClearTreesAdvanceOncePerClear)
     EXPECT_EQ(game.GetVal(0), 3);
     EXPECT_TRUE(skill.IsSkillComp(2));
     EXPECT_TRUE(skill.IsSkillComp(100));  // no skill rows at all
+
+    // counters read from a save may stand at their limit: they stay there
+    game.m_Board.Init();
+    game.SetVal(0, INT_MAX);
+    skill.UpdateMissionClear(3);
+    EXPECT_EQ(game.GetVal(0), INT_MAX);
+    game.m_Board.SetSkillGetNum(2, 0, INT_MAX);
+    game.m_Board.IncSkillGetNum(2, 0);
+    EXPECT_EQ(game.m_Board.GetSkillGetNum(2, 0), INT_MAX);
+    game.m_Chara.m_CountTbl[CCharaData::DEFUPNUM] = INT_MAX;
+    game.m_Chara.IncCountTbl(CCharaData::DEFUPNUM);
+    EXPECT_EQ(game.m_Chara.GetCountTbl(CCharaData::DEFUPNUM), INT_MAX);
 
     const CSkillParam& table = game.m_Tables.m_SkillParam;
     EXPECT_EQ(table.Get(2, -1).m_Id, 9);

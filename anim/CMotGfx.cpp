@@ -3,6 +3,7 @@
 #include "anim/CMotGfxManager.h"
 #include "anim/MotGfxJson.h"
 #include "core/libdef.h"
+#include "engine/base/Log.h"
 #include "engine/base/Utf.h"
 #include "engine/platform/Content.h"
 #include "engine/render/Bounds.h"
@@ -447,9 +448,23 @@ void CMotGfx::NodeOverriderAlloc()
         m_NodeOverrider.assign(m_NodeList.size(), CMotGfxNodeOverrider());
 }
 
+bool CMotGfx::RefuseCallbackLoop(int idx, const CMotGfx* mg) const
+{
+    const bool bLoop = CallbackBindingReaches<CMotGfx>(mg, this, [](const CMotGfx& p, auto push) {
+        for (size_t i = 0; i < p.m_NodeOverrider.size() && i < p.m_NodeList.size(); ++i)
+            if (p.m_NodeList[i]->m_Type == eNODETYPE::CALLBACK)
+                push(p.m_NodeOverrider[i].m_MotGfx.Get());
+    });
+    if (bLoop)
+        engine::Log::Warning("puppet: node " + std::to_string(idx) +
+                             " is not bound: the puppet given draws this one through its callback nodes, a loop");
+    return bLoop;
+}
+
 void CMotGfx::SetNodeOverrider(int idx, CMotGfx* mg, const std::string& atlasName)
 {
-    if (idx < 0 || idx >= static_cast<int>(m_NodeOverrider.size()))
+    if (idx < 0 || idx >= static_cast<int>(m_NodeOverrider.size()) ||
+        (idx < GetNodeNum() && m_NodeList[idx]->m_Type == eNODETYPE::CALLBACK && RefuseCallbackLoop(idx, mg)))
         return;
     m_NodeOverrider[idx].m_MotGfx = mg;
     m_NodeOverrider[idx].m_AtlasName = atlasName;
@@ -457,7 +472,8 @@ void CMotGfx::SetNodeOverrider(int idx, CMotGfx* mg, const std::string& atlasNam
 
 void CMotGfx::SetNodeCallback(int idx, CMotGfx* mg, int flag)
 {
-    if (idx < 0 || idx >= static_cast<int>(m_NodeOverrider.size()) || idx >= GetNodeNum())
+    if (idx < 0 || idx >= static_cast<int>(m_NodeOverrider.size()) || idx >= GetNodeNum() ||
+        RefuseCallbackLoop(idx, mg))
         return;
     m_NodeOverrider[idx].m_MotGfx = mg;
     m_NodeOverrider[idx].m_Flag = flag;

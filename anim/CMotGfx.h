@@ -357,6 +357,7 @@ public:
     void MakeAnimationHash();
     void NodeOverriderAlloc();
     void SetNodeOverrider(int idx, CMotGfx* mg, const std::string& atlasName);
+    // Refused, with a log line, when mg draws this puppet through its own callback nodes.
     void SetNodeCallback(int idx, CMotGfx* mg, int flag);
     void NodeUpdateCallbackAlloc();
     void SetNodeUpdateCallback(int idx, DelegateNodeUpdateCallback func);
@@ -516,6 +517,8 @@ public:
     bool DrawImmediate(int idx);
 
 private:
+    // True, with a log line, when binding node idx to mg would make a loop of callback bindings.
+    bool RefuseCallbackLoop(int idx, const CMotGfx* mg) const;
     void DrawPrim(int idx, CMotGfx* buffMg);
     // Text and digit nodes (CMotGfxText.cpp): into buffMg's batch, or drawn at once (authoring).
     void DrawFont(int idx, CMotGfx* buffMg, bool bImmediate);

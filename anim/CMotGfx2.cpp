@@ -2,6 +2,7 @@
 
 #include "anim/CMotGfxManager.h"
 #include "core/libdef.h"
+#include "engine/base/Log.h"
 #include "engine/base/Utf.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -336,9 +337,24 @@ void CMotGfx2::NodeOverriderAlloc()
         m_NodeOverrider.assign(m_NodeList.size(), CMotGfxNodeOverrider());
 }
 
+bool CMotGfx2::RefuseCallbackLoop(int idx, const CMotGfx2* mg) const
+{
+    const bool bLoop = CallbackBindingReaches<CMotGfx2>(mg, this, [](const CMotGfx2& p, auto push) {
+        for (size_t i = 0; i < p.m_NodeOverrider.size() && i < p.m_NodeList.size(); ++i)
+            if (p.m_NodeList[i].m_Type == static_cast<int32_t>(eNODETYPE::CALLBACK))
+                push(p.m_NodeOverrider[i].m_MotGfx.Get());
+    });
+    if (bLoop)
+        engine::Log::Warning("puppet: node " + std::to_string(idx) +
+                             " is not bound: the puppet given draws this one through its callback nodes, a loop");
+    return bLoop;
+}
+
 void CMotGfx2::SetNodeOverrider(int idx, CMotGfx2* mg, const std::string& atlasName)
 {
-    if (idx < 0 || idx >= static_cast<int>(m_NodeOverrider.size()))
+    if (idx < 0 || idx >= static_cast<int>(m_NodeOverrider.size()) ||
+        (idx < GetNodeNum() && m_NodeList[idx].m_Type == static_cast<int32_t>(eNODETYPE::CALLBACK) &&
+         RefuseCallbackLoop(idx, mg)))
         return;
     m_NodeOverrider[idx].m_MotGfx = mg;
     m_NodeOverrider[idx].m_AtlasName = atlasName;
@@ -361,7 +377,8 @@ std::string CMotGfx2::GetNodeOverriderAtlas(int idx) const
 
 void CMotGfx2::SetNodeCallback(int idx, CMotGfx2* mg, int flag)
 {
-    if (idx < 0 || idx >= static_cast<int>(m_NodeOverrider.size()) || idx >= GetNodeNum())
+    if (idx < 0 || idx >= static_cast<int>(m_NodeOverrider.size()) || idx >= GetNodeNum() ||
+        RefuseCallbackLoop(idx, mg))
         return;
     m_NodeOverrider[idx].m_MotGfx = mg;
     m_NodeOverrider[idx].m_Flag = flag;

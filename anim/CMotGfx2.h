@@ -222,6 +222,7 @@ public:
     void SetNodeOverrider(int idx, CMotGfx2* mg, const std::string& atlasName);
     void ClearNodeOverrider(int idx);
     std::string GetNodeOverriderAtlas(int idx) const;
+    // Refused, with a log line, when mg draws this puppet through its own callback nodes.
     void SetNodeCallback(int idx, CMotGfx2* mg, int flag);
     void NodeUpdateCallbackAlloc();
     void SetNodeUpdateCallback(int idx, DelegateNodeUpdateCallback func);
@@ -362,6 +363,9 @@ public:
 
 private:
     friend struct CMotGfxData::sNodeKeyframeHeader;
+
+    // True, with a log line, when binding node idx to mg would make a loop of callback bindings.
+    bool RefuseCallbackLoop(int idx, const CMotGfx2* mg) const;
 
     // Result of one node evaluation; the names and arrays are referenced, not copied, so the
     // record stays plain data the compiler keeps in registers.

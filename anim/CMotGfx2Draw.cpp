@@ -4,6 +4,7 @@
 #include "anim/CMotGfx2.h"
 
 #include "anim/CFontManager.h"
+#include "anim/MotGfxMath.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Content.h"
 #include "engine/render/Graphics.h"
@@ -292,9 +293,7 @@ void CMotGfx2::DrawPrim(int idx, CMotGfx2* buffMg)
         const float s = m_BaseScale;
         const glm::vec3 A = PointMul(mtx, glm::vec3(s * P.x, -s * P.y, 0.0f));
         const glm::vec3 B = PointMul(mtx, glm::vec3(s * P.x, -s * (size.y + P.y), 0.0f));
-        const glm::vec3 d = glm::normalize(B - A);
-        const glm::vec3 e = glm::cross(d, glm::vec3(0.0f, 0.0f, -1.0f)) * (size.x * s * 0.5f);
-        tmp = {A - e, A + e, B - e, B + e};
+        tmp = MotGfxMath::StripCorners(A, B, size.x * s * 0.5f);
     }
     else
     {

@@ -4,6 +4,7 @@
 #include "anim/CMotGfx.h"
 
 #include "anim/CFontManager.h"
+#include "anim/MotGfxMath.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/Content.h"
@@ -281,8 +282,7 @@ void CMotGfx::DrawPrim(int idx, CMotGfx* buffMg)
         const float s = m_BaseScale;
         const glm::vec3 A = PointMul(mtx, glm::vec3(s * P.x, -s * P.y, 0.0f));
         const glm::vec3 B = PointMul(mtx, glm::vec3(s * P.x, -s * (size.y + P.y), 0.0f));
-        const glm::vec3 e = glm::cross(glm::normalize(B - A), glm::vec3(0.0f, 0.0f, -1.0f)) * (size.x * s * 0.5f);
-        q = {A - e, A + e, B - e, B + e};
+        q = MotGfxMath::StripCorners(A, B, size.x * s * 0.5f);
     }
     else
     {

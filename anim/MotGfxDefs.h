@@ -1,14 +1,37 @@
 #pragma once
 
-#include <vector>
-
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Enumerations and small records shared by both puppet forms (CMotGfx and CMotGfx2 derive from this,
 // so each form names them as its own: CMotGfx2::eNODETYPE, CMotGfx::PRIM ...).
 struct CMotGfxDefs
 {
+    // True when following callback bindings from `from` reaches `target`, each puppet visited once:
+    // binding one of target's callback nodes to `from` would then close a loop that draws and
+    // updates itself forever. children(puppet, push) hands push every puppet bound to one of
+    // puppet's callback nodes.
+    template <class Puppet, class Children>
+    static bool CallbackBindingReaches(const Puppet* from, const Puppet* target, Children children)
+    {
+        std::vector<const Puppet*> todo{from};
+        std::vector<const Puppet*> seen;
+        while (!todo.empty())
+        {
+            const Puppet* p = todo.back();
+            todo.pop_back();
+            if (p == target)
+                return true;
+            if (!p || std::find(seen.begin(), seen.end(), p) != seen.end())
+                continue;
+            seen.push_back(p);
+            children(*p, [&todo](const Puppet* child) { todo.push_back(child); });
+        }
+        return false;
+    }
+
     // Node kinds. NULL is a C macro, so the "no kind" value is spelled NONE.
     enum class eNODETYPE : int32_t
     {

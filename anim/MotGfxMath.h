@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -242,4 +243,15 @@ inline glm::mat4 TRS(const glm::vec3& pos, const glm::quat& rot, const glm::vec3
     m[3] = glm::vec4(pos, 1.0f);
     return m;
 }
+// The four corners of a layer strip running from A to B, halfWidth to each side in the screen
+// plane: A-e, A+e, B-e, B+e. A strip of no length (an atlas region of height 0) is a point, never
+// NaN.
+inline std::array<glm::vec3, 4> StripCorners(const glm::vec3& A, const glm::vec3& B, float halfWidth)
+{
+    const glm::vec3 d = B - A;
+    const float len = glm::length(d);
+    const glm::vec3 e = len > 0.0f ? glm::cross(d / len, glm::vec3(0.0f, 0.0f, -1.0f)) * halfWidth : glm::vec3(0.0f);
+    return {A - e, A + e, B - e, B + e};
+}
+
 } // namespace MotGfxMath

@@ -306,3 +306,23 @@ TEST_F(DrawTest, AdditiveQuadAddsOverADefaultQuad)
     EXPECT_NEAR(both.g, 64, 2);
     EXPECT_NEAR(both.b, 128, 2);
 }
+
+TEST_F(DrawTest, LayerStripOfNoHeightStaysFinite)
+{
+    // an atlas region 8 wide and 0 high: the strip has no length to turn its width from
+    DataBuilder b;
+    b.Atlas(0, "flat", glm::vec2(8.0f, 0.0f));
+    CMotGfxData::sNode& n = b.Node("flat");
+    n.m_Param.m_AtlasName = "flat";
+    n.m_Param.m_Flag = CMotGfxDefs::LAYPRIM;
+    Prim(b, "tall", 0, 0, 8.0f, CMotGfxDefs::LAYPRIM);
+    CMotGfx2* mg = Build(b);
+    mg->RenderObject();
+    ASSERT_EQ(engine::Graphics::Submissions().size(), 1u);
+    ASSERT_EQ(engine::Graphics::Submissions()[0].mesh->IndexCount(), 12u);
+    for (int v = 0; v < 8; ++v)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_TRUE(std::isfinite(mg->m_MeshVertices[v][c])) << "vertex " << v;
+    // the strip with a length keeps its width
+    EXPECT_NEAR(glm::distance(mg->m_MeshVertices[4], mg->m_MeshVertices[5]), 8.0f * mg->m_BaseScale, 1e-4f);
+}

@@ -155,3 +155,34 @@ TEST_F(PuppetTest, CallbackChildFollowsItsNode)
     m_World.Step(0.0f);
     body->UpdateMtx();
 }
+
+TEST_F(PuppetTest, CallbackBindingsThatCloseALoopAreRefused)
+{
+    // body -> weapon -> third is a chain; third -> body, or a puppet to itself, would recurse for ever
+    CMotGfx2* body = MakeBody();
+    CMotGfx2* weapon = MakePuppet(Asset("puppets/test_weapon.json"), "weapon");
+    CMotGfx2* third = MakePuppet(Asset("puppets/test_weapon.json"), "third");
+    for (CMotGfx2* mg : {body, weapon, third})
+        mg->NodeOverriderAlloc();
+    body->SetNodeCallback(1, weapon, 0);
+    weapon->SetNodeCallback(0, third, 0);
+    engine::LogCapture log;
+    third->SetNodeCallback(0, body, 0);
+    third->SetNodeCallback(1, third, 0);
+    EXPECT_EQ(log.Count("is not bound"), 2u);
+    EXPECT_EQ(third->m_NodeOverrider[0].m_MotGfx.Get(), nullptr);
+    body->UpdateMtx(); // ends
+    // a second path to the same puppet is no loop
+    body->SetNodeCallback(0, third, 0);
+    EXPECT_EQ(body->m_NodeOverrider[0].m_MotGfx.Get(), third);
+
+    // the editable form keeps the same rule
+    CMotGfx* a = MakeEditable();
+    CMotGfx* b = MakeEditable();
+    a->NodeOverriderAlloc();
+    b->NodeOverriderAlloc();
+    a->SetNodeCallback(0, b, 0);
+    b->SetNodeCallback(0, a, 0);
+    EXPECT_EQ(log.Count("is not bound"), 3u);
+    a->UpdateFrame(); // ends
+}

@@ -246,11 +246,20 @@ void RenderDevice::Resize(int width, int height)
 {
     m_MainTarget = std::make_unique<RenderTexture>(std::max(1, width), std::max(1, height), true);
     m_MainTarget->ColorTexture()->m_Name = "main target";
-    m_MainTarget->Bind();
+    ClearMainTarget();
+}
+
+void RenderDevice::ClearMainTarget()
+{
+    if (!m_MainTarget->Bind())
+        return;
     glViewport(0, 0, Width(), Height());
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glStencilMask(0xFF);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     gpu::ResetRenderState();
 }
 

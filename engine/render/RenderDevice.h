@@ -49,6 +49,8 @@ public:
     RenderTexture& MainTarget() { return *m_MainTarget; }
     // A new main target of this size (contents lost).
     void Resize(int width, int height);
+    // Opaque black, depth and stencil cleared: each frame starts from this.
+    void ClearMainTarget();
 
     // Ends a frame. Window: copies the main target to the window's back buffer, scaled to the
     // drawable; the window then swaps. Headless: flushes, as nothing else would.

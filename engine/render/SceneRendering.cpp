@@ -5,6 +5,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -22,6 +23,10 @@ void Install(World& world, std::function<void()> overlay)
 
 void RenderWorld(World& world, const std::function<void()>& overlay)
 {
+    // Cameras clear only what they cover: a frame without one (a loading screen of canvases
+    // only) would otherwise keep every earlier frame under it.
+    if (RenderDevice* device = RenderDevice::Current())
+        device->ClearMainTarget();
     MeshRenderer::SyncAll();
     // Cameras in rising depth order (stable); each runs its object's image effects on its own frame
     // before the next camera draws.

@@ -74,6 +74,25 @@ TEST_F(SceneRenderingTest, CamerasDrawRenderersAndCallTheRenderStepByLayer)
     EXPECT_TRUE(Near(Pixel(48, 32), {0, 0, 0}));
 }
 
+TEST_F(SceneRenderingTest, AFrameWithoutACameraStartsBlack)
+{
+    World world;
+    SceneRendering::Install(world);
+    world.CreateScene("test");
+    world.SetActiveScene(world.GetScenes().back().get());
+    GameObject* cameraObject = GameObject::Create("camera");
+    auto* camera = cameraObject->AddComponent<CameraComponent>();
+    camera->m_Camera = OrthoCamera();
+    camera->m_Camera.m_ClearMode = CameraClearMode::Color;
+    camera->m_Camera.m_BackgroundColor = {0, 0, 1, 1};
+    world.Step(1.0f / 60.0f);
+    EXPECT_TRUE(Near(Pixel(32, 32), {0, 0, 255}));
+    // a loading screen with no camera: last frame's picture must not stay
+    cameraObject->SetActive(false);
+    world.Step(1.0f / 60.0f);
+    EXPECT_TRUE(Near(Pixel(32, 32), {0, 0, 0}));
+}
+
 TEST(RenderComponentsTest, CameraFieldsAreReadFromSceneFiles)
 {
     RegisterRenderComponents();

@@ -340,6 +340,8 @@ int main(int argc, char** argv)
                         dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
                     last = now;
                 }
+                if (device && !opt.m_bHeadless)
+                    device->MatchScreenSize(); // the window may have changed size
                 engine::Input::NewFrame();
                 const auto stepStart = Clock::now();
                 world.Step(dt);

@@ -2,6 +2,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/Screen.h"
 
 #include <SDL2/SDL.h>
 
@@ -42,10 +43,12 @@ glm::vec2 WindowToScreen(Uint32 windowId, float x, float y)
     int h = screen.y;
     if (SDL_Window* window = SDL_GetWindowFromID(windowId))
         SDL_GetWindowSize(window, &w, &h);
-    w = std::max(w, 1);
-    h = std::max(h, 1);
-    return {x / static_cast<float>(w) * static_cast<float>(screen.x),
-            (static_cast<float>(h) - y) / static_cast<float>(h) * static_cast<float>(screen.y)};
+    // the frame is shown in the window at its own aspect (RenderDevice::Present)
+    const Screen::Rect r = Screen::FitAspect(screen.x, screen.y, std::max(w, 1), std::max(h, 1));
+    const float rw = static_cast<float>(std::max(r.w, 1));
+    const float rh = static_cast<float>(std::max(r.h, 1));
+    return {(x - static_cast<float>(r.x)) / rw * static_cast<float>(screen.x),
+            (static_cast<float>(r.y) + rh - y) / rh * static_cast<float>(screen.y)};
 }
 
 glm::vec2 NormalizedToScreen(float x, float y)

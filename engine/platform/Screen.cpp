@@ -47,6 +47,23 @@ namespace Screen
         }
     }
 
+    Rect FitAspect(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight)
+    {
+        if (pictureWidth <= 0 || pictureHeight <= 0 || areaWidth <= 0 || areaHeight <= 0)
+            return {0, 0, std::max(areaWidth, 0), std::max(areaHeight, 0)};
+        // compare areaW / areaH with pictureW / pictureH without rounding
+        const long long wide = static_cast<long long>(areaWidth) * pictureHeight;
+        const long long tall = static_cast<long long>(areaHeight) * pictureWidth;
+        Rect r{0, 0, areaWidth, areaHeight};
+        if (wide > tall)
+            r.w = static_cast<int>((static_cast<long long>(areaHeight) * pictureWidth + pictureHeight / 2) / pictureHeight);
+        else if (wide < tall)
+            r.h = static_cast<int>((static_cast<long long>(areaWidth) * pictureHeight + pictureWidth / 2) / pictureWidth);
+        r.x = (areaWidth - r.w) / 2;
+        r.y = (areaHeight - r.h) / 2;
+        return r;
+    }
+
     void OnWindowResized(int width, int height)
     {
         s_Width.store(std::max(width, 1));

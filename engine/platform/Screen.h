@@ -18,6 +18,18 @@ namespace Screen
 
     // Called by the window with its drawable size; changes no window.
     void OnWindowResized(int width, int height);
+
+    // The largest rectangle of a picture's aspect centred in an area (bars on two sides when the
+    // aspects differ): where a frame is shown in a window, and where window input lands on it.
+    struct Rect
+    {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        bool operator==(const Rect&) const = default;
+    };
+    Rect FitAspect(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
 }
 
 } // namespace engine

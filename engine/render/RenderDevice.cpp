@@ -249,6 +249,12 @@ void RenderDevice::Resize(int width, int height)
     ClearMainTarget();
 }
 
+void RenderDevice::MatchScreenSize()
+{
+    if (Width() != Screen::Width() || Height() != Screen::Height())
+        Resize(Screen::Width(), Screen::Height());
+}
+
 void RenderDevice::ClearMainTarget()
 {
     if (!m_MainTarget->Bind())
@@ -278,8 +284,19 @@ void RenderDevice::Present()
         SDL_GL_GetDrawableSize(window, &w, &h);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_MainTarget->Framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool bSameSize = w == Width() && h == Height();
-    glBlitFramebuffer(0, 0, Width(), Height(), 0, 0, w, h, GL_COLOR_BUFFER_BIT, bSameSize ? GL_NEAREST : GL_LINEAR);
+    // Never stretched: a window of another aspect shows the frame between black bars.
+    const Screen::Rect r = Screen::FitAspect(Width(), Height(), w, h);
+    if (r.w != w || r.h != h)
+    {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        gpu::ResetRenderState();
+    }
+    const bool bSameSize = r.w == Width() && r.h == Height();
+    glBlitFramebuffer(0, 0, Width(), Height(), r.x, r.y, r.x + r.w, r.y + r.h, GL_COLOR_BUFFER_BIT,
+                      bSameSize ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -49,6 +49,9 @@ public:
     RenderTexture& MainTarget() { return *m_MainTarget; }
     // A new main target of this size (contents lost).
     void Resize(int width, int height);
+    // Resizes the main target to the screen resolution when they differ, so that a window of any
+    // aspect gets frames of its own aspect (the game's screen rules widen or narrow the view).
+    void MatchScreenSize();
     // Opaque black, depth and stencil cleared: each frame starts from this.
     void ClearMainTarget();
 

@@ -115,3 +115,23 @@ TEST(Window, OpenPumpAndClose)
     Window::Close();
     EXPECT_FALSE(Window::IsOpen());
 }
+
+TEST(Screen, FitAspectCentresThePictureBetweenBars)
+{
+    using R = Screen::Rect;
+    const struct
+    {
+        int pw, ph, aw, ah;
+        R want;
+    } cases[] = {
+        {1280, 720, 1280, 720, {0, 0, 1280, 720}}, // same aspect: all of it
+        {1280, 720, 640, 480, {0, 60, 640, 360}},  // 4:3 window: bars above and below
+        {1280, 720, 1000, 400, {144, 0, 711, 400}}, // wide window: bars left and right
+        {1280, 720, 0, 480, {0, 0, 0, 480}},        // nothing to fit into
+    };
+    for (const auto& c : cases)
+    {
+        const R r = Screen::FitAspect(c.pw, c.ph, c.aw, c.ah);
+        EXPECT_EQ(r, c.want) << c.aw << "x" << c.ah << " gave " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    }
+}

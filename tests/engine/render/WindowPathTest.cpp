@@ -1,9 +1,12 @@
 #include "RenderFixture.h"
 
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/Immediate.h"
 #include "engine/render/Texture.h"
+
+#include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +87,26 @@ TEST_F(WindowPathTest, WindowAndHeadlessGiveTheSamePixels)
             ASSERT_EQ(0, std::memcmp(shown.data() + stride * y, windowed.pixels.data() + stride * (31 - y), stride))
                 << "row " << y;
         Window::SwapBuffers();
+
+        // A window of another aspect shows the frame unstretched between bars, until the main
+        // target follows the screen size. (SDL's offscreen driver keeps its first surface size
+        // whatever the window's: the pixels are checked on a real display, xvfb-run for one.)
+        Window::SetSize(96, 32, false);
+        if (std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0)
+        {
+            device->Present();
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            uint8_t bar[3] = {1, 1, 1}, middle[3] = {};
+            glReadPixels(2, 16, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, bar);
+            glReadPixels(48 + 23, 16, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, middle);
+            EXPECT_EQ(bar[0] + bar[1] + bar[2], 0);
+            const uint8_t* framed = windowed.pixels.data() + (15 * 48 + 47) * 3;
+            EXPECT_EQ(middle[2], framed[2]);
+            Window::SwapBuffers();
+        }
+        device->MatchScreenSize();
+        EXPECT_EQ(device->Width(), Screen::Width());
+        EXPECT_EQ(device->Height(), Screen::Height());
     }
     Window::Close();
 }

@@ -7,6 +7,7 @@
 #include "engine/render/NoiseGrainEffect.h"
 #include "engine/render/TiltShiftEffect.h"
 #include "engine/render/VignettingEffect.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 
 #include <cmath>
@@ -123,6 +124,7 @@ void RegisterRenderComponents()
     RegisterImageEffect<ColorCurvesEffect>("ColorCurves");
     RegisterImageEffect<BlurEffect>("Blur");
     RegisterImageEffect<NoiseGrainEffect>("NoiseGrain");
+    RegisterEffectComponents();
 }
 
 } // namespace engine

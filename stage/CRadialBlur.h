@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+
+namespace engine
+{
+class Material;
+class Shader;
+class Texture;
+} // namespace engine
+
+// Zoom blur around a screen point on the game camera: ramps up, holds and ramps down.
+class CRadialBlur : public engine::Cloneable<CRadialBlur>
+{
+public:
+    enum eSTEP : int
+    {
+        NONE = -1,
+        START = 0,
+        LOOP = 1,
+        END = 2,
+    };
+    std::shared_ptr<engine::Shader> m_Shader;
+    std::shared_ptr<engine::Material> m_Material;
+    float m_BlurStrength = 2.0f;
+    float m_BlurWidth = 0.0f;
+    float m_BlurWidthRate = 0.0f;
+    float m_CenterX = 0.5f, m_CenterY = 0.5f;
+    float m_Time = 0.0f;
+    float m_StartTime = 0.0f, m_LoopTime = 0.0f, m_EndTime = 0.0f;
+    eSTEP m_Step = NONE;
+
+    CRadialBlur();
+    // strength is not used: the shader keeps m_BlurStrength.
+    void SetBlur(const glm::vec2& center, float strength, float startTime, float loopTime, float endTime);
+    void SetWidth(float width) { m_BlurWidthRate = width; }
+    void Clear();
+    std::shared_ptr<engine::Material> GetMaterial();
+    // Writes the shader parameters for a frame of the given size.
+    void ApplyParams(engine::Material& mat, float screenW, float screenH) const;
+    // One frame of the ramp by dt ticks (Update uses the tick count of the frame).
+    void Step(float dt);
+
+    void Start() override;
+    void Update() override;
+
+    // The blur on the game camera's object, or null.
+    static CRadialBlur* GetGameCameraBlur();
+    // The screen point (pixels) of a world position through the game camera; false without one.
+    static bool GameCameraScreenPoint(const glm::vec3& world, glm::vec2& out);
+};
+
+// Tinted monochrome look on the game camera.
+class CMonoFilter : public engine::Cloneable<CMonoFilter>
+{
+public:
+    enum eSHADER : int
+    {
+        MONO = 0,
+    };
+    std::shared_ptr<engine::Shader> m_Sahder;
+    std::shared_ptr<engine::Material> m_Material;
+    glm::vec4 m_Color{1.0f};
+    float m_Rate = 1.0f;
+
+    CMonoFilter();
+    void Awake() override;
+    void ApplyParams(engine::Material& mat) const;
+};
+
+// Hands a layer texture (heat shimmer, glow) drawn by a companion camera to its material.
+class CLayerTextureFilter : public engine::Component
+{
+public:
+    std::shared_ptr<engine::Shader> m_Sahder;
+    std::shared_ptr<engine::Texture> m_LayerTexture;
+    std::shared_ptr<engine::Material> m_Material;
+
+    void Awake() override;
+    void ApplyParams(engine::Material& mat) const;
+};
+
+class CShimmerFilter : public engine::Cloneable<CShimmerFilter, CLayerTextureFilter>
+{
+public:
+    CShimmerFilter();
+};
+
+class CGlowGUI3D : public engine::Cloneable<CGlowGUI3D, CLayerTextureFilter>
+{
+public:
+    CGlowGUI3D();
+};
+
+// Registers the filter shaders by name ("Hidden/RadialBlur", "Hidden/Mono", "Hidden/Shimmer",
+// "Hidden/GlowComposite"); again is harmless.
+void RegisterImageFilterShaders();

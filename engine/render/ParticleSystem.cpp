@@ -130,14 +130,14 @@ void ParticleSystem::Awake()
 {
     // Each system draws from its own generator, seeded from the main one, so a seeded run repeats.
     m_Random.Seed(Random::Global().NextUInt());
-    std::stable_sort(m_Bursts.begin(), m_Bursts.end(),
-                     [](const Burst& a, const Burst& b) { return a.m_Time < b.m_Time; });
     if (m_bPlayOnAwake)
         Play();
 }
 
 void ParticleSystem::Play()
 {
+    std::stable_sort(m_Bursts.begin(), m_Bursts.end(),
+                     [](const Burst& a, const Burst& b) { return a.m_Time < b.m_Time; });
     m_bPlaying = true;
     m_bCycleDone = false;
     m_CycleTime = 0.0f;

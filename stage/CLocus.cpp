@@ -26,6 +26,17 @@ void CLocus::Setup(eTYPE type, int samplePointNum, int buffNum, int divNum, CSha
     Reset();
 }
 
+void CLocus::SetMotGfx(CMotGfx2* mg)
+{
+    m_MotGfx = mg;
+}
+
+void CLocus::SetVisibleMotGfx(CMotGfx2* mg, int idx)
+{
+    m_VisibleMotGfx = mg;
+    m_VisibleNodeIdx = idx;
+}
+
 void CLocus::Reset()
 {
     m_SamplingNum = m_SamplingOfs = m_BuffOfs = m_CalcNum = 0;

@@ -60,12 +60,8 @@ public:
         m_NodeIdx[0] = idx1;
         m_NodeIdx[1] = idx2;
     }
-    void SetMotGfx(CMotGfx2* mg) { m_MotGfx = mg; }
-    void SetVisibleMotGfx(CMotGfx2* mg, int idx)
-    {
-        m_VisibleMotGfx = mg;
-        m_VisibleNodeIdx = idx;
-    }
+    void SetMotGfx(CMotGfx2* mg);
+    void SetVisibleMotGfx(CMotGfx2* mg, int idx);
     void SetWidth(float w) { m_Width = w; }
     void SetColor(const glm::vec4& c) { m_Color = c; }
     void SetAlphaRate(float r) { m_AlphaRate = r; }

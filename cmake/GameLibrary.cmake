@@ -15,7 +15,9 @@ target_compile_definitions(game_core PUBLIC GAME_CONTENT_DIR="${GAME_CONTENT_DIR
 # stage/'s shaders and reads its camera.
 game_library(anim DEPS game_core game_stage)
 # The play layer: its folders may use one another; each names those it uses.
-game_library(stage DEPS game_core)
+# stage/: trails sample puppet nodes (anim, a static-library cycle CMake resolves); the blur by distance
+# reads the controlled character.
+game_library(stage DEPS game_core game_anim game_chara)
 game_library(chara DEPS game_core)
 game_library(mission DEPS game_core)
 game_library(enemies DEPS game_chara)

@@ -43,7 +43,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DGAME_SANITIZE=ON -DGAME_BENCH=OFF
 echo "== thread sanitizer (thread tests)"
 TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DGAME_TSAN=ON -DGAME_BENCH=OFF \
-  -- test_engine_platform test_anim
+  -- test_engine_platform test_anim test_stage
 echo "== slot loader fuzzer (60 s)"
 # clang and libFuzzer; warnings are the normal build's business, so no -Werror here.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DGAME_FUZZ=ON -DGAME_TESTS=OFF -DGAME_BENCH=OFF \

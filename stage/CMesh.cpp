@@ -7,11 +7,22 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 
+namespace
+{
+// The shader list may load after a mesh is made (the manager scene loads beside others): no
+// shader yet is not an error, Render takes it later.
+std::shared_ptr<engine::Shader> ShaderIfLoaded(CShaderManager::eSHADER type)
+{
+    return CShaderManager::GetInstance() ? CShaderManager::GetShader(type) : nullptr;
+}
+} // namespace
+
 void CMesh::Alloc(int triNum, CShaderManager::eSHADER type)
 {
     m_Mesh = std::make_shared<engine::Mesh>();
     m_Mesh->m_Name = "CMesh";
-    m_Material = std::make_shared<engine::Material>(CShaderManager::GetShader(type));
+    m_ShaderType = type;
+    m_Material = std::make_shared<engine::Material>(ShaderIfLoaded(type));
     m_Material->SetRenderQueue(RENDER_QUEUE);
     m_TriNum = triNum < 0 ? 0 : triNum;
     m_VtxNum = VertexCountFor(m_TriNum);
@@ -38,8 +49,9 @@ void CMesh::Alloc(int triNum, CShaderManager::eSHADER type)
 
 void CMesh::SetShader(CShaderManager::eSHADER type)
 {
+    m_ShaderType = type;
     if (m_Material)
-        m_Material->SetShader(CShaderManager::GetShader(type));
+        m_Material->SetShader(ShaderIfLoaded(type));
 }
 
 void CMesh::SetTexture(std::shared_ptr<engine::Texture> texture)
@@ -76,6 +88,9 @@ void CMesh::Render()
     if (!m_Mesh)
         return;
     Upload();
+    // Made before the shader list was loaded: take the shader now.
+    if (!m_Material->GetShader() && CShaderManager::GetInstance())
+        m_Material->SetShader(CShaderManager::GetShader(m_ShaderType));
     engine::Graphics::DrawMesh(m_Mesh, glm::mat4(1.0f), m_Material, m_Layer);
 }
 

@@ -28,6 +28,7 @@ public:
     int m_TriNum = 0;
     int m_VtxNum = 0;
     int m_Layer = 0;
+    CShaderManager::eSHADER m_ShaderType = CShaderManager::DEFAULT;
 
     static constexpr int RENDER_QUEUE = 3400;
 

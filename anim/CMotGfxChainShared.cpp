@@ -1,5 +1,7 @@
 #include "anim/CMotGfxChainShared.h"
 
+#include "engine/render/Mesh.h"
+
 void CMotGfxChainShared::Build(std::span<const glm::vec3> points, const sRibbon& r, const sTarget& out)
 {
     const int N = static_cast<int>(points.size()) - 1;
@@ -64,13 +66,7 @@ void CMotGfxChainShared::Build(std::span<const glm::vec3> points, const sRibbon&
         }
         const int k = out.m_VtxCount - 2;
         emit(e, side, v);
-        int32_t* tri = out.m_Triangles + out.m_IdxCount;
-        tri[0] = k;
-        tri[1] = k + 1;
-        tri[2] = k + 2;
-        tri[3] = k + 1;
-        tri[4] = k + 2;
-        tri[5] = k + 3;
+        engine::WriteQuadIndices(out.m_Triangles + out.m_IdxCount, k);
         out.m_IdxCount += 6;
         prev = e;
         if (cut)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/Mesh.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -102,15 +104,7 @@ struct CMotGfxDefs
     };
 
     // The six indices of the quad whose first corner is vertex v (corners TL, TR, BL, BR).
-    static void WriteQuadIndices(int32_t* t, int32_t v)
-    {
-        t[0] = v;
-        t[1] = v + 1;
-        t[2] = v + 2;
-        t[3] = v + 1;
-        t[4] = v + 2;
-        t[5] = v + 3;
-    }
+    static void WriteQuadIndices(int32_t* t, int32_t v) { engine::WriteQuadIndices(t, v); }
 
     // The batch rule of both puppet forms: a change of blend, owner puppet, font-or-not, texture
     // bank (unless the open batch has none yet) or font ends the open batch.

@@ -3,7 +3,8 @@
 #include "core/CGameManager.h"
 #include "core/libdef.h"
 #include "engine/base/Random.h"
-#include "engine/render/CameraComponent.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/GameObject.h"
 #include "stage/CEffectCharaLink.h"
 #include "stage/CEffectInstance.h"
@@ -14,12 +15,6 @@
 
 namespace
 {
-glm::vec3 MainCameraBack()
-{
-    engine::CameraComponent* cam = engine::CameraComponent::Main();
-    return cam ? cam->GetCamera().m_Rotation * glm::vec3(0.0f, 0.0f, -1.0f) : glm::vec3(0.0f, 0.0f, -1.0f);
-}
-
 void ParentToManager(engine::GameObject* go)
 {
     if (CEffectManager* m = CEffectManager::Instance())
@@ -120,7 +115,7 @@ void CEffectSnake::Update()
         engine::GameObject::Destroy(GetGameObject());
         return;
     }
-    const glm::vec3 back = m_bFixedBack ? m_FixedBack : MainCameraBack();
+    const glm::vec3 back = m_bFixedBack ? m_FixedBack : engine::MainCameraBack();
     glm::vec3 side(1.0f, 0.0f, 0.0f);
     CEffectManager* mgr = CEffectManager::Instance();
     const float maxLenFull = mgr ? mgr->m_SnakeMaxLenght : 12.0f;
@@ -163,13 +158,7 @@ void CEffectSnake::Update()
         m_Mesh.m_UV[a] = {0.0f, v};
         m_Mesh.m_UV[a + 1] = {1.0f, v};
         m_Mesh.m_Colors[a] = m_Mesh.m_Colors[a + 1] = m_Color;
-        int32_t* t = &m_Mesh.m_Triangles[static_cast<size_t>(6 * g)];
-        t[0] = 2 * g;
-        t[1] = 2 * g + 1;
-        t[2] = 2 * g + 2;
-        t[3] = 2 * g + 1;
-        t[4] = 2 * g + 2;
-        t[5] = 2 * g + 3;
+        engine::WriteQuadIndices(&m_Mesh.m_Triangles[static_cast<size_t>(6 * g)], 2 * g);
         prev = cur;
         ++m_DrawSegNum;
         if (lastSeg)
@@ -236,7 +225,7 @@ void CThunder::Rebuild()
 {
     if (!m_Mesh.m_Mesh)
         return;
-    const glm::vec3 back = m_bFixedBack ? m_FixedBack : MainCameraBack();
+    const glm::vec3 back = m_bFixedBack ? m_FixedBack : engine::MainCameraBack();
     glm::vec3 side(1.0f, 0.0f, 0.0f);
     glm::vec3 dir = m_StartDir;
     const int J = m_JointNum;
@@ -276,13 +265,7 @@ void CThunder::Rebuild()
             v += 1.0f / static_cast<float>(J);
         }
         pair(static_cast<size_t>(2 * j + 2), next);
-        int32_t* t = &m_Mesh.m_Triangles[static_cast<size_t>(6 * j)];
-        t[0] = 2 * j;
-        t[1] = 2 * j + 1;
-        t[2] = 2 * j + 2;
-        t[3] = 2 * j + 1;
-        t[4] = 2 * j + 2;
-        t[5] = 2 * j + 3;
+        engine::WriteQuadIndices(&m_Mesh.m_Triangles[static_cast<size_t>(6 * j)], 2 * j);
         a *= m_AlphaRate;
         s *= m_ScaleRate;
         v += 1.0f / static_cast<float>(J);

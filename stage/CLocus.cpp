@@ -5,7 +5,8 @@
 #include "anim/MotGfxDefs.h"
 #include "core/CGameManager.h"
 #include "core/libdef.h"
-#include "engine/render/CameraComponent.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/GameObject.h"
 
 void CLocus::Setup(eTYPE type, int samplePointNum, int buffNum, int divNum, CShaderManager::eSHADER shaderType)
@@ -111,8 +112,7 @@ glm::vec3 CLocus::CameraBack() const
 {
     if (m_bFixedBack)
         return m_FixedBack;
-    engine::CameraComponent* cam = engine::CameraComponent::Main();
-    return cam ? cam->GetCamera().m_Rotation * glm::vec3(0.0f, 0.0f, -1.0f) : glm::vec3(0.0f, 0.0f, -1.0f);
+    return engine::MainCameraBack();
 }
 
 void CLocus::LateUpdate()
@@ -201,13 +201,7 @@ bool CLocus::Build()
         {
             a *= m_AlphaRate;
             s *= m_ScaleRate;
-            int32_t* t = &m_Mesh.m_Triangles[static_cast<size_t>(6 * (i - 1))];
-            t[0] = 2 * i - 2;
-            t[1] = 2 * i - 1;
-            t[2] = 2 * i;
-            t[3] = 2 * i - 1;
-            t[4] = 2 * i;
-            t[5] = 2 * i + 1;
+            engine::WriteQuadIndices(&m_Mesh.m_Triangles[static_cast<size_t>(6 * (i - 1))], 2 * i - 2);
         }
     }
     m_DrawPairNum = n + 1;

@@ -35,16 +35,7 @@ void CMesh::Alloc(int triNum, CShaderManager::eSHADER type)
     if (m_TriNum % 2 != 0 && m_TriNum > 1)
         engine::Log::Warning("CMesh: odd triangle count " + std::to_string(m_TriNum) + ", the last triangle is left empty");
     for (int q = 0; 6 * q + 6 <= 3 * m_TriNum; ++q)
-    {
-        const int a = 4 * q;
-        int32_t* t = &m_Triangles[static_cast<size_t>(6 * q)];
-        t[0] = a;
-        t[1] = a + 1;
-        t[2] = a + 2;
-        t[3] = a + 1;
-        t[4] = a + 2;
-        t[5] = a + 3;
-    }
+        engine::WriteQuadIndices(&m_Triangles[static_cast<size_t>(6 * q)], 4 * q);
 }
 
 void CMesh::SetShader(CShaderManager::eSHADER type)

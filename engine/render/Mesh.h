@@ -11,6 +11,18 @@
 namespace engine
 {
 
+// The six indices of the quad whose first corner is vertex v (corners v..v+3 in the order
+// top-left, top-right, bottom-left, bottom-right): two triangles, the first three, then the last three.
+inline void WriteQuadIndices(int32_t* t, int32_t v)
+{
+    t[0] = v;
+    t[1] = v + 1;
+    t[2] = v + 2;
+    t[3] = v + 1;
+    t[4] = v + 2;
+    t[5] = v + 3;
+}
+
 struct Color32
 {
     uint8_t r = 255, g = 255, b = 255, a = 255;

@@ -71,13 +71,18 @@ std::shared_ptr<Material> MakeEffectMaterial(const std::string& textureName, boo
     return mat;
 }
 
+} // namespace
+
 glm::quat MainCameraRotation()
 {
     CameraComponent* cam = CameraComponent::Main();
     return cam ? cam->GetCamera().m_Rotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
-} // namespace
+glm::vec3 MainCameraBack()
+{
+    return MainCameraRotation() * glm::vec3(0.0f, 0.0f, -1.0f);
+}
 
 float FloatCurve::Evaluate(float t) const
 {
@@ -319,14 +324,7 @@ void ParticleSystem::SubmitDraw(const glm::quat& cameraRotation)
         m_UV[v + 2] = {0.0f, 0.0f};
         m_UV[v + 3] = {1.0f, 0.0f};
         m_C[v + 0] = m_C[v + 1] = m_C[v + 2] = m_C[v + 3] = col;
-        const int32_t a = static_cast<int32_t>(v);
-        int32_t* idx = &m_I[i * 6];
-        idx[0] = a;
-        idx[1] = a + 1;
-        idx[2] = a + 2;
-        idx[3] = a + 1;
-        idx[4] = a + 2;
-        idx[5] = a + 3;
+        WriteQuadIndices(&m_I[i * 6], static_cast<int32_t>(v));
     }
     if (!m_Mesh)
         m_Mesh = std::make_shared<Mesh>();
@@ -361,7 +359,7 @@ void TrailRenderer::LateUpdate()
 {
     const float now = Time::GetTime();
     Sample(now);
-    SubmitDraw(MainCameraRotation() * glm::vec3(0.0f, 0.0f, -1.0f), now);
+    SubmitDraw(MainCameraBack(), now);
 }
 
 void TrailRenderer::SubmitDraw(const glm::vec3& cameraBack, float now)
@@ -397,16 +395,7 @@ void TrailRenderer::SubmitDraw(const glm::vec3& cameraBack, float now)
         uv[i * 2 + 1] = {k, 1.0f};
         c[i * 2] = c[i * 2 + 1] = col;
         if (i + 1 < n)
-        {
-            const int32_t a = static_cast<int32_t>(i * 2);
-            int32_t* q = &idx[i * 6];
-            q[0] = a;
-            q[1] = a + 1;
-            q[2] = a + 2;
-            q[3] = a + 1;
-            q[4] = a + 2;
-            q[5] = a + 3;
-        }
+            WriteQuadIndices(&idx[i * 6], static_cast<int32_t>(i * 2));
     }
     if (!m_Mesh)
         m_Mesh = std::make_shared<Mesh>();

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <utility>
@@ -198,6 +199,11 @@ private:
     float m_Time = 0.0f;
     bool m_bPlaying = false;
 };
+
+// The main camera's rotation (identity without one), and its backward direction, the local
+// (0, 0, -1) in world space: camera-facing ribbons take their side from it.
+glm::quat MainCameraRotation();
+glm::vec3 MainCameraBack();
 
 // Registers "ParticleSystem", "TrailRenderer" and "AnimationPlayer" for scene and template files.
 void RegisterEffectComponents();

@@ -4,52 +4,34 @@
 #include "engine/base/Log.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
 #include "stage/CCamera.h"
 
 namespace
 {
-const char* const kFilterVS = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
-layout(location = 1) in vec2 a_UV;
-uniform mat4 _MatrixMVP;
-out vec2 v_UV;
-void main()
-{
-    v_UV = a_UV;
-    gl_Position = _MatrixMVP * vec4(a_Position, 1.0);
-}
-)";
-
-// Twelve taps toward the centre; the width scales how far they reach.
-const char* const kRadialBlurFS = R"(#version 330 core
-in vec2 v_UV;
-uniform sampler2D _MainTex;
-uniform float _BlurStrength;
+// Twelve taps toward the centre; the width scales how far they reach, the strength how much of
+// the blur shows away from the centre.
+const char* const kRadialBlurFS = R"(uniform float _BlurStrength;
 uniform float _BlurWidth;
 uniform float _CenterX;
 uniform float _CenterY;
-out vec4 o_Color;
 void main()
 {
     vec2 dir = vec2(_CenterX, _CenterY) - v_UV;
     vec4 base = texture(_MainTex, v_UV);
     vec4 sum = base;
     for (int i = 1; i <= 12; ++i)
-        sum += texture(_MainTex, v_UV + dir * (float(i) / 12.0) * 0.1 * _BlurWidth);
+        sum += texture(_MainTex, v_UV + dir * (float(i) / 12.0) * 0.3 * _BlurWidth);
     sum /= 13.0;
     float t = clamp(length(dir) * _BlurStrength * _BlurWidth, 0.0, 1.0);
     o_Color = vec4(mix(base.rgb, sum.rgb, t), 1.0);
 }
 )";
 
-const char* const kMonoFS = R"(#version 330 core
-in vec2 v_UV;
-uniform sampler2D _MainTex;
-uniform vec4 _Color;
+const char* const kMonoFS = R"(uniform vec4 _Color;
 uniform float _Rate;
-out vec4 o_Color;
 void main()
 {
     vec4 c = texture(_MainTex, v_UV);
@@ -58,12 +40,8 @@ void main()
 }
 )";
 
-// The shimmer layer's red and green offset the frame, its alpha says how much.
-const char* const kShimmerFS = R"(#version 330 core
-in vec2 v_UV;
-uniform sampler2D _MainTex;
-uniform sampler2D _Tex;
-out vec4 o_Color;
+// The shimmer layer's red and green push the frame aside, its alpha says how much.
+const char* const kShimmerFS = R"(uniform sampler2D _Tex;
 void main()
 {
     vec4 l = texture(_Tex, v_UV);
@@ -72,11 +50,8 @@ void main()
 }
 )";
 
-const char* const kGlowFS = R"(#version 330 core
-in vec2 v_UV;
-uniform sampler2D _MainTex;
-uniform sampler2D _Tex;
-out vec4 o_Color;
+// The glow layer adds on top of the frame by its alpha.
+const char* const kGlowFS = R"(uniform sampler2D _Tex;
 void main()
 {
     vec4 c = texture(_MainTex, v_UV);
@@ -84,33 +59,17 @@ void main()
     o_Color = vec4(c.rgb + g.rgb * g.a, 1.0);
 }
 )";
-
-std::shared_ptr<engine::Shader> RegisterFilter(const char* name, const char* fs)
-{
-    if (engine::Shader::Exists(name))
-        return engine::Shader::Find(name);
-    engine::ShaderDesc d;
-    d.vertexSource = kFilterVS;
-    d.fragmentSource = fs;
-    d.blend = engine::BlendMode::None;
-    d.depthTest = engine::DepthTest::Always;
-    d.bDepthWrite = false;
-    d.cull = engine::CullMode::Off;
-    d.defaults = {{"_Color", glm::vec4(1.0f)}, {"_Rate", glm::vec4(1.0f)}};
-    return engine::Shader::Register(name, d);
-}
 } // namespace
 
-void RegisterImageFilterShaders()
+CRadialBlur::CRadialBlur() : Cloneable<CRadialBlur, engine::ImageEffect>(SHADER, kRadialBlurFS)
 {
-    RegisterFilter("Hidden/RadialBlur", kRadialBlurFS);
-    RegisterFilter("Hidden/Mono", kMonoFS);
-    RegisterFilter("Hidden/Shimmer", kShimmerFS);
-    RegisterFilter("Hidden/GlowComposite", kGlowFS);
-}
-
-CRadialBlur::CRadialBlur() : m_Shader(RegisterFilter("Hidden/RadialBlur", kRadialBlurFS))
-{
+    DeclareFloat("blurStrength", 2.0f);
+    DeclareFloat("blurWidth", 0.0f);
+    DeclareFloat("centerX", 0.5f);
+    DeclareFloat("centerY", 0.5f);
+    m_Shader = ImageEffect::GetMaterial().GetShader();
+    // Off until a blur is set.
+    SetEnabled(false);
 }
 
 void CRadialBlur::SetBlur(const glm::vec2& center, float strength, float startTime, float loopTime, float endTime)
@@ -139,24 +98,28 @@ void CRadialBlur::Clear()
     SetEnabled(false);
 }
 
-std::shared_ptr<engine::Material> CRadialBlur::GetMaterial()
+engine::Material* CRadialBlur::GetMaterial()
 {
-    if (!m_Shader)
-        return nullptr;
-    if (!m_Material)
-    {
-        m_Material = std::make_shared<engine::Material>(m_Shader);
-        m_Material->m_Name = "CRadialBlur";
-    }
-    return m_Material;
+    return m_Shader ? &ImageEffect::GetMaterial() : nullptr;
 }
 
-void CRadialBlur::ApplyParams(engine::Material& mat, float screenW, float screenH) const
+void CRadialBlur::ApplyParams(float screenW, float screenH)
 {
-    mat.SetFloat("_BlurStrength", m_BlurStrength);
-    mat.SetFloat("_BlurWidth", m_BlurWidth);
-    mat.SetFloat("_CenterX", screenW > 0.0f ? m_CenterX / screenW : 0.5f);
-    mat.SetFloat("_CenterY", screenH > 0.0f ? m_CenterY / screenH : 0.5f);
+    SetFloat("blurStrength", m_BlurStrength);
+    SetFloat("blurWidth", m_BlurWidth);
+    SetFloat("centerX", screenW > 0.0f ? m_CenterX / screenW : 0.5f);
+    SetFloat("centerY", screenH > 0.0f ? m_CenterY / screenH : 0.5f);
+}
+
+void CRadialBlur::OnRenderImage(engine::RenderTexture& source, const engine::ImageTarget& destination)
+{
+    if (!GetMaterial())
+    {
+        Copy(*source.ColorTexture(), destination);
+        return;
+    }
+    ApplyParams(static_cast<float>(source.Width()), static_cast<float>(source.Height()));
+    ImageEffect::OnRenderImage(source, destination);
 }
 
 void CRadialBlur::Start()
@@ -228,39 +191,41 @@ bool CRadialBlur::GameCameraScreenPoint(const glm::vec3& world, glm::vec2& out)
     return true;
 }
 
-CMonoFilter::CMonoFilter() : m_Sahder(RegisterFilter("Hidden/Mono", kMonoFS))
+CMonoFilter::CMonoFilter() : Cloneable<CMonoFilter, engine::ImageEffect>(SHADER, kMonoFS)
+{
+    DeclareColor("color", glm::vec4(1.0f));
+    DeclareFloat("rate", 1.0f);
+    m_Sahder = ImageEffect::GetMaterial().GetShader();
+}
+
+void CMonoFilter::OnRenderImage(engine::RenderTexture& source, const engine::ImageTarget& destination)
+{
+    SetColor("color", m_Color);
+    SetFloat("rate", m_Rate);
+    ImageEffect::OnRenderImage(source, destination);
+}
+
+CLayerTextureFilter::CLayerTextureFilter(const char* shaderName, const char* fragmentSource)
+    : engine::ImageEffect(shaderName, fragmentSource)
+{
+    m_Sahder = GetMaterial().GetShader();
+}
+
+void CLayerTextureFilter::OnRenderImage(engine::RenderTexture& source, const engine::ImageTarget& destination)
+{
+    if (!m_LayerTexture)
+    {
+        Copy(*source.ColorTexture(), destination);
+        return;
+    }
+    SetTexture("_Tex", m_LayerTexture);
+    ImageEffect::OnRenderImage(source, destination);
+}
+
+CShimmerFilter::CShimmerFilter() : Cloneable<CShimmerFilter, CLayerTextureFilter>(SHADER, kShimmerFS)
 {
 }
 
-void CMonoFilter::Awake()
+CGlowGUI3D::CGlowGUI3D() : Cloneable<CGlowGUI3D, CLayerTextureFilter>(SHADER, kGlowFS)
 {
-    if (m_Sahder && !m_Material)
-        m_Material = std::make_shared<engine::Material>(m_Sahder);
-}
-
-void CMonoFilter::ApplyParams(engine::Material& mat) const
-{
-    mat.SetColor("_Color", m_Color);
-    mat.SetFloat("_Rate", m_Rate);
-}
-
-void CLayerTextureFilter::Awake()
-{
-    if (m_Sahder && !m_Material)
-        m_Material = std::make_shared<engine::Material>(m_Sahder);
-}
-
-void CLayerTextureFilter::ApplyParams(engine::Material& mat) const
-{
-    mat.SetTexture("_Tex", m_LayerTexture);
-}
-
-CShimmerFilter::CShimmerFilter()
-{
-    m_Sahder = RegisterFilter("Hidden/Shimmer", kShimmerFS);
-}
-
-CGlowGUI3D::CGlowGUI3D()
-{
-    m_Sahder = RegisterFilter("Hidden/GlowComposite", kGlowFS);
 }

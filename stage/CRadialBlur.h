@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/render/ImageEffect.h"
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -12,8 +12,9 @@ class Shader;
 class Texture;
 } // namespace engine
 
-// Zoom blur around a screen point on the game camera: ramps up, holds and ramps down.
-class CRadialBlur : public engine::Cloneable<CRadialBlur>
+// Zoom blur around a screen point on the game camera: ramps up, holds and ramps down. An image
+// effect of the camera's chain while it is on.
+class CRadialBlur : public engine::Cloneable<CRadialBlur, engine::ImageEffect>
 {
 public:
     enum eSTEP : int
@@ -23,8 +24,9 @@ public:
         LOOP = 1,
         END = 2,
     };
+    static constexpr const char* SHADER = "Hidden/RadialBlur";
+
     std::shared_ptr<engine::Shader> m_Shader;
-    std::shared_ptr<engine::Material> m_Material;
     float m_BlurStrength = 2.0f;
     float m_BlurWidth = 0.0f;
     float m_BlurWidthRate = 0.0f;
@@ -38,14 +40,16 @@ public:
     void SetBlur(const glm::vec2& center, float strength, float startTime, float loopTime, float endTime);
     void SetWidth(float width) { m_BlurWidthRate = width; }
     void Clear();
-    std::shared_ptr<engine::Material> GetMaterial();
-    // Writes the shader parameters for a frame of the given size.
-    void ApplyParams(engine::Material& mat, float screenW, float screenH) const;
+    // The blur's material; null without a shader.
+    engine::Material* GetMaterial();
+    // Writes the shader parameters for a frame of the given size (pixels).
+    void ApplyParams(float screenW, float screenH);
     // One frame of the ramp by dt ticks (Update uses the tick count of the frame).
     void Step(float dt);
 
     void Start() override;
     void Update() override;
+    void OnRenderImage(engine::RenderTexture& source, const engine::ImageTarget& destination) override;
 
     // The blur on the game camera's object, or null.
     static CRadialBlur* GetGameCameraBlur();
@@ -54,47 +58,46 @@ public:
 };
 
 // Tinted monochrome look on the game camera.
-class CMonoFilter : public engine::Cloneable<CMonoFilter>
+class CMonoFilter : public engine::Cloneable<CMonoFilter, engine::ImageEffect>
 {
 public:
     enum eSHADER : int
     {
         MONO = 0,
     };
+    static constexpr const char* SHADER = "Hidden/Mono";
     std::shared_ptr<engine::Shader> m_Sahder;
-    std::shared_ptr<engine::Material> m_Material;
     glm::vec4 m_Color{1.0f};
     float m_Rate = 1.0f;
 
     CMonoFilter();
-    void Awake() override;
-    void ApplyParams(engine::Material& mat) const;
+    void OnRenderImage(engine::RenderTexture& source, const engine::ImageTarget& destination) override;
 };
 
-// Hands a layer texture (heat shimmer, glow) drawn by a companion camera to its material.
-class CLayerTextureFilter : public engine::Component
+// Hands a layer texture (heat shimmer, glow) drawn by a companion camera to its material as
+// "_Tex"; without one the frame passes unchanged.
+class CLayerTextureFilter : public engine::ImageEffect
 {
 public:
     std::shared_ptr<engine::Shader> m_Sahder;
     std::shared_ptr<engine::Texture> m_LayerTexture;
-    std::shared_ptr<engine::Material> m_Material;
 
-    void Awake() override;
-    void ApplyParams(engine::Material& mat) const;
+    void OnRenderImage(engine::RenderTexture& source, const engine::ImageTarget& destination) override;
+
+protected:
+    CLayerTextureFilter(const char* shaderName, const char* fragmentSource);
 };
 
 class CShimmerFilter : public engine::Cloneable<CShimmerFilter, CLayerTextureFilter>
 {
 public:
+    static constexpr const char* SHADER = "Hidden/Shimmer";
     CShimmerFilter();
 };
 
 class CGlowGUI3D : public engine::Cloneable<CGlowGUI3D, CLayerTextureFilter>
 {
 public:
+    static constexpr const char* SHADER = "Hidden/GlowComposite";
     CGlowGUI3D();
 };
-
-// Registers the filter shaders by name ("Hidden/RadialBlur", "Hidden/Mono", "Hidden/Shimmer",
-// "Hidden/GlowComposite"); again is harmless.
-void RegisterImageFilterShaders();

@@ -249,7 +249,9 @@ unsigned CharacterController::Move(const glm::vec3& motion)
     if (!Physics::CheckFinite(start, "character controller position"))
         return COLLIDED_NONE;
     glm::vec3 pos = start;
-    Recover(pos);
+    // Only something that moved since our last move can be inside the capsule.
+    if (!m_bClear || m_ClearAt != m_World->GetChangeCount())
+        Recover(pos);
 
     const float vertical = motion.y;
     const glm::vec3 side(motion.x, 0.0f, motion.z);
@@ -292,6 +294,8 @@ unsigned CharacterController::Move(const glm::vec3& motion)
     GetBulletObject()->getWorldTransform().setOrigin(bt::Vec(center));
     m_World->GetBullet()->updateSingleAabb(GetBulletObject());
     m_SyncedStamp = t.GetHierarchyChangeStamp();
+    m_bClear = true;
+    m_ClearAt = m_World->GetChangeCount();
 
     if (m_OnHit)
         for (const ControllerColliderHit& hit : std::vector<ControllerColliderHit>(m_Contacts))

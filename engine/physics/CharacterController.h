@@ -87,6 +87,8 @@ private:
     float m_Radius = 0.5f;
     float m_Height = 2.0f;
     unsigned m_Flags = COLLIDED_NONE;
+    uint64_t m_ClearAt = 0; // the world's change count when a move last left the capsule clear
+    bool m_bClear = false;
     std::vector<ControllerColliderHit> m_Contacts;
     HitCallback m_OnHit;
 };

@@ -115,6 +115,7 @@ void Collider::ShapeChanged()
     if (m_bController)
         m_Object->getWorldTransform().setOrigin(bt::Vec(GetGameObject()->GetTransform().TransformPoint(m_Center)));
     bw->updateSingleAabb(m_Object.get());
+    m_World->NoteChange();
 }
 
 void Collider::PoseFromTransform(glm::vec3& position, glm::quat& rotation) const

@@ -163,17 +163,64 @@ struct Candidates : btBroadphaseAabbCallback
     QueryTriggers m_Triggers;
 };
 
-// Candidates in a box, in the order their colliders entered the world (a stable order for ties).
-std::vector<const btCollisionObject*>& Gather(PhysicsWorld* w, const btVector3& lo, const btVector3& hi,
-                                              uint32_t mask, QueryTriggers triggers)
+// Candidates along a swept volume: the broadphase walks the segment with its boxes grown by the
+// volume's, as Bullet's own sweeps do (a box around a long slanted sweep would take in far more).
+struct SweepCandidates : btBroadphaseRayCallback
 {
-    static std::vector<const btCollisionObject*> list; // main thread only
-    Candidates cb(list, mask, triggers);
-    w->GetBullet()->getBroadphase()->aabbTest(lo, hi, cb);
+    SweepCandidates(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& list,
+                    uint32_t mask, QueryTriggers triggers)
+        : m_List(list), m_Mask(mask), m_Triggers(triggers)
+    {
+        m_List.clear();
+        const btVector3 d = to - from;
+        const btVector3 dir = d.fuzzyZero() ? btVector3(0, 0, 0) : d.normalized();
+        for (int i = 0; i < 3; ++i)
+        {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(d);
+    }
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (Accepts(o, m_Mask, m_Triggers))
+            m_List.push_back(o);
+        return true;
+    }
+    std::vector<const btCollisionObject*>& m_List;
+    uint32_t m_Mask;
+    QueryTriggers m_Triggers;
+};
+
+std::vector<const btCollisionObject*>& SortByEntry(std::vector<const btCollisionObject*>& list)
+{
     std::sort(list.begin(), list.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
         return PhysicsWorld::ColliderOf(a)->GetEnableIndex() < PhysicsWorld::ColliderOf(b)->GetEnableIndex();
     });
     return list;
+}
+
+// Scratch lists of candidates (queries run on the main thread only).
+std::vector<const btCollisionObject*> g_Candidates;
+
+// Candidates in a box, in the order their colliders entered the world (a stable order for ties).
+std::vector<const btCollisionObject*>& Gather(PhysicsWorld* w, const btVector3& lo, const btVector3& hi,
+                                              uint32_t mask, QueryTriggers triggers)
+{
+    Candidates cb(g_Candidates, mask, triggers);
+    w->GetBullet()->getBroadphase()->aabbTest(lo, hi, cb);
+    return SortByEntry(g_Candidates);
+}
+
+// Candidates along a sweep of a volume with the given local box.
+std::vector<const btCollisionObject*>& GatherSweep(PhysicsWorld* w, const btVector3& from, const btVector3& to,
+                                                   const btVector3& lo, const btVector3& hi, uint32_t mask,
+                                                   QueryTriggers triggers)
+{
+    SweepCandidates cb(from, to, g_Candidates, mask, triggers);
+    w->GetBullet()->getBroadphase()->rayTest(from, to, cb, lo, hi);
+    return SortByEntry(g_Candidates);
 }
 
 // The deepest point where the query object touches or overlaps another.
@@ -241,12 +288,10 @@ int SphereQuery(const glm::vec3& origin, float radius, const glm::vec3& directio
     const btVector3 pad(r, r, r);
     const btVector3 startLo = bt::Vec(origin) - pad;
     const btVector3 startHi = bt::Vec(origin) + pad;
-    const btVector3 lo = bt::Vec(glm::min(origin, to)) - pad;
-    const btVector3 hi = bt::Vec(glm::max(origin, to)) + pad;
     const btTransform from(btQuaternion::getIdentity(), bt::Vec(origin));
     const btTransform end(btQuaternion::getIdentity(), bt::Vec(to));
     btDiscreteDynamicsWorld* bw = w->GetBullet();
-    for (const btCollisionObject* o : Gather(w, lo, hi, mask, triggers))
+    for (const btCollisionObject* o : GatherSweep(w, bt::Vec(origin), bt::Vec(to), -pad, pad, mask, triggers))
     {
         RaycastHit h;
         h.m_Collider = PhysicsWorld::ColliderOf(o);

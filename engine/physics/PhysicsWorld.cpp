@@ -142,6 +142,7 @@ void PhysicsWorld::Add(Collider* collider)
     else
         m_Bullet->m_World.addCollisionObject(o, -1, -1);
     m_Colliders.push_back(collider);
+    NoteChange();
 }
 
 void PhysicsWorld::Remove(Collider* collider)
@@ -158,6 +159,7 @@ void PhysicsWorld::Remove(Collider* collider)
     else
         m_Bullet->m_World.removeCollisionObject(o);
     m_Colliders.erase(std::remove(m_Colliders.begin(), m_Colliders.end(), collider), m_Colliders.end());
+    NoteChange();
     // A collider that leaves ends its contacts without exit reports: its reports could not name it.
     const uint64_t key = collider->m_EnableIndex;
     m_Touching.erase(std::remove_if(m_Touching.begin(), m_Touching.end(),
@@ -181,6 +183,7 @@ void PhysicsWorld::Refilter(Collider* collider)
         m_Bullet->m_World.addRigidBody(body, -1, -1);
     else
         m_Bullet->m_World.addCollisionObject(o, -1, -1);
+    NoteChange();
 }
 
 void PhysicsWorld::AddJoint(Joint* joint)
@@ -225,6 +228,7 @@ void PhysicsWorld::SyncOne(Collider* c, bool force)
         body->activate(true);
     }
     m_Bullet->m_World.updateSingleAabb(o);
+    NoteChange();
 }
 
 void PhysicsWorld::SyncTransforms()
@@ -259,6 +263,7 @@ void PhysicsWorld::WriteBack()
         t.SetPosition(bodyPos - offset);
         t.SetRotation(rot);
         c->m_SyncedStamp = t.GetHierarchyChangeStamp();
+        NoteChange();
     }
 }
 

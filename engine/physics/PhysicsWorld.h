@@ -49,6 +49,11 @@ public:
     btDiscreteDynamicsWorld* GetBullet() const;
     glm::vec3 m_Gravity{0.0f, -9.81f, 0.0f};
     int64_t GetStepCount() const { return m_StepCount; }
+    // Bumped whenever a collider enters, leaves, changes shape or layer, or has its pose pushed or
+    // written back (a character controller's own moves excepted): a controller that has not seen
+    // it change since its last move cannot have been moved into.
+    uint64_t GetChangeCount() const { return m_ChangeCount; }
+    void NoteChange() { ++m_ChangeCount; }
 
     static Collider* ColliderOf(const btCollisionObject* object);
     // Bits kept on each Bullet object (user index 2) for pair filtering.
@@ -76,6 +81,7 @@ private:
     uint64_t m_MatrixVersion = 0;
     uint64_t m_NextEnableIndex = 1;
     int64_t m_StepCount = 0;
+    uint64_t m_ChangeCount = 0;
 };
 
 } // namespace engine

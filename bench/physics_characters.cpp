@@ -1,0 +1,178 @@
+// The load the character code puts on physics: 30 capsule controllers in the test field, each
+// doing one Move and 12 sphere casts (all hits, down onto the field layers) a tick.
+//   Tick          the whole tick through our layer: moves, casts and the physics step
+//   Moves         the 30 moves alone
+//   CastsOurs     the 360 casts through engine::Physics::SphereCastAll
+//   CastsBullet   the same 360 casts made on the same Bullet world directly
+// CastsOurs minus CastsBullet is what our layer adds (transform sync, start-overlap tests,
+// one hit per collider, sorting).
+#include "app/GameRoot.h"
+#include "engine/base/Log.h"
+#include "engine/physics/BulletUtil.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Content.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/scene/World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int CHARACTERS = 30;
+constexpr int CASTS = 12;
+constexpr uint32_t FIELD_MASK = 1u << 8 | 1u << 23;
+constexpr float CAST_LENGTH = 99999.0f;
+
+struct Field
+{
+    engine::World m_World;
+    std::vector<engine::CharacterController*> m_Characters;
+    std::vector<engine::RaycastHit> m_Hits;
+    int64_t m_Tick = 0;
+
+    Field()
+    {
+        engine::Log::SetConsoleEnabled(false);
+        engine::Content::SetRoot(GAME_CONTENT_DIR);
+        engine::RegisterRenderComponents();
+        engine::RegisterPhysicsComponents();
+        RegisterGameComponents();
+        m_World.GetSceneManager().LoadScene("field_000_000");
+        engine::Transform* parent = engine::GameObject::Find("field/chara")->transform();
+        for (int i = 0; i < CHARACTERS; ++i)
+        {
+            engine::GameObject* go = engine::GameObject::Create("chara", parent);
+            go->SetLayer(9);
+            auto* c = go->AddComponent<engine::CharacterController>();
+            c->SetCenter({0, 1.25f, 0});
+            c->SetHeight(1.6f);
+            c->SetRadius(0.5f);
+            // spread over the field, from the wall to the gravity box, a little apart in depth
+            go->GetTransform().SetPosition({-34.0f + 2.3f * i, -0.4f, -1.5f + 0.1f * (i % 30)});
+            m_Characters.push_back(c);
+        }
+        for (int i = 0; i < 10; ++i)
+            Moves();
+    }
+
+    void Moves()
+    {
+        ++m_Tick;
+        for (size_t i = 0; i < m_Characters.size(); ++i)
+        {
+            // each walks back and forth at its own pace, under the fall limit
+            const float dir = std::sin(0.02f * static_cast<float>(m_Tick) + static_cast<float>(i)) > 0 ? 1.0f : -1.0f;
+            m_Characters[i]->Move({0.12f * dir, -0.5f, 0.0f});
+        }
+    }
+
+    static glm::vec3 CastOrigin(const engine::CharacterController* c, int k, glm::vec3& dir)
+    {
+        const float a = glm::radians(5.0f * static_cast<float>(k - CASTS / 2));
+        dir = glm::vec3(std::sin(a), -std::cos(a), 0.0f);
+        return c->GetWorldCenter() + glm::vec3(0.1f * static_cast<float>(k - CASTS / 2), 0.5f, 0.0f);
+    }
+
+    size_t CastsOurs()
+    {
+        size_t total = 0;
+        for (const engine::CharacterController* c : m_Characters)
+            for (int k = 0; k < CASTS; ++k)
+            {
+                glm::vec3 dir;
+                const glm::vec3 o = CastOrigin(c, k, dir);
+                total += static_cast<size_t>(
+                    engine::Physics::SphereCastAll(o, 0.5f, dir, CAST_LENGTH, m_Hits, FIELD_MASK));
+            }
+        return total;
+    }
+
+    // Every hit of a sweep on the mask, as Bullet reports them.
+    struct AllHits : btCollisionWorld::ConvexResultCallback
+    {
+        bool needsCollision(btBroadphaseProxy* proxy) const override
+        {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return (FIELD_MASK >> (o->getUserIndex() & 31) & 1u) != 0;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override
+        {
+            ++m_Count;
+            return r.m_hitFraction > 0 ? m_closestHitFraction : m_closestHitFraction;
+        }
+        size_t m_Count = 0;
+    };
+
+    size_t CastsBullet()
+    {
+        btDiscreteDynamicsWorld* bw = engine::PhysicsWorld::Get()->GetBullet();
+        btSphereShape sphere(0.5f);
+        AllHits cb;
+        for (const engine::CharacterController* c : m_Characters)
+            for (int k = 0; k < CASTS; ++k)
+            {
+                glm::vec3 dir;
+                const glm::vec3 o = CastOrigin(c, k, dir);
+                const btTransform from(btQuaternion::getIdentity(), engine::bt::Vec(o));
+                const btTransform to(btQuaternion::getIdentity(), engine::bt::Vec(o + dir * CAST_LENGTH));
+                cb.m_closestHitFraction = 1.0f;
+                bw->convexSweepTest(&sphere, from, to, cb, 0.0f);
+            }
+        return cb.m_Count;
+    }
+};
+
+Field& TheField()
+{
+    static Field field;
+    return field;
+}
+
+void Tick(benchmark::State& state)
+{
+    Field& f = TheField();
+    for (auto _ : state)
+    {
+        f.Moves();
+        benchmark::DoNotOptimize(f.CastsOurs());
+        f.m_World.Step(0.02f);
+    }
+}
+BENCHMARK(Tick)->Unit(benchmark::kMicrosecond);
+
+void Moves(benchmark::State& state)
+{
+    Field& f = TheField();
+    for (auto _ : state)
+        f.Moves();
+}
+BENCHMARK(Moves)->Unit(benchmark::kMicrosecond);
+
+void CastsOurs(benchmark::State& state)
+{
+    Field& f = TheField();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.CastsOurs());
+    state.counters["hits"] = static_cast<double>(f.CastsOurs());
+}
+BENCHMARK(CastsOurs)->Unit(benchmark::kMicrosecond);
+
+void CastsBullet(benchmark::State& state)
+{
+    Field& f = TheField();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.CastsBullet());
+    state.counters["hits"] = static_cast<double>(f.CastsBullet());
+}
+BENCHMARK(CastsBullet)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereBox.h"
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <algorithm>
@@ -296,30 +297,50 @@ int SphereQuery(const glm::vec3& origin, float radius, const glm::vec3& directio
         RaycastHit h;
         h.m_Collider = PhysicsWorld::ColliderOf(o);
         bool found = false;
-        if (AabbOverlap(startLo, startHi, o))
+        if (o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE)
         {
-            TouchCallback touch(&query);
-            bw->contactPairTest(&query, const_cast<btCollisionObject*>(o), touch);
-            if (touch.m_bHit && touch.m_Depth < 0.0f)
+            // Boxes, most of a field, in closed form.
+            const auto* shape = static_cast<const btBoxShape*>(o->getCollisionShape());
+            SphereBox::Box box;
+            box.m_Center = bt::Vec(o->getWorldTransform().getOrigin());
+            box.m_Rotation = bt::Quat(o->getWorldTransform().getRotation());
+            box.m_Half = bt::Vec(shape->getHalfExtentsWithMargin());
+            if (SphereBox::Overlap(box, origin, r, h.m_Point, h.m_Normal))
             {
-                // Overlapping at the start: distance 0, the way out as the normal.
                 h.m_Distance = 0.0f;
-                h.m_Point = bt::Vec(touch.m_Point);
-                h.m_Normal = touch.m_Normal.length2() > 1e-12f ? glm::normalize(bt::Vec(touch.m_Normal)) : -dir;
                 found = true;
             }
+            else
+                found = SphereBox::Sweep(box, origin, dir, maxDistance, r, h.m_Distance, h.m_Point, h.m_Normal);
         }
-        if (!found)
+        else
         {
-            SweepOneCallback sweep;
-            btCollisionWorld::objectQuerySingle(&sphere, from, end, const_cast<btCollisionObject*>(o), o->getCollisionShape(), o->getWorldTransform(),
-                                                sweep, 0.0f);
-            if (sweep.hasHit() && sweep.m_Normal.length2() > 1e-12f)
+            if (AabbOverlap(startLo, startHi, o))
             {
-                h.m_Distance = maxDistance * sweep.m_closestHitFraction;
-                h.m_Point = bt::Vec(sweep.m_Point);
-                h.m_Normal = glm::normalize(bt::Vec(sweep.m_Normal));
-                found = true;
+                TouchCallback touch(&query);
+                bw->contactPairTest(&query, const_cast<btCollisionObject*>(o), touch);
+                if (touch.m_bHit && touch.m_Depth < 0.0f)
+                {
+                    // Overlapping at the start: distance 0, the way out as the normal.
+                    h.m_Distance = 0.0f;
+                    h.m_Point = bt::Vec(touch.m_Point);
+                    h.m_Normal =
+                        touch.m_Normal.length2() > 1e-12f ? glm::normalize(bt::Vec(touch.m_Normal)) : -dir;
+                    found = true;
+                }
+            }
+            if (!found)
+            {
+                SweepOneCallback sweep;
+                btCollisionWorld::objectQuerySingle(&sphere, from, end, const_cast<btCollisionObject*>(o),
+                                                    o->getCollisionShape(), o->getWorldTransform(), sweep, 0.0f);
+                if (sweep.hasHit() && sweep.m_Normal.length2() > 1e-12f)
+                {
+                    h.m_Distance = maxDistance * sweep.m_closestHitFraction;
+                    h.m_Point = bt::Vec(sweep.m_Point);
+                    h.m_Normal = glm::normalize(bt::Vec(sweep.m_Normal));
+                    found = true;
+                }
             }
         }
         if (!found)

@@ -145,34 +145,38 @@ int RayQuery(const glm::vec3& origin, const glm::vec3& direction, float maxDista
     return static_cast<int>(out.size());
 }
 
-struct Candidates : btBroadphaseAabbCallback
+// Collects the broadphase's candidates that a query accepts.
+struct CandidateFilter
 {
-    Candidates(std::vector<const btCollisionObject*>& list, uint32_t mask, QueryTriggers triggers)
-        : m_List(list), m_Mask(mask), m_Triggers(triggers)
-    {
-        m_List.clear();
-    }
-    bool process(const btBroadphaseProxy* proxy) override
+    std::vector<const btCollisionObject*>& m_List;
+    uint32_t m_Mask;
+    QueryTriggers m_Triggers;
+    void Take(const btBroadphaseProxy* proxy)
     {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (Accepts(o, m_Mask, m_Triggers))
             m_List.push_back(o);
+    }
+};
+
+struct Candidates : btBroadphaseAabbCallback
+{
+    explicit Candidates(CandidateFilter filter) : m_Filter(filter) { m_Filter.m_List.clear(); }
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        m_Filter.Take(proxy);
         return true;
     }
-    std::vector<const btCollisionObject*>& m_List;
-    uint32_t m_Mask;
-    QueryTriggers m_Triggers;
+    CandidateFilter m_Filter;
 };
 
 // Candidates along a swept volume: the broadphase walks the segment with its boxes grown by the
 // volume's, as Bullet's own sweeps do (a box around a long slanted sweep would take in far more).
 struct SweepCandidates : btBroadphaseRayCallback
 {
-    SweepCandidates(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& list,
-                    uint32_t mask, QueryTriggers triggers)
-        : m_List(list), m_Mask(mask), m_Triggers(triggers)
+    SweepCandidates(const btVector3& from, const btVector3& to, CandidateFilter filter) : m_Filter(filter)
     {
-        m_List.clear();
+        m_Filter.m_List.clear();
         const btVector3 d = to - from;
         const btVector3 dir = d.fuzzyZero() ? btVector3(0, 0, 0) : d.normalized();
         for (int i = 0; i < 3; ++i)
@@ -184,14 +188,10 @@ struct SweepCandidates : btBroadphaseRayCallback
     }
     bool process(const btBroadphaseProxy* proxy) override
     {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (Accepts(o, m_Mask, m_Triggers))
-            m_List.push_back(o);
+        m_Filter.Take(proxy);
         return true;
     }
-    std::vector<const btCollisionObject*>& m_List;
-    uint32_t m_Mask;
-    QueryTriggers m_Triggers;
+    CandidateFilter m_Filter;
 };
 
 std::vector<const btCollisionObject*>& SortByEntry(std::vector<const btCollisionObject*>& list)
@@ -209,7 +209,7 @@ std::vector<const btCollisionObject*> g_Candidates;
 std::vector<const btCollisionObject*>& Gather(PhysicsWorld* w, const btVector3& lo, const btVector3& hi,
                                               uint32_t mask, QueryTriggers triggers)
 {
-    Candidates cb(g_Candidates, mask, triggers);
+    Candidates cb(CandidateFilter{g_Candidates, mask, triggers});
     w->GetBullet()->getBroadphase()->aabbTest(lo, hi, cb);
     return SortByEntry(g_Candidates);
 }
@@ -219,7 +219,7 @@ std::vector<const btCollisionObject*>& GatherSweep(PhysicsWorld* w, const btVect
                                                    const btVector3& lo, const btVector3& hi, uint32_t mask,
                                                    QueryTriggers triggers)
 {
-    SweepCandidates cb(from, to, g_Candidates, mask, triggers);
+    SweepCandidates cb(from, to, CandidateFilter{g_Candidates, mask, triggers});
     w->GetBullet()->getBroadphase()->rayTest(from, to, cb, lo, hi);
     return SortByEntry(g_Candidates);
 }

@@ -13,14 +13,8 @@
 using lib::libdef;
 
 std::array<glm::vec3, 4> CMotGfx::CMotGfxNode::s_tmpPoint{};
-const CCamera::CamPlaneArray* CMotGfx::m_CamPlane = nullptr;
 CMotGfx::CNodeParam CMotGfx::s_tmpParam;
 bool CMotGfx::ms_bGameRunning = true;
-std::string CMotGfx::m_StrBuilder = [] {
-    std::string s;
-    s.reserve(128);
-    return s;
-}();
 
 CMotGfx::~CMotGfx() = default;
 
@@ -214,51 +208,6 @@ void CMotGfx::OnDestroy()
 {
     if (CMotGfxManager::GetInstance())
         CMotGfxManager::Remove(this);
-}
-
-void CMotGfx::MeshRenderAlloc(int matCount, int primCount)
-{
-    int vtx = 0;
-    int idx = 0;
-    if (primCount != 0)
-    {
-        vtx = 4 * primCount;
-        idx = 6 * primCount;
-    }
-    else
-    {
-        int v = 0;
-        int t = 0;
-        CalcPrimCount(v, t);
-        if (v == 0)
-            return;
-        matCount = GetNodeNum();
-        vtx = v;
-        idx = t;
-        if (m_bMeshRenderAllocAddCallbackPrim)
-        {
-            vtx *= 2;
-            idx *= 2;
-        }
-    }
-    if (matCount < 0 || vtx < 0 || idx < 0)
-        return;
-    m_Mesh.clear();
-    m_Material.clear();
-    for (int i = 0; i < matCount; ++i)
-    {
-        auto mesh = std::make_shared<engine::Mesh>();
-        // Never culled by its bounds.
-        mesh->SetBounds(engine::Bounds(glm::vec3(0.0f), glm::vec3(1e8f)));
-        m_Mesh.push_back(std::move(mesh));
-        auto mat = std::make_shared<engine::Material>();
-        mat->SetRenderQueue(3001 + m_BaseRenderQueuePrw + i);
-        m_Material.push_back(std::move(mat));
-    }
-    m_MeshVertices.assign(vtx, glm::vec3(0.0f));
-    m_MeshUV.assign(vtx, glm::vec2(0.0f));
-    m_MeshColors.assign(vtx, glm::vec4(0.0f));
-    m_Triangles.assign(idx, 0);
 }
 
 void CMotGfx::CalcPrimCount(int& primCnt, int& triCnt)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "anim/CMotGfxCore.h"
 #include "anim/MotGfxDefs.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
-#include "stage/CCamera.h"
 
 #include <array>
 #include <functional>
@@ -25,7 +25,7 @@ class CMotGfxData;
 
 // The editable puppet: it owns its nodes, options, atlas banks and animation banks, so menus,
 // demos and the authoring operations can change them. Main thread only; never handed to workers.
-class CMotGfx : public engine::Component, public CMotGfxDefs
+class CMotGfx : public CMotGfxCore
 {
 public:
     class CVertexKeyframeParam
@@ -263,15 +263,10 @@ public:
     using DelegateUserDrawCallback =
         std::function<void(CMotGfx* mg, CMotGfx* buffMg, CMotGfxNode* node, int prw, bool edit, int param)>;
 
-    static constexpr float m_BaseScale = 0.005666f;
-    static const CCamera::CamPlaneArray* m_CamPlane;
     static CNodeParam s_tmpParam; // shared scratch of all editable puppets (main thread)
-    static std::string m_StrBuilder;
     // Whether the host runs the game (false in an authoring tool: no tables, no registration).
     static bool ms_bGameRunning;
 
-    glm::mat4 m_BaseMtx{1.0f};
-    glm::quat m_BaseRot{1.0f, 0.0f, 0.0f, 0.0f};
     std::vector<std::unique_ptr<CMotGfxNode>> m_NodeList;
     std::vector<std::vector<CMotGfxNode*>> m_NodeHashList; // empty before set-up
     std::vector<CNodeOption*> m_NodeOptionList;
@@ -280,54 +275,15 @@ public:
     std::vector<std::unique_ptr<CASCIINodeOption>> m_ASCIINodeOptionList;
     std::vector<std::unique_ptr<CTextureAtlasBnk>> m_TextureAtlasBnk;
     std::vector<std::unique_ptr<CAnimationBnk>> m_AnimationBnk;
-    std::vector<CAnimationEntry> m_AnimationEntry;
-    std::vector<std::vector<int32_t>> m_TrianglesCacheArray;
     std::vector<std::vector<CTextureAtlasHash>> m_TextureAtlasHashList; // empty before set-up
-    bool m_bMeshRenderAutoAlloc = true;
-    bool m_bMeshRenderAllocAddCallbackPrim = false;
-    bool m_bListDrawParent = false;
-    bool m_bListDrawChild = false;
-    bool m_bUpdate = true;
-    bool m_bDraw = true;
-    bool m_bViewClip = false;
     bool m_bMeshRender = false;
     bool m_bManagerDraw = false;
-    bool m_bCallbackUsed = false;
-    bool m_bUsedBuildboardMtx = false;
-    bool m_bNotPause = false;
-    bool m_bCallbackDraw = false;
-    int32_t m_ManagerPrw = 0;
-    float m_BlureRate = 0.0f;
-    int32_t m_PrwMax = 10;
     std::vector<CMotGfxNodeOverrider> m_NodeOverrider;
     std::vector<DelegateNodeUpdateCallback> m_NodeUpdateCallback;
     std::vector<DelegateUserDrawCallback> m_NodeUserDrawCallback;
-    std::vector<int32_t> m_NodeUserDrawCallbackParam;
-    int32_t m_CurrentIdx = -1;
-    int32_t m_CurrentVtxIdx = 0;
-    glm::vec4 m_BaseColor{1.0f};
-    int32_t m_AddKeyframeTimeIndex = -1;
-    float m_AddKeyframeTime = 0.0f;
-    int32_t m_BaseRenderQueuePrw = 0;
-    std::vector<std::shared_ptr<engine::Mesh>> m_Mesh;
-    std::vector<std::shared_ptr<engine::Material>> m_Material;
-    int32_t m_MeshIndx = 0;
-    int32_t m_MeshPushVtxCount = 0;
-    int32_t m_MeshPushIdxCount = 0;
-    int32_t m_MeshPushTextureBnkIdx = -1;
-    eNODETYPE m_MeshPushNodeType = eNODETYPE::NONE;
-    int32_t m_MeshPushFontId = -1;
-    CMotGfx* m_MeshPushMotGfx = nullptr;
-    int32_t m_MeshPushFlag = 0;
-    std::vector<glm::vec3> m_MeshVertices;
-    std::vector<glm::vec2> m_MeshUV;
-    std::vector<glm::vec4> m_MeshColors;
-    std::vector<int32_t> m_Triangles;
-    glm::vec3 m_MeshDrawOffset{0.0f};
     std::vector<engine::WeakRef<CMotGfx>> m_MeshDrawList;
-    int32_t m_ShaderType = 0;
 
-    CMotGfx() = default;
+    CMotGfx() : CMotGfxCore(10, true) {}
     ~CMotGfx() override;
 
     // Fills the authored lists from an editable puppet file; call before the component's creation
@@ -340,8 +296,7 @@ public:
     void OnDestroy() override;
 
     // Set-up and node access.
-    void MeshRenderAlloc(int matCount, int primCount);
-    void CalcPrimCount(int& primCnt, int& triCnt);
+    void CalcPrimCount(int& primCnt, int& triCnt) override;
     int GetNodeIndexFromName(std::string_view name, int32_t hash) const;
     CMotGfxNode* GetNodeFromName(std::string_view name) const;
     CMotGfxNode* GetNodeFromIndex(int idx) const;
@@ -369,24 +324,6 @@ public:
     void SetManagerDraw(bool b) { m_bManagerDraw = b; }
     bool GetManagerDraw() const { return m_bManagerDraw; }
 
-    void SetUpdate(bool b) { m_bUpdate = b; }
-    void SetDraw(bool b) { m_bDraw = b; }
-    bool GetDraw() const { return m_bDraw; }
-    void SetManagerPrw(int prw) { m_ManagerPrw = prw; }
-    int GetManagerPrw() const { return m_ManagerPrw; }
-    void SetViewClip(bool b) { m_bViewClip = b; }
-    void SetViewClipCamera(const void*) {}
-    void SetWarningDisp(bool) {}
-    void SetBlureRate(float rate) { m_BlureRate = rate; }
-    void SetPrwMax(int prwMax) { m_PrwMax = prwMax; }
-    void SetUsedBuildboardMtx(bool b) { m_bUsedBuildboardMtx = b; }
-    void SetNotPause(bool b) { m_bNotPause = b; }
-    void SetListDrawParent(bool b) { m_bListDrawParent = b; }
-    bool GetListDrawParent() const { return m_bListDrawParent; }
-    void SetListDrawChild(bool b) { m_bListDrawChild = b; }
-    bool GetListDrawChild() const { return m_bListDrawChild; }
-    void SetCallbackDraw(bool b) { m_bCallbackDraw = b; }
-    void SetBaseColor(const glm::vec4& col) { m_BaseColor = col; }
 
     // Atlas lookup.
     CTextureAtlas* GetAtlasFromName(std::string_view name) const;
@@ -397,12 +334,6 @@ public:
     int GetAtlasNum() const;
 
     // Playback.
-    CAnimationEntry* GetAnimationEntry(int id);
-    const CAnimationEntry* GetAnimationEntry(int id) const;
-    CAnimationEntry* CreateAnimationEntry(int id);
-    void SetAnimationEntryIndex(int id, int index);
-    int GetAnimationEntryIndex(int id);
-    void EnableAnimEntry(int id, bool enable);
     bool IsAnimation(std::string_view animName) const;
     bool Play(int id, std::string_view animName, float startTime, bool bLoop, bool bRev);
     bool Play(std::string_view animName, float startTime, bool bLoop) { return Play(0, animName, startTime, bLoop, false); }
@@ -473,25 +404,10 @@ public:
     void Draw(CMotGfx* buffMg, int prwNo, bool bEdit);
     void _Draw(CMotGfx* buffMg, int prwNo, bool bEdit);
     bool DrawNode(int idx, int prw, CMotGfx* buffMg, bool bEdit);
-    void FlushDrawMesh(CMotGfx* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId);
-    bool IsDrawMeshFlush(CMotGfx* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId) const;
-    void _FlushDrawMesh();
-    static eNODECATEGORY GetNodeCategory(eNODETYPE type)
-    {
-        return type == eNODETYPE::FONT ? eNODECATEGORY::FONT : eNODECATEGORY::PRIM;
-    }
-    void SetNormalPrimTrianglesIdx();
-    bool HasDrawRoom(int vtx, int idx);
-    void ResetDrawMesh();
-    void SetMeshDrawOffset(const glm::vec3& offset) { m_MeshDrawOffset = offset; }
-    void SetShaderType(int shaderType) { m_ShaderType = shaderType; }
-    void SetMaterialRenderQueue(int add);
-    int GetMaterialRenderQueue(int idx) const;
     // Loads each bank's m_Texture from its m_TextureName once.
     void LoadTextures();
 
     // Text and digit nodes (CMotGfxText.cpp). The setters address the first node of that name.
-    static std::string MakeAsciiCode(std::string_view baseName, char16_t code);
     static void MakeFontIndexList(CFontNodeOption& opt);
     void MakeAtlasIndexList(CASCIINodeOption& opt) const;
     static int CalcZeroPaddingEnd(const CASCIINodeOption& opt);
@@ -516,6 +432,13 @@ public:
     // RECT nodes, and PRIM nodes while the game is not running; false when nothing was drawn.
     bool DrawImmediate(int idx);
 
+protected:
+    std::shared_ptr<engine::Texture> BankTexture(int bnkIdx) const override;
+    glm::mat4 BatchMatrix() const override;
+    std::string StagingFullText() const override;
+    std::string SlotsFullText() const override;
+    int NodeCount() const override { return GetNodeNum(); }
+
 private:
     // True, with a log line, when binding node idx to mg would make a loop of callback bindings.
     bool RefuseCallbackLoop(int idx, const CMotGfx* mg) const;
@@ -523,9 +446,6 @@ private:
     // Text and digit nodes (CMotGfxText.cpp): into buffMg's batch, or drawn at once (authoring).
     void DrawFont(int idx, CMotGfx* buffMg, bool bImmediate);
     void DrawAscii(int idx, CMotGfx* buffMg, bool bImmediate);
-    void PushGlyphQuad(const glm::mat4& mtx, const std::array<glm::vec3, 4>& q, const std::array<glm::vec2, 4>& uv,
-                       const glm::vec4& color);
 
-    bool m_bDrawOverflowLogged = false; // the staging buffers or mesh pairs ran out (logged once)
     bool m_bCreated = false; // the creation step ran while the game runs
 };

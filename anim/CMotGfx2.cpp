@@ -8,14 +8,8 @@
 #include "engine/render/Mesh.h"
 
 std::array<glm::vec3, 4> CMotGfx2::sMotGfxNode::s_tmpPoint{};
-const CCamera::CamPlaneArray* CMotGfx2::m_CamPlane = nullptr;
 glm::mat4 CMotGfx2::s_CalcBaseMtx{1.0f};
 glm::mat4 CMotGfx2::s_Mtx2Dto3D{1.0f};
-std::string CMotGfx2::m_StrBuilder = [] {
-    std::string s;
-    s.reserve(128);
-    return s;
-}();
 
 namespace
 {
@@ -26,7 +20,7 @@ int Utf16Length(const std::string& s)
 } // namespace
 
 CMotGfx2::CMotGfx2(std::shared_ptr<CMotGfxData> data, std::shared_ptr<CMotGfxData> anim)
-    : m_Data(std::move(data)), m_AnimData(std::move(anim))
+    : CMotGfxCore(9, false), m_Data(std::move(data)), m_AnimData(std::move(anim))
 {
 }
 
@@ -154,50 +148,6 @@ void CMotGfx2::Setup()
         MeshRenderAlloc(0, 0);
     CMotGfxManager::Add(this);
     m_bSetup = true;
-}
-
-void CMotGfx2::MeshRenderAlloc(int matCount, int primCount)
-{
-    int vtx = 0;
-    int idx = 0;
-    if (primCount != 0)
-    {
-        vtx = 4 * primCount;
-        idx = 6 * primCount;
-    }
-    else
-    {
-        int v = 0;
-        int t = 0;
-        CalcPrimCount(v, t);
-        if (v == 0)
-            return;
-        matCount = static_cast<int>(m_NodeList.size());
-        vtx = v;
-        idx = t;
-        if (m_bMeshRenderAllocAddCallbackPrim)
-        {
-            vtx *= 2;
-            idx *= 2;
-        }
-    }
-    if (matCount < 0 || vtx < 0 || idx < 0)
-        return;
-    m_Mesh.clear();
-    m_Material.clear();
-    for (int i = 0; i < matCount; ++i)
-    {
-        m_Mesh.push_back(std::make_shared<engine::Mesh>());
-        // The shader of kind m_ShaderType is given by the renderer's shader manager when it draws.
-        auto mat = std::make_shared<engine::Material>();
-        mat->SetRenderQueue(3001 + m_BaseRenderQueuePrw + i);
-        m_Material.push_back(std::move(mat));
-    }
-    m_MeshVertices.assign(vtx, glm::vec3(0.0f));
-    m_MeshUV.assign(vtx, glm::vec2(0.0f));
-    m_MeshColors.assign(vtx, glm::vec4(0.0f));
-    m_Triangles.assign(idx, 0);
-    m_TrianglesCacheArray.clear();
 }
 
 void CMotGfx2::CalcPrimCount(int& primCnt, int& triCnt)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "anim/CMotGfxCore.h"
 #include "anim/CMotGfxData.h"
 #include "anim/MotGfxDefs.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
-#include "stage/CCamera.h"
 
 #include <array>
 #include <functional>
@@ -25,7 +25,7 @@ class Texture;
 // The runtime puppet: per-instance pose over shared, read-only assets (m_Data for nodes, options
 // and atlases; m_AnimData for the animation banks). Characters hold one per body part.
 // Per frame: UpdateAnimation (advance entries), UpdateTSR (node parameters), CalcHierarchy (matrices).
-class CMotGfx2 : public engine::Component, public CMotGfxDefs
+class CMotGfx2 : public CMotGfxCore
 {
 public:
     using sNodeParam = CMotGfxData::sNodeParam;
@@ -125,76 +125,31 @@ public:
         std::function<void(CMotGfx2* mg, CMotGfx2* buffMg, int nodeIdx, int prw, bool edit, int param)>;
 
     // Statics.
-    static constexpr float m_BaseScale = 0.005666f;
-    // The camera's planes, set only while the manager's draw pass runs.
-    static const CCamera::CamPlaneArray* m_CamPlane;
     static glm::mat4 s_CalcBaseMtx; // main thread only
     static glm::mat4 s_Mtx2Dto3D;   // main thread only
-    static std::string m_StrBuilder;
 
     // Fields, in the order of the data model.
     bool m_bSetup = false;
     std::shared_ptr<CMotGfxData> m_Data;
     std::shared_ptr<CMotGfxData> m_AnimData; // null: m_Data
-    glm::mat4 m_BaseMtx{1.0f};
-    glm::quat m_BaseRot{1.0f, 0.0f, 0.0f, 0.0f};
     std::vector<sMotGfxNode> m_NodeList;
     std::vector<std::vector<int32_t>> m_NodeHashList;
     std::vector<sFontNodeOption> m_FontNodeOptionList;   // empty when the asset has none
     std::vector<sASCIINodeOption> m_ASCIINodeOptionList; // empty when the asset has none
     std::vector<std::shared_ptr<engine::Texture>> m_TextureArray;
-    std::vector<CAnimationEntry> m_AnimationEntry;
-    std::vector<std::vector<int32_t>> m_TrianglesCacheArray;
     std::vector<std::vector<sTextureAtlasHash>> m_TextureAtlasHashList; // empty before set-up
     bool m_bAutoSetup = true;
-    bool m_bMeshRenderAutoAlloc = true;
-    bool m_bMeshRenderAllocAddCallbackPrim = false;
-    bool m_bListDrawParent = false;
-    bool m_bListDrawChild = false;
-    bool m_bUpdate = true;
-    bool m_bDraw = true;
     bool m_bForceUpdate = false;
-    bool m_bViewClip = false;
-    bool m_bCallbackUsed = false;
     bool m_bHalfDrawMesh = false;
     int32_t m_HalfDrawMeshCount = 0;
-    bool m_bUsedBuildboardMtx = false;
-    bool m_bNotPause = false;
-    bool m_bCallbackDraw = false;
-    int32_t m_ManagerPrw = 0;
-    float m_BlureRate = 0.0f;
-    int32_t m_PrwMax = 9;
     std::vector<CMotGfxNodeOverrider> m_NodeOverrider;           // empty until allocated
     std::vector<DelegateNodeUpdateCallback> m_NodeUpdateCallback; // empty until allocated
     std::vector<DelegateUserDrawCallback> m_NodeUserDrawCallback; // empty until allocated
-    std::vector<int32_t> m_NodeUserDrawCallbackParam;
-    int32_t m_CurrentIdx = -1;
-    int32_t m_CurrentVtxIdx = 0;
-    glm::vec4 m_BaseColor{1.0f};
-    int32_t m_AddKeyframeTimeIndex = -1;
-    float m_AddKeyframeTime = 0.0f;
-    int32_t m_BaseRenderQueuePrw = 0;
-    std::vector<std::shared_ptr<engine::Mesh>> m_Mesh;
-    std::vector<std::shared_ptr<engine::Material>> m_Material;
-    int32_t m_MeshIndx = 0;
-    int32_t m_MeshPushVtxCount = 0;
-    int32_t m_MeshPushIdxCount = 0;
-    int32_t m_MeshPushTextureBnkIdx = -1;
-    eNODETYPE m_MeshPushNodeType = eNODETYPE::NONE;
-    int32_t m_MeshPushFontId = -1;
-    CMotGfx2* m_MeshPushMotGfx = nullptr;
-    int32_t m_MeshPushFlag = 0;
-    std::vector<glm::vec3> m_MeshVertices;
-    std::vector<glm::vec2> m_MeshUV;
-    std::vector<glm::vec4> m_MeshColors;
-    std::vector<int32_t> m_Triangles;
-    glm::vec3 m_MeshDrawOffset{0.0f};
     std::vector<engine::WeakRef<CMotGfx2>> m_MeshDrawList;
-    int32_t m_ShaderType = 0; // CShaderManager::eSHADER, DEFAULT
     sNodeParam s_tmpParam;     // per puppet: scratch of one node evaluation
     glm::mat4 s_MeshOffsetMtx{1.0f};
 
-    CMotGfx2() = default;
+    CMotGfx2() : CMotGfxCore(9, false) {}
     // A puppet over its assets (anim may be null: the node asset's own banks).
     explicit CMotGfx2(std::shared_ptr<CMotGfxData> data, std::shared_ptr<CMotGfxData> anim = nullptr);
     ~CMotGfx2() override;
@@ -206,8 +161,7 @@ public:
 
     // Set-up and node access.
     void Setup();
-    void MeshRenderAlloc(int matCount, int primCount);
-    void CalcPrimCount(int& primCnt, int& triCnt);
+    void CalcPrimCount(int& primCnt, int& triCnt) override;
     int GetNodeIndexFromName(std::string_view name, int32_t hash) const;
     sMotGfxNode GetNodeFromName(std::string_view name) const;
     sMotGfxNode GetNodeFromIndex(int idx) const;
@@ -232,26 +186,8 @@ public:
     void SetupGIndSetting(bool bEnable);
 
     // Plain setters and getters.
-    void SetUpdate(bool b) { m_bUpdate = b; }
-    void SetDraw(bool b) { m_bDraw = b; }
-    bool GetDraw() const { return m_bDraw; }
     void SetForceUpdate(bool b) { m_bForceUpdate = b; }
     bool GetForceUpdate() const { return m_bForceUpdate; }
-    void SetManagerPrw(int prw) { m_ManagerPrw = prw; }
-    int GetManagerPrw() const { return m_ManagerPrw; }
-    void SetViewClip(bool b) { m_bViewClip = b; }
-    void SetViewClipCamera(const void*) {}
-    void SetWarningDisp(bool) {}
-    void SetBlureRate(float rate) { m_BlureRate = rate; }
-    void SetPrwMax(int prwMax) { m_PrwMax = prwMax; }
-    void SetUsedBuildboardMtx(bool b) { m_bUsedBuildboardMtx = b; }
-    void SetNotPause(bool b) { m_bNotPause = b; }
-    void SetListDrawParent(bool b) { m_bListDrawParent = b; }
-    bool GetListDrawParent() const { return m_bListDrawParent; }
-    void SetListDrawChild(bool b) { m_bListDrawChild = b; }
-    bool GetListDrawChild() const { return m_bListDrawChild; }
-    void SetCallbackDraw(bool b) { m_bCallbackDraw = b; }
-    void SetBaseColor(const glm::vec4& col) { m_BaseColor = col; }
 
     // Atlas lookup.
     sTextureAtlas GetAtlasFromName(std::string_view name) const;
@@ -262,12 +198,6 @@ public:
     const sTextureAtlas* FindAtlas(std::string_view name, int* bnkIdx = nullptr) const;
 
     // Playback.
-    CAnimationEntry* GetAnimationEntry(int id);
-    const CAnimationEntry* GetAnimationEntry(int id) const;
-    CAnimationEntry* CreateAnimationEntry(int id);
-    void SetAnimationEntryIndex(int id, int index);
-    int GetAnimationEntryIndex(int id);
-    void EnableAnimEntry(int id, bool enable);
     void ClearAnim(int id);
     bool IsAnimation(std::string_view animName) const;
     bool Play(int id, std::string_view animName, float startTime, bool bLoop, bool bRev);
@@ -314,28 +244,11 @@ public:
     // Emits node idx of this puppet at priority prw; false only for a PARENTPRW callback node
     // offered at another priority.
     bool DrawNode(int idx, int prw, CMotGfx2* buffMg);
-    // On the buffer puppet, before a node appends vertices: submits the open batch when the key changes.
-    void FlushDrawMesh(CMotGfx2* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId);
-    bool IsDrawMeshFlush(CMotGfx2* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId) const;
-    void _FlushDrawMesh();
-    static eNODECATEGORY GetNodeCategory(eNODETYPE type)
-    {
-        return type == eNODETYPE::FONT ? eNODECATEGORY::FONT : eNODECATEGORY::PRIM;
-    }
-    void SetNormalPrimTrianglesIdx();
-    // True when vtx more vertices and idx more indices fit the staging buffers. A pass that would
-    // overflow drops the geometry (logged once per puppet) instead of writing past them.
-    bool HasDrawRoom(int vtx, int idx);
-    void ResetDrawMesh();
-    void SetMeshDrawOffset(const glm::vec3& offset) { m_MeshDrawOffset = offset; }
     void HalfDrawMesh(bool bFlag, int count)
     {
         m_bHalfDrawMesh = bFlag;
         m_HalfDrawMeshCount = count;
     }
-    void SetShaderType(int shaderType) { m_ShaderType = shaderType; }
-    void SetMaterialRenderQueue(int add);
-    int GetMaterialRenderQueue(int idx) const;
     // Builds m_TextureArray from the asset's texture names (once; shared through a cache).
     void LoadTextures();
 
@@ -348,18 +261,22 @@ public:
     void SetFontNodeColor(std::string_view nodeName, const glm::vec4& color);
     void SetAsciiNodeString(std::string_view nodeName, std::string_view text);
     void SetAsciiNodeColor(std::string_view nodeName, const glm::vec4& color);
-    static std::string MakeAsciiCode(std::string_view baseName, char16_t code);
     static void MakeFontIndexList(CMotGfx2& mg, sFontNodeOption& opt);
     static void MakeAtlasIndexList(CMotGfx2& mg, sASCIINodeOption& opt);
     static int CalcZeroPaddingEnd(const CMotGfx2& mg, const sASCIINodeOption& opt);
     // Width of line lineNo of a digit string (atlases of bank 0).
     float CalcAsciiStringLengthSize(const std::u16string& str, const sASCIINodeOption& opt, float spaceSize,
                                     int lineNo) const;
-    // Appends one textured quad (corners in quad order, layout space of mtx) to the open batch.
-    void PushQuad(const glm::mat4& mtx, const glm::vec3* corners, const glm::vec2* uv, const glm::vec4& color);
 
     // The banks being played (m_AnimData, or m_Data when it is missing).
     const CMotGfxData* AnimAsset() const { return m_AnimData ? m_AnimData.get() : m_Data.get(); }
+
+protected:
+    std::shared_ptr<engine::Texture> BankTexture(int bnkIdx) const override;
+    glm::mat4 BatchMatrix() const override { return s_MeshOffsetMtx; }
+    std::string StagingFullText() const override;
+    std::string SlotsFullText() const override;
+    int NodeCount() const override { return GetNodeNum(); }
 
 private:
     friend struct CMotGfxData::sNodeKeyframeHeader;
@@ -400,7 +317,6 @@ private:
     void DrawFont(int idx, CMotGfx2* buffMg);
     void DrawAscii(int idx, CMotGfx2* buffMg);
 
-    bool m_bDrawOverflowLogged = false; // the staging buffers or mesh pairs ran out (logged once)
     bool m_bAlphaInheritance = false; // some layout node has ALPHAINHERITANCE
     bool m_bParentsFirst = false;     // every layout parent comes before its children
 };

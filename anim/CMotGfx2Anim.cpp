@@ -12,37 +12,6 @@ using lib::libdef;
 
 // ---- Entries and playback ----
 
-CMotGfx2::CAnimationEntry* CMotGfx2::GetAnimationEntry(int id)
-{
-    return FindAnimationEntry(m_AnimationEntry, id);
-}
-
-const CMotGfx2::CAnimationEntry* CMotGfx2::GetAnimationEntry(int id) const
-{
-    return FindAnimationEntry(m_AnimationEntry, id);
-}
-
-CMotGfx2::CAnimationEntry* CMotGfx2::CreateAnimationEntry(int id)
-{
-    return FindOrAddAnimationEntry(m_AnimationEntry, id);
-}
-
-void CMotGfx2::SetAnimationEntryIndex(int id, int index)
-{
-    CreateAnimationEntry(id)->m_Index = index;
-}
-
-int CMotGfx2::GetAnimationEntryIndex(int id)
-{
-    return CreateAnimationEntry(id)->m_Index;
-}
-
-void CMotGfx2::EnableAnimEntry(int id, bool enable)
-{
-    if (CAnimationEntry* e = GetAnimationEntry(id))
-        e->m_bEnable = enable;
-}
-
 void CMotGfx2::ClearAnim(int id)
 {
     if (CAnimationEntry* e = GetAnimationEntry(id))

@@ -13,8 +13,6 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
-#include "stage/CEffectManager.h"
-#include "stage/CShaderManager.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -24,33 +22,9 @@
 
 namespace
 {
-bool ComponentLive(const engine::Component& c)
-{
-    const engine::GameObject* go = c.GetGameObject();
-    return c.IsEnabled() && (!go || go->IsActiveInHierarchy());
-}
-
-int LayerOf(const engine::Component& c)
-{
-    const engine::GameObject* go = c.GetGameObject();
-    return go ? go->GetLayer() : 0;
-}
-
 glm::vec3 PointMul(const glm::mat4& m, const glm::vec3& p)
 {
     return glm::vec3(m * glm::vec4(p, 1.0f));
-}
-
-// A box wholly behind one plane is outside.
-bool BoxOutside(const CCamera::CamPlaneArray& planes, const engine::Bounds& b)
-{
-    for (const CCamera::sPlane& p : planes)
-    {
-        const float r = glm::dot(glm::abs(p.m_Normal), b.extents);
-        if (glm::dot(p.m_Normal, b.center) + p.m_Distance + r < 0.0f)
-            return true;
-    }
-    return false;
 }
 } // namespace
 
@@ -87,15 +61,21 @@ void CMotGfx2::LoadTextures()
     }
 }
 
-void CMotGfx2::ResetDrawMesh()
+std::shared_ptr<engine::Texture> CMotGfx2::BankTexture(int bnkIdx) const
 {
-    m_MeshIndx = 0;
-    m_MeshPushVtxCount = 0;
-    m_MeshPushIdxCount = 0;
-    m_MeshPushTextureBnkIdx = -1;
-    m_MeshPushFontId = -1;
-    m_MeshPushMotGfx = nullptr;
-    m_MeshPushFlag = 0;
+    return bnkIdx < static_cast<int>(m_TextureArray.size()) ? m_TextureArray[bnkIdx] : nullptr;
+}
+
+std::string CMotGfx2::StagingFullText() const
+{
+    return "CMotGfx2: staging buffers of " + (m_Data ? m_Data->m_Name : std::string("?")) +
+           " are full; geometry past them is not drawn";
+}
+
+std::string CMotGfx2::SlotsFullText() const
+{
+    return "CMotGfx2: " + (m_Data ? m_Data->m_Name : std::string("?")) +
+           " needs more batches than it has meshes; the rest is not drawn";
 }
 
 void CMotGfx2::RenderObject()
@@ -121,7 +101,7 @@ void CMotGfx2::RenderObject()
     {
         // The previous build again; only the offset is new, so a shaking body still moves.
         for (int i = 0; i < m_MeshIndx && i < static_cast<int>(m_Mesh.size()); ++i)
-            engine::Graphics::DrawMesh(m_Mesh[i], s_MeshOffsetMtx, m_Material[i], LayerOf(*this));
+            engine::Graphics::DrawMesh(m_Mesh[i], s_MeshOffsetMtx, m_Material[i], DrawLayer());
         return;
     }
     Draw(this, -2);
@@ -131,7 +111,7 @@ void CMotGfx2::Draw(CMotGfx2* buffMg, int prwNo)
 {
     if (!buffMg)
         return;
-    if (!m_bCallbackDraw && !ComponentLive(*this))
+    if (!m_bCallbackDraw && !IsLive())
         return;
     LoadTextures();
     if (buffMg == this)
@@ -311,170 +291,4 @@ void CMotGfx2::DrawPrim(int idx, CMotGfx2* buffMg)
         buffMg->m_MeshUV[v + k] = glm::vec2(uv[k].x, 1.0f - uv[k].y);
     }
     buffMg->m_MeshPushVtxCount += 4;
-}
-
-void CMotGfx2::PushQuad(const glm::mat4& mtx, const glm::vec3* corners, const glm::vec2* uv, const glm::vec4& color)
-{
-    if (!HasDrawRoom(4, 6))
-        return;
-    const int v = m_MeshPushVtxCount;
-    SetNormalPrimTrianglesIdx();
-    m_MeshPushIdxCount += 6;
-    for (int k = 0; k < 4; ++k)
-    {
-        m_MeshVertices[v + k] = PointMul(mtx, corners[k]);
-        m_MeshUV[v + k] = uv[k];
-        m_MeshColors[v + k] = color;
-    }
-    m_MeshPushVtxCount += 4;
-}
-
-bool CMotGfx2::HasDrawRoom(int vtx, int idx)
-{
-    if (m_MeshPushVtxCount + vtx <= static_cast<int>(m_MeshVertices.size()) &&
-        m_MeshPushIdxCount + idx <= static_cast<int>(m_Triangles.size()))
-        return true;
-    if (!m_bDrawOverflowLogged)
-    {
-        m_bDrawOverflowLogged = true;
-        engine::Log::Warning("CMotGfx2: staging buffers of " + (m_Data ? m_Data->m_Name : std::string("?")) +
-                             " are full; geometry past them is not drawn");
-    }
-    return false;
-}
-
-void CMotGfx2::SetNormalPrimTrianglesIdx()
-{
-    WriteQuadIndices(m_Triangles.data() + m_MeshPushIdxCount, m_MeshPushVtxCount);
-}
-
-bool CMotGfx2::IsDrawMeshFlush(CMotGfx2* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId) const
-{
-    return IsBatchKeyChange(flag, m_MeshPushFlag, mg == m_MeshPushMotGfx, type, m_MeshPushNodeType, bnkIdx,
-                            m_MeshPushTextureBnkIdx, fontId, m_MeshPushFontId);
-}
-
-void CMotGfx2::FlushDrawMesh(CMotGfx2* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId)
-{
-    if (IsDrawMeshFlush(mg, type, flag, bnkIdx, fontId))
-        _FlushDrawMesh();
-    m_MeshPushTextureBnkIdx = bnkIdx;
-    m_MeshPushNodeType = type;
-    m_MeshPushFontId = fontId;
-    m_MeshPushMotGfx = mg;
-    m_MeshPushFlag = flag;
-}
-
-void CMotGfx2::_FlushDrawMesh()
-{
-    if (m_MeshPushVtxCount < 1)
-        return;
-    if (m_MeshIndx >= static_cast<int>(m_Mesh.size()) || m_MeshIndx >= static_cast<int>(m_Material.size()))
-    {
-        // More batches than mesh pairs: the rest of the pass is not drawn.
-        if (!m_bDrawOverflowLogged)
-        {
-            m_bDrawOverflowLogged = true;
-            engine::Log::Warning("CMotGfx2: " + (m_Data ? m_Data->m_Name : std::string("?")) +
-                                 " needs more batches than it has meshes; the rest is not drawn");
-        }
-        m_MeshPushVtxCount = 0;
-        m_MeshPushIdxCount = 0;
-        return;
-    }
-    engine::Mesh& mesh = *m_Mesh[m_MeshIndx];
-    // Only what this batch staged: the staging arrays are sized for the whole puppet.
-    const auto used = static_cast<size_t>(m_MeshPushVtxCount);
-    mesh.SetVertices(std::span(m_MeshVertices.data(), used));
-    mesh.SetColors(std::span(m_MeshColors.data(), used));
-    mesh.SetUVs(std::span(m_MeshUV.data(), used));
-    mesh.SetTriangles(std::span(m_Triangles.data(), static_cast<size_t>(m_MeshPushIdxCount)));
-
-    if (m_bViewClip)
-    {
-        // The staged arrays are handed over whole; only the entries of this batch make its box.
-        glm::vec3 mn = m_MeshVertices[0];
-        glm::vec3 mx = mn;
-        for (int i = 1; i < m_MeshPushVtxCount; ++i)
-        {
-            mn = glm::min(mn, m_MeshVertices[i]);
-            mx = glm::max(mx, m_MeshVertices[i]);
-        }
-        const engine::Bounds box = engine::Bounds::FromMinMax(mn, mx);
-        mesh.SetBounds(box);
-        // Without camera planes (no game camera) nothing is culled here.
-        if (m_CamPlane && BoxOutside(*m_CamPlane, box.Transformed(s_MeshOffsetMtx)))
-        {
-            m_MeshPushVtxCount = 0;
-            m_MeshPushIdxCount = 0;
-            return;
-        }
-    }
-    else
-        mesh.SetBounds(engine::Bounds(glm::vec3(0.0f), glm::vec3(1e8f)));
-
-    std::shared_ptr<engine::Texture> tex;
-    if (m_MeshPushNodeType == eNODETYPE::FONT)
-        tex = CFontManager::GetTexture(m_MeshPushFontId);
-    else if (m_MeshPushMotGfx && m_MeshPushTextureBnkIdx >= 0 &&
-             m_MeshPushTextureBnkIdx < static_cast<int>(m_MeshPushMotGfx->m_TextureArray.size()))
-        tex = m_MeshPushMotGfx->m_TextureArray[m_MeshPushTextureBnkIdx];
-
-    int kind = m_MeshPushMotGfx ? m_MeshPushMotGfx->m_ShaderType : m_ShaderType;
-    bool bOwnKind = true;
-    switch (m_MeshPushFlag & (BLEND_MASK | SILHOUETTE))
-    {
-    case BLENDADD:
-        kind = CShaderManager::DEFAULT_ADD;
-        bOwnKind = false;
-        break;
-    case BLENDSUB:
-        kind = CShaderManager::DEFAULT_SUB;
-        bOwnKind = false;
-        break;
-    case BLENDDOUBLE:
-        kind = CShaderManager::DEFAULT_DOUBLE;
-        bOwnKind = false;
-        break;
-    case SILHOUETTE:
-        kind = CShaderManager::DEFAULT_SILHOUETTE;
-        bOwnKind = false;
-        break;
-    default:
-        break;
-    }
-    std::shared_ptr<engine::Shader> shader = CShaderManager::GetShader(kind);
-
-    engine::Material& mat = *m_Material[m_MeshIndx];
-    const int queue = mat.RenderQueue();
-    if (mat.GetShader() != shader)
-        mat.SetShader(shader);
-    if (mat.MainTexture() != tex)
-        mat.SetMainTexture(tex);
-    mat.SetRenderQueue(queue);
-    if (bOwnKind && kind == CShaderManager::DEFAULT_DOUBLEBLURE)
-        mat.SetFloat("_Rate", m_BlureRate);
-    else if (bOwnKind && kind == CShaderManager::DEFAULT_DOUBLE_TONECURVE)
-    {
-        mat.SetTexture("_ToneCurveTex", CEffectManager::GetTexture(CEffectManager::CHARATONECURVE));
-        const float deg = static_cast<float>(engine::Time::FrameCount()) * (3.14159265f / 180.0f);
-        mat.SetFloat("_Slider", std::sin(deg));
-    }
-    engine::Graphics::DrawMesh(m_Mesh[m_MeshIndx], s_MeshOffsetMtx, m_Material[m_MeshIndx], LayerOf(*this));
-    ++m_MeshIndx;
-    m_MeshPushVtxCount = 0;
-    m_MeshPushIdxCount = 0;
-}
-
-void CMotGfx2::SetMaterialRenderQueue(int add)
-{
-    for (size_t i = 0; i < m_Material.size(); ++i)
-        m_Material[i]->SetRenderQueue(3001 + m_BaseRenderQueuePrw + static_cast<int>(i) + add);
-}
-
-int CMotGfx2::GetMaterialRenderQueue(int idx) const
-{
-    if (idx < 0 || idx >= static_cast<int>(m_Material.size()))
-        return 0;
-    return m_Material[idx]->RenderQueue();
 }

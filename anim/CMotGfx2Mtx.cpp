@@ -13,9 +13,9 @@ void CMotGfx2::CalcBaseMtx()
     glm::mat4 t(1.0f);
     if (const engine::Transform* tr = GetTransform())
         t = MotGfxMath::TRS(tr->GetPosition(), tr->GetRotation(), tr->GetLocalScale());
-    if (m_bUsedBuildboardMtx)
-        if (const CCamera* cam = CCamera::GetCamera())
-            t = cam->m_BuildboardMtx * t;
+    sCamView view;
+    if (m_bUsedBuildboardMtx && ms_GetCamView && ms_GetCamView(view))
+        t = view.m_BillboardMtx * t;
     const float s = m_BaseScale;
     s_Mtx2Dto3D = MotGfxMath::TRS(glm::vec3(0.0f), m_BaseRot, glm::vec3(s, -s, s));
     s_CalcBaseMtx = t * s_Mtx2Dto3D;

@@ -23,15 +23,6 @@ std::string ObjectName(const CMotGfx2& mg)
 }
 } // namespace
 
-std::string CMotGfx2::MakeAsciiCode(std::string_view baseName, char16_t code)
-{
-    m_StrBuilder.clear();
-    m_StrBuilder.append(baseName);
-    m_StrBuilder.push_back('_');
-    m_StrBuilder.append(engine::Utf16ToUtf8(std::u16string_view(&code, 1)));
-    return m_StrBuilder;
-}
-
 void CMotGfx2::MakeFontIndexList(CMotGfx2& mg, sFontNodeOption& opt)
 {
     opt.m_FontIndexList.clear();
@@ -182,21 +173,6 @@ void CMotGfx2::SetAsciiNodeColor(std::string_view nodeName, const glm::vec4& col
     m_ASCIINodeOptionList[n.m_OpParamIndex].m_Color = color;
 }
 
-namespace
-{
-// Stages a placed quad into the batch: v turned into 1 - v as the mesh stores it.
-void PushGlyph(CMotGfx2* buffMg, const glm::mat4& mtx, const CMotGfxTextShared::sGlyphQuad& q)
-{
-    const glm::vec2 o = q.m_Pos;
-    const glm::vec3 c[4] = {glm::vec3(o, 0.0f), glm::vec3(o.x + q.m_Size.x, o.y, 0.0f),
-                            glm::vec3(o.x, o.y + q.m_Size.y, 0.0f), glm::vec3(o + q.m_Size, 0.0f)};
-    glm::vec2 uv[4];
-    for (int k = 0; k < 4; ++k)
-        uv[k] = glm::vec2(q.m_UV[k].x, 1.0f - q.m_UV[k].y);
-    buffMg->PushQuad(mtx, c, uv, q.m_Color);
-}
-} // namespace
-
 void CMotGfx2::DrawFont(int idx, CMotGfx2* buffMg)
 {
     const sMotGfxNode& n = m_NodeList[idx];
@@ -228,7 +204,7 @@ void CMotGfx2::DrawFont(int idx, CMotGfx2* buffMg)
                                                               data.m_Flag, data.m_XOffset);
     };
     CMotGfxTextShared::PlaceFontGlyphs(L, [&](const CMotGfxTextShared::sGlyphQuad& q) {
-        PushGlyph(buffMg, n.m_WorldMtx, q);
+        buffMg->PushGlyph(n.m_WorldMtx, q);
     });
 }
 
@@ -276,6 +252,6 @@ void CMotGfx2::DrawAscii(int idx, CMotGfx2* buffMg)
     };
     L.m_LineWidth = [&](int line) { return CalcAsciiStringLengthSize(text, opt, L.m_SpaceSize, line); };
     CMotGfxTextShared::PlaceAsciiGlyphs(L, [&](const CMotGfxTextShared::sGlyphQuad& q) {
-        PushGlyph(buffMg, n.m_WorldMtx, q);
+        buffMg->PushGlyph(n.m_WorldMtx, q);
     });
 }

@@ -11,37 +11,6 @@ using MotGfxMath::MulAffine;
 
 // ---- Entries and playback ----
 
-CMotGfx::CAnimationEntry* CMotGfx::GetAnimationEntry(int id)
-{
-    return FindAnimationEntry(m_AnimationEntry, id);
-}
-
-const CMotGfx::CAnimationEntry* CMotGfx::GetAnimationEntry(int id) const
-{
-    return FindAnimationEntry(m_AnimationEntry, id);
-}
-
-CMotGfx::CAnimationEntry* CMotGfx::CreateAnimationEntry(int id)
-{
-    return FindOrAddAnimationEntry(m_AnimationEntry, id);
-}
-
-void CMotGfx::SetAnimationEntryIndex(int id, int index)
-{
-    CreateAnimationEntry(id)->m_Index = index;
-}
-
-int CMotGfx::GetAnimationEntryIndex(int id)
-{
-    return CreateAnimationEntry(id)->m_Index;
-}
-
-void CMotGfx::EnableAnimEntry(int id, bool enable)
-{
-    if (CAnimationEntry* e = GetAnimationEntry(id))
-        e->m_bEnable = enable;
-}
-
 bool CMotGfx::IsAnimation(std::string_view animName) const
 {
     for (const auto& b : m_AnimationBnk)
@@ -392,17 +361,15 @@ glm::mat4 CMotGfx::CalcBaseMtx() const
     glm::mat4 t(1.0f);
     if (const engine::Transform* tr = GetTransform())
         t = MotGfxMath::TRS(tr->GetPosition(), tr->GetRotation(), tr->GetLocalScale());
-    if (m_bUsedBuildboardMtx)
-        if (const CCamera* cam = CCamera::GetCamera())
-            if (const engine::Transform* ct = cam->GetTransform())
-            {
-                const glm::vec3 p = ct->GetPosition();
-                glm::mat4 look(1.0f);
-                libdef::LookAtLH(p, p + ct->GetForward(), glm::vec3(0.0f, 1.0f, 0.0f), look);
-                glm::mat4 b = glm::inverse(look);
-                b[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-                t = b * t;
-            }
+    sCamView view;
+    if (m_bUsedBuildboardMtx && ms_GetCamView && ms_GetCamView(view))
+    {
+        glm::mat4 look(1.0f);
+        libdef::LookAtLH(view.m_Pos, view.m_Pos + view.m_Forward, glm::vec3(0.0f, 1.0f, 0.0f), look);
+        glm::mat4 b = glm::inverse(look);
+        b[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        t = b * t;
+    }
     const float s = m_BaseScale;
     return t * MotGfxMath::TRS(glm::vec3(0.0f), m_BaseRot, glm::vec3(s, -s, s));
 }

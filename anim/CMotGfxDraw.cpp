@@ -15,8 +15,6 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
-#include "stage/CEffectManager.h"
-#include "stage/CShaderManager.h"
 
 #include <cmath>
 #include <span>
@@ -24,29 +22,9 @@
 
 namespace
 {
-bool ComponentLive(const engine::Component& c)
-{
-    const engine::GameObject* go = c.GetGameObject();
-    return c.IsEnabled() && (!go || go->IsActiveInHierarchy());
-}
-
-int LayerOf(const engine::Component& c)
-{
-    const engine::GameObject* go = c.GetGameObject();
-    return go ? go->GetLayer() : 0;
-}
-
 glm::vec3 PointMul(const glm::mat4& m, const glm::vec3& p)
 {
     return glm::vec3(m * glm::vec4(p, 1.0f));
-}
-
-bool BoxOutside(const CCamera::CamPlaneArray& planes, const engine::Bounds& b)
-{
-    for (const CCamera::sPlane& p : planes)
-        if (glm::dot(p.m_Normal, b.center) + p.m_Distance + glm::dot(glm::abs(p.m_Normal), b.extents) < 0.0f)
-            return true;
-    return false;
 }
 } // namespace
 
@@ -70,22 +48,33 @@ void CMotGfx::LoadTextures()
     }
 }
 
-void CMotGfx::ResetDrawMesh()
+std::shared_ptr<engine::Texture> CMotGfx::BankTexture(int bnkIdx) const
 {
-    m_MeshIndx = 0;
-    m_MeshPushVtxCount = 0;
-    m_MeshPushIdxCount = 0;
-    m_MeshPushTextureBnkIdx = -1;
-    m_MeshPushFontId = -1;
-    m_MeshPushMotGfx = nullptr;
-    m_MeshPushFlag = 0;
+    return bnkIdx < static_cast<int>(m_TextureAtlasBnk.size()) ? m_TextureAtlasBnk[bnkIdx]->m_Texture : nullptr;
+}
+
+glm::mat4 CMotGfx::BatchMatrix() const
+{
+    return glm::translate(glm::mat4(1.0f), m_MeshDrawOffset);
+}
+
+std::string CMotGfx::StagingFullText() const
+{
+    const engine::GameObject* go = GetGameObject();
+    return "CMotGfx: staging buffers of " + (go ? go->GetName() : std::string("?")) +
+           " are full; geometry past them is not drawn";
+}
+
+std::string CMotGfx::SlotsFullText() const
+{
+    return "CMotGfx: more batches than meshes; the rest is not drawn";
 }
 
 void CMotGfx::OnRenderObject(const engine::CameraRenderContext& ctx)
 {
     if (m_bManagerDraw)
         return;
-    if (!(ctx.cullingMask & (1u << (static_cast<uint32_t>(LayerOf(*this)) % 32u))))
+    if (!(ctx.cullingMask & (1u << (static_cast<uint32_t>(DrawLayer()) % 32u))))
         return;
     RenderObject();
 }
@@ -112,7 +101,7 @@ void CMotGfx::Draw(CMotGfx* buffMg, int prwNo, bool bEdit)
     if (!buffMg)
         return;
     // The authoring tool draws disabled puppets too.
-    if (!m_bCallbackDraw && !bEdit && ms_bGameRunning && !ComponentLive(*this))
+    if (!m_bCallbackDraw && !bEdit && ms_bGameRunning && !IsLive())
         return;
     LoadTextures();
     if (buffMg == this)
@@ -301,140 +290,4 @@ void CMotGfx::DrawPrim(int idx, CMotGfx* buffMg)
         buffMg->m_MeshUV[v + k] = glm::vec2(uv[k].x, 1.0f - uv[k].y);
     }
     buffMg->m_MeshPushVtxCount += 4;
-}
-
-bool CMotGfx::HasDrawRoom(int vtx, int idx)
-{
-    if (m_MeshPushVtxCount + vtx <= static_cast<int>(m_MeshVertices.size()) &&
-        m_MeshPushIdxCount + idx <= static_cast<int>(m_Triangles.size()))
-        return true;
-    if (!m_bDrawOverflowLogged)
-    {
-        m_bDrawOverflowLogged = true;
-        const engine::GameObject* go = GetGameObject();
-        engine::Log::Warning("CMotGfx: staging buffers of " + (go ? go->GetName() : std::string("?")) +
-                             " are full; geometry past them is not drawn");
-    }
-    return false;
-}
-
-void CMotGfx::SetNormalPrimTrianglesIdx()
-{
-    WriteQuadIndices(m_Triangles.data() + m_MeshPushIdxCount, m_MeshPushVtxCount);
-}
-
-bool CMotGfx::IsDrawMeshFlush(CMotGfx* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId) const
-{
-    return IsBatchKeyChange(flag, m_MeshPushFlag, mg == m_MeshPushMotGfx, type, m_MeshPushNodeType, bnkIdx,
-                            m_MeshPushTextureBnkIdx, fontId, m_MeshPushFontId);
-}
-
-void CMotGfx::FlushDrawMesh(CMotGfx* mg, eNODETYPE type, int32_t flag, int bnkIdx, int fontId)
-{
-    if (IsDrawMeshFlush(mg, type, flag, bnkIdx, fontId))
-        _FlushDrawMesh();
-    m_MeshPushTextureBnkIdx = bnkIdx;
-    m_MeshPushNodeType = type;
-    m_MeshPushFontId = fontId;
-    m_MeshPushMotGfx = mg;
-    m_MeshPushFlag = flag;
-}
-
-void CMotGfx::_FlushDrawMesh()
-{
-    if (m_MeshPushVtxCount < 1)
-        return;
-    if (m_MeshIndx >= static_cast<int>(m_Mesh.size()) || m_MeshIndx >= static_cast<int>(m_Material.size()))
-    {
-        if (!m_bDrawOverflowLogged)
-        {
-            m_bDrawOverflowLogged = true;
-            engine::Log::Warning("CMotGfx: more batches than meshes; the rest is not drawn");
-        }
-        m_MeshPushVtxCount = 0;
-        m_MeshPushIdxCount = 0;
-        return;
-    }
-    engine::Mesh& mesh = *m_Mesh[m_MeshIndx];
-    // Only what this batch staged: the staging arrays are sized for the whole puppet.
-    const auto used = static_cast<size_t>(m_MeshPushVtxCount);
-    mesh.SetVertices(std::span(m_MeshVertices.data(), used));
-    mesh.SetColors(std::span(m_MeshColors.data(), used));
-    mesh.SetUVs(std::span(m_MeshUV.data(), used));
-    mesh.SetTriangles(std::span(m_Triangles.data(), static_cast<size_t>(m_MeshPushIdxCount)));
-
-    const glm::mat4 mtx = glm::translate(glm::mat4(1.0f), m_MeshDrawOffset);
-    // The mesh keeps the box of its geometry; with view clipping the batch is tested against the
-    // camera planes when there are any.
-    glm::vec3 mn = m_MeshVertices[0], mx = m_MeshVertices[0];
-    for (int i = 1; i < m_MeshPushVtxCount; ++i)
-    {
-        mn = glm::min(mn, m_MeshVertices[i]);
-        mx = glm::max(mx, m_MeshVertices[i]);
-    }
-    const engine::Bounds box = engine::Bounds::FromMinMax(mn, mx);
-    mesh.SetBounds(box);
-    if (m_bViewClip && m_CamPlane && BoxOutside(*m_CamPlane, box.Transformed(mtx)))
-    {
-        m_MeshPushVtxCount = 0;
-        m_MeshPushIdxCount = 0;
-        return;
-    }
-
-    std::shared_ptr<engine::Texture> tex;
-    if (m_MeshPushMotGfx && m_MeshPushTextureBnkIdx >= 0 &&
-        m_MeshPushTextureBnkIdx < static_cast<int>(m_MeshPushMotGfx->m_TextureAtlasBnk.size()))
-        tex = m_MeshPushMotGfx->m_TextureAtlasBnk[m_MeshPushTextureBnkIdx]->m_Texture;
-    if (m_MeshPushNodeType == eNODETYPE::FONT)
-        tex = CFontManager::GetTexture(m_MeshPushFontId);
-
-    int kind = m_MeshPushMotGfx ? m_MeshPushMotGfx->m_ShaderType : m_ShaderType;
-    bool bOwnKind = false;
-    switch (m_MeshPushFlag & (BLEND_MASK | SILHOUETTE))
-    {
-    case BLENDADD:
-        kind = CShaderManager::DEFAULT_ADD;
-        break;
-    case BLENDSUB:
-        kind = CShaderManager::DEFAULT_SUB;
-        break;
-    case BLENDDOUBLE:
-        kind = CShaderManager::DEFAULT_DOUBLE;
-        break;
-    case SILHOUETTE:
-        kind = CShaderManager::DEFAULT_SILHOUETTE;
-        break;
-    default:
-        bOwnKind = true;
-        break;
-    }
-    engine::Material& mat = *m_Material[m_MeshIndx];
-    const int queue = mat.RenderQueue();
-    mat.SetShader(CShaderManager::GetShader(kind));
-    mat.SetMainTexture(tex);
-    mat.SetRenderQueue(queue);
-    if (bOwnKind && kind == CShaderManager::DEFAULT_DOUBLEBLURE)
-        mat.SetFloat("_Rate", m_BlureRate);
-    else if (bOwnKind && kind == CShaderManager::DEFAULT_DOUBLE_TONECURVE)
-    {
-        mat.SetTexture("_ToneCurveTex", CEffectManager::GetTexture(CEffectManager::CHARATONECURVE));
-        mat.SetFloat("_Slider", std::sin(static_cast<float>(engine::Time::FrameCount()) * (3.14159265f / 180.0f)));
-    }
-    engine::Graphics::DrawMesh(m_Mesh[m_MeshIndx], mtx, m_Material[m_MeshIndx], LayerOf(*this));
-    ++m_MeshIndx;
-    m_MeshPushVtxCount = 0;
-    m_MeshPushIdxCount = 0;
-}
-
-void CMotGfx::SetMaterialRenderQueue(int add)
-{
-    for (size_t i = 0; i < m_Material.size(); ++i)
-        m_Material[i]->SetRenderQueue(3001 + m_BaseRenderQueuePrw + static_cast<int>(i) + add);
-}
-
-int CMotGfx::GetMaterialRenderQueue(int idx) const
-{
-    if (idx < 0 || idx >= static_cast<int>(m_Material.size()))
-        return 0;
-    return m_Material[idx]->RenderQueue();
 }

@@ -3,7 +3,6 @@
 #include "anim/CMotGfx.h"
 #include "anim/CMotGfx2.h"
 #include "engine/base/Log.h"
-#include "stage/CCamera.h"
 
 #include <algorithm>
 #include <exception>
@@ -191,10 +190,9 @@ void CMotGfxManager::Remove(CMotGfx2* mg)
 
 void CMotGfxManager::Render()
 {
-    const CCamera* cam = CCamera::GetCamera();
-    const CCamera::CamPlaneArray* planes = (cam && cam->m_CamPlane) ? cam->m_CamPlane.get() : nullptr;
-    CMotGfx::m_CamPlane = planes;
-    CMotGfx2::m_CamPlane = planes;
+    CMotGfxCore::CamPlaneArray planes;
+    const bool bPlanes = CMotGfxCore::ms_GetCamPlanes && CMotGfxCore::ms_GetCamPlanes(planes);
+    CMotGfxCore::m_CamPlane = bPlanes ? &planes : nullptr;
     // By index: a draw may register another puppet.
     for (size_t i = 0; i < m_MotGfxList.size(); ++i)
     {
@@ -208,8 +206,7 @@ void CMotGfxManager::Render()
         if (mg->IsEnabled())
             mg->RenderObject();
     }
-    CMotGfx::m_CamPlane = nullptr;
-    CMotGfx2::m_CamPlane = nullptr;
+    CMotGfxCore::m_CamPlane = nullptr;
 }
 
 bool CMotGfxManager::PushThread(CMotGfx2* mg, int no)

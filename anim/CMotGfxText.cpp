@@ -39,15 +39,6 @@ T* FindOption(const CMotGfx& mg, std::string_view op, std::string_view nodeName,
 }
 } // namespace
 
-std::string CMotGfx::MakeAsciiCode(std::string_view baseName, char16_t code)
-{
-    m_StrBuilder.clear();
-    m_StrBuilder.append(baseName);
-    m_StrBuilder.push_back('_');
-    m_StrBuilder.append(engine::Utf16ToUtf8(std::u16string_view(&code, 1)));
-    return m_StrBuilder;
-}
-
 void CMotGfx::MakeFontIndexList(CFontNodeOption& opt)
 {
     CMotGfxTextShared::BuildFontLists(opt.m_FontId, (opt.m_Flag & CFontNodeOption::KERNING) != 0,
@@ -183,23 +174,6 @@ float CMotGfx::CMotGfxNode::CalcAsciiStringLengthSizeFromBnkIdx(const CMotGfx& m
     return bnkIdx < 0 ? 0.0f : AsciiLineWidth(mg, opt, spaceSize, lineNo, bnkIdx);
 }
 
-void CMotGfx::PushGlyphQuad(const glm::mat4& mtx, const std::array<glm::vec3, 4>& q,
-                            const std::array<glm::vec2, 4>& uv, const glm::vec4& color)
-{
-    if (!HasDrawRoom(4, 6))
-        return;
-    const int v = m_MeshPushVtxCount;
-    SetNormalPrimTrianglesIdx();
-    m_MeshPushIdxCount += 6;
-    for (int k = 0; k < 4; ++k)
-    {
-        m_MeshVertices[v + k] = glm::vec3(mtx * glm::vec4(q[k], 1.0f));
-        m_MeshColors[v + k] = color;
-        m_MeshUV[v + k] = glm::vec2(uv[k].x, 1.0f - uv[k].y);
-    }
-    m_MeshPushVtxCount += 4;
-}
-
 namespace
 {
 // Draws one placed quad at once: the stored texture coordinates, v turned by the immediate drawing.
@@ -276,10 +250,7 @@ void CMotGfx::DrawFont(int idx, CMotGfx* buffMg, bool bImmediate)
                                                               opt->m_KerningList, line, opt->m_Flag, opt->m_XOffset);
     };
     CMotGfxTextShared::PlaceFontGlyphs(L, [&](const CMotGfxTextShared::sGlyphQuad& g) {
-        const glm::vec2 o = g.m_Pos;
-        const std::array<glm::vec3, 4> q = {glm::vec3(o, 0.0f), glm::vec3(o.x + g.m_Size.x, o.y, 0.0f),
-                                            glm::vec3(o.x, o.y + g.m_Size.y, 0.0f), glm::vec3(o + g.m_Size, 0.0f)};
-        buffMg->PushGlyphQuad(n.m_WorldMtx, q, g.m_UV, g.m_Color);
+        buffMg->PushGlyph(n.m_WorldMtx, g);
     });
 }
 
@@ -332,9 +303,6 @@ void CMotGfx::DrawAscii(int idx, CMotGfx* buffMg, bool bImmediate)
                 DrawGlyphNow(n.m_WorldMtx, g);
             return;
         }
-        const glm::vec2 o = g.m_Pos;
-        const std::array<glm::vec3, 4> q = {glm::vec3(o, 0.0f), glm::vec3(o.x + g.m_Size.x, o.y, 0.0f),
-                                            glm::vec3(o.x, o.y + g.m_Size.y, 0.0f), glm::vec3(o + g.m_Size, 0.0f)};
-        buffMg->PushGlyphQuad(n.m_WorldMtx, q, g.m_UV, g.m_Color);
+        buffMg->PushGlyph(n.m_WorldMtx, g);
     });
 }

@@ -2,7 +2,6 @@
 
 #include "anim/CFontManager.h"
 #include "anim/CMotGfxManager.h"
-#include "anim/CPuppetShowcase.h"
 #include "core/libdef.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -20,7 +19,6 @@ void RegisterAnimComponents()
     using engine::ComponentRegistry;
     ComponentRegistry::Register("CFontManager", &CFontManager::FromSceneFields);
     ComponentRegistry::Register<CMotGfxManager>("CMotGfxManager");
-    ComponentRegistry::Register<CPuppetShowcase>("CPuppetShowcase");
 
     lib::libdef::ms_TextFont.m_Advance = [](int fontId, char16_t code, float& advance) {
         return GlyphAdvance(CFontManager::GetFontParam(fontId, code), advance);

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the puppet and font component types ("CFontManager", "CMotGfxManager",
-// "CPuppetShowcase") and answers core's text measuring with the fonts.
+// Registers the puppet and font component types ("CFontManager", "CMotGfxManager") and answers
+// core's text measuring with the fonts.
 void RegisterAnimComponents();

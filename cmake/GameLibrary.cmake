@@ -11,12 +11,10 @@ endfunction()
 # The base library, the records and tables, saves and the game manager.
 game_library(core DEPS engine nlohmann_json::nlohmann_json glm::glm)
 target_compile_definitions(game_core PUBLIC GAME_CONTENT_DIR="${GAME_CONTENT_DIR}")
-# The puppets and fonts. Until the puppet drawing step moves to stage/, anim/ still draws through
-# stage/'s shaders and reads its camera.
-game_library(anim DEPS game_core game_stage)
+# The puppets and fonts.
+game_library(anim DEPS game_core)
 # The play layer: its folders may use one another; each names those it uses.
-# stage/: trails sample puppet nodes (anim, a static-library cycle CMake resolves); the blur by distance
-# reads the controlled character.
+# stage/: trails sample puppet nodes; the blur by distance reads the controlled character.
 game_library(stage DEPS game_core game_anim game_chara)
 game_library(chara DEPS game_core)
 game_library(mission DEPS game_core)

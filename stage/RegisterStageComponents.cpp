@@ -1,6 +1,8 @@
 #include "stage/RegisterStageComponents.h"
 
+#include "anim/CMotGfxCore.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Transform.h"
 #include "stage/CCamera.h"
 #include "stage/CCameraTorchLightFilter.h"
 #include "stage/CEffectComponents.h"
@@ -8,10 +10,12 @@
 #include "stage/CEffectShowcase.h"
 #include "stage/CFade.h"
 #include "stage/CMesh.h"
+#include "stage/CPuppetShowcase.h"
 #include "stage/CRadialBlur.h"
 #include "stage/CShaderManager.h"
 #include "stage/CSoundManager.h"
 #include "stage/CSoundShowcase.h"
+#include "stage/MotGfxBatchDraw.h"
 
 void RegisterStageComponents()
 {
@@ -31,4 +35,28 @@ void RegisterStageComponents()
     ComponentRegistry::Register<CShimmerFilter>("CShimmerFilter");
     ComponentRegistry::Register<CGlowGUI3D>("CGlowGUI3D");
     ComponentRegistry::Register<CEffectShowcase>("CEffectShowcase");
+    ComponentRegistry::Register<CPuppetShowcase>("CPuppetShowcase");
+
+    // The puppets draw through the shaders here and see the game camera as values.
+    CMotGfxCore::ms_DrawBatch = &DrawMotGfxBatch;
+    CMotGfxCore::ms_GetCamPlanes = [](CMotGfxCore::CamPlaneArray& out) {
+        const CCamera* cam = CCamera::GetCamera();
+        if (!cam || !cam->m_CamPlane)
+            return false;
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = {(*cam->m_CamPlane)[i].m_Normal, (*cam->m_CamPlane)[i].m_Distance};
+        return true;
+    };
+    CMotGfxCore::ms_GetCamView = [](CMotGfxCore::sCamView& out) {
+        const CCamera* cam = CCamera::GetCamera();
+        if (!cam)
+            return false;
+        out.m_BillboardMtx = cam->m_BuildboardMtx;
+        if (const engine::Transform* t = cam->GetTransform())
+        {
+            out.m_Pos = t->GetPosition();
+            out.m_Forward = t->GetForward();
+        }
+        return true;
+    };
 }

@@ -19,12 +19,8 @@ set(LAYER_screens 4)
 set(LAYER_app 5)
 set(FOLDERS engine core anim stage chara mission enemies bosses hud menus screens app)
 
-# Includes that break the rule for now, each with the reason it is still there.
-# The puppet renderer still draws through stage/'s shaders and reads its camera planes.
-set(ALLOWED
-    "anim>stage/CCamera.h"
-    "anim>stage/CShaderManager.h"
-    "anim>stage/CEffectManager.h")
+# Includes that break the rule for now, each as "folder>path" with the reason it is still there.
+set(ALLOWED)
 
 set(bad 0)
 foreach(folder ${FOLDERS})

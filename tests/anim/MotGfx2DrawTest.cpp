@@ -1,7 +1,6 @@
 #include "DrawFixture.h"
 
 #include "engine/base/Log.h"
-#include "stage/CCamera.h"
 
 namespace
 {
@@ -185,7 +184,7 @@ TEST_F(DrawTest, ViewClipDropsBatchesOutsideThePlanes)
     mg->m_NodeList[0].m_WorldMtx = glm::translate(glm::mat4(1.0f), glm::vec3(-100.0f, 0.0f, 0.0f));
 
     // Only x >= 0 is inside (the other planes let everything through).
-    CCamera::CamPlaneArray planes;
+    CMotGfxCore::CamPlaneArray planes;
     for (auto& p : planes)
         p = {glm::vec3(0.0f), 1.0f};
     planes[0] = {glm::vec3(1.0f, 0.0f, 0.0f), 0.0f};

@@ -8,6 +8,7 @@
 #include "engine/platform/Content.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "stage/RegisterStageComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@ protected:
     PuppetTest()
     {
         engine::Content::SetRoot(GAME_CONTENT_DIR);
+        RegisterStageComponents(); // the drawing step and the game camera's values
+
         m_World.CreateScene("test");
         engine::GameObject::Create("CMotGfxManager")->AddComponent<CMotGfxManager>();
         SetTicks(1.0f);

@@ -1,13 +1,13 @@
-#include "anim/CPuppetShowcase.h"
+#include "stage/CPuppetShowcase.h"
 
 #include "anim/CFontManager.h"
 #include "anim/CMotGfx2.h"
-#include "stage/CShaderManager.h"
 #include "core/libdef.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "stage/CShaderManager.h"
 
 void CPuppetShowcase::Update()
 {

@@ -233,6 +233,7 @@ void DrawItems(std::span<const DrawItem> items, const glm::mat4& viewProjection,
         }
     }
     glBindVertexArray(0);
+    m.textures.clear(); // holds no texture past the draw
 }
 
 void ReleaseMergeBuffers()

@@ -106,12 +106,14 @@ struct CMotGfxDefs
     // The six indices of the quad whose first corner is vertex v (corners TL, TR, BL, BR).
     static void WriteQuadIndices(int32_t* t, int32_t v) { engine::WriteQuadIndices(t, v); }
 
-    // The batch rule of both puppet forms: a change of blend, owner puppet, font-or-not, texture
-    // bank (unless the open batch has none yet) or font ends the open batch.
+    // The batch rule of both puppet forms: a change of blend or silhouette (the bits that choose
+    // the batch's shader), owner puppet, font-or-not, texture bank (unless the open batch has none
+    // yet) or font ends the open batch.
     static bool IsBatchKeyChange(int32_t flag, int32_t pushFlag, bool bSameOwner, eNODETYPE type,
                                  eNODETYPE pushType, int bnkIdx, int pushBnkIdx, int fontId, int pushFontId)
     {
-        if ((flag & BLEND_MASK) != (pushFlag & BLEND_MASK))
+        constexpr int32_t SHADER_BITS = BLEND_MASK | SILHOUETTE;
+        if ((flag & SHADER_BITS) != (pushFlag & SHADER_BITS))
             return true;
         if (!bSameOwner)
             return true;

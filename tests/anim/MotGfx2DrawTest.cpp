@@ -103,9 +103,10 @@ TEST_F(DrawTest, BlendBitsChooseTheBatchShader)
     const int ADD = Defs::BLENDADD, SIL = Defs::SILHOUETTE;
     const Case cases[] = {
         {{0, ADD, 0}, {"Custom/MotGfxDefaultShader", "Custom/MotGfxDefaultAddShader", "Custom/MotGfxDefaultShader"}},
-        // A silhouette node joins the open batch; being its last, it shades the whole batch.
-        {{0, 0, SIL}, {"Custom/MotGfxSilhouetteShader"}},
-        {{0, SIL, 0}, {"Custom/MotGfxDefaultShader"}},
+        // A silhouette node is a batch of its own: what comes before or after it keeps its shader.
+        {{0, 0, SIL}, {"Custom/MotGfxDefaultShader", "Custom/MotGfxSilhouetteShader"}},
+        {{0, SIL, 0}, {"Custom/MotGfxDefaultShader", "Custom/MotGfxSilhouetteShader", "Custom/MotGfxDefaultShader"}},
+        {{SIL, SIL}, {"Custom/MotGfxSilhouetteShader"}},
         // Two bits at once: the puppet's own kind.
         {{ADD | SIL}, {"Custom/MotGfxDefaultShader"}},
         {{Defs::BLENDSUB, Defs::BLENDDOUBLE},

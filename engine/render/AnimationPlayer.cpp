@@ -1,0 +1,132 @@
+#include "engine/render/AnimationPlayer.h"
+
+#include "engine/render/AnimationClip.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine
+{
+
+void AnimationPlayer::AddClip(std::shared_ptr<const AnimationClip> clip, const std::string& name)
+{
+    if (!clip)
+        return;
+    for (auto& [n, c] : m_Clips)
+        if (n == name)
+        {
+            if (IsPlaying(name))
+                Stop();
+            c = std::move(clip);
+            return;
+        }
+    m_Clips.emplace_back(name, std::move(clip));
+}
+
+std::shared_ptr<const AnimationClip> AnimationPlayer::GetClip(const std::string& name) const
+{
+    for (const auto& [n, c] : m_Clips)
+        if (n == name)
+            return c;
+    return nullptr;
+}
+
+bool AnimationPlayer::RemoveClip(const std::string& name)
+{
+    for (auto it = m_Clips.begin(); it != m_Clips.end(); ++it)
+        if (it->first == name)
+        {
+            if (IsPlaying(name))
+                Stop();
+            m_Clips.erase(it);
+            return true;
+        }
+    return false;
+}
+
+bool AnimationPlayer::Play(const std::string& name)
+{
+    const std::shared_ptr<const AnimationClip> clip = GetClip(name);
+    if (!clip)
+        return false;
+    m_Playing = name;
+    m_Time = 0.0f;
+    Apply(*clip, 0.0f);
+    return true;
+}
+
+void AnimationPlayer::Stop()
+{
+    m_Playing.clear();
+    m_Time = 0.0f;
+}
+
+void AnimationPlayer::Update()
+{
+    if (m_Playing.empty())
+        return;
+    const std::shared_ptr<const AnimationClip> clip = GetClip(m_Playing);
+    if (!clip)
+    {
+        Stop();
+        return;
+    }
+    m_Time += Time::DeltaTime();
+    const bool bEnd = m_Time >= clip->m_Length;
+    Apply(*clip, bEnd ? clip->m_Length : m_Time);
+    if (bEnd)
+        m_Playing.clear();
+}
+
+void AnimationPlayer::Apply(const AnimationClip& clip, float time)
+{
+    const AnimationClip::Sample s = clip.Evaluate(time);
+    if (Transform* t = GetTransform())
+    {
+        if (s.position)
+            t->SetLocalPosition(*s.position);
+        if (s.rotation)
+            t->SetLocalRotation(*s.rotation);
+    }
+    if (s.fieldOfView)
+        if (CameraComponent* cam = GetComponent<CameraComponent>())
+            cam->m_Camera.m_FieldOfView = *s.fieldOfView;
+}
+
+void RegisterAnimationPlayer()
+{
+    ComponentRegistry::Register("AnimationPlayer", [](const nlohmann::json& j, std::string& error)
+                                    -> std::unique_ptr<Component> {
+        auto player = std::make_unique<AnimationPlayer>();
+        auto it = j.find("clips");
+        if (it == j.end())
+            return player;
+        if (!it->is_array())
+        {
+            error = "\"clips\" must be an array of clip names";
+            return nullptr;
+        }
+        for (const auto& name : *it)
+        {
+            if (!name.is_string())
+            {
+                error = "\"clips\" must be an array of clip names";
+                return nullptr;
+            }
+            auto clip = AnimationClip::Load(name.get<std::string>());
+            if (!clip)
+            {
+                error = "no clip \"" + name.get<std::string>() + "\"";
+                return nullptr;
+            }
+            player->AddClip(std::move(clip), name.get<std::string>());
+        }
+        return player;
+    });
+}
+
+} // namespace engine

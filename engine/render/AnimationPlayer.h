@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine
+{
+
+class AnimationClip;
+
+// Plays named clips on its object: each frame (scaled time) the playing clip sets the object's
+// local position and rotation, and the field of view of a camera on the object, for the channels
+// the clip keys. A clip plays once; at its end the last pose stays and the player stops.
+// Scene files: { "type": "AnimationPlayer", "clips": ["name", ...] } loads "clips/<name>.json".
+class AnimationPlayer : public Cloneable<AnimationPlayer>
+{
+public:
+    // Adds clip under name, replacing a clip of that name (which stops when it was playing).
+    void AddClip(std::shared_ptr<const AnimationClip> clip, const std::string& name);
+    std::shared_ptr<const AnimationClip> GetClip(const std::string& name) const;
+    // Removes the clip of that name; a playing one stops. False when there is none.
+    bool RemoveClip(const std::string& name);
+    int GetClipCount() const { return static_cast<int>(m_Clips.size()); }
+
+    // Starts the named clip from its beginning and poses the object at once; false, and nothing
+    // changes, when there is no clip of that name.
+    bool Play(const std::string& name);
+    void Stop();
+    bool IsPlaying() const { return !m_Playing.empty(); }
+    bool IsPlaying(const std::string& name) const { return !m_Playing.empty() && m_Playing == name; }
+    float GetTime() const { return m_Time; }
+
+    void Update() override;
+
+private:
+    void Apply(const AnimationClip& clip, float time);
+    std::vector<std::pair<std::string, std::shared_ptr<const AnimationClip>>> m_Clips;
+    std::string m_Playing;
+    float m_Time = 0.0f;
+};
+
+// Registers "AnimationPlayer" for scene files.
+void RegisterAnimationPlayer();
+
+} // namespace engine

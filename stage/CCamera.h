@@ -1,15 +1,34 @@
 #pragma once
 
+#include "stage/CShake.h"
+
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h" // GetComponent in GetEffect
 #include "engine/scene/WeakRef.h"
 
 #include <array>
 #include <glm/glm.hpp>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
 
-// The game camera. This first version carries what the puppets need from it: the frustum planes
-// and the billboard rotation, both recomputed each unpaused frame from the camera's object.
-class CCamera : public engine::Component
+namespace engine
+{
+class CameraComponent;
+class GameObject;
+class ImageEffect;
+class VignettingEffect;
+class TiltShiftEffect;
+} // namespace engine
+
+class CCameraTarget;
+
+// The game camera, on the main 3D camera. Every frame it decides where the camera stands: it
+// follows a character with a smoothed, screen-aware rate and soft offsets, holds still, plays a
+// camera clip or glides to a goal. It owns the three shakes, the one-shot effects and the
+// post-effect animations, and recomputes the frustum planes and billboard matrix that the puppet
+// renderer and the culling read. The field is 2.5D: the camera never turns by itself.
+class CCamera : public engine::Cloneable<CCamera>
 {
 public:
     // A frustum plane: points p with dot(m_Normal, p) + m_Distance >= 0 are inside.
@@ -20,25 +39,252 @@ public:
     };
     using CamPlaneArray = std::array<sPlane, 6>;
 
-    // The CCamera of the main camera, cached; looked up again whenever the cache is empty. Main thread only.
+    // Scoped: FIX is also a FLAG bit.
+    enum class eSTATE : int
+    {
+        FIX = 0,
+        FIELD = 1,
+        ANIM = 2,
+        TARGETMOVE = 3,
+        MOVE = 4,
+        VERSUS = 5,
+        FIELD2 = 6,
+    };
+    enum FLAG : int
+    {
+        WARP = 1,
+        FIX = 2, // snap to the goal every frame while set
+        NCLIP = 4,
+        NDIROFFSET = 8,
+        LATEUPDATE = 16,
+    };
+    enum eTGTMOVETYPE : int
+    {
+        NORMAL = 0,
+        BRK = 1,
+        ACC = 2,
+    };
+    enum ePGCAMTYPE : int
+    {
+        NONE = 0,
+        CRT = 1,
+        DESTROYATK = 2,
+        LOOCKNODE = 3,
+        SLOWZOOM = 4,
+        SNIPE = 5,
+        SLOWZOOMOUT = 6,
+        ZOOMIN = 7,
+    };
+
+    // Timed linear change of the vignetting effect's parameters.
+    class CVignettingAnim
+    {
+    public:
+        enum eTYPE : int
+        {
+            NONE = 0,
+            NORMAL = 1,
+        };
+        enum eFLAG : int
+        {
+            VIGNETTING = 1,
+            BLURREDCORNERS = 2,
+            BLUREDISTANCE = 4,
+            CHROMATICABERRATION = 8,
+        };
+        struct sParam
+        {
+            float m_Vignetting = 0.0f;
+            float m_BlurredCorners = 0.0f;
+            float m_BlureDistance = 0.0f;
+            float m_ChromaticAberration = 0.0f;
+        };
+
+        CVignettingAnim(CCamera* camera, int flag);
+        sParam GetNowParam() const;
+        void SetAnim(eTYPE type, const sParam& start, const sParam& end, float time);
+        void DefaultAnim(float time);
+        void Update();
+        void Clear();
+
+        CCamera* m_Camera;
+        eTYPE m_Type = NONE;
+        int m_Flag;
+        float m_Time = 0.0f;
+        float m_TimeMax = 0.0f;
+        sParam m_Start, m_End, m_Base;
+        bool m_bDefault = false;
+
+    private:
+        void Write(const sParam& p) const;
+    };
+
+    // Timed linear change of the tilt-shift effect's blur area and maximum blur size.
+    class CTiltShiftHdrAnim
+    {
+    public:
+        enum eTYPE : int
+        {
+            NONE = 0,
+            NORMAL = 1,
+        };
+        struct sParam
+        {
+            float m_BlurArea = 0.0f;
+            float m_MaxBlurSize = 0.0f;
+        };
+
+        explicit CTiltShiftHdrAnim(CCamera* camera);
+        sParam GetNowParam() const;
+        bool IsEnable() const;
+        void Enable();
+        void SetAnim(eTYPE type, const sParam& start, const sParam& end, float time);
+        void DefaultAnim(float time);
+        void Update();
+        void Clear();
+
+        CCamera* m_Camera;
+        eTYPE m_Type = NONE;
+        float m_Time = 0.0f;
+        float m_TimeMax = 0.0f;
+        sParam m_Start, m_End, m_Base;
+
+    private:
+        void Write(const sParam& p) const;
+        void SetEnabled(bool bEnable) const;
+    };
+
+    // The CCamera of the engine's main camera, cached; null when the main camera carries none.
+    // Without any main camera, the first CCamera in the scenes. Main thread only.
     static CCamera* GetCamera();
     static engine::WeakRef<CCamera> m_MainCamera;
 
-    // Left, right, bottom, top, near, far. Replaced by a new array every unpaused frame, so a
-    // holder of the old one keeps a consistent set; null until the first update.
+    static int orFLG(int& data, int flag) { return data |= flag; }
+    static int andFLG(int& data, int flag) { return data &= flag; }
+    static int xorFLG(int& data, int flag) { return data ^= flag; }
+    static int clrFLG(int& data, int flag) { return data &= ~flag; }
+    static int tstFLG(int data, int flag) { return data & flag; }
+
+    // Field of view of every state change and reset.
+    static constexpr float DEFAULT_FOV = 11.4f;
+
+    engine::WeakRef<engine::CameraComponent> m_Camera;
+    eSTATE m_State = eSTATE::FIELD;
+    int m_Flag = WARP;
+    int m_FollowId = -1;
+    glm::vec3 m_FieldCameraOffset{0.0f, 1.5f, -30.0f};
+    glm::vec3 m_FieldCrtCameraOffset{2.25f, 3.0f, -2.25f};
+    glm::vec3 m_FieldCameraRotOffset{30.0f, 315.0f, 0.0f}; // kept with the camera; nothing reads it
+    glm::vec3 m_FieldCameraZoom{0.0f};
+    glm::vec3 m_FieldCameraZoom2{0.0f};
+    float m_FieldCameraZoom2Time = 0.0f;
+    glm::vec3 m_ClipMin{-100.0f};
+    glm::vec3 m_ClipMax{100.0f};
+    glm::vec3 m_BaseLockClipMin{-100.0f};
+    glm::vec3 m_BaseLockClipMax{100.0f};
+    glm::vec3 m_LockClipMin{-100.0f};
+    glm::vec3 m_LockClipMax{100.0f};
+    CShake m_Shake;
+    CShake m_EnvShake;
+    CShake m_ShakeRotZ; // its offset is Euler angles, degrees
+    std::string m_PlayAnimName;
+    float m_FloatCollOffset = 0.0f;
+    float m_PlayerDirOffset = 0.0f;
+    float m_PlayerTgtYOffset = 0.0f;
+    float m_StateFieldTmpRateReturnTime = 0.0f;
+    float m_StateFieldTmpRate = 0.05f;
+    // Left, right, bottom, top, near, far. Replaced by a new array every frame, so a holder of the
+    // old one keeps a consistent set; null until the first pass.
     std::shared_ptr<const CamPlaneArray> m_CamPlane;
-    // The camera's orientation as a pure rotation: columns are its right, up and forward axes.
     glm::mat4 m_BuildboardMtx{1.0f};
-    // Projection the planes are cut from, until the engine camera supplies its own.
+    // The projection the planes are cut from when the object has no engine camera.
     glm::mat4 m_ProjectionMtx;
+    // A second camera whose object is switched off when the camera is created (by name).
+    std::string m_CharaPreRenderCamName;
+    engine::WeakRef<engine::VignettingEffect> m_Vignetting;
+    bool m_bVignetting = false;
+    std::string m_ShimmerWorldCameraObjectName;
+    engine::WeakRef<engine::GameObject> m_ShimmerWorldCameraObject;
+    std::unique_ptr<CVignettingAnim> m_VignettingAnim;
+    std::unique_ptr<CVignettingAnim> m_ChromaticAberrationAnim;
+    std::unique_ptr<CTiltShiftHdrAnim> m_TiltShiftHdrAnim;
+    ePGCAMTYPE m_PGCameraType = NONE;
+    float m_PGCameraCounter = 0.0f;
+    float m_PGCameraTime = 0.0f;
+    int m_PGCameraParam0 = 0;
+    uint32_t m_PGCameraParam1 = 0;
+    glm::vec3 m_PGCameraParamVec{0.0f};
+    eTGTMOVETYPE m_TgtMoveType = NORMAL;
+    float m_TgtMoveTime = 0.0f;
+    float m_TgtMoveTimeMax = 0.0f;
+    glm::vec3 m_TgtMoveOffset{0.0f};
+    bool m_bTgtMoveDirOffect = false;
+    glm::vec3 m_TgtMoveStartPos{0.0f};
+    float m_Aspect = 0.5625f;
 
     CCamera();
+    CCamera(const CCamera& other);
+    static std::unique_ptr<engine::Component> FromSceneFields(const nlohmann::json& fields, std::string& error);
+    ~CCamera() override;
+
+    void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
+    void Reset();
+    void SetState(eSTATE state);
+    CCameraTarget* GetFollowChara() const;
+    void SetTargetMove(eTGTMOVETYPE type, const glm::vec3& offset, float time, bool bDirOffset);
+    void SetMove(eTGTMOVETYPE type, const glm::vec3& pos, float time);
+    bool IsMove() const { return m_State == eSTATE::MOVE && m_TgtMoveTime < m_TgtMoveTimeMax; }
+    void PlayAnim(const std::string& animName);
+    void StopAnim();
+    bool IsAnimEnd() const;
+    void SetFieldCameraZoom2(const glm::vec3& zoom, float time);
+    void ClearFieldCameraZoom2();
+    glm::vec3 CalcZommPos(const glm::vec3& tmpZoom) const;
+    glm::vec3 CalcNormalCamera(CCameraTarget* chara, float rate, bool bDirOffset);
+    void UpdateLockClip();
+    void UpdateAspect();
+
+    // One-shot effects and post effects.
+    void SetPGCameraType(ePGCAMTYPE type, float time);
+    void SetPGCameraParam(int param0, uint32_t param1);
+    void SetPGCameraParamVec(const glm::vec3& vec);
+    void ClearPGCamera();
+    void EnablePostEffect(bool enable);
+    void EnableBaseMenuPostEffect(bool enable, const glm::vec4& col);
+    void EnableMonoPostFilter(bool enable, const glm::vec4& color);
+    void EnableBlurePostEffect(bool enable);
+    void EnableTitlePostEffect();
+
+    // Switches the mono filter (an image filter of the effects layer) on or off with its colour;
+    // set by that layer when it registers. Without it the mono switch does nothing.
+    using MonoFilterHook = void (*)(CCamera& camera, bool enable, const glm::vec4& color);
+    static MonoFilterHook ms_MonoFilterHook;
+
+    // The per-frame pass (the ordinary update, or the late one with LATEUPDATE).
+    void UpdateCamera();
     // Recomputes the planes and the billboard matrix from the object's transform.
     void UpdateCameraMatrices();
-
     // The six planes of a view-projection matrix (clip z from -w to w).
     static CamPlaneArray CalcFrustumPlanes(const glm::mat4& viewProj);
+
+    // The image effect of that kind on the camera's object, or null.
+    template <class T>
+    T* GetEffect() const
+    {
+        return GetComponent<T>();
+    }
+
+private:
+    void UpdateField();
+    void UpdateTargetMove();
+    void UpdateMove();
+    float CalcFieldRate(CCameraTarget* ch, float dt);
+    glm::vec3 CalcPGCameraGoal(CCameraTarget* ch, float& rate);
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& p);
+    void SetFov(float fov);
 };

@@ -4,6 +4,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 #include "stage/CCamera.h"
+#include "stage/CCameraCompanions.h"
+#include "stage/CCameraGUI3D.h"
+#include "stage/CCameraTestTarget.h"
 #include "stage/CCameraTorchLightFilter.h"
 #include "stage/CEffectComponents.h"
 #include "stage/CEffectManager.h"
@@ -24,7 +27,13 @@ void RegisterStageComponents()
     ComponentRegistry::Register<CSoundShowcase>("CSoundShowcase");
     ComponentRegistry::Register<CFade>("CFade");
     ComponentRegistry::Register<CShaderManager>("CShaderManager");
-    ComponentRegistry::Register<CCamera>("CCamera");
+    ComponentRegistry::Register("CCamera", &CCamera::FromSceneFields);
+    ComponentRegistry::Register("CCameraTestTarget", &CCameraTestTarget::FromSceneFields);
+    ComponentRegistry::Register<CCameraGUI3D>("CCameraGUI3D");
+    ComponentRegistry::Register<CCameraSys>("CCameraSys");
+    ComponentRegistry::Register("CParentCameraCopy", &CParentCameraCopy::FromSceneFields);
+    ComponentRegistry::Register("CObjectTransformCopy", &CObjectTransformCopy::FromSceneFields);
+    engine::RegisterImageEffect<CCameraPostRender>("CCameraPostRender");
     ComponentRegistry::Register("CEffectManager", &CEffectManager::FromSceneFields);
     RegisterEffectGameComponents(); // the parts of effect templates
     ComponentRegistry::Register<CMeshUVScroll>("CMeshUVScroll");

@@ -29,6 +29,8 @@ glm::ivec4 Camera::PixelRect() const
 
 float Camera::Aspect() const
 {
+    if (m_ForcedAspect > 0.0f)
+        return m_ForcedAspect;
     const glm::ivec4 r = PixelRect();
     return static_cast<float>(r.z) / static_cast<float>(r.w);
 }

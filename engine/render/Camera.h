@@ -39,6 +39,7 @@ public:
     glm::vec4 m_BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     std::shared_ptr<RenderTexture> m_TargetTexture; // none: the device's main target
     glm::vec4 m_Viewport{0.0f, 0.0f, 1.0f, 1.0f};   // x, y, width, height as parts of the target
+    float m_ForcedAspect = 0.0f;                    // above 0: the projection's width / height
     bool m_bEnabled = true;
 
     // Pixel size of the target: the render texture, else the device, else the fallback size.

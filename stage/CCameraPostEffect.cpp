@@ -1,0 +1,342 @@
+#include "stage/CCamera.h"
+
+#include "core/libdef.h"
+#include "engine/base/Log.h"
+#include "engine/render/BloomEffect.h"
+#include "engine/render/BlurEffect.h"
+#include "engine/render/ColorCurvesEffect.h"
+#include "engine/render/TiltShiftEffect.h"
+#include "engine/render/VignettingEffect.h"
+#include "stage/CCameraTarget.h"
+
+#include <algorithm>
+
+// The one-shot camera effects and the post-effect animations and switches.
+
+CCamera::MonoFilterHook CCamera::ms_MonoFilterHook = nullptr;
+
+namespace
+{
+void SetEffectEnabled(engine::ImageEffect* e, bool bEnable)
+{
+    if (e)
+        e->SetEnabled(bEnable);
+}
+
+float Lerp(float a, float b, float k)
+{
+    return a + k * (b - a);
+}
+
+// Elapsed over total; an animation of no length is at its end at once.
+float Progress(float time, float total)
+{
+    return total > 0.0f ? time / total : 1.0f;
+}
+} // namespace
+
+void CCamera::SetPGCameraType(ePGCAMTYPE type, float time)
+{
+    ClearPGCamera();
+    m_PGCameraType = type;
+    m_PGCameraCounter = time;
+    m_PGCameraTime = 0.0f;
+    orFLG(m_Flag, WARP);
+}
+
+void CCamera::SetPGCameraParam(int param0, uint32_t param1)
+{
+    m_PGCameraParam0 = param0;
+    m_PGCameraParam1 = param1;
+}
+
+void CCamera::SetPGCameraParamVec(const glm::vec3& vec)
+{
+    m_PGCameraParamVec = vec;
+}
+
+void CCamera::ClearPGCamera()
+{
+    if (m_PGCameraType == SNIPE && m_VignettingAnim)
+        if (CCameraTarget* ch = GetFollowChara(); ch && !ch->CamIsBlind())
+            m_VignettingAnim->DefaultAnim(1.0f);
+    if (m_TiltShiftHdrAnim && m_TiltShiftHdrAnim->IsEnable())
+    {
+        const CTiltShiftHdrAnim::sParam now = m_TiltShiftHdrAnim->GetNowParam();
+        m_TiltShiftHdrAnim->SetAnim(CTiltShiftHdrAnim::NORMAL, now, {now.m_BlurArea, 0.0f}, 16.0f);
+    }
+    m_PGCameraType = NONE;
+    m_PGCameraCounter = 0.0f;
+    m_PGCameraTime = 0.0f;
+}
+
+glm::vec3 CCamera::CalcZommPos(const glm::vec3& tmpZoom) const
+{
+    const float t = std::clamp(m_PGCameraTime / 600.0f, 0.0f, 1.0f);
+    glm::vec3 v = tmpZoom;
+    if (m_PGCameraType == SLOWZOOMOUT)
+        v.x *= t;
+    else if (m_PGCameraType == SLOWZOOM)
+        v.x *= 1.0f - t;
+    return v;
+}
+
+glm::vec3 CCamera::CalcPGCameraGoal(CCameraTarget* ch, float& rate)
+{
+    const float t = std::clamp(m_PGCameraTime / 600.0f, 0.0f, 1.0f);
+    const glm::vec3 feet = ch->CamFootPos();
+    const glm::vec3 close = feet + glm::vec3(0.0f, 1.6f, -20.0f);
+    glm::vec3 node;
+    switch (m_PGCameraType)
+    {
+    case CRT:
+        return feet + ch->CamVectorFromRollZ(m_FieldCrtCameraOffset);
+    case DESTROYATK:
+        if (ch->CamBodyNodePos("hip", node))
+            return node + ch->CamVectorFromRollZ(glm::vec3(0.0f, 0.3f, -26.0f)) * 0.85f;
+        engine::Log::Warning("CCamera: DESTROYATK without a \"hip\" node; the effect ends");
+        ClearPGCamera();
+        return CalcNormalCamera(ch, rate, true);
+    case LOOCKNODE:
+        if (ch->CamBodyNodePos(m_PGCameraParam0, node))
+            return node + m_PGCameraParamVec;
+        engine::Log::Warning("CCamera: LOOCKNODE without node " + std::to_string(m_PGCameraParam0) +
+                             "; the effect ends");
+        ClearPGCamera();
+        return CalcNormalCamera(ch, rate, true);
+    case SLOWZOOM:
+    {
+        const glm::vec3 n = CalcNormalCamera(ch, rate, true);
+        return n + (close - n) * t;
+    }
+    case SLOWZOOMOUT:
+    {
+        const glm::vec3 n = CalcNormalCamera(ch, rate, true);
+        return n + (close - n) * (1.0f - t);
+    }
+    case ZOOMIN:
+        CalcNormalCamera(ch, rate, true); // its smoothed offsets keep moving
+        return close;
+    case SNIPE:
+    {
+        CCameraTarget* target = nullptr;
+        if (m_PGCameraParam1 == ch->CamActionId())
+        {
+            target = ch->CamAttackRangeTarget();
+            if (m_PGCameraParam0 == 0)
+            {
+                m_PGCameraParam0 = 1;
+                rate = 1.0f;
+            }
+        }
+        else
+        {
+            ClearPGCamera();
+            rate = 1.0f;
+        }
+        return target ? CalcNormalCamera(target, rate, false) : CalcNormalCamera(ch, rate, true);
+    }
+    case NONE:
+        break;
+    }
+    return CalcNormalCamera(ch, rate, true);
+}
+
+void CCamera::EnablePostEffect(bool enable)
+{
+    SetEffectEnabled(GetEffect<engine::TiltShiftEffect>(), false);
+    EnableMonoPostFilter(false, glm::vec4(1.0f));
+    SetEffectEnabled(GetEffect<engine::BlurEffect>(), false);
+    if (!enable)
+    {
+        SetEffectEnabled(GetEffect<engine::BloomEffect>(), false);
+        SetEffectEnabled(GetEffect<engine::VignettingEffect>(), false);
+        SetEffectEnabled(GetEffect<engine::ColorCurvesEffect>(), false);
+    }
+}
+
+void CCamera::EnableBaseMenuPostEffect(bool enable, const glm::vec4& col)
+{
+    EnableMonoPostFilter(enable, col);
+    EnableBlurePostEffect(enable);
+}
+
+void CCamera::EnableMonoPostFilter(bool enable, const glm::vec4& color)
+{
+    if (ms_MonoFilterHook)
+        ms_MonoFilterHook(*this, enable, color);
+}
+
+void CCamera::EnableBlurePostEffect(bool enable)
+{
+    SetEffectEnabled(GetEffect<engine::BlurEffect>(), enable);
+}
+
+void CCamera::EnableTitlePostEffect()
+{
+    EnableBlurePostEffect(true);
+}
+
+// --- vignetting animation ---
+
+CCamera::CVignettingAnim::CVignettingAnim(CCamera* camera, int flag) : m_Camera(camera), m_Flag(flag)
+{
+    m_Base = GetNowParam();
+}
+
+CCamera::CVignettingAnim::sParam CCamera::CVignettingAnim::GetNowParam() const
+{
+    sParam p;
+    if (const engine::VignettingEffect* v = m_Camera->GetEffect<engine::VignettingEffect>())
+    {
+        p.m_Vignetting = v->GetFloat("intensity");
+        p.m_BlurredCorners = v->GetFloat("blurredCorners");
+        p.m_BlureDistance = v->GetFloat("blurDistance");
+        p.m_ChromaticAberration = v->GetFloat("chromaticAberration");
+    }
+    return p;
+}
+
+void CCamera::CVignettingAnim::Write(const sParam& p) const
+{
+    engine::VignettingEffect* v = m_Camera->GetEffect<engine::VignettingEffect>();
+    if (!v)
+        return;
+    if (m_Flag & VIGNETTING)
+        v->SetFloat("intensity", p.m_Vignetting);
+    if (m_Flag & BLURREDCORNERS)
+        v->SetFloat("blurredCorners", p.m_BlurredCorners);
+    if (m_Flag & BLUREDISTANCE)
+        v->SetFloat("blurDistance", p.m_BlureDistance);
+    if (m_Flag & CHROMATICABERRATION)
+        v->SetFloat("chromaticAberration", p.m_ChromaticAberration);
+}
+
+void CCamera::CVignettingAnim::SetAnim(eTYPE type, const sParam& start, const sParam& end, float time)
+{
+    m_Type = type;
+    m_Start = start;
+    m_End = end;
+    m_Time = 0.0f;
+    m_TimeMax = time;
+    SetEffectEnabled(m_Camera->GetEffect<engine::VignettingEffect>(), true);
+    m_bDefault = false;
+}
+
+void CCamera::CVignettingAnim::DefaultAnim(float time)
+{
+    m_Type = NORMAL;
+    m_Start = GetNowParam();
+    m_End = m_Base;
+    m_Time = 0.0f;
+    m_TimeMax = time;
+    SetEffectEnabled(m_Camera->GetEffect<engine::VignettingEffect>(), true);
+    m_bDefault = true;
+}
+
+void CCamera::CVignettingAnim::Update()
+{
+    if (m_Type != NORMAL)
+        return;
+    m_Time += lib::libdef::GetDeltaTimeCount();
+    if (m_Time > m_TimeMax)
+    {
+        m_Time = m_TimeMax;
+        m_Type = NONE;
+        if (m_bDefault)
+            SetEffectEnabled(m_Camera->GetEffect<engine::VignettingEffect>(), m_Camera->m_bVignetting);
+    }
+    const float k = Progress(m_Time, m_TimeMax);
+    Write({Lerp(m_Start.m_Vignetting, m_End.m_Vignetting, k), Lerp(m_Start.m_BlurredCorners, m_End.m_BlurredCorners, k),
+           Lerp(m_Start.m_BlureDistance, m_End.m_BlureDistance, k),
+           Lerp(m_Start.m_ChromaticAberration, m_End.m_ChromaticAberration, k)});
+}
+
+void CCamera::CVignettingAnim::Clear()
+{
+    Write(m_Base);
+    SetEffectEnabled(m_Camera->GetEffect<engine::VignettingEffect>(), m_Camera->m_bVignetting);
+    m_Type = NONE;
+}
+
+// --- tilt-shift animation ---
+
+CCamera::CTiltShiftHdrAnim::CTiltShiftHdrAnim(CCamera* camera) : m_Camera(camera)
+{
+    m_Base = GetNowParam();
+}
+
+CCamera::CTiltShiftHdrAnim::sParam CCamera::CTiltShiftHdrAnim::GetNowParam() const
+{
+    sParam p;
+    if (const engine::TiltShiftEffect* e = m_Camera->GetEffect<engine::TiltShiftEffect>())
+    {
+        p.m_BlurArea = e->GetFloat("blurArea");
+        p.m_MaxBlurSize = e->GetFloat("maxBlurSize");
+    }
+    return p;
+}
+
+bool CCamera::CTiltShiftHdrAnim::IsEnable() const
+{
+    const engine::TiltShiftEffect* e = m_Camera->GetEffect<engine::TiltShiftEffect>();
+    return e && e->IsEnabled();
+}
+
+void CCamera::CTiltShiftHdrAnim::Write(const sParam& p) const
+{
+    if (engine::TiltShiftEffect* e = m_Camera->GetEffect<engine::TiltShiftEffect>())
+    {
+        e->SetFloat("blurArea", p.m_BlurArea);
+        e->SetFloat("maxBlurSize", p.m_MaxBlurSize);
+    }
+}
+
+void CCamera::CTiltShiftHdrAnim::SetEnabled(bool bEnable) const
+{
+    SetEffectEnabled(m_Camera->GetEffect<engine::TiltShiftEffect>(), bEnable);
+}
+
+void CCamera::CTiltShiftHdrAnim::Enable()
+{
+    Write(m_Base);
+    SetEnabled(true);
+}
+
+void CCamera::CTiltShiftHdrAnim::SetAnim(eTYPE type, const sParam& start, const sParam& end, float time)
+{
+    m_Type = type;
+    m_Start = start;
+    m_End = end;
+    m_Time = 0.0f;
+    m_TimeMax = time;
+    SetEnabled(true);
+}
+
+void CCamera::CTiltShiftHdrAnim::DefaultAnim(float time)
+{
+    SetAnim(NORMAL, GetNowParam(), m_Base, time);
+}
+
+void CCamera::CTiltShiftHdrAnim::Update()
+{
+    if (m_Type != NORMAL)
+        return;
+    m_Time += lib::libdef::GetDeltaTimeCount();
+    const bool bEnd = m_Time > m_TimeMax;
+    if (bEnd)
+    {
+        m_Time = m_TimeMax;
+        m_Type = NONE;
+    }
+    const float k = Progress(m_Time, m_TimeMax);
+    Write({Lerp(m_Start.m_BlurArea, m_End.m_BlurArea, k), Lerp(m_Start.m_MaxBlurSize, m_End.m_MaxBlurSize, k)});
+    if (bEnd)
+        SetEnabled(false);
+}
+
+void CCamera::CTiltShiftHdrAnim::Clear()
+{
+    Write(m_Base);
+    SetEnabled(false);
+}

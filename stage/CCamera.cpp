@@ -4,7 +4,7 @@
 #include "core/libdef.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/AnimationPlayer.h"
+#include "engine/render/ClipPlayer.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/VignettingEffect.h"
@@ -262,7 +262,7 @@ void CCamera::PlayAnim(const std::string& animName)
         engine::Log::Info("CCamera.PlayAnim : resCamera Not Found");
         return;
     }
-    const engine::AnimationPlayer* source = res->GetGameObject()->GetComponent<engine::AnimationPlayer>();
+    const engine::ClipPlayer* source = res->GetGameObject()->GetComponent<engine::ClipPlayer>();
     auto clip = source ? source->GetClip(animName) : nullptr;
     if (!clip)
     {
@@ -270,9 +270,9 @@ void CCamera::PlayAnim(const std::string& animName)
         return;
     }
     engine::GameObject* self = GetGameObject();
-    engine::AnimationPlayer* player = self->GetComponent<engine::AnimationPlayer>();
+    engine::ClipPlayer* player = self->GetComponent<engine::ClipPlayer>();
     if (!player)
-        player = self->AddComponent<engine::AnimationPlayer>();
+        player = self->AddComponent<engine::ClipPlayer>();
     player->AddClip(std::move(clip), animName);
     player->Play(animName);
     m_PlayAnimName = animName;
@@ -283,14 +283,14 @@ void CCamera::StopAnim()
 {
     if (m_PlayAnimName.empty())
         return;
-    if (engine::AnimationPlayer* player = GetComponent<engine::AnimationPlayer>())
+    if (engine::ClipPlayer* player = GetComponent<engine::ClipPlayer>())
         player->RemoveClip(m_PlayAnimName);
     m_PlayAnimName.clear();
 }
 
 bool CCamera::IsAnimEnd() const
 {
-    const engine::AnimationPlayer* player = GetComponent<engine::AnimationPlayer>();
+    const engine::ClipPlayer* player = GetComponent<engine::ClipPlayer>();
     return !player || !player->IsPlaying();
 }
 

@@ -1,7 +1,7 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/render/CameraComponent.h"
-#include "engine/render/AnimationPlayer.h"
+#include "engine/render/ClipPlayer.h"
 #include "engine/render/BloomEffect.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/render/ColorCurvesEffect.h"
@@ -119,7 +119,7 @@ std::unique_ptr<Component> ReadCamera(const json& j, std::string& error)
 void RegisterRenderComponents()
 {
     ComponentRegistry::Register("Camera", ReadCamera);
-    RegisterAnimationPlayer();
+    RegisterClipPlayer();
     RegisterImageEffect<VignettingEffect>("Vignetting");
     RegisterImageEffect<TiltShiftEffect>("TiltShift");
     RegisterImageEffect<BloomEffect>("Bloom");

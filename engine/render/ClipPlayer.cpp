@@ -1,6 +1,6 @@
-#include "engine/render/AnimationPlayer.h"
+#include "engine/render/ClipPlayer.h"
 
-#include "engine/render/AnimationClip.h"
+#include "engine/render/TransformClip.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -12,7 +12,7 @@
 namespace engine
 {
 
-void AnimationPlayer::AddClip(std::shared_ptr<const AnimationClip> clip, const std::string& name)
+void ClipPlayer::AddClip(std::shared_ptr<const TransformClip> clip, const std::string& name)
 {
     if (!clip)
         return;
@@ -27,7 +27,7 @@ void AnimationPlayer::AddClip(std::shared_ptr<const AnimationClip> clip, const s
     m_Clips.emplace_back(name, std::move(clip));
 }
 
-std::shared_ptr<const AnimationClip> AnimationPlayer::GetClip(const std::string& name) const
+std::shared_ptr<const TransformClip> ClipPlayer::GetClip(const std::string& name) const
 {
     for (const auto& [n, c] : m_Clips)
         if (n == name)
@@ -35,7 +35,7 @@ std::shared_ptr<const AnimationClip> AnimationPlayer::GetClip(const std::string&
     return nullptr;
 }
 
-bool AnimationPlayer::RemoveClip(const std::string& name)
+bool ClipPlayer::RemoveClip(const std::string& name)
 {
     for (auto it = m_Clips.begin(); it != m_Clips.end(); ++it)
         if (it->first == name)
@@ -48,9 +48,9 @@ bool AnimationPlayer::RemoveClip(const std::string& name)
     return false;
 }
 
-bool AnimationPlayer::Play(const std::string& name)
+bool ClipPlayer::Play(const std::string& name)
 {
-    const std::shared_ptr<const AnimationClip> clip = GetClip(name);
+    const std::shared_ptr<const TransformClip> clip = GetClip(name);
     if (!clip)
         return false;
     m_Playing = name;
@@ -59,17 +59,17 @@ bool AnimationPlayer::Play(const std::string& name)
     return true;
 }
 
-void AnimationPlayer::Stop()
+void ClipPlayer::Stop()
 {
     m_Playing.clear();
     m_Time = 0.0f;
 }
 
-void AnimationPlayer::Update()
+void ClipPlayer::Update()
 {
     if (m_Playing.empty())
         return;
-    const std::shared_ptr<const AnimationClip> clip = GetClip(m_Playing);
+    const std::shared_ptr<const TransformClip> clip = GetClip(m_Playing);
     if (!clip)
     {
         Stop();
@@ -82,9 +82,9 @@ void AnimationPlayer::Update()
         m_Playing.clear();
 }
 
-void AnimationPlayer::Apply(const AnimationClip& clip, float time)
+void ClipPlayer::Apply(const TransformClip& clip, float time)
 {
-    const AnimationClip::Sample s = clip.Evaluate(time);
+    const TransformClip::Sample s = clip.Evaluate(time);
     if (Transform* t = GetTransform())
     {
         if (s.position)
@@ -97,11 +97,11 @@ void AnimationPlayer::Apply(const AnimationClip& clip, float time)
             cam->m_Camera.m_FieldOfView = *s.fieldOfView;
 }
 
-void RegisterAnimationPlayer()
+void RegisterClipPlayer()
 {
-    ComponentRegistry::Register("AnimationPlayer", [](const nlohmann::json& j, std::string& error)
+    ComponentRegistry::Register("ClipPlayer", [](const nlohmann::json& j, std::string& error)
                                     -> std::unique_ptr<Component> {
-        auto player = std::make_unique<AnimationPlayer>();
+        auto player = std::make_unique<ClipPlayer>();
         auto it = j.find("clips");
         if (it == j.end())
             return player;
@@ -117,7 +117,7 @@ void RegisterAnimationPlayer()
                 error = "\"clips\" must be an array of clip names";
                 return nullptr;
             }
-            auto clip = AnimationClip::Load(name.get<std::string>());
+            auto clip = TransformClip::Load(name.get<std::string>());
             if (!clip)
             {
                 error = "no clip \"" + name.get<std::string>() + "\"";

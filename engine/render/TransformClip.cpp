@@ -1,4 +1,4 @@
-#include "engine/render/AnimationClip.h"
+#include "engine/render/TransformClip.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/Content.h"
@@ -73,15 +73,15 @@ bool ReadKeys(const nlohmann::json& doc, const char* channel, size_t n, std::vec
     return true;
 }
 
-std::map<std::string, std::shared_ptr<const AnimationClip>>& Cache()
+std::map<std::string, std::shared_ptr<const TransformClip>>& Cache()
 {
-    static std::map<std::string, std::shared_ptr<const AnimationClip>> cache;
+    static std::map<std::string, std::shared_ptr<const TransformClip>> cache;
     return cache;
 }
 
 } // namespace
 
-AnimationClip::Sample AnimationClip::Evaluate(float time) const
+TransformClip::Sample TransformClip::Evaluate(float time) const
 {
     Sample s;
     s.position = SampleKeys(m_Position, time, [](const glm::vec3& a, const glm::vec3& b, float k) {
@@ -94,7 +94,7 @@ AnimationClip::Sample AnimationClip::Evaluate(float time) const
     return s;
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& doc, const std::string& name,
+std::shared_ptr<TransformClip> TransformClip::FromJson(const nlohmann::json& doc, const std::string& name,
                                                        std::string& error)
 {
     if (!doc.is_object())
@@ -102,7 +102,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& doc
         error = "a clip must be a JSON object";
         return nullptr;
     }
-    auto clip = std::make_shared<AnimationClip>();
+    auto clip = std::make_shared<TransformClip>();
     clip->m_Name = name;
     std::vector<std::vector<float>> pos, rot, fov;
     if (!ReadKeys(doc, "position", 3, pos, error) || !ReadKeys(doc, "rotation", 3, rot, error) ||
@@ -137,14 +137,14 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& doc
     return clip;
 }
 
-std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& name)
+std::shared_ptr<const TransformClip> TransformClip::Load(const std::string& name)
 {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end())
         return it->second;
     std::string text, error;
     const std::string file = "clips/" + name + ".json";
-    std::shared_ptr<AnimationClip> clip;
+    std::shared_ptr<TransformClip> clip;
     if (Content::ReadText(file, text, &error))
     {
         const auto doc = nlohmann::json::parse(text, nullptr, false);
@@ -162,7 +162,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& name
     return clip;
 }
 
-void AnimationClip::ClearCache()
+void TransformClip::ClearCache()
 {
     Cache().clear();
 }

@@ -10,18 +10,18 @@
 namespace engine
 {
 
-class AnimationClip;
+class TransformClip;
 
 // Plays named clips on its object: each frame (scaled time) the playing clip sets the object's
 // local position and rotation, and the field of view of a camera on the object, for the channels
 // the clip keys. A clip plays once; at its end the last pose stays and the player stops.
-// Scene files: { "type": "AnimationPlayer", "clips": ["name", ...] } loads "clips/<name>.json".
-class AnimationPlayer : public Cloneable<AnimationPlayer>
+// Scene files: { "type": "ClipPlayer", "clips": ["name", ...] } loads "clips/<name>.json".
+class ClipPlayer : public Cloneable<ClipPlayer>
 {
 public:
     // Adds clip under name, replacing a clip of that name (which stops when it was playing).
-    void AddClip(std::shared_ptr<const AnimationClip> clip, const std::string& name);
-    std::shared_ptr<const AnimationClip> GetClip(const std::string& name) const;
+    void AddClip(std::shared_ptr<const TransformClip> clip, const std::string& name);
+    std::shared_ptr<const TransformClip> GetClip(const std::string& name) const;
     // Removes the clip of that name; a playing one stops. False when there is none.
     bool RemoveClip(const std::string& name);
     int GetClipCount() const { return static_cast<int>(m_Clips.size()); }
@@ -37,13 +37,13 @@ public:
     void Update() override;
 
 private:
-    void Apply(const AnimationClip& clip, float time);
-    std::vector<std::pair<std::string, std::shared_ptr<const AnimationClip>>> m_Clips;
+    void Apply(const TransformClip& clip, float time);
+    std::vector<std::pair<std::string, std::shared_ptr<const TransformClip>>> m_Clips;
     std::string m_Playing;
     float m_Time = 0.0f;
 };
 
-// Registers "AnimationPlayer" for scene files.
-void RegisterAnimationPlayer();
+// Registers "ClipPlayer" for scene files.
+void RegisterClipPlayer();
 
 } // namespace engine

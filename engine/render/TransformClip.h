@@ -20,7 +20,7 @@ namespace engine
 //     "position": [[t, x, y, z], ...],                each channel optional, keys by rising t
 //     "rotation": [[t, ex, ey, ez], ...],             Euler degrees (z, then x, then y)
 //     "fieldOfView": [[t, degrees], ...] }
-class AnimationClip
+class TransformClip
 {
 public:
     struct Sample
@@ -39,10 +39,10 @@ public:
     Sample Evaluate(float time) const;
 
     // From a clip document; null with a message on bad data.
-    static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& doc, const std::string& name,
+    static std::shared_ptr<TransformClip> FromJson(const nlohmann::json& doc, const std::string& name,
                                                    std::string& error);
     // "clips/<name>.json" from the content folder, read once; null (logged) when missing or bad.
-    static std::shared_ptr<const AnimationClip> Load(const std::string& name);
+    static std::shared_ptr<const TransformClip> Load(const std::string& name);
     static void ClearCache();
 };
 

@@ -1,5 +1,5 @@
-#include "engine/render/AnimationClip.h"
-#include "engine/render/AnimationPlayer.h"
+#include "engine/render/TransformClip.h"
+#include "engine/render/ClipPlayer.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/platform/Content.h"
@@ -19,10 +19,10 @@ namespace
 
 using nlohmann::json;
 
-std::shared_ptr<AnimationClip> Clip(const json& doc)
+std::shared_ptr<TransformClip> Clip(const json& doc)
 {
     std::string error;
-    auto clip = AnimationClip::FromJson(doc, "test", error);
+    auto clip = TransformClip::FromJson(doc, "test", error);
     EXPECT_TRUE(clip) << error;
     return clip;
 }
@@ -34,7 +34,7 @@ void ExpectVec(const glm::vec3& a, const glm::vec3& b)
     EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
-TEST(AnimationClip, KeysRunStraightAndHoldOutside)
+TEST(TransformClip, KeysRunStraightAndHoldOutside)
 {
     auto clip = Clip({{"position", {{0.5, 0, 0, 0}, {1.5, 10, 20, -30}}},
                       {"rotation", {{0, 0, 0, 0}, {1, 0, 90, 0}}},
@@ -52,7 +52,7 @@ TEST(AnimationClip, KeysRunStraightAndHoldOutside)
     EXPECT_FLOAT_EQ(only->m_Length, 2.0f);
 }
 
-TEST(AnimationClip, BadClipsAreRefused)
+TEST(TransformClip, BadClipsAreRefused)
 {
     const json bad[] = {
         json::array(),
@@ -65,12 +65,12 @@ TEST(AnimationClip, BadClipsAreRefused)
     for (const json& doc : bad)
     {
         std::string error;
-        EXPECT_FALSE(AnimationClip::FromJson(doc, "bad", error)) << doc.dump();
+        EXPECT_FALSE(TransformClip::FromJson(doc, "bad", error)) << doc.dump();
         EXPECT_FALSE(error.empty());
     }
 }
 
-class AnimationPlayerTest : public ::testing::Test
+class ClipPlayerTest : public ::testing::Test
 {
 protected:
     void SetUp() override { m_World.SetActiveScene(m_World.CreateScene("test")); }
@@ -82,11 +82,11 @@ protected:
     World m_World;
 };
 
-TEST_F(AnimationPlayerTest, PlaysANamedClipOnceAndHoldsItsLastPose)
+TEST_F(ClipPlayerTest, PlaysANamedClipOnceAndHoldsItsLastPose)
 {
     GameObject* cam = GameObject::Create("cam");
     auto* camera = cam->AddComponent<CameraComponent>();
-    auto* player = cam->AddComponent<AnimationPlayer>();
+    auto* player = cam->AddComponent<ClipPlayer>();
     // a 120-tick dolly with a zoom
     player->AddClip(Clip({{"position", {{0, 0, 1, -10}, {2, 6, 1, -10}}}, {"fieldOfView", {{0, 30}, {2, 15}}}}),
                     "dolly");
@@ -110,14 +110,14 @@ TEST_F(AnimationPlayerTest, PlaysANamedClipOnceAndHoldsItsLastPose)
     ExpectVec(cam->GetTransform().GetLocalPosition(), {6, 1, -10});
 }
 
-TEST_F(AnimationPlayerTest, AClipTakenFromAnotherPlayerPlaysAndRemovingStopsIt)
+TEST_F(ClipPlayerTest, AClipTakenFromAnotherPlayerPlaysAndRemovingStopsIt)
 {
     GameObject* res = GameObject::Create("resCamera");
-    auto* source = res->AddComponent<AnimationPlayer>();
+    auto* source = res->AddComponent<ClipPlayer>();
     source->AddClip(Clip({{"position", {{0, 0, 0, 0}, {1, 0, 6, 0}}}}), "lift");
 
     GameObject* cam = GameObject::Create("cam");
-    auto* player = cam->AddComponent<AnimationPlayer>();
+    auto* player = cam->AddComponent<ClipPlayer>();
     player->AddClip(source->GetClip("lift"), "lift");
     ASSERT_TRUE(player->Play("lift"));
     Frames(30);
@@ -134,32 +134,32 @@ TEST_F(AnimationPlayerTest, AClipTakenFromAnotherPlayerPlaysAndRemovingStopsIt)
     ExpectVec(cam->GetTransform().GetLocalPosition(), {0, 3, 0});
 }
 
-TEST_F(AnimationPlayerTest, ScenesLoadClipsByNameFromContent)
+TEST_F(ClipPlayerTest, ScenesLoadClipsByNameFromContent)
 {
     const auto dir = std::filesystem::temp_directory_path() / "anim_player_test";
     std::filesystem::create_directories(dir / "clips");
     std::ofstream(dir / "clips" / "pan.json") << R"({"length": 1, "rotation": [[0, 0, 0, 0], [1, 0, 30, 0]]})";
     const std::string oldRoot = Content::Root();
     Content::SetRoot(dir.string());
-    AnimationClip::ClearCache();
+    TransformClip::ClearCache();
     RegisterRenderComponents();
 
     std::string error;
     GameObject* go = SceneFile::BuildObject(
-        {{"name", "res"}, {"components", {{{"type", "AnimationPlayer"}, {"clips", {"pan"}}}}}},
+        {{"name", "res"}, {"components", {{{"type", "ClipPlayer"}, {"clips", {"pan"}}}}}},
         m_World.GetActiveScene(), nullptr, error);
     ASSERT_TRUE(go) << error;
-    auto* player = go->GetComponent<AnimationPlayer>();
+    auto* player = go->GetComponent<ClipPlayer>();
     ASSERT_TRUE(player->GetClip("pan"));
     EXPECT_FLOAT_EQ(player->GetClip("pan")->m_Length, 1.0f);
 
     EXPECT_FALSE(SceneFile::BuildObject(
-        {{"name", "res2"}, {"components", {{{"type", "AnimationPlayer"}, {"clips", {"../pan"}}}}}},
+        {{"name", "res2"}, {"components", {{{"type", "ClipPlayer"}, {"clips", {"../pan"}}}}}},
         m_World.GetActiveScene(), nullptr, error));
     EXPECT_EQ(error, "object \"res2\": no clip \"../pan\"");
 
     Content::SetRoot(oldRoot);
-    AnimationClip::ClearCache();
+    TransformClip::ClearCache();
     std::filesystem::remove_all(dir);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stage/CParamAnim.h"
 #include "stage/CShake.h"
 
 #include "engine/scene/Component.h"
@@ -76,28 +77,25 @@ public:
         ZOOMIN = 7,
     };
 
-    // Timed linear change of the vignetting effect's parameters.
-    class CVignettingAnim
+    // The vignetting effect's parameters that an instance drives, and their timed straight change.
+    struct sVignettingParam
+    {
+        float m_Vignetting = 0.0f;
+        float m_BlurredCorners = 0.0f;
+        float m_BlureDistance = 0.0f;
+        float m_ChromaticAberration = 0.0f;
+        static sVignettingParam Lerp(const sVignettingParam& a, const sVignettingParam& b, float k);
+    };
+    class CVignettingAnim : public CParamAnim<sVignettingParam>
     {
     public:
-        enum eTYPE : int
-        {
-            NONE = 0,
-            NORMAL = 1,
-        };
+        using sParam = sVignettingParam;
         enum eFLAG : int
         {
             VIGNETTING = 1,
             BLURREDCORNERS = 2,
             BLUREDISTANCE = 4,
             CHROMATICABERRATION = 8,
-        };
-        struct sParam
-        {
-            float m_Vignetting = 0.0f;
-            float m_BlurredCorners = 0.0f;
-            float m_BlureDistance = 0.0f;
-            float m_ChromaticAberration = 0.0f;
         };
 
         CVignettingAnim(CCamera* camera, int flag);
@@ -108,31 +106,24 @@ public:
         void Clear();
 
         CCamera* m_Camera;
-        eTYPE m_Type = NONE;
         int m_Flag;
-        float m_Time = 0.0f;
-        float m_TimeMax = 0.0f;
-        sParam m_Start, m_End, m_Base;
         bool m_bDefault = false;
 
     private:
         void Write(const sParam& p) const;
     };
 
-    // Timed linear change of the tilt-shift effect's blur area and maximum blur size.
-    class CTiltShiftHdrAnim
+    // The tilt-shift effect's blur area and maximum blur size, and their timed straight change.
+    struct sTiltShiftParam
+    {
+        float m_BlurArea = 0.0f;
+        float m_MaxBlurSize = 0.0f;
+        static sTiltShiftParam Lerp(const sTiltShiftParam& a, const sTiltShiftParam& b, float k);
+    };
+    class CTiltShiftHdrAnim : public CParamAnim<sTiltShiftParam>
     {
     public:
-        enum eTYPE : int
-        {
-            NONE = 0,
-            NORMAL = 1,
-        };
-        struct sParam
-        {
-            float m_BlurArea = 0.0f;
-            float m_MaxBlurSize = 0.0f;
-        };
+        using sParam = sTiltShiftParam;
 
         explicit CTiltShiftHdrAnim(CCamera* camera);
         sParam GetNowParam() const;
@@ -144,10 +135,6 @@ public:
         void Clear();
 
         CCamera* m_Camera;
-        eTYPE m_Type = NONE;
-        float m_Time = 0.0f;
-        float m_TimeMax = 0.0f;
-        sParam m_Start, m_End, m_Base;
 
     private:
         void Write(const sParam& p) const;

@@ -104,13 +104,16 @@ void CCameraGUI3D::CNoiseAnim::Write(const sParam& p) const
     }
 }
 
+CCameraGUI3D::sNoiseParam CCameraGUI3D::sNoiseParam::Lerp(const sNoiseParam& a, const sNoiseParam& b, float k)
+{
+    const auto l = [k](float x, float y) { return x + k * (y - x); };
+    return {l(a.m_GrainIntensityMin, b.m_GrainIntensityMin), l(a.m_GrainIntensityMax, b.m_GrainIntensityMax),
+            l(a.m_GrainSize, b.m_GrainSize), l(a.m_ScratchMin, b.m_ScratchMin), l(a.m_ScratchMax, b.m_ScratchMax)};
+}
+
 void CCameraGUI3D::CNoiseAnim::SetAnim(eTYPE type, const sParam& start, const sParam& end, float time)
 {
-    m_Type = type;
-    m_Start = start;
-    m_End = end;
-    m_Time = 0.0f;
-    m_TimeMax = time;
+    Begin(type, start, end, time);
 }
 
 void CCameraGUI3D::CNoiseAnim::DefaultAnim(float time)
@@ -134,18 +137,8 @@ void CCameraGUI3D::CNoiseAnim::Clear()
 
 void CCameraGUI3D::CNoiseAnim::Update()
 {
-    if (m_Type != NORMAL)
-        return;
-    m_Time += lib::libdef::GetDeltaTimeCount();
-    if (m_Time > m_TimeMax)
-    {
-        m_Time = m_TimeMax;
-        m_Type = NONE;
-    }
-    // A length of 0 is at its end at once.
-    const float k = m_TimeMax > 0.0f ? m_Time / m_TimeMax : 1.0f;
-    const auto lerp = [k](float a, float b) { return a + k * (b - a); };
-    Write({lerp(m_Start.m_GrainIntensityMin, m_End.m_GrainIntensityMin),
-           lerp(m_Start.m_GrainIntensityMax, m_End.m_GrainIntensityMax), lerp(m_Start.m_GrainSize, m_End.m_GrainSize),
-           lerp(m_Start.m_ScratchMin, m_End.m_ScratchMin), lerp(m_Start.m_ScratchMax, m_End.m_ScratchMax)});
+    sParam now;
+    bool bEnded = false;
+    if (Advance(lib::libdef::GetDeltaTimeCount(), now, bEnded))
+        Write(now);
 }

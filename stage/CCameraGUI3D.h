@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stage/CParamAnim.h"
+
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
 
@@ -24,22 +26,20 @@ public:
         SKILL = 1,
     };
 
-    class CNoiseAnim
+    // The film-noise effect's parameters, and their timed straight change.
+    struct sNoiseParam
+    {
+        float m_GrainIntensityMin = 0.0f;
+        float m_GrainIntensityMax = 0.0f;
+        float m_GrainSize = 0.0f;
+        float m_ScratchMin = 0.0f; // the scratch intensity range
+        float m_ScratchMax = 0.0f;
+        static sNoiseParam Lerp(const sNoiseParam& a, const sNoiseParam& b, float k);
+    };
+    class CNoiseAnim : public CParamAnim<sNoiseParam>
     {
     public:
-        enum eTYPE : int
-        {
-            NONE = 0,
-            NORMAL = 1,
-        };
-        struct sParam
-        {
-            float m_GrainIntensityMin = 0.0f;
-            float m_GrainIntensityMax = 0.0f;
-            float m_GrainSize = 0.0f;
-            float m_ScratchMin = 0.0f;
-            float m_ScratchMax = 0.0f;
-        };
+        using sParam = sNoiseParam;
 
         explicit CNoiseAnim(CCameraGUI3D* camera);
         sParam GetNowParam() const;
@@ -50,10 +50,6 @@ public:
         void Update();
 
         CCameraGUI3D* m_Camera;
-        eTYPE m_Type = NONE;
-        float m_Time = 0.0f;
-        float m_TimeMax = 0.0f;
-        sParam m_Start, m_End, m_Base;
 
     private:
         void Write(const sParam& p) const;

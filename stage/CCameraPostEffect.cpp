@@ -27,12 +27,6 @@ float Lerp(float a, float b, float k)
 {
     return a + k * (b - a);
 }
-
-// Elapsed over total; an animation of no length is at its end at once.
-float Progress(float time, float total)
-{
-    return total > 0.0f ? time / total : 1.0f;
-}
 } // namespace
 
 void CCamera::SetPGCameraType(ePGCAMTYPE type, float time)
@@ -179,6 +173,18 @@ void CCamera::EnableTitlePostEffect()
 
 // --- vignetting animation ---
 
+CCamera::sVignettingParam CCamera::sVignettingParam::Lerp(const sVignettingParam& a, const sVignettingParam& b,
+                                                          float k)
+{
+    return {::Lerp(a.m_Vignetting, b.m_Vignetting, k), ::Lerp(a.m_BlurredCorners, b.m_BlurredCorners, k),
+            ::Lerp(a.m_BlureDistance, b.m_BlureDistance, k), ::Lerp(a.m_ChromaticAberration, b.m_ChromaticAberration, k)};
+}
+
+CCamera::sTiltShiftParam CCamera::sTiltShiftParam::Lerp(const sTiltShiftParam& a, const sTiltShiftParam& b, float k)
+{
+    return {::Lerp(a.m_BlurArea, b.m_BlurArea, k), ::Lerp(a.m_MaxBlurSize, b.m_MaxBlurSize, k)};
+}
+
 CCamera::CVignettingAnim::CVignettingAnim(CCamera* camera, int flag) : m_Camera(camera), m_Flag(flag)
 {
     m_Base = GetNowParam();
@@ -214,42 +220,27 @@ void CCamera::CVignettingAnim::Write(const sParam& p) const
 
 void CCamera::CVignettingAnim::SetAnim(eTYPE type, const sParam& start, const sParam& end, float time)
 {
-    m_Type = type;
-    m_Start = start;
-    m_End = end;
-    m_Time = 0.0f;
-    m_TimeMax = time;
+    Begin(type, start, end, time);
     SetEffectEnabled(m_Camera->GetEffect<engine::VignettingEffect>(), true);
     m_bDefault = false;
 }
 
 void CCamera::CVignettingAnim::DefaultAnim(float time)
 {
-    m_Type = NORMAL;
-    m_Start = GetNowParam();
-    m_End = m_Base;
-    m_Time = 0.0f;
-    m_TimeMax = time;
+    Begin(NORMAL, GetNowParam(), m_Base, time);
     SetEffectEnabled(m_Camera->GetEffect<engine::VignettingEffect>(), true);
     m_bDefault = true;
 }
 
 void CCamera::CVignettingAnim::Update()
 {
-    if (m_Type != NORMAL)
+    sParam now;
+    bool bEnded = false;
+    if (!Advance(lib::libdef::GetDeltaTimeCount(), now, bEnded))
         return;
-    m_Time += lib::libdef::GetDeltaTimeCount();
-    if (m_Time > m_TimeMax)
-    {
-        m_Time = m_TimeMax;
-        m_Type = NONE;
-        if (m_bDefault)
-            SetEffectEnabled(m_Camera->GetEffect<engine::VignettingEffect>(), m_Camera->m_bVignetting);
-    }
-    const float k = Progress(m_Time, m_TimeMax);
-    Write({Lerp(m_Start.m_Vignetting, m_End.m_Vignetting, k), Lerp(m_Start.m_BlurredCorners, m_End.m_BlurredCorners, k),
-           Lerp(m_Start.m_BlureDistance, m_End.m_BlureDistance, k),
-           Lerp(m_Start.m_ChromaticAberration, m_End.m_ChromaticAberration, k)});
+    if (bEnded && m_bDefault)
+        SetEffectEnabled(m_Camera->GetEffect<engine::VignettingEffect>(), m_Camera->m_bVignetting);
+    Write(now);
 }
 
 void CCamera::CVignettingAnim::Clear()
@@ -305,11 +296,7 @@ void CCamera::CTiltShiftHdrAnim::Enable()
 
 void CCamera::CTiltShiftHdrAnim::SetAnim(eTYPE type, const sParam& start, const sParam& end, float time)
 {
-    m_Type = type;
-    m_Start = start;
-    m_End = end;
-    m_Time = 0.0f;
-    m_TimeMax = time;
+    Begin(type, start, end, time);
     SetEnabled(true);
 }
 
@@ -320,18 +307,12 @@ void CCamera::CTiltShiftHdrAnim::DefaultAnim(float time)
 
 void CCamera::CTiltShiftHdrAnim::Update()
 {
-    if (m_Type != NORMAL)
+    sParam now;
+    bool bEnded = false;
+    if (!Advance(lib::libdef::GetDeltaTimeCount(), now, bEnded))
         return;
-    m_Time += lib::libdef::GetDeltaTimeCount();
-    const bool bEnd = m_Time > m_TimeMax;
-    if (bEnd)
-    {
-        m_Time = m_TimeMax;
-        m_Type = NONE;
-    }
-    const float k = Progress(m_Time, m_TimeMax);
-    Write({Lerp(m_Start.m_BlurArea, m_End.m_BlurArea, k), Lerp(m_Start.m_MaxBlurSize, m_End.m_MaxBlurSize, k)});
-    if (bEnd)
+    Write(now);
+    if (bEnded)
         SetEnabled(false);
 }
 

@@ -181,7 +181,7 @@ void CCameraTestTarget::LateUpdate()
     if (!m_Mesh)
     {
         // body and head, feet at the origin, wound clockwise as seen from -z
-        const float w = 0.35f, hb = m_Height * 0.72f, hw = 0.25f;
+        const float w = 0.19f * m_Height, hb = m_Height * 0.72f, hw = 0.14f * m_Height;
         const glm::vec4 body = m_Color, head = glm::mix(m_Color, glm::vec4(1.0f), 0.45f);
         const glm::vec3 v[8] = {{-w, hb, 0},         {w, hb, 0},         {-w, 0, 0},         {w, 0, 0},
                                 {-hw, m_Height, 0}, {hw, m_Height, 0}, {-hw, hb + 0.04f, 0}, {hw, hb + 0.04f, 0}};

@@ -6,6 +6,7 @@
 #include "stage/CCamera.h"
 #include "stage/CCameraCompanions.h"
 #include "stage/CCameraGUI3D.h"
+#include "stage/CCameraShowcase.h"
 #include "stage/CCameraTestTarget.h"
 #include "stage/CCameraTorchLightFilter.h"
 #include "stage/CEffectComponents.h"
@@ -29,6 +30,7 @@ void RegisterStageComponents()
     ComponentRegistry::Register<CShaderManager>("CShaderManager");
     ComponentRegistry::Register("CCamera", &CCamera::FromSceneFields);
     ComponentRegistry::Register("CCameraTestTarget", &CCameraTestTarget::FromSceneFields);
+    ComponentRegistry::Register("CCameraShowcase", &CCameraShowcase::FromSceneFields);
     ComponentRegistry::Register<CCameraGUI3D>("CCameraGUI3D");
     ComponentRegistry::Register<CCameraSys>("CCameraSys");
     ComponentRegistry::Register("CParentCameraCopy", &CParentCameraCopy::FromSceneFields);

@@ -17,7 +17,13 @@ Joint::Joint(const Joint& other)
     : Cloneable(other), m_Kind(other.m_Kind), m_Anchor(other.m_Anchor), m_Axis(other.m_Axis),
       m_ConnectedName(other.m_ConnectedName)
 {
-    // A copied link names its partner again, so it finds the partner of its own copy.
+    // A link that names its partner finds the partner of its own copy; one given its partner
+    // directly keeps that same partner.
+    if (m_ConnectedName.empty())
+    {
+        m_Connected = other.m_Connected;
+        m_bResolved = other.m_bResolved;
+    }
 }
 
 Joint::~Joint()

@@ -11,6 +11,13 @@
 namespace engine
 {
 
+RigidBody::RigidBody(const RigidBody& other)
+    : Cloneable(other), m_Mass(other.m_Mass), m_bUseGravity(other.m_bUseGravity), m_bKinematic(other.m_bKinematic),
+      m_Constraints(other.m_Constraints), m_Drag(other.m_Drag), m_AngularDrag(other.m_AngularDrag),
+      m_Velocity(other.GetVelocity()), m_AngularVelocity(other.GetAngularVelocity())
+{
+}
+
 btRigidBody* RigidBody::GetBulletBody() const
 {
     return m_Collider ? btRigidBody::upcast(m_Collider->GetBulletObject()) : nullptr;

@@ -32,6 +32,10 @@ enum RigidBodyConstraints : unsigned
 class RigidBody : public Cloneable<RigidBody>
 {
 public:
+    RigidBody() = default;
+    // A copy has the settings and the velocity, and simulates the collider of its own object.
+    RigidBody(const RigidBody& other);
+
     float GetMass() const { return m_Mass; }
     void SetMass(float mass); // above 0
     bool GetUseGravity() const { return m_bUseGravity; }

@@ -88,3 +88,39 @@ TEST_F(PhysicsTest, ChainOfCubesHangsFromItsAnchor)
     EXPECT_LT(links.back()->GetTransform().GetPosition().y, 5.0f - 1.2f);
     EXPECT_NEAR(links[0]->GetTransform().GetPosition().y, 5.0f, 1e-6f);
 }
+
+TEST_F(PhysicsTest, ACopiedChainSwingsOnItsOwn)
+{
+    // A chain in one tree, its links naming their partners, as templates declare them.
+    GameObject* root = GameObject::Create("hair");
+    root->GetTransform().SetLocalPosition({0, 5, 0});
+    for (int i = 0; i < 3; ++i)
+    {
+        GameObject* link = GameObject::Create("cube_" + std::to_string(i), root->transform());
+        link->GetTransform().SetLocalPosition({0.5f * i, 0, 0});
+        link->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+        auto* rb = link->AddComponent<RigidBody>();
+        rb->SetKinematic(i == 0);
+        rb->SetDrag(0.8f); // so the swing settles
+        rb->SetAngularDrag(0.8f);
+        if (i > 0)
+        {
+            auto* j = link->AddComponent<Joint>();
+            j->m_Anchor = {-0.25f, 0, 0};
+            j->m_ConnectedName = "cube_" + std::to_string(i - 1);
+        }
+    }
+    GameObject* copy = GameObject::Instantiate(*root);
+    copy->GetTransform().SetLocalPosition({10, 5, 0});
+    Steps(400);
+    for (GameObject* tree : {root, copy})
+    {
+        const glm::vec3 anchor = tree->GetTransform().GetPosition();
+        Transform* last = tree->GetTransform().Find("cube_2");
+        ASSERT_NE(last, nullptr);
+        // hangs below its own anchor, within the chain's reach
+        EXPECT_LT(last->GetPosition().y, anchor.y - 0.5f);
+        EXPECT_LT(glm::distance(last->GetPosition(), anchor), 1.1f);
+        EXPECT_TRUE(last->GetGameObject()->GetComponent<Joint>()->IsBuilt());
+    }
+}

@@ -468,12 +468,8 @@ void SetGravity(const glm::vec3& gravity)
     if (PhysicsWorld* w = PhysicsWorld::Get())
     {
         w->m_Gravity = gravity;
+        // Bodies that opted out of gravity (BT_DISABLE_WORLD_GRAVITY) keep none.
         w->GetBullet()->setGravity(bt::Vec(gravity));
-        // Bodies that opted out of gravity keep none.
-        for (Collider* c : w->GetColliders())
-            if (RigidBody* rb = c->GetAttachedRigidBody(); rb && !rb->GetUseGravity())
-                if (btRigidBody* b = rb->GetBulletBody())
-                    b->setGravity(btVector3(0, 0, 0));
     }
 }
 

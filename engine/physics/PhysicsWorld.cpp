@@ -25,7 +25,8 @@ bool g_LayerMatrixLoaded = false;
 
 void LoadLayerMatrixOnce()
 {
-    if (g_LayerMatrixLoaded)
+    // Read once the content root is known (tests may make worlds before they set one).
+    if (g_LayerMatrixLoaded || Content::Root().empty())
         return;
     g_LayerMatrixLoaded = true;
     std::string path;

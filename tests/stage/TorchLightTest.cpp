@@ -4,6 +4,7 @@
 
 #include "stage/CCameraHelper.h"
 #include "stage/CCameraTorchLightFilter.h"
+#include "stage/CEffectInstance.h"
 
 #include <cmath>
 
@@ -222,4 +223,17 @@ TEST_F(TorchLightTest, HandshakeHoldsWhenHalvesSwitchOffAndOnDestroy)
     engine::GameObject::Destroy(m_Object);
     m_World.Step(1.0f / 60.0f);
     EXPECT_EQ(CCameraTorchLightFilter::m_Instance, nullptr);
+}
+
+TEST_F(TorchLightTest, ADestroyedCrystalFragmentTakesItsLightAlong)
+{
+    CCameraTorchLightFilter* f = MakeFilter();
+    CEffectInstance* crystal = Make(CEffectManager::MAPOBJCRYSTALFRAGMAENT, "fx_loop");
+    CEffectInstance* other = Make(CEffectManager::HIT_SLASH1, "fx_loop");
+    CCameraHelper::AddTorchLightFilter(crystal->GetGameObject(), 10.0f, 50.0f);
+    CCameraHelper::AddTorchLightFilter(other->GetGameObject(), 10.0f, 50.0f);
+    engine::GameObject::Destroy(crystal->GetGameObject());
+    engine::GameObject::Destroy(other->GetGameObject());
+    Frames(1);
+    EXPECT_EQ(f->m_LightObjectList.size(), 1u) << "only the crystal fragment removes itself";
 }

@@ -70,8 +70,7 @@ void CMesh::Upload()
     m_Mesh->SetVertices(m_Vertices);
     m_Mesh->SetUVs(m_UV);
     m_Mesh->SetColors(m_Colors);
-    m_Mesh->SetTriangles(m_Triangles);
-    m_Mesh->RecalculateBounds();
+    m_Mesh->SetTriangles(m_Triangles); // setting the positions recomputed the bounds
 }
 
 void CMesh::Render()

@@ -18,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "stage/CShaderManager.h"
+#include "stage/RegisterStageComponents.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -35,6 +36,7 @@ struct PuppetScene
     explicit PuppetScene(int n)
     {
         engine::Content::SetRoot(GAME_CONTENT_DIR);
+        RegisterStageComponents(); // the puppets' drawing step
         m_World.CreateScene("bench");
         engine::GameObject::Create("CMotGfxManager")->AddComponent<CMotGfxManager>();
         engine::GameObject::Create("shaders")->AddComponent<CShaderManager>();
@@ -114,6 +116,7 @@ void BM_CrowdFrame(benchmark::State& state)
         return;
     }
     engine::World world;
+    RegisterStageComponents();
     world.CreateScene("bench");
     engine::GameObject::Create("CMotGfxManager")->AddComponent<CMotGfxManager>();
     engine::GameObject::Create("shaders")->AddComponent<CShaderManager>();
@@ -130,6 +133,8 @@ void BM_CrowdFrame(benchmark::State& state)
     }
     engine::Graphics::SetDrawMerging(true);
     const engine::FrameStats& st = engine::Graphics::LastFrameStats();
+    if (st.submissions != 30 * PuppetCrowd::NODE_NUM)
+        state.SkipWithError("the crowd did not submit one batch a quad");
     state.counters["draw_calls"] = st.drawCalls;
     state.counters["submissions"] = st.submissions;
     state.counters["triangles"] = static_cast<double>(st.triangles);

@@ -165,13 +165,14 @@ TEST_F(AudioFixture, SpectrumFollowsThePlaybackPosition)
 
 namespace
 {
-// Writes a short mono WAV under a temporary content root.
-std::string WriteWav(const std::filesystem::path& dir, const std::string& name, int frames)
+// Writes a short mono sound file under a temporary content root.
+std::string WriteWav(const std::filesystem::path& dir, const std::string& name, int frames,
+                     int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16)
 {
     SF_INFO info{};
     info.samplerate = 22050;
     info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = format;
     SNDFILE* f = sf_open((dir / name).string().c_str(), SFM_WRITE, &info);
     std::vector<float> pcm(static_cast<size_t>(frames), 0.25f);
     sf_writef_float(f, pcm.data(), frames);
@@ -200,6 +201,15 @@ TEST_F(AudioFixture, ClipDataIsUnloadedOnlyWhenTheLastUserLetsGo)
     EXPECT_EQ(clip->GetChannels(), 1);
     EXPECT_EQ(clip->GetSamples(), 22050);
     EXPECT_EQ(AudioClip::Load("a.wav"), clip) << "cached while alive";
+    for (auto [name, format] : {std::pair{"b.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                                std::pair{"c.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS}})
+    {
+        WriteWav(dir, name, 11025, format);
+        std::shared_ptr<AudioClip> other = AudioClip::Load(name, &error);
+        ASSERT_NE(other, nullptr) << name << ": " << error;
+        EXPECT_EQ(other->GetSamples(), 11025) << name;
+        EXPECT_NEAR(other->GetPcm()[5000], 0.25f, 0.02f) << name;
+    }
 
     AudioSource* a = MakeSource({0, 0, 0}, clip, 0.0f);
     AudioSource* b = MakeSource({0, 0, 0}, clip, 0.0f);

@@ -26,6 +26,20 @@ CMotGfx2::CMotGfx2(std::shared_ptr<CMotGfxData> data, std::shared_ptr<CMotGfxDat
 
 CMotGfx2::~CMotGfx2() = default;
 
+std::unique_ptr<engine::Component> CMotGfx2::Clone() const
+{
+    auto c = std::make_unique<CMotGfx2>(m_Data, m_AnimData == m_Data ? nullptr : m_AnimData);
+    c->m_bAutoSetup = m_bAutoSetup;
+    c->m_bMeshRenderAutoAlloc = m_bMeshRenderAutoAlloc;
+    c->m_bUpdate = m_bUpdate;
+    c->m_bDraw = m_bDraw;
+    c->m_bCallbackDraw = m_bCallbackDraw;
+    c->m_bUsedBuildboardMtx = m_bUsedBuildboardMtx;
+    c->m_ShaderType = m_ShaderType;
+    c->m_ManagerPrw = m_ManagerPrw;
+    return c;
+}
+
 void CMotGfx2::Awake()
 {
     m_bSetup = false;

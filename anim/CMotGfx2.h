@@ -153,6 +153,8 @@ public:
     // A puppet over its assets (anim may be null: the node asset's own banks).
     explicit CMotGfx2(std::shared_ptr<CMotGfxData> data, std::shared_ptr<CMotGfxData> anim = nullptr);
     ~CMotGfx2() override;
+    // A copy for a template instance: the same assets and switches, a fresh pose.
+    std::unique_ptr<engine::Component> Clone() const override;
 
     // Component life.
     void Awake() override;

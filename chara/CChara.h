@@ -3,56 +3,782 @@
 #include "core/data/CCharaData.h"
 #include "core/data/CCharaParam.h"
 #include "core/data/CSkillParam.h"
+#include "core/sPAD.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/WeakRef.h"
 
+#include <array>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
 #include <vector>
 
 class CSkillData;
+class CMotGfx2;
+class CCharaVoiceData;
+class CMotGfxData;
+namespace engine
+{
+class GameObject;
+class Transform;
+} // namespace engine
 
-// The character base class. This first version carries the identity, the registry of live characters
-// and the queries the game data and the on-screen controls ask of a character; the per-frame machinery
-// joins it with the character core.
+// The base class of every character in a mission. Set-up steps and the first three frame phases
+// run in its own update; the character manager runs the rest over all characters at once.
+// Per-state behaviour is the table of action bodies, bound once to the virtual bodies so that a
+// subclass changes one state by overriding one body. Subclasses add no virtual operations.
+// Sources: CChara.cpp (identity, registry, queries), CCharaStep.cpp (set-up and phases),
+// CCharaAction.cpp (table and dispatch), CCharaAvatar.cpp (parts), CCharaAnim.cpp (playback),
+// CCharaHooks.cpp (passes of movement, floors and fighting), chara/actions (the bodies).
 class CChara : public engine::Component
 {
 public:
+    enum class eOBJTYPE : int
+    {
+        NONE = 0,
+        CHARA = 1,
+    };
+    enum class eSTEP : int
+    {
+        INIT = 0,
+        LOAD = 1,
+        LOADVOICE = 2,
+        SETUP = 3,
+        MAIN = 4,
+        REPOPWAIT = 5,
+    };
     enum eCONTROLMODE : int
     {
         PAD = 0,
         AI = 1,
     };
-    // Progress bits read here; the full word joins with the flag operations.
-    enum PRG_FLAG : int
+    enum class eAITYPE : int
     {
-        EXCEED = 4194304,
-        EXCEED2 = 8388608,
+        TYPE1 = 0,
+        TYPE2 = 1,
+        TYPE3 = 2,
+        TYPE4 = 3,
+        TYPE5 = 4,
+        RIDE = 5,
+        NPCTYPE1 = 100,
+        SQUAD = 200,
+        CHARAMAKE = 300,
     };
+    enum class eACT : int
+    {
+        NONE = -1,
+        KAMAE, WALK, RUN, DASH, BACK, TURN, JUMP, FJUMP, FLOATJUMP, FLOATFJUMP, FALL, TAKEON, SLIDING, BOOST,
+        DAMAGE, BDAMAGE, FDAMAGE, REFLECTDAMAGE, FREFLECTDAMAGE, DOWNB, DOWN, TATADOWNB, WAKEUP, DEAD, UKEMI,
+        BACKSTEP, EXCEED, FEXCEED, EXCEED_LEVER, FEXCEED_LEVER, EXCEED2, RUNFALL, REFLECT, WEAPONCHANGE,
+        GRAVITYCHANGE, AUTOMOVE, REPOP, GETDOWN, RESPAWN, EVENT5, EVENT6, EVENT7, EVENT8, EVENT9, BUFF8, BUFF9,
+        BUFF10, BUFF11, BUFF12, BUFF13, BUFF14, CHARGEATTACK, CHARGEFATTACK, STARTUP1, STARTUP2, SHOTGUARD,
+        ATTACK1, ATTACK2, ATTACK3, ATTACK4, ATTACK5, ATTACK6, ATTACK7, UPATTACK1, DOWNATTACK1, FATTACK1,
+        FATTACK2, FATTACK3, FATTACK4, FATTACK5, FATTACK6, FUPATTACK1, FDOWNATTACK1, ATTACKSKILL1, ATTACKSKILL2,
+        ATTACKSKILL3, ATTACKSKILL4, ATTACKSKILL5, EVENT1, EVENT2, EVENT3, EVENT4, SHOT1, SHOT2, SHOT3, SHOT4,
+        SHOT5, SHOT6, CHARGESHOT1, FSHOT1, FSHOT2, FSHOT3, FSHOT4, FSHOT5, FSHOT6, CHARGEFSHOT1, GUARD,
+        DESTROYATTACK1, DESTROYATTACK2, DESTROYATTACK3, DESTROYATTACK4, DESTROYATTACK5, DESTROYATTACK6,
+        DESTROYATTACK7, DESTROYATTACK8, DESTROYATTACK9, DESTROYATTACK10, DESTROYATTACK11, DESTROYATTACK12,
+        DESTROYATTACK13, DESTROYATTACK14, DESTROYATTACK15, DESTROYATTACK16, DESTROYATTACK17, DESTROYATTACK18,
+        DESTROYATTACK19, DESTROYATTACK20, DESTROYATTACK21, DESTROYATTACK22, DESTROYATTACK23, DESTROYATTACK24,
+        DESTROYATTACK25, DESTROYDAMAGE, SKILL, ESCAPE, CRYSTALBREAK, THROW1, THROW2, THROW3, THROW4, THROW5,
+        THROW6, THROW7, TDOWN1, TDOWN2, TDOWN3, TDOWN4, TDOWN5, TDOWN6, TDOWN7, TDMGREV1, DASHATTACK,
+        EXCEEDDESTROY, FEXCEEDDESTROY, EXCEEDDESTROYDAMAGE, FEXCEED2,
+        NUM
+    };
+    static constexpr int ACT_NUM = static_cast<int>(eACT::NUM);
+    using DelegateAction = bool (CChara::*)();
+
+    // The seven flag words; each struct scopes its bit names, the words themselves are ints.
+    struct FLAG
+    {
+        enum : int
+        {
+            DEAD = 1, DESTROY = 2, ACTREQ = 4, DESTROYATKCHANCE = 8, PHYSICSINIT = 16, DEATH = 32, REACT = 64,
+            CHANGEDESTROYWEAPON = 128, ALIVE = 256, CANCEL = 512, OVERKILL = 1024,
+        };
+    };
+    struct ACT_FLAG
+    {
+        enum : int
+        {
+            STAND = 1, SIT = 2, FLOAT = 4, FORWARD = 8, BACK = 16, JUMP = 32, DAMAGE = 64, DOWN = 128, DOWNB = 256,
+            TURN = 512, WAKEUP = 1024, ATTACK = 2048, THROW = 4096, TDOWN = 8192, SHOTGUARD = 16384, DASH = 32768,
+            WALK = 65536, GUARD = 131072,
+            STAND_FORWARD = 9, STAND_DAMAGE = 65, STAND_ATTACK = 2049, FLOAT_ATTACK = 2052,
+        };
+    };
+    struct PRG_FLAG
+    {
+        enum : int
+        {
+            DEFAULT = 1, ACTIVE = 2, FLOAT = 4, ATTACK = 8, ATTACKEND = 16, NATTACK = 32, NATTACK2 = 64,
+            DAMAGE = 128, GUARD = 256, FALL = 512, TAKEONREV = 1024, FALLREV = 2048, HIT = 4096, GHIT = 8192,
+            FATKLEVERMOVE = 16384, NEARKABE = 32768, GROUNDHIT = 65536, ATKSPARM = 131072, KABE = 262144,
+            BACKKABE = 524288, CAMKABE = 1048576, COLLIDERTAKEON = 2097152, EXCEED = 4194304, EXCEED2 = 8388608,
+            DRAWBACK = 16777216, COLLIDERKABE = 33554432, REFLECT = 67108864, EXCEEDMOVE = 134217728,
+            FITFLOOR = 268435456, AUTOMOVE = 536870912, ZFLOORROLLFIX = 1073741824,
+            ACTIVE_ATTACK = 10, DEFAULT_FLOAT = 5,
+        };
+    };
+    struct NOT_FLAG
+    {
+        enum : int
+        {
+            BODY = 1, DAMAGE = 2, COMBO = 4, AIWARP = 8, TAKEON = 16, FLOATFLOORHIT = 32, AREANUM = 64, GAUGE = 128,
+            SHADOW = 256, ATTACKDAMAGE = 512, ZOOMBOX = 1024, PARENTLINKMOVE = 2048, NOUPDATESPDXYZROLL = 4096,
+            DESTROYATTACK = 8192, BACKSTAB = 16384,
+        };
+    };
+    struct ATK_FLAG
+    {
+        enum : int
+        {
+            POW_W = 1, POW_M = 2, POW_S = 4, HIGH = 8, MIDDLE = 16, LOW = 32, BACK = 64, UKI = 128, KIRI = 256,
+            BUTT = 512, TATA = 1024, TATAB = 2048, GRAZE = 4096, RANGE = 8192, SPCANCEL = 16384, SONIC = 32768,
+            OFFSET = 65536, NOFFSET = 131072, BLAST = 262144, SHOT = 524288, CANCEL = 1048576, JCANCEL = 2097152,
+            ALWAYJCANCEL = 4194304, NBACK = 8388608, DMGREV = 16777216, BLOW = 33554432, OIUCHI = 67108864,
+            BCANCEL = 134217728, KIRI2 = 268435456, ALWAYCANCEL = 536870912, SNAKE = 1073741824,
+        };
+    };
+    struct ATK_FLAG2
+    {
+        enum : int
+        {
+            GOLDRUSH = 1, NODAMAGEACT = 2, FORCEADDEFF = 4, FORCESTIFFGAP = 8, CALCFORCEADDEFF = 16,
+            NOTICECANCEL = 32, OIUCHICHECK = 64,
+        };
+    };
+    struct DMG_FLAG
+    {
+        enum : int
+        {
+            POW_W = 1, POW_M = 2, POW_S = 4, HIGH = 8, MIDDLE = 16, LOW = 32, BACK = 64, UKI = 128, KIRI = 256,
+            BUTT = 512, TATA = 1024, TATAB = 2048, GRAZE = 4096, SONIC = 8192, DMGREV = 16384, REFLECT = 32768,
+            KIRI2 = 65536, DMGFLOORUKI = 131072, FOIUCHI = 1048576, NBACK = 2097152, SNAKE = 4194304,
+            SNAKE_STEP1 = 8388608, SNAKE_STEP2 = 16777216,
+        };
+    };
+    // What an action change keeps of the progress word, and what initialisation clears of m_Flag.
+    static constexpr int PRGFLAG_ACTCHANGE_KEEP = static_cast<int>(0xE2DD8FE7u);
+    static constexpr int FLAG_INIT_CLEAR = 0x42B;
+    static constexpr int ACTFLAG_BUSY = 0x27FE0;
+
+    // The puppet parts of a character, indexing its part arrays.
+    struct eMOTGFXTYPE
+    {
+        enum : int
+        {
+            NONE = -1, BODY = 0, HEAD, ACCES1, ACCES2, WEAPON_L, WEAPON_R, WEAPON_L2, WEAPON_R2, WEAPON_WAIST_L,
+            WEAPON_WAIST_R, EXCEED, DST_WEAPON_L, DST_WEAPON_R, NUM
+        };
+    };
+    static constexpr int MOTGFX_NUM = eMOTGFXTYPE::NUM;
+    enum class eHEADANIMTYPE : int
+    {
+        NONE = 0,
+        DEFAULT = 1,
+        ATTACK = 2,
+        DAMAGE = 3,
+    };
+    enum class eMOTGFXFLAGTYPE : int
+    {
+        NORMAL = 0, DOUBLE, TYPE1, TYPE2, TYPE3, TYPE4, TYPE5, TYPE6, TYPE7, TYPE8
+    };
+    enum class eWEAPONHANDTYPE : int
+    {
+        NONE = 0,
+        LEFT = 1,
+        RIGHT = 2,
+    };
+    enum class eFUNCPADTYPE : int
+    {
+        NONE = 0,
+        TGTMOVE = 1,
+    };
+    enum class eENDCONTENTRET : int
+    {
+        NORMAL = 0, BACKZ = 1, FLOAT = 2, BOSS = 3, FIX = 4
+    };
+    enum class eVOICEID : int
+    {
+        ATK_W1 = 0, ATK_W2, ATK_W3, ATK_M1, ATK_M2, ATK_M3, ATK_S1, ATK_S2, ATK_S3, DMG_W1, DMG_W2, DMG_S1,
+        DMG_S2, JUMP, DOWN, WAKEUP, EXCEED, EXCEED2, EXCEEDATK, EXDESTROYATTACK
+    };
+
+    struct sAttackResultDesc; // one resolved hit, defined with attack results
+    // Per-action attack bonus from learned skills.
+    class CSkillAddActParam
+    {
+    public:
+        int m_EquipType = 0;
+        eACT m_ActNo = eACT::NONE;
+        int m_Atk = 0;
+        int m_Tec = 0;
+    };
+    // A sphere on a node of one of the character's parts (body, damage and attack lists).
+    class CCollision
+    {
+    public:
+        int m_MotGfxType = eMOTGFXTYPE::BODY;
+        int m_NodeIdx = -1;
+        float m_Radius = 0.0f;
+        glm::vec3 m_Offset{0.0f};
+        glm::vec3 m_OldPos{0.0f};
+        glm::vec3 m_Pos{0.0f};
+        unsigned int m_HitAttackId = 0;
+        bool m_bEnable = true;
+    };
+
+    // Class-wide values.
+    static constexpr unsigned int ATTACKIDTBL_NUM = 16;
+    static constexpr int AIATTACKCHARA_MAX = 5;
+    static constexpr float HEADANIMDEFAULTTIME = 300.0f;
     static constexpr float SP_MAX = 1000.0f;
+    static constexpr int ADD_SP_MAX = 25;
+    static constexpr float FOOT_OFFSET = 1.35f;
+    static constexpr const char* NODE_MOVE = "move";
+    static constexpr const char* NODE_Y = "y";
+    static constexpr const char* NODE_HEAD = "head";
+    static constexpr const char* NODE_BODY = "body";
+    static constexpr const char* NODE_HIP = "hip";
+    static constexpr const char* NODE_NECK = "neck";
+    static constexpr const char* NODE_L_HAND = "l_hand";
+    static constexpr const char* NODE_R_HAND = "r_hand";
+    static constexpr const char* NODE_R_THIGHT = "r_thight";
+    static constexpr const char* NODE_L_THIGHT = "l_thight";
+    static constexpr const char* NODE_L_LEG = "l_leg";
+    static constexpr const char* NODE_R_LEG = "r_leg";
+    static constexpr const char* NODE_L_FOOT = "l_foot";
+    static constexpr const char* NODE_R_FOOT = "r_foot";
+    static constexpr const char* NODE_LWEAPON = "l_weapon";
+    static constexpr const char* NODE_RWEAPON = "r_weapon";
+    static constexpr const char* NODE_LWAISTWEAPON = "l_waistweapon";
+    static constexpr const char* NODE_RWAISTWEAPON = "r_waistweapon";
+    static constexpr const char* NODE_HEADACSE1 = "headacse1";
+    static constexpr const char* NODE_HEADACSE2 = "headacse2";
+    static constexpr const char* NODE_EXCEED = "exceed";
+    static constexpr const char* SHADOW_NAME = "Blob Shadow Projector";
 
-    // Live characters that finished set-up, in registration order. A character leaves it when destroyed.
+    // The registry of live, set-up characters, in registration (after set-up: m_Id) order.
     static std::vector<CChara*> m_ObjectList;
+    static unsigned int m_UniqueIdBase;
+    static unsigned int m_AttackIdBase;
+    static unsigned int m_ActionIdBase;
+    static bool ms_bControl;
+    static bool ms_bAdsorbItem;
+    static bool ms_bAI;
+    static bool ms_bUpdate;
+    static bool ms_bMainUpdate;
+    static bool ms_DebugPrint, ms_DebugCountTblPrint, ms_DebugColl;
+    static bool ms_EventColl;
+    static std::array<engine::WeakRef<CChara>, AIATTACKCHARA_MAX> ms_AIAttackChara;
+    static float m_CrtCameraWaitTime;
 
-    int m_Id = 100;
-    bool m_bActive = false;
-    eCONTROLMODE m_ControlMode = AI;
-    CCharaData m_Param;
+    // Identity and registry.
+    int m_Id = 0;
+    unsigned int m_UniqueId = 0;
+    unsigned int m_ActionId = 0;
+    int m_No = 0;
+    eOBJTYPE m_ObjectType = eOBJTYPE::NONE;
+    std::array<unsigned int, ATTACKIDTBL_NUM> m_AttackIdTbl{};
+    unsigned int m_AttackIdTblOfs = 0;
+    bool m_bActive = true;
+    glm::vec3 m_DefaultArrangementPos{0.0f};
+    glm::vec3 m_DefaultArrangementRot{0.0f};
+    int m_DefaultArrangementPosWarpStep = 0;
+
+    // Model parts, voice, shadow.
+    std::array<engine::WeakRef<CMotGfx2>, MOTGFX_NUM> m_MotGfx{};
+    std::array<int, MOTGFX_NUM> m_MotGfxDefaultShader{};
+    std::array<int, MOTGFX_NUM> m_MotGfxReqId{};
+    engine::WeakRef<CCharaVoiceData> m_VoiceData;
+    int m_RenderQueueRev = 0;
+    engine::WeakRef<engine::Component> m_Shadow; // the shadow follower on the shadow child, or none
+    int m_NodeHipIdx = -1;
+    bool m_bOldMotGfxForceUpdate = false;
+    bool m_bPartsMade = false; // the part arrays exist (set when the object is created)
+
+    // Parameters.
+    int m_TmpLv = 1;
     CCharaParamData m_BaseParam;
-    // The skill record or none; without one every skill query answers false.
+    // The character's own record, or the game data's player record (m_ParamOwn then stays empty).
+    CCharaData* m_ParamRef = nullptr;
+    CCharaData m_Param;
     CSkillData* m_SkillData = nullptr;
+
+    // Set-up step and control.
+    eSTEP m_Step = eSTEP::INIT;
+    eCONTROLMODE m_ControlMode = AI;
+    eFUNCPADTYPE m_FuncPadType = eFUNCPADTYPE::NONE;
+    glm::vec3 m_TargetPos{0.0f};
+    bool m_TargetMoveNotRunStart = false;
+
+    // Action state.
+    eACT m_ActNo = eACT::KAMAE;
+    eACT m_ActNoOld = eACT::NONE;
+    eACT m_LastActNo = eACT::NONE;
+    eACT m_ActNoReq = eACT::NONE;
+    eACT m_ActTakeOnRev = eACT::NONE;
+    eACT m_DefaultAct = eACT::KAMAE;
+    int m_ActStep = 0;
+    unsigned int m_PrevActionId = 0;
+    unsigned int m_TakeOnActionId = 0;
+    eHEADANIMTYPE m_HeadAnimType = eHEADANIMTYPE::NONE;
+    eHEADANIMTYPE m_OldHeadAnimType = eHEADANIMTYPE::NONE;
+    float m_HeadAnimDefaultCounter = 0.0f;
+    eACT m_ThrowActReq = eACT::NONE;
+    eACT m_ThrowDmgActReq = eACT::NONE;
+    eACT m_AtkDmgActRev = eACT::NONE;
+    eACT m_AtkTDmgActRev = eACT::NONE;
+    int m_AtkHitEftRev = -1;
+    unsigned int m_LastAtkUniqueId = 0;
+    unsigned int m_LastDmgUniqueId = 0;
+    unsigned int m_LastDestroyAttackActionId = 0;
+    int m_DestroyAttackTargetId = 0;
+
+    // Flag words and scratch values.
+    int m_Flag = 0;
+    int m_ActFlag = 0;
     int m_PrgFlag = 0;
+    int m_NotFlag = 0;
+    int m_AtkFlag = 0;
+    int m_AtkFlag2 = 0;
+    int m_DmgFlag = 0;
+    int m_TmpVal = 0;
+    float m_TmpFVal = 0.0f;
+
+    // Skill-derived values.
+    int m_SkillAddHp = 0, m_SkillAddDef = 0, m_SkillAddLuc = 0, m_SkillAddMin = 0;
+    int m_SkillGroundJumpNum = 0, m_SkillFloatJumpNum = 0, m_SkillAutoRecoverLv = 0, m_SkillGutsLv = 0;
+    int m_SkillAcssBoostNum = 0, m_SkillBoostMax = 0;
+    std::vector<CSkillAddActParam> m_SkillAddActList;
+
+    // Life, gauge, super armour.
+    int m_Life = 0;
+    int m_AddLife = 0;
+    int m_JointAddLife = 0;
     float m_Sp = 0.0f;
+    int m_SuperArmMaxDmg = 0;
+    int m_SuperArmNowDmg = 0;
+    float m_SuperArmCounter = 0.0f;
+    float m_RespawnTime = 0.0f;
+    int m_DestroyAttack = 0;
 
-    CChara() = default;
-    CChara(const CChara&) = delete;
+    // Weapon and current attack.
+    int m_WeaponAtk = 0, m_WeaponTec = 0, m_WeaponElement = 0, m_WeaponAddEff = 0;
+    int m_SkillAddAtk = 0, m_SkillAddTec = 0;
+    float m_AtkPowRate = 0.0f, m_TecPowRate = 0.0f;
+    std::array<int, 2> m_RWeaponBulletMax{}, m_RWeaponBulletNum{}, m_LWeaponBulletMax{}, m_LWeaponBulletNum{};
+    std::array<float, 2> m_RWeaponCollTime{}, m_RWeaponCollTimeMax{}, m_LWeaponCollTime{}, m_LWeaponCollTimeMax{};
+    bool m_bUsedBulletAttack = false;
+    int m_AtkDir = 0;
+    float m_AtkAngle = 0.0f;
+    float m_AtkHitRev = 1.0f;
+    float m_AtkStiffGap = 0.0f;
+    std::array<float, 5> m_ScripteFTmp{};
+    std::array<int, 5> m_ScripteTmp{};
+    int m_DmgAddKeyframeTimeIndex = -1;
+    float m_DmgAddKeyframeTime = 0.0f;
+
+    // Hit counters.
+    float m_Hit = 0.0f;
+    float m_HitResetCounter = 0.0f;
+    int m_FHit = 0, m_FShotHitCount = 0, m_DmgHit = 0, m_DmgFHit = 0, m_DualSwordHit = 0, m_DualGunHit = 0;
+
+    // Combos and commands (filled by the command tables).
+    eACT m_ComboActNo = eACT::NONE;
+    eACT m_CommandActNo = eACT::NONE;
+    float m_CommandKeepTime = 0.0f;
+
+    // Collision sphere lists.
+    std::vector<CCollision> m_BodyCollision, m_DamageCollision, m_AttackCollision;
+
+    // Movement.
+    float m_XSpd = 0, m_XAcc = 0, m_YSpd = 0, m_YAcc = 0, m_ZSpd = 0, m_ZAcc = 0, m_DSpd = 0, m_DAcc = 0,
+          m_BSpd = 0, m_BAcc = 0;
+    float m_FallSamePosTime = 0.0f;
+    float m_FloatDirXSpd = 0.0f;
+    float m_FitDist = 0.5f;
+    engine::WeakRef<engine::GameObject> m_FloorTransform;
+
+    // Behaviour switches.
+    bool m_bAI = true;
+    bool m_bCharaColl = true;
+    bool m_bTakeOn = true;
+    bool m_bBoss = false;
+    bool m_bDirBodyExtrustion = false;
+    bool m_bBackDraw = false;
+    bool m_bDeadNotDestory = false;
+    bool m_bRide = false;
+    bool m_bMissionTarget = false;
+    bool m_bEventChara = false;
+    bool m_bNotGetDown = false;
+    int m_DestroyOnNotFlag = -1;
+    float m_RePopTime = 0.0f;
+    float m_RePopTimeMax = 0.0f;
+    bool m_bNotZFix = false;
+    bool m_bBack = false;
+    bool m_bForceNumCount = false;
+    bool m_bNotCharacterController = false;
+    bool m_bShurikenOff = false;
+
+    // Positions and roll.
+    glm::vec3 m_OldPos{0.0f};
+    glm::vec3 m_OldTakeOnCheckPos{0.0f};
+    float m_RollZ = 0.0f;
+    float m_DefaultRollZ = 0.0f;
+    float m_TargetRollZ = 0.0f;
+
+    // Hit-stop and invincibility; a rev value becomes the timer at the end of the last phase.
+    float m_Sleep = 0, m_SleepRev = 0, m_Muteki = 0, m_MutekiRev = 0, m_ShotMuteki = 0, m_ShotMutekiRev = 0;
+
+    // Torch-light rates.
+    float m_TorchLightRate = 0.0f;
+    bool m_TorchLigthRateEnabel = false;
+    float m_TorchLightHeadRate = 0.0f;
+    bool m_TorchLigthHeadRateEnabel = false;
+
+    // Animation, action timing.
+    std::string m_CurrentAnimName;
+    int m_TouchMovType = -1;
+    glm::vec3 m_TouchMoveTarget{0.0f};
+    float m_ActionTime = 0.0f;
+    float m_AttackTime = -9999, m_AttackTimeEnd = -9999, m_AttackTime2 = -9999, m_AttackTimeEnd2 = -9999;
+    unsigned int m_AttackId = 0;
+    unsigned int m_AttackSnakeUniqueId = 0;
+    int m_AttackSnakeNodeIdx = -1;
+
+    // Field contacts, learning, HUD links.
+    int m_TouchTreasureBoxId = -1, m_TouchCystalBreakBoxId = -1, m_TouchSwitchId = -1;
+    bool m_bCheckLearn = false;
+    engine::WeakRef<engine::GameObject> m_EnemyGauge, m_EnemyGaugeOffScreen;
+    int m_NameChangeCodeIdx = -1;
+
+    // Hair chains, pad.
+    std::array<int, 2> m_HairChainNumTbl{};
+    sPAD m_Pad;
+    int m_ControlType = 0;
+
+    // Damage memory.
+    float m_PrevDmgCounter = 0.0f;
+    float m_OverKill = 0.0f;
+    int m_EventNo = -1;
+
+    // The action table: every state has an entry; a state without a body refuses.
+    std::array<DelegateAction, ACT_NUM> m_ActionDelegateTbl{};
+
+    // Colours of the parts (0.5 neutral).
+    std::array<glm::vec4, MOTGFX_NUM> m_BaseColorArray{};
+
+    // AI.
+    bool m_bActiveRange = false;
+    float m_ActiveRangeRadius = 0.0f;
+    glm::vec3 m_ActiveRangeOffset{0.0f};
+    float m_AIActiveRange = 0.0f;
+    eAITYPE m_AIType = eAITYPE::TYPE1;
+
+    static const std::array<std::array<const char*, 6>, 3> ms_HairNameArray;
+
+    CChara();
+    CChara(const CChara& other);
     ~CChara() override;
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<CChara>(*this); }
 
-    void AddObjectList();
-    void RemoveObjectList();
+    // Engine callbacks.
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    int ExecutionOrder() const override;
 
-    // The first active character under pad control, or null.
+    // The character's record: the game data's player record for a pad character, else its own.
+    CCharaData& Param() { return m_ParamRef ? *m_ParamRef : m_Param; }
+    const CCharaData& Param() const { return m_ParamRef ? *m_ParamRef : m_Param; }
+
+    // Flag words (each returns the word's new value; a test returns word AND f).
+    int setFLG(int f) { return m_Flag = f; }
+    int orFLG(int f) { return m_Flag |= f; }
+    int andFLG(int f) { return m_Flag &= f; }
+    int xorFLG(int f) { return m_Flag ^= f; }
+    int clrFLG(int f) { return m_Flag &= ~f; }
+    int tstFLG(int f) const { return m_Flag & f; }
+    int setACTFLG(int f) { return m_ActFlag = f; }
+    int orACTFLG(int f) { return m_ActFlag |= f; }
+    int andACTFLG(int f) { return m_ActFlag &= f; }
+    int xorACTFLG(int f) { return m_ActFlag ^= f; }
+    int clrACTFLG(int f) { return m_ActFlag &= ~f; }
+    int tstACTFLG(int f) const { return m_ActFlag & f; }
+    int orPRGFLG(int f) { return m_PrgFlag |= f; }
+    int andPRGFLG(int f) { return m_PrgFlag &= f; }
+    int xorPRGFLG(int f) { return m_PrgFlag ^= f; }
+    int clrPRGFLG(int f) { return m_PrgFlag &= ~f; }
+    int tstPRGFLG(int f) const { return m_PrgFlag & f; }
+    int orNOTFLG(int f) { return m_NotFlag |= f; }
+    int andNOTFLG(int f) { return m_NotFlag &= f; }
+    int xorNOTFLG(int f) { return m_NotFlag ^= f; }
+    int clrNOTFLG(int f) { return m_NotFlag &= ~f; }
+    int tstNOTFLG(int f) const { return m_NotFlag & f; }
+    int setATKFLG(int f) { return m_AtkFlag = f; }
+    int orATKFLG(int f) { return m_AtkFlag |= f; }
+    int andATKFLG(int f) { return m_AtkFlag &= f; }
+    int xorATKFLG(int f) { return m_AtkFlag ^= f; }
+    int clrATKFLG(int f) { return m_AtkFlag &= ~f; }
+    int tstATKFLG(int f) const { return m_AtkFlag & f; }
+    int setATKFLG2(int f) { return m_AtkFlag2 = f; }
+    int orATKFLG2(int f) { return m_AtkFlag2 |= f; }
+    int andATKFLG2(int f) { return m_AtkFlag2 &= f; }
+    int xorATKFLG2(int f) { return m_AtkFlag2 ^= f; }
+    int clrATKFLG2(int f) { return m_AtkFlag2 &= ~f; }
+    int tstATKFLG2(int f) const { return m_AtkFlag2 & f; }
+    int orDMGFLG(int f) { return m_DmgFlag |= f; }
+    int andDMGFLG(int f) { return m_DmgFlag &= f; }
+    int xorDMGFLG(int f) { return m_DmgFlag ^= f; }
+    int clrDMGFLG(int f) { return m_DmgFlag &= ~f; }
+    int tstDMGFLG(int f) const { return m_DmgFlag & f; }
+
+    // Identities and counters.
+    static unsigned int GetUniqueId();
+    static unsigned int GetAttackId();
+    static unsigned int GetActionId();
+    static unsigned int GetTmpActionId();
+    bool SetAttackId(unsigned int attackId);
+    bool IsAttackId(unsigned int attackId) const;
+    void ResetAttackId();
+    const std::string& GetCode() const { return m_BaseParam.m_Code; }
+    bool IsActive() const { return m_bActive; }
+
+    // Registry and queries (first match in registry order).
+    static void AddObjectList(CChara* obj, eOBJTYPE type);
+    static void RemoveObjectList(CChara* obj);
+    void DestroyObject();
     static CChara* GetControlChara();
+    static CChara* GetObjectFromId(int id);
+    static CChara* GetObjectFromUniqueId(unsigned int uniqueId);
+    static unsigned int GetLastDestroyAttackActionIdFormUniqueId(unsigned int uniqueId);
+    static CChara* GetNotActiveCharaFromCode(const std::string& code);
+    static CChara* GetNearChara(int no, const glm::vec3& pos);
+    static CChara* GetNearChara(const CChara* chara, bool bFront, bool bCheckSameNo);
+    static CChara* GetNearNeverSeenChara(const CChara* chara, float& dist);
+    static float GetNearCharaDistance(int no, const glm::vec3& pos, bool checkAI);
+    static float GetFarCharaDistance(int no, const glm::vec3& pos);
+    static float GetFarCharaDistanceX(int no, const glm::vec3& pos, bool bVersus, glm::vec3& retPos);
+    static bool IsBossChara();
+    static void SetTmpVal(int no, int flag);
+
+    // Switches.
+    static void EnableUpdate() { ms_bUpdate = true; }
+    static void DisableUpdate() { ms_bUpdate = false; }
+    static void EnableMainUpdate() { ms_bMainUpdate = true; }
+    static void DisableMainUpdate() { ms_bMainUpdate = false; }
+    static void OnAdsorbItem() { ms_bAdsorbItem = true; }
+    static void OffAdsorbItem() { ms_bAdsorbItem = false; }
+    static void OnControl();
+    static void OffControl();
+    // Back to the values of a fresh start (tests, and the end of a run).
+    static void ResetStatics();
+
+    // Activation and shadow.
+    void SetActive(bool flag);
+    void SetShadow(bool flag);
+    engine::Transform* GetShadowTransform() const;
+    bool IsShadowEnable() const;
+    static void UnloadAvatorScene(const std::string& code);
+    std::string GetVoiceName() const;
+    glm::vec3 GetPos() const;
+    void SetPos(const glm::vec3& pos);
+
+    // Set-up steps and phases.
+    void UpdateChara();
+    void InitParam();
+    void InitChara();
+    void InitOhter();
+    bool PreProc();
+    void MainProc();
+    void MoveProc();
+    void PostProc0();
+    void PostProc1();
+    void PostProc2();
+    void ActionPostMain();
+    void UpdateCondition();
+    void UpdateRespawnTime();
+    void InitPad();
+
+    // Action table and dispatch.
+    void SetupDelegateActionTbl();
+    void ActionMain();
+    eACT CheckAction();
+    void UpdateAction();
+    void UpdateActionScripte();
+    eACT CheckPostAction();
+    void ActNoReq(eACT act);
+    void NextAction(eACT actno);
+    bool DefaultAction(const std::string& animName);
+    void AddActStep(int add) { m_ActStep += add; }
+    bool IsActionTime(float time) const { return time <= m_ActionTime; }
+    void ResetAttackParam();
+    bool IsDestroyAttack() const;
+    bool IsDead() const;
+    bool IsDamageAction() const;
+    bool IsSquad() const { return m_ControlMode == AI && m_AIType == eAITYPE::SQUAD; }
+    // The body of a state that has none: refuses, so the dispatch falls back to KAMAE.
+    bool ActNoBody() { return false; }
+
+    // Avatar and model set-up.
+    bool IsHuman() const;
+    void AvatarLoadReqAll();
+    void AvatarLoadReq(int type, int equipId, const char* constrainBone);
+    bool UpdateSetupAvatarMotGfx(bool rebind);
+    bool SetupBodyAvatarMotGfx(bool rebind);
+    bool SetupAvatarMotGfx(int type, const char* constrainBone, bool bAnim, bool bBind);
+    void BindAvatarMotGfx(int type, const char* constrainBone);
+    void SetupHeadVisibility();
+    bool IsSetupAvatarMotGfx() const;
+    void SetupMotion(CCharaData::eEQUIPWEAPONTYPE type);
+    static void MAN_WeaponScaleDelegateNodeUpdateCallback(CChara* chara, CMotGfx2* mg, int idx);
+    static void WOMAN_WeaponScaleDelegateNodeUpdateCallback(CChara* chara, CMotGfx2* mg, int idx);
+    static const char* GetHairNodeName(int no, int idx);
+    void ResetWeapon();
+    void EnableNodeVisibility();
+    void ChangeDefaultWeapon();
+    void InitMotGfx();
+    void VoiceDataReq();
+    bool UpdateSetupVoice();
+    CMotGfx2* MotGfx(int type) const;
+    CMotGfx2* Body() const { return MotGfx(eMOTGFXTYPE::BODY); }
+
+    // Animation playback.
+    void PlayAnim(int id, const std::string& animName, float rate, float startFrame, bool bUpdateMtx);
+    void PlayAnim(const std::string& animName, float rate, float startFrame) { PlayAnim(0, animName, rate, startFrame, true); }
+    void PlayAnimNotBaseMtxUpdate(const std::string& animName, float rate, float startFrame)
+    {
+        PlayAnim(0, animName, rate, startFrame, false);
+    }
+    void PlayMotGfxAnim(int motgfxType, const std::string& animName, float rate, float startFrame, bool bLoop);
+    void PlayHeadAnim(const std::string& animName, float rate, float startFrame, bool bLoop)
+    {
+        PlayMotGfxAnim(eMOTGFXTYPE::HEAD, animName, rate, startFrame, bLoop);
+    }
+    void PlayExceedAnim(const std::string& animName, float rate, float startFrame)
+    {
+        PlayMotGfxAnim(eMOTGFXTYPE::EXCEED, animName, rate, startFrame, false);
+    }
+    bool IsAnimEnd(int id) const;
+    void SetHeadAnim(eHEADANIMTYPE type, bool bForce);
+    void UpdateHeadAnim();
+    bool IsEnableAnimationEntry(int id) const;
+    void SetAnimSpeed(float) {}
+    void UpdateMotGfx1();
+    void UpdateMotGfx2();
+    float CalcBackRate() const;
+    bool IsNotEventCharaWarp() const { return m_DefaultArrangementPosWarpStep == 1; }
+    void SetWeaponDefaultAnim();
+
+    // Passes of the other character systems, called by the phases and the manager's pipeline.
+    void MakePad();
+    void UpdateNotEventChara();
+    void UpdateCommand();
+    void UpdateCombo();
+    void ClearCommand();
+    void DestroyAttackExec();
+    void ThrowExec();
+    eACT CheckAttack();
+    eACT CheckUkemi();
+    eACT CheckJump();
+    eACT CheckKamae();
+    eACT CheckRespawn();
+    eACT CheckDamage();
+    eACT CheckTakeOn();
+    eACT CheckTakeOff();
+    void UpdateTakeOn();
+    void BodyExec();
+    void UpdateAttackTime();
+    void UpdateAttackCollision();
+    void CalcDamageNodePos();
+    void ClearAttackCollision() { m_AttackCollision.clear(); }
+    static void ShotVsShotExec();
+    void AttackExec();
+    void ShotExec();
+    void BreakPartsAttackExec();
+    void UpdateAddEffect();
+    void UpdateFieldDamage();
+    void UpdateLife();
+    void UpdateBulletCollTime(int, bool);
+    void UpdateDelayEffect();
+    void UpdateLvUp();
+    void UpdatePhysics();
+    void UpdatePhysicsMotGfx();
+    void PhysicsInit(bool bInit);
+    void InitLife(bool bAlive);
+    void SetDefaultCharacterControllerSetting();
+    void UpdateColor();
+    void UpdateKabeClip();
+    void ClearAddEffSleep();
+    bool IsAddEffFreeze() const { return false; }
+    void ClearAIAttackChara();
+    void ClearTouchId();
+    void AddExp(int exp);
+    void IncCountTbl(CCharaData::eCOUNTLIST no);
+    void AddLife(int add);
+
+    // Existing stat queries.
     int GetExceedType() const;
     bool IsValidSkillType(CSkillParamData::eTYPE type) const;
     bool IsExceedMove() const;
     // Weapon mastery: both values times 1 + 0.065 lv in single precision, truncated toward zero.
     static void _CalcSkillWeaponMasteryLevel(int lv, int& atk, int& tec);
+
+    // Virtual operations, in slot order.
+    virtual void Setup() {}
+    virtual void RenderGUI() {}
+    virtual void SetAnimIdFilter(eMOTGFXFLAGTYPE type);
+    virtual bool IsDamageCheck() { return true; }
+    virtual int GetTotalHp();
+    virtual void OnDestroyCallback() {}
+    virtual void InitCharaCallbackBefore() {}
+    virtual void InitCharaCallback() {}
+    virtual void DestoryCallback(CChara*) {}
+    virtual void UpdateLifeCallback() {}
+    virtual void UpdateJointLifeCallback() {}
+    virtual void SetAttackResultDamageCallBack(const sAttackResultDesc& desc, CChara* chara, CChara* tChara, const glm::vec3& hitPos)
+    {
+        (void)desc, (void)chara, (void)tChara, (void)hitPos;
+    }
+    virtual void CheckDamageCallback() {}
+    virtual void UpdateActionScripteCallback() {}
+    virtual void PostProc2Callback() {}
+    virtual void UpdateMtxAfterCallback() {}
+    virtual void UpdateMoveCallback(const glm::vec3&) {}
+    virtual void UpdateActionCallback() {}
+    virtual const char* GetAddEffectAttachNode() { return nullptr; }
+    virtual glm::vec3 GetAddEffectStringPos();
+    virtual int GetCannonBase1Idex() { return 0; }
+    virtual int GetCannonBase2Idex() { return 0; }
+    virtual int AICalcBetweenCharaNum(CChara*) { return 0; }
+    virtual void SetupAtkOperator() {}
+    virtual eENDCONTENTRET GetEndContentStartAct(eACT& act)
+    {
+        act = eACT::EVENT7;
+        return eENDCONTENTRET::BACKZ;
+    }
+    virtual bool IsEndContentForceTakeOn() { return true; }
+#define X(name) virtual bool name();
+#define W(name) virtual bool name();
+#define K(name) virtual bool name();
+#include "chara/CCharaActList.h"
+#undef X
+#undef W
+#undef K
+    virtual void SetupCommboCommand() {}
+    virtual void SetupCommand() {}
+    virtual glm::vec3 GetTorchLightFliterHeadPos();
+    virtual void UpdateAnySpd() {}
+    virtual int GetAIWaitTime(int, int) { return 0; }
+    virtual bool IsEsc(float, const glm::vec3&) { return false; }
+    virtual void PadRideOnJump() {}
+    virtual bool UpdateAIAction() { return false; }
+
+protected:
+    // The MAIN step: the frame phases of the character's own update.
+    void UpdateMainStep();
+    // This frame's move, summed by the speed channels.
+    glm::vec3 tmpUpdateSpd{0.0f};
 };

@@ -1,7 +1,65 @@
 #include "chara/RegisterCharaComponents.h"
 
+#include "anim/CMotGfx2.h"
+#include "anim/CMotGfxData.h"
 #include "chara/CChara.h"
+#include "chara/CCharaManager.h"
+#include "chara/CCharaRequest.h"
+#include "chara/CCharaShadow.h"
+#include "chara/CCharaVoiceData.h"
+#include "chara/actions/CChara_Human001.h"
+#include "chara/CFieldCharaStandIn.h"
 #include "core/CVirtualJoystick.h"
+#include "engine/scene/ComponentRegistry.h"
+
+#include <nlohmann/json.hpp>
+
+namespace
+{
+// The template values a character's model scene sets; the constructor gives the rest.
+template <class T>
+std::unique_ptr<engine::Component> CharaFromFields(const nlohmann::json& j, std::string& error)
+{
+    auto c = std::make_unique<T>();
+    try
+    {
+        if (j.contains("boss"))
+            c->m_bBoss = j["boss"].get<bool>();
+        if (j.contains("backDraw"))
+            c->m_bBackDraw = j["backDraw"].get<bool>();
+        if (j.contains("rePopTimeMax"))
+            c->m_RePopTimeMax = j["rePopTimeMax"].get<float>();
+    }
+    catch (const nlohmann::json::exception& e)
+    {
+        error = std::string("CChara: ") + e.what();
+        return nullptr;
+    }
+    return c;
+}
+
+// The puppet of a model or part scene: "data" the node asset, "anim" the animation asset (none:
+// the node asset's own banks).
+std::unique_ptr<engine::Component> PuppetFromFields(const nlohmann::json& j, std::string& error)
+{
+    if (!j.contains("data") || !j["data"].is_string())
+    {
+        error = "CMotGfx2: data must name a puppet file";
+        return nullptr;
+    }
+    std::shared_ptr<CMotGfxData> data = CMotGfxData::Load(j["data"].get<std::string>(), &error);
+    if (!data)
+        return nullptr;
+    std::shared_ptr<CMotGfxData> anim;
+    if (j.contains("anim"))
+    {
+        anim = CMotGfxData::Load(j["anim"].get<std::string>(), &error);
+        if (!anim)
+            return nullptr;
+    }
+    return std::make_unique<CMotGfx2>(std::move(data), std::move(anim));
+}
+} // namespace
 
 void RegisterCharaComponents()
 {
@@ -15,4 +73,25 @@ void RegisterCharaComponents()
         out.m_bExceedMove = c->IsExceedMove();
         return true;
     };
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register("CMotGfx2", &PuppetFromFields);
+    ComponentRegistry::Register("CChara", &CharaFromFields<CChara>);
+    ComponentRegistry::Register("CChara_Human001", &CharaFromFields<CChara_Human001>);
+    ComponentRegistry::Register("CCharaManager", &CCharaManager::FromSceneFields);
+    ComponentRegistry::Register("CCharaRequest", &CCharaRequest::FromSceneFields);
+    ComponentRegistry::Register<CCharaShadow>("CCharaShadow");
+    ComponentRegistry::Register<CCharaShadowZAbs>("CCharaShadowZAbs");
+    ComponentRegistry::Register("CCharaVoiceData", [](const nlohmann::json& j, std::string& error) {
+        auto v = std::make_unique<CCharaVoiceData>();
+        if (j.contains("voices") && !j["voices"].is_array())
+        {
+            error = "CCharaVoiceData: voices must be a list of clip names";
+            return std::unique_ptr<engine::Component>();
+        }
+        if (j.contains("voices"))
+            for (const auto& n : j["voices"])
+                v->m_VoiceData.push_back(n.get<std::string>());
+        return std::unique_ptr<engine::Component>(std::move(v));
+    });
+    ComponentRegistry::Register("CFieldCharaStandIn", &CFieldCharaStandIn::FromSceneFields);
 }

@@ -16,7 +16,7 @@ game_library(anim DEPS game_core)
 # The play layer: its folders may use one another; each names those it uses.
 # stage/: trails sample puppet nodes; the blur by distance reads the controlled character.
 game_library(stage DEPS game_core game_anim game_chara)
-game_library(chara DEPS game_core)
+game_library(chara DEPS game_core game_anim game_stage game_mission game_hud)
 game_library(mission DEPS game_core)
 game_library(enemies DEPS game_chara)
 game_library(bosses DEPS game_chara)

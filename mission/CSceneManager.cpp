@@ -2,6 +2,9 @@
 
 #include "core/CGameManager.h"
 #include "core/libdef.h"
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
 
 void CSceneManager::InitScene()
 {
@@ -23,4 +26,56 @@ void CSceneManager::Update()
 {
     lib::libdef::m_bNextGetDeltaTimeCountNormal = lib::libdef::m_bNextGetDeltaTimeCountNormalPrev;
     lib::libdef::m_bNextGetDeltaTimeCountNormalPrev = false;
+}
+
+bool CSceneManager::IsActive()
+{
+    const CSceneManager* sm = GetInstance();
+    return sm && sm->m_bField && !sm->m_bEvent;
+}
+
+bool CSceneManager::IsEvent()
+{
+    const CSceneManager* sm = GetInstance();
+    return sm && sm->m_bEvent;
+}
+
+bool CSceneManager::IsFieldLockCollision()
+{
+    const CSceneManager* sm = GetInstance();
+    return sm && (sm->m_LockWallL != -1 || sm->m_LockWallR != -1);
+}
+
+bool CSceneManager::IsPlayedEvent(const std::string& id)
+{
+    const CSceneManager* sm = GetInstance();
+    return sm && std::find(sm->m_PlayedEventList.begin(), sm->m_PlayedEventList.end(), id) != sm->m_PlayedEventList.end();
+}
+
+int CSceneManager::GetMissionId()
+{
+    const CSceneManager* sm = GetInstance();
+    return sm ? sm->m_MissionId : 0;
+}
+
+CMissionParamData::eTYPE CSceneManager::GetMissionType()
+{
+    const CSceneManager* sm = GetInstance();
+    return sm ? sm->m_MissionType : CMissionParamData::NONE;
+}
+
+void CSceneManager::SetEnablePause(bool enable)
+{
+    if (CSceneManager* sm = GetInstance())
+        sm->m_bEnablePause = enable;
+}
+
+void CSceneManager::SetParentFieldChara(engine::GameObject* obj)
+{
+    const CSceneManager* sm = GetInstance();
+    if (!obj || !sm || !sm->m_bField)
+        return;
+    if (engine::GameObject* field = engine::GameObject::Find(sm->m_FieldName))
+        if (engine::Transform* chara = field->GetTransform().Find("chara"))
+            obj->GetTransform().SetParent(chara, true);
 }

@@ -1,6 +1,16 @@
 #pragma once
 
 #include "core/Singleton.h"
+#include "core/data/CMissionParam.h"
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class GameObject;
+}
 
 // Runs a mission: set-up, fields, characters, events and its end. Lives on "SceneManager" under the
 // game manager.
@@ -18,5 +28,28 @@ public:
     // Moves the one-frame tick flag before anything else reads the time counts this frame.
     int ExecutionOrder() const override { return -950; }
 
+    // What the character core reads of the mission flow; without a scene manager these answer as
+    // outside a mission (no field, no event, no lock, mission 0).
+    static bool IsActive();
+    static bool IsEvent();
+    static bool IsFieldLockCollision();
+    static bool IsPlayedEvent(const std::string& id);
+    static int GetMissionId();
+    static CMissionParamData::eTYPE GetMissionType();
+    static void SetEnablePause(bool enable);
+    static void SetMissionSummaryOpenDelayTime() {}
+    // Parents obj under the current field's child "chara"; nothing without a field.
+    static void SetParentFieldChara(engine::GameObject* obj);
+
     int m_MissionId = 0;
+    CMissionParamData::eTYPE m_MissionType = CMissionParamData::NONE;
+    bool m_bField = false;
+    std::string m_FieldName;
+    bool m_bEnablePause = false;
+    bool m_bEvent = false;
+    int m_LockWallL = -1;
+    int m_LockWallR = -1;
+    glm::vec3 m_LockAreaMin{0.0f};
+    glm::vec3 m_LockAreaMax{0.0f};
+    std::vector<std::string> m_PlayedEventList;
 };

@@ -53,8 +53,10 @@ TEST(Chara, RegistryAndQueries)
         CChara ai;
         CChara player;
         player.m_ControlMode = CChara::PAD;
-        ai.AddObjectList();
-        player.AddObjectList();
+        ai.m_bActive = false;
+        player.m_bActive = false;
+        CChara::AddObjectList(&ai, CChara::eOBJTYPE::CHARA);
+        CChara::AddObjectList(&player, CChara::eOBJTYPE::CHARA);
         EXPECT_EQ(CChara::GetControlChara(), nullptr);  // not active yet
         player.m_bActive = true;
         EXPECT_EQ(CChara::GetControlChara(), &player);
@@ -78,7 +80,7 @@ TEST(Chara, RegistryAndQueries)
         player.m_Sp = 500.0f;
         EXPECT_TRUE(player.IsExceedMove());
         player.m_Sp = 0.0f;
-        player.m_PrgFlag = CChara::EXCEED2;
+        player.m_PrgFlag = CChara::PRG_FLAG::EXCEED2;
         EXPECT_TRUE(player.IsExceedMove());
     }
     EXPECT_TRUE(CChara::m_ObjectList.empty());  // destroyed characters leave the registry

@@ -244,7 +244,7 @@ TEST_F(VirtualJoystickTest, TypesShowTheirControlsAndStartClean)
     CChara* c = go->AddComponent<CChara>();
     c->m_bActive = true;
     c->m_ControlMode = CChara::PAD;
-    c->AddObjectList();
+    CChara::AddObjectList(c, CChara::eOBJTYPE::CHARA);
     m_Vj->SetType(CVirtualJoystick::GAMEPAD);
     EXPECT_FALSE(Shown("ExceedButton"));
     EXPECT_FALSE(Shown("ReflectButton"));
@@ -257,7 +257,7 @@ TEST_F(VirtualJoystickTest, TypesShowTheirControlsAndStartClean)
     EXPECT_TRUE(Find("base/ExceedButton/Exceed2")->IsActiveSelf());
     m_Vj->SetType(CVirtualJoystick::GAMEPAD);
     EXPECT_FALSE(m_Vj->IsExceed());
-    c->RemoveObjectList();
+    CChara::RemoveObjectList(c);
 
     // a type change releases whatever was held and puts every button to rest
     engine::Input::TouchDown(1, ButtonCentre("Fire1Button"));

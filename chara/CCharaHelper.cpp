@@ -1,0 +1,188 @@
+#include "chara/CCharaHelper.h"
+
+#include "anim/CMotGfx2.h"
+#include "core/libdef.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace
+{
+CChara* Find(int id)
+{
+    return CChara::GetObjectFromId(id);
+}
+} // namespace
+
+void CCharaHelper::ActNoReq(int id, CChara::eACT act)
+{
+    if (CChara* c = Find(id))
+        c->ActNoReq(act);
+}
+
+void CCharaHelper::SetPos(int id, const glm::vec3& pos)
+{
+    CChara* c = Find(id);
+    if (!c)
+        return;
+    c->SetPos(pos);
+    c->m_OldPos = pos;
+    c->PhysicsInit(true);
+    c->ResetWeapon();
+}
+
+glm::vec3 CCharaHelper::GetPos(int id)
+{
+    const CChara* c = Find(id);
+    return c ? c->GetPos() : glm::vec3(0.0f);
+}
+
+void CCharaHelper::SetRoll(int id, float roll)
+{
+    // Facing about y under the character's gravity roll.
+    if (CChara* c = Find(id))
+        c->GetTransform()->SetRotation(engine::Transform::EulerToQuat(glm::vec3(0.0f, roll, c->m_RollZ)));
+}
+
+void CCharaHelper::SetActive(int id, bool enable)
+{
+    CChara* c = Find(id);
+    if (!c)
+        return;
+    if (!enable)
+        c->SetActive(false);
+    else if (!c->m_bActive)
+    {
+        c->SetActive(true);
+        c->UpdateChara();
+    }
+}
+
+bool CCharaHelper::GetActive(int id)
+{
+    const CChara* c = Find(id);
+    return c && c->m_bActive;
+}
+
+void CCharaHelper::InitPad(int id)
+{
+    if (CChara* c = Find(id))
+        c->InitPad();
+}
+
+void CCharaHelper::SetLayer(int id, int layer)
+{
+    CChara* c = Find(id);
+    if (!c)
+        return;
+    c->GetGameObject()->SetLayer(layer);
+    for (engine::Transform* child : c->GetTransform()->GetChildren())
+        child->GetGameObject()->SetLayer(layer);
+}
+
+void CCharaHelper::SetAI(int id, bool enable)
+{
+    if (CChara* c = Find(id))
+        c->m_bAI = enable;
+}
+
+void CCharaHelper::SetCharaColl(int id, bool enable)
+{
+    if (CChara* c = Find(id))
+        c->m_bCharaColl = enable; // the capsule's collider follows with the character controller
+}
+
+void CCharaHelper::ForceTakOn(int id)
+{
+    // Snapping onto the floor below arrives with floor detection.
+    if (CChara* c = Find(id))
+        c->clrPRGFLG(CChara::PRG_FLAG::FLOAT);
+}
+
+void CCharaHelper::ForceFloat(int id)
+{
+    if (CChara* c = Find(id))
+    {
+        c->clrPRGFLG(CChara::PRG_FLAG::TAKEONREV | CChara::PRG_FLAG::COLLIDERTAKEON);
+        c->orPRGFLG(CChara::PRG_FLAG::FLOAT);
+    }
+}
+
+void CCharaHelper::SetDefaultKamae(int id, glm::vec3 pos, float roll, bool bFloat)
+{
+    if (CChara* c = Find(id))
+    {
+        if (lib::libdef::IsDelta(c->m_RollZ, 180.0f))
+            pos.y += 3.5f;
+        c->m_XSpd = 0.0f;
+        c->m_XAcc = 0.0f;
+    }
+    SetPos(id, pos);
+    SetRoll(id, roll);
+    if (bFloat)
+    {
+        ForceFloat(id);
+        ActNoReq(id, CChara::eACT::FALL);
+    }
+    else
+    {
+        ForceTakOn(id);
+        ActNoReq(id, CChara::eACT::KAMAE);
+    }
+}
+
+bool CCharaHelper::IsMove(int id)
+{
+    const CChara* c = Find(id);
+    return c && c->m_FuncPadType != CChara::eFUNCPADTYPE::NONE;
+}
+
+bool CCharaHelper::IsFloat(int id)
+{
+    const CChara* c = Find(id);
+    return c && (c->tstACTFLG(CChara::ACT_FLAG::FLOAT) || c->tstPRGFLG(CChara::PRG_FLAG::FLOAT));
+}
+
+void CCharaHelper::SetTargetPos(int id, const glm::vec3& pos)
+{
+    if (CChara* c = Find(id))
+        c->m_TargetPos = pos;
+}
+
+void CCharaHelper::SetBaseColor(int id, int type, const glm::vec4& color)
+{
+    CChara* c = Find(id);
+    if (c && type >= 0 && type < CChara::MOTGFX_NUM)
+        c->m_BaseColorArray[type] = color;
+}
+
+void CCharaHelper::SetTorchLightRate(int id, float rate)
+{
+    if (CChara* c = Find(id))
+        c->m_TorchLightRate = rate;
+}
+
+bool CCharaHelper::IsSetupAvatarMotGfx(int id)
+{
+    const CChara* c = Find(id);
+    return c && c->IsSetupAvatarMotGfx();
+}
+
+void CCharaHelper::SetRenderQueueRev(int id, int queue)
+{
+    if (CChara* c = Find(id))
+        c->m_RenderQueueRev = queue;
+}
+
+void CCharaHelper::SetDefaultEnemyName(int id)
+{
+    // The enemy gauge takes the name again once gauges exist.
+    if (CChara* c = Find(id))
+        c->m_NameChangeCodeIdx = -1;
+}
+
+void CCharaHelper::SetMotGfxViewClip(int id, bool bViewClip)
+{
+    if (CChara* c = Find(id))
+        if (CMotGfx2* body = c->Body())
+            body->SetViewClip(bViewClip);
+}

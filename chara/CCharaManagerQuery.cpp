@@ -1,0 +1,181 @@
+// Queries over the live characters and the housekeeping of field changes and the mission's end.
+#include "chara/CCharaManager.h"
+
+#include "anim/CMotGfx2.h"
+#include "chara/CChara.h"
+#include "core/libdef.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "mission/CSceneManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using NOT = CChara::NOT_FLAG;
+
+bool Counted(const CChara* c, int no)
+{
+    return c->IsActive() && c->m_ObjectType == CChara::eOBJTYPE::CHARA && (no == -1 || c->m_No == no) &&
+           !c->tstNOTFLG(NOT::AREANUM) && (c->m_bForceNumCount || !c->m_bBack);
+}
+
+float AngleDeg(const glm::vec3& a, const glm::vec3& b)
+{
+    const float la = glm::length(a), lb = glm::length(b);
+    if (la == 0.0f || lb == 0.0f)
+        return 0.0f;
+    return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)) * 57.29578f;
+}
+} // namespace
+
+// For the death bookkeeping, which counts the last of a kind without including the manager.
+int CCharaManager_GetAreaNum(int no, const std::string& code)
+{
+    return CCharaManager::GetAreaNum(no, &code);
+}
+
+int CCharaManager::GetNum(int no)
+{
+    return static_cast<int>(std::count_if(CChara::m_ObjectList.begin(), CChara::m_ObjectList.end(),
+                                          [no](const CChara* c) { return Counted(c, no); }));
+}
+
+int CCharaManager::GetAreaNum(int no, const std::string* code)
+{
+    const CSceneManager* sm = CSceneManager::GetInstance();
+    const bool lock = CSceneManager::IsFieldLockCollision();
+    int n = 0;
+    for (const CChara* c : CChara::m_ObjectList)
+    {
+        if (!Counted(c, no) || (code && c->m_BaseParam.m_Code != *code) || !(c->m_bEventChara || c->m_bMissionTarget))
+            continue;
+        if (lock && sm)
+        {
+            const float x = c->GetPos().x;
+            if (x < sm->m_LockAreaMin.x || x > sm->m_LockAreaMax.x)
+                continue;
+        }
+        ++n;
+    }
+    return n;
+}
+
+CChara* CCharaManager::FindCharaResCode(const std::string& code)
+{
+    for (CChara* c : CChara::m_ObjectList)
+        if (c->m_ObjectType == CChara::eOBJTYPE::CHARA && c->m_BaseParam.m_ResCode == code)
+            return c;
+    return nullptr;
+}
+
+CChara* CCharaManager::GetNearCharaFromDistRange(CChara* chara, float dist, float angle, float& result,
+                                                 const DelegateGetNearCharaFromDistRange& filter)
+{
+    if (!chara)
+        return nullptr;
+    return GetNearCharaFromDistRange(chara->m_No, chara->GetTransform(), dist, angle, result, filter);
+}
+
+CChara* CCharaManager::GetNearCharaFromDistRange(int ignoreNo, const engine::Transform* trans, float dist, float angle,
+                                                 float& result, const DelegateGetNearCharaFromDistRange& filter)
+{
+    if (!trans)
+        return nullptr;
+    const glm::vec3 origin = trans->GetPosition();
+    std::vector<CChara*> list;
+    for (CChara* c : CChara::m_ObjectList)
+    {
+        const CMotGfx2* body = c->Body();
+        if (!c->IsActive() || c->m_ObjectType != CChara::eOBJTYPE::CHARA || c->m_No == ignoreNo || c->m_bBack ||
+            !body || !body->GetDraw() || (filter && !filter(c)) || c->IsSquad())
+            continue;
+        const glm::vec3 d = c->GetPos() - origin;
+        c->m_TmpFVal = d.x * d.x + d.y * d.y;
+        list.push_back(c);
+    }
+    // Keys less than 0.001 apart are one key; a stable sort keeps such ties in registry order.
+    std::stable_sort(list.begin(), list.end(), [](const CChara* a, const CChara* b) {
+        return std::trunc(a->m_TmpFVal * 1000.0f) < std::trunc(b->m_TmpFVal * 1000.0f);
+    });
+    const glm::vec3 right = trans->GetRight();
+    for (CChara* c : list)
+    {
+        const glm::vec3 d = c->GetPos() - origin;
+        if (!(glm::dot(d, d) < dist * dist))
+            continue;
+        const float a2 = AngleDeg(d, right);
+        if (angle == 0.0f || a2 < angle)
+        {
+            result = a2;
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+bool CCharaManager::GetSSEnemyDist(float& retDist)
+{
+    retDist = 999999.9f * 999999.9f;
+    const CChara* player = CChara::GetControlChara();
+    if (!player)
+        return false;
+    bool found = false;
+    for (const CChara* c : CChara::m_ObjectList)
+        if (c->IsActive() && c->m_ObjectType == CChara::eOBJTYPE::CHARA && c->m_BaseParam.m_SSEnemy > 0)
+        {
+            retDist = std::min(retDist, glm::length(c->GetPos() - player->GetPos()));
+            found = true;
+        }
+    return found;
+}
+
+void CCharaManager::InitFieldParam()
+{
+    for (CChara* c : CChara::m_ObjectList)
+        if (c->m_ObjectType == CChara::eOBJTYPE::CHARA)
+            c->ClearTouchId();
+}
+
+void CCharaManager::SetupFieldChange()
+{
+    for (CChara* c : CChara::m_ObjectList)
+    {
+        c->m_OldTakeOnCheckPos = glm::vec3(9999.0f);
+        if (c->Param().m_EquipWeaponType == CCharaData::eEQUIPWEAPONTYPE::SHURIKEN)
+        {
+            c->m_bShurikenOff = false;
+            if (CMotGfx2* body = c->Body())
+                body->SetNodeVisibilityFromName(CChara::NODE_RWEAPON, true, false);
+        }
+    }
+}
+
+void CCharaManager::ClearFloorTransformFormTransfrom(const engine::GameObject* ts)
+{
+    for (CChara* c : CChara::m_ObjectList)
+        if (!ts || c->m_FloorTransform.Get() == ts)
+            c->m_FloorTransform.Reset();
+}
+
+int CCharaManager::GetListIdx(const CChara* chara)
+{
+    int idx = 0;
+    for (const CChara* c : CChara::m_ObjectList)
+    {
+        if (!c->IsEnabled())
+            continue;
+        if (c == chara)
+            return idx;
+        ++idx;
+    }
+    return -1;
+}
+
+void CCharaManager::DeleteCharaAll()
+{
+    while (!CChara::m_ObjectList.empty())
+        CChara::m_ObjectList.front()->DestroyObject();
+    CChara::m_CrtCameraWaitTime = 0.0f;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+class CChara;
+namespace engine
+{
+class GameObject;
+}
+
+// The in-game indicator manager. This first version gives the character core its calls; the
+// indicators themselves arrive with the HUD.
+class CGIndScreenManager
+{
+public:
+    enum class eINDID : int
+    {
+        ENEMYGUAGE = 0,
+        ENEMYGUAGE_OFFSCREEN = 2,
+        EXCLAMATION = 3,
+    };
+    // An object from an indicator template; null while there are no templates.
+    static engine::GameObject* Create(eINDID, const glm::vec3&) { return nullptr; }
+    // Destroys one gauge bound to chara and answers false; true when none is left.
+    static bool DestoryGauge(const CChara*) { return true; }
+    static void CreateNum(const glm::vec3&, int) {}
+};

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "anim/CMotGfx2.h"
+#include "anim/CMotGfxData.h"
+#include "anim/CMotGfxManager.h"
+#include "chara/CChara.h"
+#include "chara/CCharaAvatarScenes.h"
+#include "chara/CCharaManager.h"
+#include "chara/RegisterCharaComponents.h"
+#include "core/data/TestGame.h"
+#include "core/libdef.h"
+#include "engine/platform/Content.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "mission/CSceneLoader.h"
+#include "mission/CSceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+// A world with the built-in tables, the scene loader, the puppet manager and the character
+// manager (with both motion sets), running frames of exactly one tick.
+class CharaTest : public ::testing::Test
+{
+protected:
+    CharaTest()
+    {
+        engine::Content::SetRoot(GAME_CONTENT_DIR);
+        RegisterCharaComponents();
+        CChara::ResetStatics();
+        CCharaAvatarScenes::Clear();
+        CCharaManager::m_IsSetupAllCharaTbl.clear();
+        m_World.CreateScene("test");
+        engine::GameObject::Create("CMotGfxManager")->AddComponent<CMotGfxManager>();
+        engine::GameObject::Create("SceneLoader")->AddComponent<CSceneLoader>();
+        m_SceneManager = engine::GameObject::Create("SceneManager")->AddComponent<CSceneManager>();
+        nlohmann::json fields;
+        for (const char* key : {"human000", "human001"})
+            for (int i = 0; i < CCharaManager::MOTION_NUM; ++i)
+                fields[key].push_back(std::string("puppets/chara/human_") + (key[7] == '0' ? "m" : "w") +
+                                      "_motion.json");
+        std::string error;
+        auto manager = CCharaManager::FromSceneFields(fields, error);
+        EXPECT_TRUE(manager) << error;
+        m_Manager = static_cast<CCharaManager*>(engine::GameObject::Create("CharaManager")->AddComponent(std::move(manager)));
+    }
+    ~CharaTest() override
+    {
+        CChara::ResetStatics();
+        CCharaAvatarScenes::Clear();
+    }
+
+    void Frame(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            m_World.Step(lib::libdef::TICK_DIVISOR);
+    }
+
+    // A character object named code (a character-table code) with a component of type T.
+    template <class T = CChara>
+    T* Make(const std::string& code, glm::vec3 pos = glm::vec3(0.0f), int id = 100, int no = 1)
+    {
+        engine::GameObject* go = engine::GameObject::Create(code);
+        go->GetTransform().SetPosition(pos);
+        T* c = go->AddComponent<T>();
+        c->m_Id = id;
+        c->m_No = no;
+        return c;
+    }
+
+    // A test enemy as its model scene makes it: the character and its own body puppet.
+    template <class T = CChara>
+    T* MakeEnemy(glm::vec3 pos = glm::vec3(0.0f), int id = 200)
+    {
+        m_World.BeginBatch();
+        T* c = Make<T>("enemy001", pos, id, 1);
+        std::string error;
+        c->GetGameObject()->template AddComponent<CMotGfx2>(CMotGfxData::Load("puppets/chara/enemy001.json", &error));
+        m_World.EndBatch();
+        return c;
+    }
+
+    // A character registered at once, without the set-up steps (queries and registry tests).
+    CChara* Registered(glm::vec3 pos, int id, int no)
+    {
+        CChara* c = Make<CChara>("enemy001", pos, id, no);
+        c->m_Step = CChara::eSTEP::MAIN;
+        CChara::AddObjectList(c, CChara::eOBJTYPE::CHARA);
+        return c;
+    }
+
+    static void Live()
+    {
+        CChara::EnableUpdate();
+        CChara::EnableMainUpdate();
+    }
+
+    CTestGame m_Game;
+    engine::World m_World;
+    CSceneManager* m_SceneManager = nullptr;
+    CCharaManager* m_Manager = nullptr;
+};

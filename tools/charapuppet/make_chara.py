@@ -1,0 +1,432 @@
+#!/usr/bin/env python3
+"""Builds the cut-out character puppets of the built-in content: the humanoid body (two bodies,
+700 and 701), two heads, three head accessories, swords, guns, an exceed unit, the body motion
+sets with every clip the character core and the movement bodies play, the test enemy, the blob
+shadow and their shared texture.
+
+Writes content/puppets/chara/*.json and chara.png. Standard library only; run it again after a
+change and commit the output.
+
+Layout units are pixels, x right, y down; a figure is about 300 pixels tall (1.7 world units).
+Every node a part is bound to is an empty slot in the body; the parts are drawn there.
+"""
+import json
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "..", "content", "puppets", "chara")
+TEX = "puppets/chara/chara.png"
+TEX_W, TEX_H = 512, 512
+
+# ---------------------------------------------------------------- texture regions
+# name: (w, h, fill rgb, rim rgb, pattern)
+REGIONS = {}
+PIXELS = [[(0, 0, 0, 0)] * TEX_W for _ in range(TEX_H)]
+_shelf = {"x": 0, "y": 0, "h": 0}
+
+
+def region(name, w, h, fill, rim=None, pattern=None):
+    """Packs a w x h region on the next shelf and paints it."""
+    s = _shelf
+    if s["x"] + w + 2 > TEX_W:
+        s["x"], s["y"], s["h"] = 0, s["y"] + s["h"] + 2, 0
+    x0, y0 = s["x"] + 1, s["y"] + 1
+    assert y0 + h < TEX_H, "texture full"
+    s["x"] += w + 2
+    s["h"] = max(s["h"], h)
+    rim = rim or tuple(max(0, c - 70) for c in fill)
+    for y in range(h):
+        for x in range(w):
+            edge = x < 2 or y < 2 or x >= w - 2 or y >= h - 2
+            c = rim if edge else fill
+            a = 255
+            if pattern == "ellipse":
+                dx, dy = (x + 0.5 - w / 2) / (w / 2), (y + 0.5 - h / 2) / (h / 2)
+                d = dx * dx + dy * dy
+                a = 0 if d > 1 else int(160 * (1 - d) + 40)
+                c = fill
+            elif pattern == "round":
+                dx, dy = (x + 0.5 - w / 2) / (w / 2), (y + 0.5 - h / 2) / (h / 2)
+                d = dx * dx + dy * dy
+                if d > 1:
+                    a = 0
+                elif d > 0.8:
+                    c = rim
+            PIXELS[y0 + y][x0 + x] = c + (a,)
+    REGIONS[name] = (x0, y0, w, h)
+    return name
+
+
+def paint(name, x, y, w, h, rgb):
+    """Paints a detail (eyes, a visor, a grip) inside a region, in region pixels."""
+    x0, y0, _, _ = REGIONS[name]
+    for yy in range(y, y + h):
+        for xx in range(x, x + w):
+            PIXELS[y0 + yy][x0 + xx] = rgb + (255,)
+
+
+def atlas(name, pivot):
+    x0, y0, w, h = REGIONS[name]
+    u0, v0, u1, v1 = x0 / TEX_W, y0 / TEX_H, (x0 + w) / TEX_W, (y0 + h) / TEX_H
+    return {"name": name, "size": [w, h], "uv": [[u0, v0], [u1, v0], [u0, v1], [u1, v1]], "pivot": pivot}
+
+
+def write_png(path):
+    raw = b"".join(b"\x00" + b"".join(struct.pack("4B", *px) for px in row) for row in PIXELS)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", TEX_W, TEX_H, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+# ---------------------------------------------------------------- puppets
+class Puppet:
+    def __init__(self):
+        self.nodes = []
+        self.atlases = {}
+        self.anims = []
+
+    def node(self, name, parent=None, pos=(0, 0), img=None, pivot=None, prw=0, kind=None, flag=None, tag=None):
+        """A node; img names a texture region, pivot places the quad's top-left from the node origin.
+        With tag, the atlas drops the region's "_tag" suffix: both bodies then share their atlas
+        names, so one motion set poses either body."""
+        n = {"type": kind or ("PRIM" if img else "NULL"), "name": name, "param": {"pos": [pos[0], pos[1], 0], "prw": prw}}
+        if parent:
+            n["parentName"] = parent
+        if img:
+            name_in_atlas = img[: -len(tag) - 1] if tag and img.endswith("_" + tag) else img
+            n["param"]["atlasName"] = name_in_atlas
+            w, h = REGIONS[img][2], REGIONS[img][3]
+            a = atlas(img, list(pivot if pivot is not None else (-w / 2, -h / 2)))
+            a["name"] = name_in_atlas
+            self.atlases[name_in_atlas] = a
+        if flag:
+            n["param"]["flag"] = flag
+        self.nodes.append(n)
+        return name
+
+    def layout(self, name):
+        return next(n for n in self.nodes if n["name"] == name)["param"]
+
+    def anim(self, name, length, tracks, loop_time=0):
+        """tracks: node -> [(time, (dx, dy), rot_z) ...]; each clip ends at `length` ticks exactly."""
+        headers = []
+        for node, keys in tracks.items():
+            base = self.layout(node)
+            kfs = []
+            for k in keys:
+                t, (dx, dy), rz = k[0], k[1], k[2]
+                ry = k[3] if len(k) > 3 else 0
+                p = {"pos": [dx, dy, 0], "rot": [0, ry, rz], "prw": base.get("prw", 0)}
+                if "atlasName" in base:
+                    p["atlasName"] = base["atlasName"]
+                if "flag" in base:
+                    p["flag"] = base["flag"]
+                kfs.append({"time": t, "param": p})
+            assert kfs[-1]["time"] <= length
+            headers.append({"nodeName": node, "keyframes": kfs})
+        # The root carries the clip's length (and a turn's yaw), so every clip has its real length.
+        if "move" in {n["name"] for n in self.nodes} and "move" not in tracks:
+            headers.append({"nodeName": "move", "keyframes": [
+                {"time": 0, "param": {"pos": [0, 0, 0], "prw": 0}},
+                {"time": length, "param": {"pos": [0, 0, 0], "prw": 0}}]})
+        self.anims.append({"name": name, "loopTime": loop_time, "headers": headers})
+
+    def save(self, fname, anims_only=False):
+        doc = {"form": "runtime"}
+        if not anims_only:
+            doc["nodes"] = self.nodes
+            doc["atlasBanks"] = [{"texture": TEX, "atlases": list(self.atlases.values())}]
+        doc["animations"] = self.anims
+        with open(os.path.join(OUT, fname), "w") as f:
+            json.dump(doc, f, indent=1)
+            f.write("\n")
+
+
+SKIN = (236, 196, 160)
+
+
+def paint_regions():
+    # Two uniforms: a blue field uniform and a red one for the woman's body.
+    for tag, cloth, trim in (("m", (70, 100, 170), (200, 200, 210)), ("w", (170, 60, 70), (230, 200, 120))):
+        dark = tuple(int(c * 0.7) for c in cloth)
+        region("torso_" + tag, 52, 100, cloth)
+        paint("torso_" + tag, 20, 10, 12, 80, trim)
+        region("hip_" + tag, 48, 30, dark)
+        region("hipplate_" + tag, 40, 16, trim)
+        region("uparm_" + tag, 18, 52, cloth)
+        region("uparm_b_" + tag, 18, 52, dark)
+        region("forearm_" + tag, 16, 48, SKIN)
+        region("forearm_b_" + tag, 16, 48, tuple(int(c * 0.8) for c in SKIN))
+        region("thigh_" + tag, 22, 66, dark)
+        region("thigh_b_" + tag, 22, 66, tuple(int(c * 0.75) for c in dark))
+        region("shin_" + tag, 20, 64, cloth)
+        region("shin_b_" + tag, 20, 64, dark)
+        region("boot_" + tag, 36, 16, (50, 40, 35))
+        region("boot_b_" + tag, 36, 16, (35, 28, 25))
+        for extra, w, h, col in (("shoulder", 22, 18, trim), ("belt", 52, 8, (60, 45, 30)), ("collar", 30, 10, trim),
+                                 ("pack", 20, 50, (90, 90, 80)), ("elbow", 12, 12, trim), ("knee", 14, 14, trim),
+                                 ("cuff", 16, 8, trim), ("toe", 10, 10, (30, 25, 20)), ("chest", 30, 24, trim)):
+            region(extra + "_" + tag, w, h, col)
+    region("neck", 16, 18, SKIN)
+    for tag, hair in (("300", (60, 40, 30)), ("301", (200, 150, 60))):
+        region("face_" + tag, 58, 62, SKIN, pattern="round")
+        paint("face_" + tag, 36, 24, 6, 8, (30, 30, 40))   # eye, facing right
+        paint("face_" + tag, 44, 44, 8, 3, (150, 80, 70))  # mouth
+        region("eye_att_" + tag, 10, 4, (30, 30, 40))
+        region("eye_dmg_" + tag, 10, 10, (220, 220, 230))
+        region("hair_" + tag, 64, 28, hair)
+        region("hairlock_" + tag, 14, 20, hair)
+    region("goggles", 40, 14, (200, 180, 40))
+    region("helmet", 72, 78, (120, 130, 140), pattern="round")
+    paint("helmet", 40, 30, 26, 12, (40, 200, 220))
+    region("mask", 30, 26, (230, 230, 230))
+    region("blade", 12, 112, (210, 215, 225))
+    region("hilt", 26, 8, (140, 110, 40))
+    region("katana", 8, 120, (230, 230, 240))
+    region("gun", 52, 18, (60, 60, 70))
+    paint("gun", 6, 12, 10, 6, (90, 70, 50))
+    region("gun2", 60, 22, (80, 90, 60))
+    region("exceed", 40, 60, (120, 220, 200))
+    # The test enemy: a crawler with a shell, an eye and four legs.
+    region("shell", 120, 70, (90, 150, 60), pattern="round")
+    region("eye", 20, 20, (240, 60, 40), pattern="round")
+    region("crawleg", 12, 56, (60, 100, 40))
+    region("shadow", 100, 24, (0, 0, 0), pattern="ellipse")
+
+
+# The body's draw priorities: back limbs (the character's left) behind the torso, front ones over it.
+BACK, MID, FRONT = 1, 4, 7
+
+
+def make_body(tag):
+    p = Puppet()
+    p.node("move")
+    p.node("y", "move")
+    p.node("hip", "y", (0, -142), "hip_" + tag, (-24, -12), MID, tag=tag)
+    p.node("hipplate", "hip", (10, 4), "hipplate_" + tag, (-20, -8), MID + 1, tag=tag)
+    p.node("body", "hip", (0, -6), "torso_" + tag, (-26, -100), MID, tag=tag)
+    p.node("chest", "body", (6, -80), "chest_" + tag, (-15, -4), MID + 1, tag=tag)
+    p.node("belt", "body", (0, -6), "belt_" + tag, (-26, -4), MID + 1, tag=tag)
+    p.node("collar", "body", (0, -100), "collar_" + tag, (-15, -4), MID + 1, tag=tag)
+    p.node("backpack", "body", (-30, -70), "pack_" + tag, (-10, 0), BACK - 1, tag=tag)
+    p.node("exceed", "body", (-30, -60))
+    p.node("neck", "body", (0, -98), "neck", (-8, -16), MID - 1, tag=tag)
+    p.node("head", "neck", (0, -12))
+    p.node("headacse1", "neck", (4, -44))
+    p.node("headacse2", "neck", (10, -30))
+    for side, x, prw, b in (("l", -12, BACK, "_b"), ("r", 14, FRONT, "")):
+        p.node(side + "_shoulder", "body", (x, -96), "shoulder_" + tag, (-11, -6), prw + 1, tag=tag)
+        p.node(side + "_arm", "body", (x, -92), "uparm" + b + "_" + tag, (-9, -4), prw, tag=tag)
+        p.node(side + "_elbow", side + "_arm", (0, 46), "elbow_" + tag, (-6, -6), prw + 1, tag=tag)
+        p.node(side + "_hand", side + "_arm", (0, 46), "forearm" + b + "_" + tag, (-8, -2), prw, tag=tag)
+        p.node(side + "_cuff", side + "_hand", (0, 6), "cuff_" + tag, (-8, -4), prw + 1, tag=tag)
+        p.node(side + "_weapon", side + "_hand", (0, 42))
+        p.node(side + "_thight", "hip", (x * 0.6, 8), "thigh" + b + "_" + tag, (-11, -4), prw - 1, tag=tag)
+        p.node(side + "_knee", side + "_thight", (2, 58), "knee_" + tag, (-7, -7), prw, tag=tag)
+        p.node(side + "_leg", side + "_thight", (0, 60), "shin" + b + "_" + tag, (-10, -2), prw - 1, tag=tag)
+        p.node(side + "_shin", side + "_leg", (0, 30))
+        p.node(side + "_foot", side + "_leg", (0, 58), "boot" + b + "_" + tag, (-12, -6), prw - 1, tag=tag)
+        p.node(side + "_toe", side + "_foot", (20, 0), "toe_" + tag, (0, -6), prw, tag=tag)
+        p.node(side + "_waistweapon", "hip", (x, 0))
+    assert len(p.nodes) == 40, len(p.nodes)
+    return p
+
+
+def limb_swing(amp, length, phase=0.0, steps=4):
+    """Keys of a swing of +-amp degrees over length ticks, ending where it began."""
+    import math
+    keys = []
+    for i in range(steps + 1):
+        t = round(length * i / steps, 3)
+        keys.append((t, (0, 0), round(amp * math.sin(2 * math.pi * (i / steps + phase)), 3)))
+    return keys
+
+
+def hold(length, rz=0.0, d=(0, 0)):
+    return [(0, d, rz), (length, d, rz)]
+
+
+def make_motion(body):
+    """Every clip of the motion set; all nodes keep their layout unless a track says otherwise."""
+    m = Puppet()
+    m.nodes = body.nodes  # the keyframes copy each node's layout settings
+    walk = lambda L, a: {"l_thight": limb_swing(a, L), "r_thight": limb_swing(a, L, 0.5),
+                         "l_arm": limb_swing(a * 0.8, L, 0.5), "r_arm": limb_swing(a * 0.8, L),
+                         "l_leg": limb_swing(a * 0.5, L, 0.25), "r_leg": limb_swing(a * 0.5, L, 0.75),
+                         "hip": [(0, (0, 0), 0), (L / 2, (0, -4), 0), (L, (0, 0), 0)]}
+    breathe = {"body": [(0, (0, 0), 0), (40, (0, -2), -1), (80, (0, 0), 0)],
+               "l_arm": [(0, (0, 0), 6), (40, (0, 0), 8), (80, (0, 0), 6)],
+               "r_arm": [(0, (0, 0), -6), (40, (0, 0), -8), (80, (0, 0), -6)],
+               "r_hand": hold(80, -20), "l_hand": hold(80, -15)}
+    m.anim("stand", 80, breathe)
+    m.anim("walk", 48, walk(48, 22))
+    m.anim("run_start", 10, {"body": hold(10, 10), **{k: v for k, v in walk(10, 18).items() if k != "hip"}})
+    m.anim("run", 32, {"body": hold(32, 12), **walk(32, 38)})
+    m.anim("run_end", 16, {"body": [(0, (0, 0), 10), (16, (0, 0), 0)], "l_thight": hold(16, 15), "r_thight": hold(16, -15)})
+    m.anim("dash", 24, {"body": hold(24, 20), **walk(24, 45)})
+    m.anim("dash_end", 20, {"body": [(0, (0, 0), 20), (20, (0, 0), 0)], "l_thight": hold(20, 25), "r_thight": hold(20, -25)})
+    m.anim("back", 48, {"body": hold(48, -6), **walk(48, -18)})
+    # The turn's root ends turned round: the next clip folds its yaw into the character.
+    m.anim("turn", 12, {"move": [(0, (0, 0), 0, 0), (12, (0, 0), 0, 180)], "body": [(0, (0, 0), 0), (6, (0, 0), -10), (12, (0, 0), 0)]})
+    crouch = {"hip": [(0, (0, 0), 0), (6, (0, 14), 0)], "l_thight": [(0, (0, 0), 0), (6, (0, 0), 40)],
+              "r_thight": [(0, (0, 0), 0), (6, (0, 0), 30)], "l_leg": [(0, (0, 0), 0), (6, (0, 0), -60)],
+              "r_leg": [(0, (0, 0), 0), (6, (0, 0), -50)]}
+    m.anim("jumpsit", 6, crouch)
+    m.anim("fjumpsit", 6, crouch)
+    tuck = {"l_thight": hold(24, 50), "r_thight": hold(24, 35), "l_leg": hold(24, -70), "r_leg": hold(24, -60),
+            "l_arm": hold(24, 40), "r_arm": hold(24, 30)}
+    m.anim("jump", 24, tuck)
+    m.anim("fjump", 24, {**tuck, "body": [(0, (0, 0), 0), (24, (0, 0), 360)]})
+    m.anim("fall", 30, {"l_arm": limb_swing(10, 30, 0, 2), "r_arm": limb_swing(10, 30, 0.5, 2),
+                        "l_thight": hold(30, 15), "r_thight": hold(30, -10)})
+    m.anim("takeon", 12, {"hip": [(0, (0, 16), 0), (12, (0, 0), 0)], "l_thight": [(0, (0, 0), 40), (12, (0, 0), 0)],
+                          "r_thight": [(0, (0, 0), 30), (12, (0, 0), 0)], "l_leg": [(0, (0, 0), -60), (12, (0, 0), 0)],
+                          "r_leg": [(0, (0, 0), -50), (12, (0, 0), 0)]})
+    m.anim("runfall", 20, {"body": hold(20, 15), "l_arm": hold(20, -40), "r_arm": hold(20, 50)})
+    m.anim("sliding", 30, {"hip": hold(30, 0, (0, 40)), "body": hold(30, -30), "r_thight": hold(30, 80), "l_thight": hold(30, 60)})
+    m.anim("boost", 8, {"body": hold(8, 25)})
+    m.anim("boost_1", 20, {"body": hold(20, 30), "l_arm": hold(20, -60), "r_arm": hold(20, -50)})
+    m.anim("backstep", 10, {"body": hold(10, -15)})
+    m.anim("backstep_1", 14, {"body": [(0, (0, 0), -15), (14, (0, 0), 0)]})
+    guard = {"r_arm": hold(16, -70), "r_hand": hold(16, -60), "l_arm": hold(16, -50)}
+    for name, L in (("guard", 8), ("guard_1", 16), ("guard_2", 10), ("guard_3", 12), ("shotguard", 8), ("shotguard_1", 16)):
+        m.anim(name, L, {k: [(0, (0, 0), v[0][2]), (L, (0, 0), v[0][2])] for k, v in guard.items()})
+    m.anim("reflect", 10, {"r_arm": [(0, (0, 0), 0), (10, (0, 0), -110)]})
+    m.anim("reflect_1", 18, {"r_arm": [(0, (0, 0), -110), (18, (0, 0), 0)]})
+    m.anim("weaponchange_start", 12, {"r_arm": [(0, (0, 0), 0), (12, (0, 0), 160)]})
+    m.anim("weaponchange_end", 12, {"r_arm": [(0, (0, 0), 160), (12, (0, 0), 0)]})
+    m.anim("attack1", 24, {"r_arm": [(0, (0, 0), 0), (6, (0, 0), 150), (14, (0, 0), -60), (24, (0, 0), 0)],
+                           "body": [(0, (0, 0), 0), (8, (0, 0), -10), (16, (0, 0), 12), (24, (0, 0), 0)]})
+    m.anim("damage", 20, {"body": [(0, (0, 0), 0), (4, (0, 0), -18), (20, (0, 0), 0)], "neck": [(0, (0, 0), 0), (4, (0, 0), -10), (20, (0, 0), 0)]})
+    m.anim("down", 40, {"hip": [(0, (0, 0), 0), (20, (0, 110), -90), (40, (0, 120), -90)]})
+    m.anim("wakeup", 30, {"hip": [(0, (0, 120), -90), (30, (0, 0), 0)]})
+    m.anim("dead", 60, {"hip": [(0, (0, 0), 0), (30, (0, 120), -90), (60, (0, 120), -90)]})
+    return m
+
+
+def make_head(tag):
+    p = Puppet()
+    p.node("head", None, (0, 0), "face_" + tag, (-29, -58), 5)
+    p.node("eye", "head", (10, -30))
+    p.node("hair", "head", (0, -50), "hair_" + tag, (-34, -10), 6)
+    if tag == "301":  # a ponytail of four links: a chain for the hair physics
+        p.node("hair_0", "hair", (-30, 4), "hairlock_" + tag, (-7, -4), 4)
+        p.node("hair_0_1", "hair_0", (-4, 16), "hairlock_" + tag, (-7, -4), 4)
+        p.node("hair_0_2", "hair_0_1", (-4, 16), "hairlock_" + tag, (-7, -4), 4)
+        p.node("hair_0_3", "hair_0_2", (-4, 16), "hairlock_" + tag, (-7, -4), 4)
+    p.node("eye_att", "eye", (0, 0))
+    p.node("eye_dmg", "eye", (0, 0))
+    p.anim("idol", 120, {"head": [(0, (0, 0), 0), (60, (0, 0), 2), (120, (0, 0), 0)]})
+    p.anim("attack", 40, {"head": [(0, (0, 0), -4), (40, (0, 0), -4)]})
+    p.anim("damage", 30, {"head": [(0, (0, 0), 8), (15, (0, 0), 10), (30, (0, 0), 8)]})
+    p.save("head_%s.json" % tag)
+
+
+def make_parts():
+    p = Puppet()
+    p.node("goggles", None, (0, 0), "goggles", (-14, -7), 7)
+    p.anim("default", 10, {"goggles": hold(10)})
+    p.save("acces_500.json")
+    p = Puppet()
+    p.node("helmet", None, (0, 0), "helmet", (-30, -52), 8)
+    p.anim("default", 10, {"helmet": hold(10)})
+    p.save("acces_803.json")
+    p = Puppet()
+    p.node("mask", None, (0, 0), "mask", (-10, -13), 8)
+    p.anim("default", 10, {"mask": hold(10)})
+    p.save("acces_812.json")
+    for code, img in (("sword_10000", "blade"), ("sword_10001", "katana")):
+        p = Puppet()
+        p.node("grip", None, (0, 0))
+        p.node("blade", "grip", (0, 0), img, (-REGIONS[img][2] / 2, -REGIONS[img][3] + 6), 8)
+        p.node("hilt", "grip", (0, 0), "hilt", (-13, -4), 9)
+        p.anim("stand", 60, {"grip": [(0, (0, 0), 80), (30, (0, 0), 84), (60, (0, 0), 80)]})
+        p.save(code + ".json")
+    for code, img in (("gun_10600", "gun"), ("gun_10601", "gun2")):
+        p = Puppet()
+        p.node("gun", None, (0, 0), img, (-8, -10), 8)
+        p.anim("stand", 60, {"gun": [(0, (0, 0), 60), (30, (0, 0), 62), (60, (0, 0), 60)]})
+        p.save(code + ".json")
+    p = Puppet()
+    p.node("unit", None, (0, 0), "exceed", (-20, -30), 0)
+    p.anim("default", 30, {"unit": [(0, (0, 0), 0), (30, (0, 0), 6)]})
+    p.save("exceed_13000.json")
+    p = Puppet()
+    p.node("blob", None, (0, 0), "shadow", (-50, -12), 0)
+    p.save("shadow.json")
+
+
+def make_enemy():
+    p = Puppet()
+    p.node("move")
+    p.node("y", "move")
+    p.node("hip", "y", (0, -60))
+    p.node("body", "hip", (0, 0), "shell", (-60, -40), 4)
+    p.node("head", "body", (40, -10), "eye", (-10, -10), 5)
+    for i, (x, prw) in enumerate(((-40, 2), (-15, 2), (15, 6), (40, 6))):
+        p.node("leg_%d" % i, "hip", (x, 10), "crawleg", (-6, -4), prw)
+    legs = {"leg_%d" % i: limb_swing(25, 40, i * 0.25) for i in range(4)}
+    p.anim("stand", 60, {"body": [(0, (0, 0), 0), (30, (0, -3), 0), (60, (0, 0), 0)]})
+    p.anim("walk", 40, legs)
+    p.anim("run", 24, {k: limb_swing(35, 24, i * 0.25) for i, k in enumerate(legs)})
+    p.anim("turn", 12, {"move": [(0, (0, 0), 0, 0), (12, (0, 0), 0, 180)]})
+    p.anim("damage", 20, {"body": [(0, (0, 0), 0), (4, (-6, 0), 10), (20, (0, 0), 0)]})
+    p.anim("dead", 40, {"hip": [(0, (0, 0), 0), (40, (0, 30), 180)]})
+    p.save("enemy001.json")
+
+
+SCENES = os.path.join(HERE, "..", "..", "content", "scenes")
+
+
+def save_scene(name, objects):
+    with open(os.path.join(SCENES, name + ".json"), "w") as f:
+        json.dump({"objects": objects}, f, indent=1)
+        f.write("\n")
+
+
+def shadow_child():
+    return {"name": "Blob Shadow Projector", "position": [0, 0.02, -0.01],
+            "components": [{"type": "CCharaShadow"}, {"type": "CMotGfx2", "data": "puppets/chara/shadow.json"}]}
+
+
+def make_scenes():
+    """Avatar-part scenes by equipment code, model scenes by resource code, voice banks, the field."""
+    for code in ("body_700", "body_701", "head_300", "head_301", "acces_500", "acces_803", "acces_812",
+                 "sword_10000", "sword_10001", "gun_10600", "gun_10601", "exceed_13000"):
+        save_scene(code, [{"name": code, "components": [{"type": "CMotGfx2", "data": "puppets/chara/%s.json" % code}]}])
+    for res in ("human000", "human001", "squad001"):
+        save_scene(res, [{"name": res, "components": [{"type": "CChara_Human001"}], "children": [shadow_child()]}])
+    save_scene("enemy001", [{"name": "enemy001", "components": [
+        {"type": "CChara"}, {"type": "CMotGfx2", "data": "puppets/chara/enemy001.json"}], "children": [shadow_child()]}])
+    voices = ["atk_w1", "atk_w2", "atk_w3", "atk_m1", "atk_m2", "atk_m3", "atk_s1", "atk_s2", "atk_s3", "dmg_w1",
+              "dmg_w2", "dmg_s1", "dmg_s2", "jump", "down", "wakeup", "exceed", "exceed2", "exceedatk",
+              "exdestroyattack"]
+    for bank in ("pl00_01", "pl01_01"):
+        save_scene(bank, [{"name": bank, "components": [
+            {"type": "CCharaVoiceData", "voices": [bank + "_" + v for v in voices]}]}])
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    paint_regions()
+    for tag, body_code in (("m", "body_700"), ("w", "body_701")):
+        body = make_body(tag)
+        body.save(body_code + ".json")
+        make_motion(body).save("human_%s_motion.json" % tag, anims_only=True)
+    for tag in ("300", "301"):
+        make_head(tag)
+    make_parts()
+    make_enemy()
+    write_png(os.path.join(OUT, "chara.png"))
+    make_scenes()
+
+
+if __name__ == "__main__":
+    main()

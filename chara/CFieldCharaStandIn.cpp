@@ -5,6 +5,7 @@
 #include "chara/CCharaManager.h"
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
+#include "engine/base/Log.h"
 #include "engine/scene/World.h"
 
 #include <nlohmann/json.hpp>
@@ -64,6 +65,8 @@ void CFieldCharaStandIn::Update()
             return;
         CChara::EnableMainUpdate();
         CChara::OnControl();
+        engine::Log::Info("field " + m_FieldName + ": " + std::to_string(CChara::m_ObjectList.size()) +
+                          " characters set up");
         m_Step = eSTEP::MAIN;
         return;
     case eSTEP::MAIN:

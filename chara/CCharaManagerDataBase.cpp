@@ -14,9 +14,14 @@
 
 namespace
 {
+// Outside a mission (a field opened on its own) there is no character manager: the markers then
+// load nothing, quietly.
 CCharaManager* Manager()
 {
-    return CCharaManager::GetInstance() ? CCharaManager::GetInstance() : CCharaManager::Instance();
+    if (CCharaManager* m = CCharaManager::GetInstance())
+        return m;
+    engine::World* world = engine::World::Current();
+    return world ? world->FindObjectOfType<CCharaManager>() : nullptr;
 }
 
 template <class T>

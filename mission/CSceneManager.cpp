@@ -75,7 +75,11 @@ void CSceneManager::SetParentFieldChara(engine::GameObject* obj)
     const CSceneManager* sm = GetInstance();
     if (!obj || !sm || !sm->m_bField)
         return;
-    if (engine::GameObject* field = engine::GameObject::Find(sm->m_FieldName))
+    // The field scene's root object "field" (or one named like the field) holds "chara".
+    engine::GameObject* field = engine::GameObject::Find("field");
+    if (!field)
+        field = engine::GameObject::Find(sm->m_FieldName);
+    if (field)
         if (engine::Transform* chara = field->GetTransform().Find("chara"))
             obj->GetTransform().SetParent(chara, true);
 }

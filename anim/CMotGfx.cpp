@@ -246,13 +246,10 @@ void CMotGfx::CalcPrimCount(int& primCnt, int& triCnt)
                 text = &a->m_String;
                 shadow = (a->m_Flag & CASCIINodeOption::SHADOW) != 0;
             }
-            int n = std::max(*buff, static_cast<int>(engine::Utf8ToUtf16(*text).size()));
+            const int n = std::max(*buff, static_cast<int>(engine::Utf8ToUtf16(*text).size()));
             if (*buff == 0)
                 *buff = n;
-            if (shadow)
-                n *= 2;
-            primCnt += 4 * n;
-            triCnt += 6 * n;
+            CountTextPrims(n, shadow, primCnt, triCnt);
         }
         else
         {
@@ -419,17 +416,6 @@ void CMotGfx::SetNodeOverrider(int idx, CMotGfx* mg, const std::string& atlasNam
     m_NodeOverrider[idx].m_AtlasName = atlasName;
 }
 
-void CMotGfx::SetNodeCallback(int idx, CMotGfx* mg, int flag)
-{
-    if (idx < 0 || idx >= static_cast<int>(m_NodeOverrider.size()) || idx >= GetNodeNum() ||
-        RefuseCallbackLoop(idx, mg))
-        return;
-    m_NodeOverrider[idx].m_MotGfx = mg;
-    m_NodeOverrider[idx].m_Flag = flag;
-    m_NodeList[idx]->m_Type = eNODETYPE::CALLBACK;
-    m_bCallbackUsed = true;
-}
-
 void CMotGfx::NodeUpdateCallbackAlloc()
 {
     if (m_NodeUpdateCallback.empty())
@@ -442,28 +428,24 @@ void CMotGfx::SetNodeUpdateCallback(int idx, DelegateNodeUpdateCallback func)
         m_NodeUpdateCallback[idx] = std::move(func);
 }
 
+void CMotGfx::SetNodeCallback(int idx, CMotGfx* mg, int flag)
+{
+    BindCallbackNode(*this, idx, mg, flag, [&] { return RefuseCallbackLoop(idx, mg); });
+}
+
+void CMotGfx::SetNodeType(int idx, eNODETYPE type)
+{
+    m_NodeList[idx]->m_Type = type;
+}
+
 void CMotGfx::NodeUserDrawCallbackAlloc()
 {
-    if (m_NodeUserDrawCallback.empty())
-    {
-        m_NodeUserDrawCallback.assign(m_NodeList.size(), nullptr);
-        m_NodeUserDrawCallbackParam.assign(m_NodeList.size(), 0);
-    }
+    AllocUserDrawCallbacks(m_NodeUserDrawCallback);
 }
 
 void CMotGfx::SetNodeUserDrawCallback(int idx, DelegateUserDrawCallback func, int param)
 {
-    if (idx < 0 || idx >= static_cast<int>(m_NodeUserDrawCallback.size()) || idx >= GetNodeNum())
-        return;
-    m_NodeList[idx]->m_Type = eNODETYPE::USERDRAW;
-    m_NodeUserDrawCallback[idx] = std::move(func);
-    m_NodeUserDrawCallbackParam[idx] = param;
-}
-
-void CMotGfx::UpdateFrame()
-{
-    UpdateAnimation();
-    UpdateMtx();
+    SetUserDrawCallback(m_NodeUserDrawCallback, idx, std::move(func), param);
 }
 
 void CMotGfx::SetupGIndSetting(bool bEnable)

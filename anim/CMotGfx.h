@@ -15,12 +15,6 @@
 #include <string_view>
 #include <vector>
 
-namespace engine
-{
-class Mesh;
-class Material;
-class Texture;
-} // namespace engine
 class CMotGfxData;
 
 // The editable puppet: it owns its nodes, options, atlas banks and animation banks, so menus,
@@ -318,7 +312,6 @@ public:
     void SetNodeUpdateCallback(int idx, DelegateNodeUpdateCallback func);
     void NodeUserDrawCallbackAlloc();
     void SetNodeUserDrawCallback(int idx, DelegateUserDrawCallback func, int param);
-    void UpdateFrame();
     void SetupGIndSetting(bool bEnable);
     void SetMeshRender(bool b) { m_bMeshRender = b; }
     void SetManagerDraw(bool b) { m_bManagerDraw = b; }
@@ -345,7 +338,6 @@ public:
     float _GetCurrentAnimationMaxTime(const CAnimationBnk* anim) const;
     void SetAnimationTime(int id, float time);
     float GetAnimationTime(int id) const;
-    void UpdateAnimation();
     void SetAddKeyframeTime(int idx, float time);
 
     // Node parameters.
@@ -433,6 +425,9 @@ public:
     bool DrawImmediate(int idx);
 
 protected:
+    void SetNodeType(int idx, eNODETYPE type) override;
+    float EntryLength(const CAnimationEntry& e) const override;
+    float EntryLoopTime(const CAnimationEntry& e) const override;
     std::shared_ptr<engine::Texture> BankTexture(int bnkIdx) const override;
     glm::mat4 BatchMatrix() const override;
     std::string StagingFullText() const override;

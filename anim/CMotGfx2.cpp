@@ -187,26 +187,16 @@ void CMotGfx2::CalcPrimCount(int& primCnt, int& triCnt)
         {
             const sFontNodeOption& rt = m_FontNodeOptionList[node.m_OpParamIndex];
             // The capacity of the shared option: a 0 there becomes the text's length for every puppet.
-            CMotGfxData::sFontNodeOption& opt = m_Data->m_FontNodeOption[rt.m_DataIndex];
-            int n = std::max(opt.m_BuffNum, Utf16Length(rt.m_String));
-            if (opt.m_BuffNum == 0)
-                opt.m_BuffNum = n;
-            if (opt.m_Flag & sFontNodeOption::SHADOW)
-                n *= 2;
-            primCnt += 4 * n;
-            triCnt += 6 * n;
+            const int n = m_Data->WriteTextCapacity(false, rt.m_DataIndex, Utf16Length(rt.m_String));
+            CountTextPrims(n, m_Data->m_FontNodeOption[rt.m_DataIndex].m_Flag & sFontNodeOption::SHADOW, primCnt,
+                           triCnt);
         }
         else if (type == eNODETYPE::ASCII && node.m_OpParamIndex < static_cast<int>(m_ASCIINodeOptionList.size()))
         {
             const sASCIINodeOption& rt = m_ASCIINodeOptionList[node.m_OpParamIndex];
-            CMotGfxData::sASCIINodeOption& opt = m_Data->m_ASCIINodeOption[rt.m_DataIndex];
-            int n = std::max(opt.m_BuffNum, Utf16Length(rt.m_String));
-            if (opt.m_BuffNum == 0)
-                opt.m_BuffNum = n;
-            if (opt.m_Flag & sASCIINodeOption::SHADOW)
-                n *= 2;
-            primCnt += 4 * n;
-            triCnt += 6 * n;
+            const int n = m_Data->WriteTextCapacity(true, rt.m_DataIndex, Utf16Length(rt.m_String));
+            CountTextPrims(n, m_Data->m_ASCIINodeOption[rt.m_DataIndex].m_Flag & sASCIINodeOption::SHADOW, primCnt,
+                           triCnt);
         }
         else
         {
@@ -339,17 +329,6 @@ std::string CMotGfx2::GetNodeOverriderAtlas(int idx) const
     return m_NodeOverrider[idx].m_AtlasName;
 }
 
-void CMotGfx2::SetNodeCallback(int idx, CMotGfx2* mg, int flag)
-{
-    if (idx < 0 || idx >= static_cast<int>(m_NodeOverrider.size()) || idx >= GetNodeNum() ||
-        RefuseCallbackLoop(idx, mg))
-        return;
-    m_NodeOverrider[idx].m_MotGfx = mg;
-    m_NodeOverrider[idx].m_Flag = flag;
-    m_NodeList[idx].m_Type = static_cast<int32_t>(eNODETYPE::CALLBACK);
-    m_bCallbackUsed = true;
-}
-
 void CMotGfx2::NodeUpdateCallbackAlloc()
 {
     if (m_NodeUpdateCallback.empty())
@@ -363,28 +342,24 @@ void CMotGfx2::SetNodeUpdateCallback(int idx, DelegateNodeUpdateCallback func)
     m_NodeUpdateCallback[idx] = std::move(func);
 }
 
+void CMotGfx2::SetNodeCallback(int idx, CMotGfx2* mg, int flag)
+{
+    BindCallbackNode(*this, idx, mg, flag, [&] { return RefuseCallbackLoop(idx, mg); });
+}
+
+void CMotGfx2::SetNodeType(int idx, eNODETYPE type)
+{
+    m_NodeList[idx].m_Type = static_cast<int32_t>(type);
+}
+
 void CMotGfx2::NodeUserDrawCallbackAlloc()
 {
-    if (m_NodeUserDrawCallback.empty())
-    {
-        m_NodeUserDrawCallback.assign(m_NodeList.size(), nullptr);
-        m_NodeUserDrawCallbackParam.assign(m_NodeList.size(), 0);
-    }
+    AllocUserDrawCallbacks(m_NodeUserDrawCallback);
 }
 
 void CMotGfx2::SetNodeUserDrawCallback(int idx, DelegateUserDrawCallback func, int param)
 {
-    if (idx < 0 || idx >= static_cast<int>(m_NodeUserDrawCallback.size()) || idx >= GetNodeNum())
-        return;
-    m_NodeList[idx].m_Type = static_cast<int32_t>(eNODETYPE::USERDRAW);
-    m_NodeUserDrawCallback[idx] = std::move(func);
-    m_NodeUserDrawCallbackParam[idx] = param;
-}
-
-void CMotGfx2::UpdateFrame()
-{
-    UpdateAnimation();
-    UpdateMtx();
+    SetUserDrawCallback(m_NodeUserDrawCallback, idx, std::move(func), param);
 }
 
 void CMotGfx2::SetupGIndSetting(bool bEnable)

@@ -15,12 +15,6 @@
 #include <string_view>
 #include <vector>
 
-namespace engine
-{
-class Mesh;
-class Material;
-class Texture;
-} // namespace engine
 
 // The runtime puppet: per-instance pose over shared, read-only assets (m_Data for nodes, options
 // and atlases; m_AnimData for the animation banks). Characters hold one per body part.
@@ -130,8 +124,8 @@ public:
 
     // Fields, in the order of the data model.
     bool m_bSetup = false;
-    std::shared_ptr<CMotGfxData> m_Data;
-    std::shared_ptr<CMotGfxData> m_AnimData; // null: m_Data
+    std::shared_ptr<const CMotGfxData> m_Data;
+    std::shared_ptr<const CMotGfxData> m_AnimData; // null: m_Data
     std::vector<sMotGfxNode> m_NodeList;
     std::vector<std::vector<int32_t>> m_NodeHashList;
     std::vector<sFontNodeOption> m_FontNodeOptionList;   // empty when the asset has none
@@ -184,7 +178,6 @@ public:
     void SetNodeUpdateCallback(int idx, DelegateNodeUpdateCallback func);
     void NodeUserDrawCallbackAlloc();
     void SetNodeUserDrawCallback(int idx, DelegateUserDrawCallback func, int param);
-    void UpdateFrame();
     void SetupGIndSetting(bool bEnable);
 
     // Plain setters and getters.
@@ -212,7 +205,6 @@ public:
     float _CalcCurrentAnimationMaxTime(const CAnimationEntry& entry) const;
     void SetAnimationTime(int id, float time);
     float GetAnimationTime(int id) const;
-    void UpdateAnimation();
     void SetAddKeyframeTime(int idx, float time);
 
     // Node parameters.
@@ -274,6 +266,10 @@ public:
     const CMotGfxData* AnimAsset() const { return m_AnimData ? m_AnimData.get() : m_Data.get(); }
 
 protected:
+    void SetNodeType(int idx, eNODETYPE type) override;
+    float EntryLength(const CAnimationEntry& e) const override { return GetCurrentAnimationMaxTime(e); }
+    float EntryLoopTime(const CAnimationEntry& e) const override;
+    void OnEntryJump() override { ResetKeyframeCache(); }
     std::shared_ptr<engine::Texture> BankTexture(int bnkIdx) const override;
     glm::mat4 BatchMatrix() const override { return s_MeshOffsetMtx; }
     std::string StagingFullText() const override;

@@ -56,12 +56,7 @@ void CMotGfx2::ResetKeyframeCache()
 
 bool CMotGfx2::Play(int id, std::string_view animName, float startTime, bool bLoop, bool bRev)
 {
-    CAnimationEntry* entry = GetAnimationEntry(id);
-    if (id == 0)
-    {
-        m_AddKeyframeTimeIndex = -1;
-        m_AddKeyframeTime = 0.0f;
-    }
+    CAnimationEntry* entry = BeginPlay(id);
     if (!entry)
         return false;
     const CMotGfxData* anim = AnimAsset();
@@ -143,50 +138,10 @@ float CMotGfx2::GetAnimationTime(int id) const
     return e ? e->m_Time : 0.0f;
 }
 
-void CMotGfx2::UpdateAnimation()
+float CMotGfx2::EntryLoopTime(const CAnimationEntry& e) const
 {
-    const float dt = m_bNotPause ? libdef::GetUnscaledTimeCount() : libdef::GetDeltaTimeCount();
-    for (CAnimationEntry& e : m_AnimationEntry)
-    {
-        if (e.m_Index == -1 || e.m_bEnd)
-            continue;
-        const float len = GetCurrentAnimationMaxTime(e);
-        if (e.m_bRev)
-        {
-            const float t = e.m_Time - dt;
-            e.m_Time = t;
-            if (t < 0.0f)
-            {
-                if (e.m_bLoop)
-                    e.m_Time = len + t;
-                else
-                {
-                    ResetKeyframeCache();
-                    e.m_Time = 0.0f;
-                    e.m_bEnd = true;
-                }
-            }
-        }
-        else
-        {
-            const float t = e.m_Time + dt;
-            e.m_Time = t;
-            if (t > len)
-            {
-                if (e.m_bLoop)
-                {
-                    ResetKeyframeCache();
-                    const CMotGfxData::sAnimationBnk* bnk = EntryBank(e);
-                    e.m_Time = (bnk ? bnk->m_LoopTime : 0.0f) + t - len;
-                }
-                else
-                {
-                    e.m_Time = len;
-                    e.m_bEnd = true;
-                }
-            }
-        }
-    }
+    const CMotGfxData::sAnimationBnk* bnk = EntryBank(e);
+    return bnk ? bnk->m_LoopTime : 0.0f;
 }
 
 void CMotGfx2::SetAddKeyframeTime(int idx, float time)

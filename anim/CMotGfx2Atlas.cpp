@@ -69,24 +69,24 @@ CMotGfx2::sTextureAtlas CMotGfx2::SetAtlasUVFromName(std::string_view name, cons
         return sTextureAtlas();
     CMotGfxManager::SyncThreads("SetAtlasUVFromName");
     const int32_t h = lib::libdef::MakeHash(name);
-    auto& banks = m_Data->m_TextureAtlasBnk;
-    auto write = [&](sTextureAtlas& r) {
+    const auto& banks = m_Data->m_TextureAtlasBnk;
+    auto write = [&](int bnk, int atlas) {
+        const sTextureAtlas& r = banks[bnk].m_TextureAtlasArray[atlas];
         if (r.m_Hash == h && r.m_Name == name)
-            for (int c = 0; c < 4; ++c)
-                r.m_UV[c] = uv4[c];
+            m_Data->WriteAtlasUV(bnk, atlas, uv4);
     };
     if (!m_TextureAtlasHashList.empty())
     {
         for (const sTextureAtlasHash& e : m_TextureAtlasHashList[static_cast<uint32_t>(h) % ATLASHASH_NUM])
             if (e.m_BnkIdx < static_cast<int>(banks.size()) &&
                 e.m_AtlasIdx < static_cast<int>(banks[e.m_BnkIdx].m_TextureAtlasArray.size()))
-                write(banks[e.m_BnkIdx].m_TextureAtlasArray[e.m_AtlasIdx]);
+                write(e.m_BnkIdx, e.m_AtlasIdx);
     }
     else
     {
-        for (auto& bank : banks)
-            for (auto& r : bank.m_TextureAtlasArray)
-                write(r);
+        for (int b = 0; b < static_cast<int>(banks.size()); ++b)
+            for (int a = 0; a < static_cast<int>(banks[b].m_TextureAtlasArray.size()); ++a)
+                write(b, a);
     }
     return sTextureAtlas();
 }

@@ -20,13 +20,6 @@
 #include <span>
 
 
-namespace
-{
-glm::vec3 PointMul(const glm::mat4& m, const glm::vec3& p)
-{
-    return glm::vec3(m * glm::vec4(p, 1.0f));
-}
-} // namespace
 
 void CMotGfx2::LoadTextures()
 {
@@ -80,7 +73,7 @@ std::string CMotGfx2::SlotsFullText() const
 
 void CMotGfx2::RenderObject()
 {
-    if (!m_bDraw || !IsEnabled() || m_bListDrawChild)
+    if (SkipsRender())
         return;
     if (m_bListDrawParent)
     {
@@ -123,27 +116,10 @@ void CMotGfx2::Draw(CMotGfx2* buffMg, int prwNo)
 
 void CMotGfx2::_Draw(CMotGfx2* buffMg, int prwNo)
 {
-    const int first = prwNo == -2 ? -1 : prwNo;
-    const int last = prwNo == -2 ? m_PrwMax - 1 : prwNo;
-    const int count = static_cast<int>(m_NodeList.size());
-    if (m_bCallbackUsed)
-    {
-        for (int level = first; level <= last; ++level)
-            for (int i = 0; i < count; ++i)
-                if (m_NodeList[i].m_Type == static_cast<int32_t>(eNODETYPE::CALLBACK) ||
-                    m_NodeList[i].m_Param.m_Prw == level)
-                    DrawNode(i, level, buffMg);
-        return;
-    }
-    int d = 0;
-    for (int level = first; level <= last; ++level)
-        for (int i = 0; i < count; ++i)
-            if (m_NodeList[i].m_Param.m_Prw == level)
-            {
-                DrawNode(i, level, buffMg);
-                if (++d == count)
-                    return;
-            }
+    WalkPriorities(
+        prwNo, static_cast<int>(m_NodeList.size()), [&](int i) { return m_NodeList[i].m_Param.m_Prw; },
+        [&](int i) { return m_NodeList[i].m_Type == static_cast<int32_t>(eNODETYPE::CALLBACK); },
+        [&](int i, int level) { DrawNode(i, level, buffMg); });
 }
 
 bool CMotGfx2::DrawNode(int idx, int prw, CMotGfx2* buffMg)
@@ -239,56 +215,11 @@ void CMotGfx2::DrawPrim(int idx, CMotGfx2* buffMg)
 
     if (grid)
     {
-        const float du = (uv[1].x - uv[0].x) / static_cast<float>(W);
-        const float dv = (uv[2].y - uv[0].y) / static_cast<float>(H);
-        auto point = [&](int x, int y, glm::vec3& pos, glm::vec2& tc) {
-            pos = glm::vec3(x * size.x / W, y * size.y / H, 0.0f) + (*offsets)[y * (W + 1) + x].m_Pos +
-                  glm::vec3(P.x, P.y, 0.0f);
-            pos = PointMul(mtx, pos);
-            tc = glm::vec2(uv[0].x + x * du, 1.0f - (uv[0].y + y * dv));
-        };
-        for (int r = 0; r < H; ++r)
-            for (int k = 0; k < 2 * W; ++k)
-            {
-                const int c = k / 2;
-                const int pts[2][3][2] = {{{c, r}, {c + 1, r}, {c, r + 1}}, {{c + 1, r}, {c, r + 1}, {c + 1, r + 1}}};
-                const int v = buffMg->m_MeshPushVtxCount;
-                for (int j = 0; j < 3; ++j)
-                {
-                    point(pts[k & 1][j][0], pts[k & 1][j][1], buffMg->m_MeshVertices[v + j], buffMg->m_MeshUV[v + j]);
-                    buffMg->m_MeshColors[v + j] = color;
-                    buffMg->m_Triangles[buffMg->m_MeshPushIdxCount + j] = v + j;
-                }
-                buffMg->m_MeshPushVtxCount += 3;
-                buffMg->m_MeshPushIdxCount += 3;
-            }
+        buffMg->PushPrimGrid(mtx, size, uv, P, color, W, H, [&](int i) { return (*offsets)[i].m_Pos; });
         return;
     }
 
     auto& tmp = sMotGfxNode::s_tmpPoint;
-    const int v = buffMg->m_MeshPushVtxCount;
-    if (n.m_Param.m_Flag & LAYPRIM)
-    {
-        // The node's matrix is placed in world units from outside: keep the strip's world width.
-        const float s = m_BaseScale;
-        const glm::vec3 A = PointMul(mtx, glm::vec3(s * P.x, -s * P.y, 0.0f));
-        const glm::vec3 B = PointMul(mtx, glm::vec3(s * P.x, -s * (size.y + P.y), 0.0f));
-        tmp = MotGfxMath::StripCorners(A, B, size.x * s * 0.5f);
-    }
-    else
-    {
-        tmp = {glm::vec3(0.0f, 0.0f, 0.0f), glm::vec3(size.x, 0.0f, 0.0f), glm::vec3(0.0f, size.y, 0.0f),
-               glm::vec3(size.x, size.y, 0.0f)};
-        for (glm::vec3& p : tmp)
-            p = PointMul(mtx, p + glm::vec3(P.x, P.y, 0.0f));
-    }
-    buffMg->SetNormalPrimTrianglesIdx();
-    buffMg->m_MeshPushIdxCount += 6;
-    for (int k = 0; k < 4; ++k)
-    {
-        buffMg->m_MeshVertices[v + k] = tmp[k];
-        buffMg->m_MeshColors[v + k] = color;
-        buffMg->m_MeshUV[v + k] = glm::vec2(uv[k].x, 1.0f - uv[k].y);
-    }
-    buffMg->m_MeshPushVtxCount += 4;
+    tmp = PrimCorners(mtx, size, P, n.m_Param.m_Flag);
+    buffMg->PushPrimQuad(tmp, uv, color);
 }

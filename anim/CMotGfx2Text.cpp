@@ -59,32 +59,13 @@ float CMotGfx2::CalcAsciiStringLengthSize(const std::u16string& str, const sASCI
 {
     const CMotGfxData::sASCIINodeOption& data = m_Data->m_ASCIINodeOption[opt.m_DataIndex];
     const bool even = (data.m_Flag & sASCIINodeOption::EVENSPACE) != 0;
-    float width = 0.0f;
-    int line = 0;
-    for (size_t i = 0; i < str.size(); ++i)
-    {
-        if (str[i] == LF)
-        {
-            if (line == lineNo)
-                break;
-            ++line;
-            continue;
-        }
-        if (line != lineNo)
-            continue;
-        if (str[i] == u' ' || even)
-        {
-            width += spaceSize;
-            continue;
-        }
+    return CMotGfxTextShared::AsciiLineWidth(str, lineNo, even, spaceSize, [&](size_t i, char16_t) {
         const int a = i < opt.m_AtlasIndexList.size() ? opt.m_AtlasIndexList[i] : -1;
         if (a < 0 || m_Data->m_TextureAtlasBnk.empty())
-            continue;
+            return 0.0f;
         const auto& regions = m_Data->m_TextureAtlasBnk[0].m_TextureAtlasArray;
-        if (a < static_cast<int>(regions.size()) && regions[a].m_bVaild)
-            width += regions[a].m_Size.x;
-    }
-    return width;
+        return a < static_cast<int>(regions.size()) && regions[a].m_bVaild ? regions[a].m_Size.x : 0.0f;
+    });
 }
 
 void CMotGfx2::SetFontNodeString(std::string_view nodeName, std::string_view text)

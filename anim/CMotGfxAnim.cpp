@@ -46,12 +46,7 @@ float CMotGfx::GetCurrentAnimationMaxTime(int id) const
 
 bool CMotGfx::Play(int id, std::string_view animName, float startTime, bool bLoop, bool bRev)
 {
-    CAnimationEntry* entry = GetAnimationEntry(id);
-    if (id == 0)
-    {
-        m_AddKeyframeTimeIndex = -1;
-        m_AddKeyframeTime = 0.0f;
-    }
+    CAnimationEntry* entry = BeginPlay(id);
     if (!entry)
         return false;
     int bnkIdx = -1;
@@ -99,46 +94,16 @@ float CMotGfx::GetAnimationTime(int id) const
     return e ? e->m_Time : 0.0f;
 }
 
-void CMotGfx::UpdateAnimation()
+float CMotGfx::EntryLength(const CAnimationEntry& e) const
 {
-    const float dt = m_bNotPause ? libdef::GetUnscaledTimeCount() : libdef::GetDeltaTimeCount();
-    for (CAnimationEntry& e : m_AnimationEntry)
-    {
-        if (e.m_Index == -1 || e.m_bEnd)
-            continue;
-        const CAnimationBnk* bnk = GetCurrentAnimationBnk(e.m_Id);
-        const float len = bnk ? _GetCurrentAnimationMaxTime(bnk) : 0.0f;
-        if (e.m_bRev)
-        {
-            const float t = e.m_Time - dt;
-            e.m_Time = t;
-            if (t < 0.0f)
-            {
-                if (e.m_bLoop)
-                    e.m_Time = len + t;
-                else
-                {
-                    e.m_Time = 0.0f;
-                    e.m_bEnd = true;
-                }
-            }
-        }
-        else
-        {
-            const float t = e.m_Time + dt;
-            e.m_Time = t;
-            if (t > len)
-            {
-                if (e.m_bLoop)
-                    e.m_Time = (bnk ? bnk->m_LoopTime : 0.0f) + t - len;
-                else
-                {
-                    e.m_Time = len;
-                    e.m_bEnd = true;
-                }
-            }
-        }
-    }
+    const CAnimationBnk* bnk = GetCurrentAnimationBnk(e.m_Id);
+    return bnk ? _GetCurrentAnimationMaxTime(bnk) : 0.0f;
+}
+
+float CMotGfx::EntryLoopTime(const CAnimationEntry& e) const
+{
+    const CAnimationBnk* bnk = GetCurrentAnimationBnk(e.m_Id);
+    return bnk ? bnk->m_LoopTime : 0.0f;
 }
 
 void CMotGfx::SetAddKeyframeTime(int idx, float time)

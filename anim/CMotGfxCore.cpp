@@ -3,6 +3,8 @@
 #include "anim/CMotGfxCore.h"
 
 #include "anim/CFontManager.h"
+#include "anim/MotGfxMath.h"
+#include "core/libdef.h"
 #include "engine/base/Log.h"
 #include "engine/base/Utf.h"
 #include "engine/render/Material.h"
@@ -77,6 +79,66 @@ void CMotGfxCore::EnableAnimEntry(int id, bool enable)
 {
     if (CAnimationEntry* e = GetAnimationEntry(id))
         e->m_bEnable = enable;
+}
+
+CMotGfxCore::CAnimationEntry* CMotGfxCore::BeginPlay(int id)
+{
+    CAnimationEntry* entry = GetAnimationEntry(id);
+    if (id == 0)
+    {
+        m_AddKeyframeTimeIndex = -1;
+        m_AddKeyframeTime = 0.0f;
+    }
+    return entry;
+}
+
+void CMotGfxCore::UpdateAnimation()
+{
+    UpdateAnimation(m_bNotPause ? lib::libdef::GetUnscaledTimeCount() : lib::libdef::GetDeltaTimeCount());
+}
+
+void CMotGfxCore::UpdateAnimation(float dt)
+{
+    for (CAnimationEntry& e : m_AnimationEntry)
+    {
+        if (e.m_Index == -1 || e.m_bEnd)
+            continue;
+        const float len = EntryLength(e);
+        if (e.m_bRev)
+        {
+            const float t = e.m_Time - dt;
+            e.m_Time = t;
+            if (t < 0.0f)
+            {
+                if (e.m_bLoop)
+                    e.m_Time = len + t;
+                else
+                {
+                    OnEntryJump();
+                    e.m_Time = 0.0f;
+                    e.m_bEnd = true;
+                }
+            }
+        }
+        else
+        {
+            const float t = e.m_Time + dt;
+            e.m_Time = t;
+            if (t > len)
+            {
+                if (e.m_bLoop)
+                {
+                    OnEntryJump();
+                    e.m_Time = EntryLoopTime(e) + t - len;
+                }
+                else
+                {
+                    e.m_Time = len;
+                    e.m_bEnd = true;
+                }
+            }
+        }
+    }
 }
 
 // ---- Batching ----
@@ -165,6 +227,39 @@ void CMotGfxCore::PushGlyph(const glm::mat4& mtx, const CMotGfxTextShared::sGlyp
     for (int k = 0; k < 4; ++k)
         uv[k] = glm::vec2(q.m_UV[k].x, 1.0f - q.m_UV[k].y);
     PushQuad(mtx, c, uv, q.m_Color);
+}
+
+std::array<glm::vec3, 4> CMotGfxCore::PrimCorners(const glm::mat4& mtx, glm::vec2 size, glm::vec2 pivot,
+                                                  int32_t flag)
+{
+    auto place = [&](const glm::vec3& p) { return glm::vec3(mtx * glm::vec4(p, 1.0f)); };
+    if (flag & LAYPRIM)
+    {
+        const float s = m_BaseScale;
+        const glm::vec3 A = place(glm::vec3(s * pivot.x, -s * pivot.y, 0.0f));
+        const glm::vec3 B = place(glm::vec3(s * pivot.x, -s * (size.y + pivot.y), 0.0f));
+        return MotGfxMath::StripCorners(A, B, size.x * s * 0.5f);
+    }
+    std::array<glm::vec3, 4> q = {glm::vec3(0.0f, 0.0f, 0.0f), glm::vec3(size.x, 0.0f, 0.0f),
+                                  glm::vec3(0.0f, size.y, 0.0f), glm::vec3(size.x, size.y, 0.0f)};
+    for (glm::vec3& p : q)
+        p = place(p + glm::vec3(pivot.x, pivot.y, 0.0f));
+    return q;
+}
+
+void CMotGfxCore::PushPrimQuad(const std::array<glm::vec3, 4>& q, const std::array<glm::vec2, 4>& uv,
+                               const glm::vec4& color)
+{
+    const int v = m_MeshPushVtxCount;
+    SetNormalPrimTrianglesIdx();
+    m_MeshPushIdxCount += 6;
+    for (int k = 0; k < 4; ++k)
+    {
+        m_MeshVertices[v + k] = q[k];
+        m_MeshColors[v + k] = color;
+        m_MeshUV[v + k] = glm::vec2(uv[k].x, 1.0f - uv[k].y);
+    }
+    m_MeshPushVtxCount += 4;
 }
 
 bool CMotGfxCore::HasDrawRoom(int vtx, int idx)

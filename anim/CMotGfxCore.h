@@ -147,6 +147,13 @@ public:
     void SetAnimationEntryIndex(int id, int index);
     int GetAnimationEntryIndex(int id);
     void EnableAnimEntry(int id, bool enable);
+    // The start of Play: the entry of id, or null; playing entry 0 drops the added keyframe time.
+    CAnimationEntry* BeginPlay(int id);
+    // Advances every playing entry by dt ticks (a reversed one backward): past its end an entry
+    // loops back to its bank's loop time, or stops at the end.
+    void UpdateAnimation(float dt);
+    // The same by this frame's ticks from the clock (unscaled with m_bNotPause).
+    void UpdateAnimation();
 
     // Staging room and slots: primCount quads in matCount slots, or (primCount 0) what every node
     // needs, in one slot per node.
@@ -173,13 +180,58 @@ public:
     void PushQuad(const glm::mat4& mtx, const glm::vec3* corners, const glm::vec2* uv, const glm::vec4& color);
     // Appends a placed glyph: v turned into 1 - v as the mesh stores it.
     void PushGlyph(const glm::mat4& mtx, const CMotGfxTextShared::sGlyphQuad& q);
+    // The placed corners of a PRIM node's quad: the region at pivot through mtx, or for LAYPRIM a
+    // strip along the node's y axis that keeps its world width (the matrix is placed in world units
+    // from outside).
+    static std::array<glm::vec3, 4> PrimCorners(const glm::mat4& mtx, glm::vec2 size, glm::vec2 pivot, int32_t flag);
+    // Appends a PRIM node's quad, corners already placed, room already checked; uv as the atlas
+    // holds it (v from the top).
+    void PushPrimQuad(const std::array<glm::vec3, 4>& q, const std::array<glm::vec2, 4>& uv, const glm::vec4& color);
+    // Appends a PRIM node's grid of (W + 1) x (H + 1) points, two triangles a cell, each point moved
+    // by offsetAt(point index) before mtx; room already checked.
+    template <class OffsetAt>
+    void PushPrimGrid(const glm::mat4& mtx, glm::vec2 size, const std::array<glm::vec2, 4>& uv, glm::vec2 pivot,
+                      const glm::vec4& color, int W, int H, OffsetAt offsetAt)
+    {
+        const float du = (uv[1].x - uv[0].x) / static_cast<float>(W);
+        const float dv = (uv[2].y - uv[0].y) / static_cast<float>(H);
+        for (int r = 0; r < H; ++r)
+            for (int k = 0; k < 2 * W; ++k)
+            {
+                const int c = k / 2;
+                const int pts[2][3][2] = {{{c, r}, {c + 1, r}, {c, r + 1}}, {{c + 1, r}, {c, r + 1}, {c + 1, r + 1}}};
+                const int v = m_MeshPushVtxCount;
+                for (int j = 0; j < 3; ++j)
+                {
+                    const int x = pts[k & 1][j][0], y = pts[k & 1][j][1];
+                    const glm::vec3 pos = glm::vec3(x * size.x / W, y * size.y / H, 0.0f) + offsetAt(y * (W + 1) + x) +
+                                          glm::vec3(pivot.x, pivot.y, 0.0f);
+                    m_MeshVertices[v + j] = glm::vec3(mtx * glm::vec4(pos, 1.0f));
+                    m_MeshUV[v + j] = glm::vec2(uv[0].x + x * du, 1.0f - (uv[0].y + y * dv));
+                    m_MeshColors[v + j] = color;
+                    m_Triangles[m_MeshPushIdxCount + j] = v + j;
+                }
+                m_MeshPushVtxCount += 3;
+                m_MeshPushIdxCount += 3;
+            }
+    }
     void SetMaterialRenderQueue(int add);
     int GetMaterialRenderQueue(int idx) const;
+
+    // A frame of its own: the entries advance, then the matrices.
+    void UpdateFrame()
+    {
+        UpdateAnimation();
+        UpdateMtx();
+    }
+    virtual void UpdateMtx() = 0;
 
     // The name of a digit glyph's atlas: baseName, '_' and the character.
     static std::string MakeAsciiCode(std::string_view baseName, char16_t code);
 
 protected:
+    // Not drawn by itself: drawing off, disabled, or drawn by a list parent.
+    bool SkipsRender() const { return !m_bDraw || !IsEnabled() || m_bListDrawChild; }
     // Enabled, and its object (when it has one) active.
     bool IsLive() const;
     // The layer its batches are drawn in: its object's.
@@ -190,6 +242,82 @@ protected:
     CMotGfxCore(const CMotGfxCore&) = default;
 
     virtual int NodeCount() const = 0;
+
+    // Adds what a text or digit node of capacity n needs (twice that with a shadow).
+    static void CountTextPrims(int n, bool bShadow, int& primCnt, int& triCnt)
+    {
+        if (bShadow)
+            n *= 2;
+        primCnt += 4 * n;
+        triCnt += 6 * n;
+    }
+
+    // The priority walk of a draw over count nodes: each priority from -1 (prwNo -2) or only prwNo,
+    // the nodes of that priority (prwOf) in node order; with callback bindings every CALLBACK node
+    // is offered at every priority (it decides itself). Without them it stops once every node drew.
+    template <class PrwOf, class IsCallback, class DrawAt>
+    void WalkPriorities(int prwNo, int count, PrwOf prwOf, IsCallback isCallback, DrawAt draw) const
+    {
+        const int first = prwNo == -2 ? -1 : prwNo;
+        const int last = prwNo == -2 ? m_PrwMax - 1 : prwNo;
+        if (m_bCallbackUsed)
+        {
+            for (int level = first; level <= last; ++level)
+                for (int i = 0; i < count; ++i)
+                    if (isCallback(i) || prwOf(i) == level)
+                        draw(i, level);
+            return;
+        }
+        int d = 0;
+        for (int level = first; level <= last; ++level)
+            for (int i = 0; i < count; ++i)
+                if (prwOf(i) == level)
+                {
+                    draw(i, level);
+                    if (++d == count)
+                        return;
+                }
+    }
+
+    // Marks node idx as being of that type (callback and user-draw bindings).
+    virtual void SetNodeType(int idx, eNODETYPE type) = 0;
+
+    // The binding rules both forms share, over the form's own lists. refuse() is asked last, once
+    // the index is good: true when the binding would make a loop.
+    template <class Form, class Refuse>
+    static void BindCallbackNode(Form& self, int idx, Form* mg, int flag, Refuse refuse)
+    {
+        if (idx < 0 || idx >= static_cast<int>(self.m_NodeOverrider.size()) || idx >= self.GetNodeNum() || refuse())
+            return;
+        self.m_NodeOverrider[idx].m_MotGfx = mg;
+        self.m_NodeOverrider[idx].m_Flag = flag;
+        static_cast<CMotGfxCore&>(self).SetNodeType(idx, eNODETYPE::CALLBACK);
+        self.m_bCallbackUsed = true;
+    }
+    template <class Callbacks>
+    void AllocUserDrawCallbacks(Callbacks& callbacks)
+    {
+        if (!callbacks.empty())
+            return;
+        const auto n = static_cast<size_t>(NodeCount());
+        callbacks.assign(n, nullptr);
+        m_NodeUserDrawCallbackParam.assign(n, 0);
+    }
+    template <class Callbacks, class Func>
+    void SetUserDrawCallback(Callbacks& callbacks, int idx, Func&& func, int param)
+    {
+        if (idx < 0 || idx >= static_cast<int>(callbacks.size()) || idx >= NodeCount())
+            return;
+        SetNodeType(idx, eNODETYPE::USERDRAW);
+        callbacks[idx] = std::forward<Func>(func);
+        m_NodeUserDrawCallbackParam[idx] = param;
+    }
+
+    // An entry's length and its bank's loop time (0 without a bank).
+    virtual float EntryLength(const CAnimationEntry& e) const = 0;
+    virtual float EntryLoopTime(const CAnimationEntry& e) const = 0;
+    // An entry's time jumped (a loop, or a reversed play reached its start).
+    virtual void OnEntryJump() {}
 
     // The texture of atlas bank bnkIdx, or null.
     virtual std::shared_ptr<engine::Texture> BankTexture(int bnkIdx) const = 0;

@@ -3,6 +3,7 @@
 #include "anim/MotGfxJson.h"
 #include "engine/platform/Content.h"
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -60,4 +61,30 @@ int CMotGfxData::sAnimationBnk::GetKeyframeHeader(std::string_view nodeName, int
             return i;
     }
     return -1;
+}
+
+void CMotGfxData::WriteAtlasUV(int bnkIdx, int atlasIdx, const glm::vec2* uv4) const
+{
+    if (bnkIdx < 0 || bnkIdx >= static_cast<int>(m_TextureAtlasBnk.size()) || atlasIdx < 0 ||
+        atlasIdx >= static_cast<int>(m_TextureAtlasBnk[bnkIdx].m_TextureAtlasArray.size()))
+        return;
+    // Assets are made non-const (FromJson); puppets see them const.
+    auto& r = const_cast<sTextureAtlas&>(m_TextureAtlasBnk[bnkIdx].m_TextureAtlasArray[atlasIdx]);
+    for (int c = 0; c < 4; ++c)
+        r.m_UV[c] = uv4[c];
+}
+
+int CMotGfxData::WriteTextCapacity(bool bAscii, int optIdx, int textLength) const
+{
+    int32_t* buff = nullptr;
+    if (bAscii && optIdx >= 0 && optIdx < static_cast<int>(m_ASCIINodeOption.size()))
+        buff = const_cast<int32_t*>(&m_ASCIINodeOption[optIdx].m_BuffNum);
+    else if (!bAscii && optIdx >= 0 && optIdx < static_cast<int>(m_FontNodeOption.size()))
+        buff = const_cast<int32_t*>(&m_FontNodeOption[optIdx].m_BuffNum);
+    if (!buff)
+        return textLength;
+    const int n = std::max(*buff, textLength);
+    if (*buff == 0)
+        *buff = n;
+    return n;
 }

@@ -180,6 +180,14 @@ public:
     // built from them by the renderer.
     std::vector<std::string> m_TextureName;
 
+    // Puppets hold their asset const: these are the only two writes to it, both on the main thread
+    // with the manager's workers finished. A region's corners, for every puppet of the asset (bank
+    // and region indices outside the asset change nothing):
+    void WriteAtlasUV(int bnkIdx, int atlasIdx, const glm::vec2* uv4) const;
+    // A text (or, with bAscii, digit) option's capacity: 0 there becomes the length of the first
+    // set-up's text, for every puppet. Gives the capacity.
+    int WriteTextCapacity(bool bAscii, int optIdx, int textLength) const;
+
     // Parses and checks an asset. On bad data: null, and error names the asset and the node.
     static std::shared_ptr<CMotGfxData> FromJson(std::string_view assetName, std::string_view text,
                                                  std::string* error = nullptr);

@@ -20,13 +20,6 @@
 #include <span>
 #include <glm/gtc/matrix_transform.hpp>
 
-namespace
-{
-glm::vec3 PointMul(const glm::mat4& m, const glm::vec3& p)
-{
-    return glm::vec3(m * glm::vec4(p, 1.0f));
-}
-} // namespace
 
 void CMotGfx::LoadTextures()
 {
@@ -81,7 +74,7 @@ void CMotGfx::OnRenderObject(const engine::CameraRenderContext& ctx)
 
 void CMotGfx::RenderObject()
 {
-    if (!m_bDraw || !IsEnabled() || m_bListDrawChild)
+    if (SkipsRender())
         return;
     if (m_bListDrawParent)
     {
@@ -117,26 +110,10 @@ void CMotGfx::Draw(CMotGfx* buffMg, int prwNo, bool bEdit)
 
 void CMotGfx::_Draw(CMotGfx* buffMg, int prwNo, bool bEdit)
 {
-    const int first = prwNo == -2 ? -1 : prwNo;
-    const int last = prwNo == -2 ? m_PrwMax - 1 : prwNo;
-    const int count = static_cast<int>(m_NodeList.size());
-    if (m_bCallbackUsed)
-    {
-        for (int level = first; level <= last; ++level)
-            for (int i = 0; i < count; ++i)
-                if (m_NodeList[i]->m_Type == eNODETYPE::CALLBACK || m_NodeList[i]->m_Prw == level)
-                    DrawNode(i, level, buffMg, bEdit);
-        return;
-    }
-    int d = 0;
-    for (int level = first; level <= last; ++level)
-        for (int i = 0; i < count; ++i)
-            if (m_NodeList[i]->m_Prw == level)
-            {
-                DrawNode(i, level, buffMg, bEdit);
-                if (++d == count)
-                    return;
-            }
+    WalkPriorities(
+        prwNo, static_cast<int>(m_NodeList.size()), [&](int i) { return m_NodeList[i]->m_Prw; },
+        [&](int i) { return m_NodeList[i]->m_Type == eNODETYPE::CALLBACK; },
+        [&](int i, int level) { DrawNode(i, level, buffMg, bEdit); });
 }
 
 bool CMotGfx::DrawNode(int idx, int prw, CMotGfx* buffMg, bool bEdit)
@@ -242,52 +219,9 @@ void CMotGfx::DrawPrim(int idx, CMotGfx* buffMg)
 
     if (grid)
     {
-        const float du = (uv[1].x - uv[0].x) / static_cast<float>(W);
-        const float dv = (uv[2].y - uv[0].y) / static_cast<float>(H);
-        for (int r = 0; r < H; ++r)
-            for (int k = 0; k < 2 * W; ++k)
-            {
-                const int c = k / 2;
-                const int pts[2][3][2] = {{{c, r}, {c + 1, r}, {c, r + 1}}, {{c + 1, r}, {c, r + 1}, {c + 1, r + 1}}};
-                const int v = buffMg->m_MeshPushVtxCount;
-                for (int j = 0; j < 3; ++j)
-                {
-                    const int x = pts[k & 1][j][0], y = pts[k & 1][j][1];
-                    const glm::vec3 pos = glm::vec3(x * size.x / W, y * size.y / H, 0.0f) +
-                                          (*offsets)[y * (W + 1) + x].m_Pos + glm::vec3(P.x, P.y, 0.0f);
-                    buffMg->m_MeshVertices[v + j] = PointMul(mtx, pos);
-                    buffMg->m_MeshUV[v + j] = glm::vec2(uv[0].x + x * du, 1.0f - (uv[0].y + y * dv));
-                    buffMg->m_MeshColors[v + j] = color;
-                    buffMg->m_Triangles[buffMg->m_MeshPushIdxCount + j] = v + j;
-                }
-                buffMg->m_MeshPushVtxCount += 3;
-                buffMg->m_MeshPushIdxCount += 3;
-            }
+        buffMg->PushPrimGrid(mtx, size, uv, P, color, W, H, [&](int i) { return (*offsets)[i].m_Pos; });
         return;
     }
-    std::array<glm::vec3, 4> q;
-    if (n.m_Flag & LAYPRIM)
-    {
-        const float s = m_BaseScale;
-        const glm::vec3 A = PointMul(mtx, glm::vec3(s * P.x, -s * P.y, 0.0f));
-        const glm::vec3 B = PointMul(mtx, glm::vec3(s * P.x, -s * (size.y + P.y), 0.0f));
-        q = MotGfxMath::StripCorners(A, B, size.x * s * 0.5f);
-    }
-    else
-    {
-        q = {glm::vec3(0.0f), glm::vec3(size.x, 0.0f, 0.0f), glm::vec3(0.0f, size.y, 0.0f),
-             glm::vec3(size.x, size.y, 0.0f)};
-        for (glm::vec3& p : q)
-            p = PointMul(mtx, p + glm::vec3(P.x, P.y, 0.0f));
-    }
-    const int v = buffMg->m_MeshPushVtxCount;
-    buffMg->SetNormalPrimTrianglesIdx();
-    buffMg->m_MeshPushIdxCount += 6;
-    for (int k = 0; k < 4; ++k)
-    {
-        buffMg->m_MeshVertices[v + k] = q[k];
-        buffMg->m_MeshColors[v + k] = color;
-        buffMg->m_MeshUV[v + k] = glm::vec2(uv[k].x, 1.0f - uv[k].y);
-    }
-    buffMg->m_MeshPushVtxCount += 4;
+    const std::array<glm::vec3, 4> q = PrimCorners(mtx, size, P, n.m_Flag);
+    buffMg->PushPrimQuad(q, uv, color);
 }

@@ -130,30 +130,11 @@ float AsciiLineWidth(const CMotGfx& mg, const CMotGfx::CASCIINodeOption& opt, fl
 {
     const std::u16string text = engine::Utf8ToUtf16(opt.m_String);
     const bool even = (opt.m_Flag & CMotGfx::CASCIINodeOption::EVENSPACE) != 0;
-    float width = 0.0f;
-    int line = 0;
-    for (char16_t c : text)
-    {
-        if (c == u'\n')
-        {
-            if (line == lineNo)
-                break;
-            ++line;
-            continue;
-        }
-        if (line != lineNo)
-            continue;
-        if (c == u' ' || even)
-        {
-            width += spaceSize;
-            continue;
-        }
+    return CMotGfxTextShared::AsciiLineWidth(text, lineNo, even, spaceSize, [&](size_t, char16_t c) {
         const std::string name = CMotGfx::MakeAsciiCode(opt.m_BaseName, c);
         const CMotGfx::CTextureAtlas* a = bnk < 0 ? mg.GetAtlasFromName(name) : mg.GetAtlasFromNameAndBnkIdx(name, bnk);
-        if (a)
-            width += a->m_Size.x;
-    }
-    return width;
+        return a ? a->m_Size.x : 0.0f;
+    });
 }
 
 glm::vec3 ToWorld(const glm::mat4& m, const glm::vec2& p)

@@ -72,4 +72,33 @@ public:
     // Cuts text to capacity code units, writing the "Buff Over" line when it is longer.
     static std::string CutToCapacity(std::string_view op, const std::string& nodeName, std::string_view text,
                                      const std::string& objectName, int capacity);
+
+    // Width of line lineNo of a digit string: a space (or, with even spacing, every glyph) takes
+    // spaceSize, any other glyph glyphWidth(position in text, code unit).
+    template <class GlyphWidth>
+    static float AsciiLineWidth(std::u16string_view text, int lineNo, bool bEven, float spaceSize,
+                                GlyphWidth glyphWidth)
+    {
+        float width = 0.0f;
+        int line = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            if (text[i] == u'\n')
+            {
+                if (line == lineNo)
+                    break;
+                ++line;
+                continue;
+            }
+            if (line != lineNo)
+                continue;
+            if (text[i] == u' ' || bEven)
+            {
+                width += spaceSize;
+                continue;
+            }
+            width += glyphWidth(i, text[i]);
+        }
+        return width;
+    }
 };

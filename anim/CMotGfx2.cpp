@@ -19,7 +19,7 @@ int Utf16Length(const std::string& s)
 }
 } // namespace
 
-CMotGfx2::CMotGfx2(std::shared_ptr<CMotGfxData> data, std::shared_ptr<CMotGfxData> anim)
+CMotGfx2::CMotGfx2(std::shared_ptr<const CMotGfxData> data, std::shared_ptr<const CMotGfxData> anim)
     : CMotGfxCore(9, false), m_Data(std::move(data)), m_AnimData(std::move(anim))
 {
 }

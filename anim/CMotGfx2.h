@@ -145,7 +145,7 @@ public:
 
     CMotGfx2() : CMotGfxCore(9, false) {}
     // A puppet over its assets (anim may be null: the node asset's own banks).
-    explicit CMotGfx2(std::shared_ptr<CMotGfxData> data, std::shared_ptr<CMotGfxData> anim = nullptr);
+    explicit CMotGfx2(std::shared_ptr<const CMotGfxData> data, std::shared_ptr<const CMotGfxData> anim = nullptr);
     ~CMotGfx2() override;
     // A copy for a template instance: the same assets and switches, a fresh pose.
     std::unique_ptr<engine::Component> Clone() const override;

@@ -345,6 +345,11 @@ bool RenderDevice::SaveScreenshot(const std::string& path)
     return false;
 }
 
+void RenderDevice::Finish()
+{
+    glFinish();
+}
+
 bool RenderDevice::CaptureScreen(Texture& texture)
 {
     if (!m_MainTarget->Bind())

@@ -68,6 +68,9 @@ public:
     // Copies the main target into a texture (a screen capture); the overlap when sizes differ.
     bool CaptureScreen(Texture& texture);
 
+    // Waits until the GPU has done everything asked of it so far (timing what the GPU costs).
+    void Finish();
+
     uint32_t Generation() const { return m_Generation; }
 
 private:

@@ -1,0 +1,105 @@
+// GPU-side cost of a camera's image effects at 1280x720 on the headless device (Mesa's software
+// driver on the build machines): the time from handing the chain to the device until the device has
+// finished it, per frame: each standard effect alone (chain 1..6), then all of them at once with
+// the expensive options on (chain 7).
+#include "engine/render/BloomEffect.h"
+#include "engine/render/BlurEffect.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/ColorCurvesEffect.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/NoiseGrainEffect.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/TiltShiftEffect.h"
+#include "engine/render/VignettingEffect.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace
+{
+
+enum Chain
+{
+    VIGNETTING = 1,
+    TILTSHIFT,
+    BLOOM,
+    CURVES,
+    BLUR,
+    NOISE,
+    FULL,
+};
+
+void AddEffects(engine::GameObject* o, int chain)
+{
+    if (chain == VIGNETTING || chain == FULL)
+    {
+        auto* v = o->AddComponent<engine::VignettingEffect>();
+        v->SetFloat("intensity", 0.5f);
+        v->SetFloat("blurredCorners", 0.8f);
+        v->SetFloat("chromaticAberration", 6.0f);
+    }
+    if (chain == TILTSHIFT || chain == FULL)
+        o->AddComponent<engine::TiltShiftEffect>();
+    if (chain == BLOOM || chain == FULL)
+        o->AddComponent<engine::BloomEffect>();
+    if (chain == CURVES || chain == FULL)
+        o->AddComponent<engine::ColorCurvesEffect>()->SetCurve(0, {{0.0f, 0.1f}, {0.5f, 0.6f}, {1.0f, 1.0f}});
+    if (chain == BLUR || chain == FULL)
+        o->AddComponent<engine::BlurEffect>();
+    if (chain == NOISE || chain == FULL)
+        o->AddComponent<engine::NoiseGrainEffect>();
+}
+
+void BM_ImageEffectChain(benchmark::State& state)
+{
+    std::string error;
+    auto device = engine::RenderDevice::CreateHeadless(1280, 720, &error);
+    if (!device)
+    {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    {
+        engine::World world;
+        world.SetActiveScene(world.CreateScene("bench"));
+        engine::GameObject* o = engine::GameObject::Create("camera");
+        auto* cam = o->AddComponent<engine::CameraComponent>();
+        cam->m_Camera.m_BackgroundColor = {0.4f, 0.45f, 0.5f, 1.0f};
+        AddEffects(o, static_cast<int>(state.range(0)));
+        const engine::Camera& camera = cam->GetCamera();
+        // warm: shaders compiled, pool filled
+        engine::Graphics::RenderCamera(camera);
+        engine::ImageEffect::RunChain(*o, camera);
+        device->Finish();
+        for (auto _ : state)
+        {
+            engine::Graphics::RenderCamera(camera);
+            device->Finish();
+            const auto t0 = std::chrono::steady_clock::now();
+            engine::ImageEffect::RunChain(*o, camera);
+            device->Finish();
+            const auto t1 = std::chrono::steady_clock::now();
+            state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        }
+        state.SetLabel(device->RendererName());
+        engine::Graphics::EndFrame();
+    }
+}
+BENCHMARK(BM_ImageEffectChain)
+    ->ArgName("chain")
+    ->Arg(VIGNETTING)
+    ->Arg(TILTSHIFT)
+    ->Arg(BLOOM)
+    ->Arg(CURVES)
+    ->Arg(BLUR)
+    ->Arg(NOISE)
+    ->Arg(FULL)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -59,6 +59,8 @@ TEST_F(AutoSaveTest, OpensOnceAndStaysAtLeastSixtyTicks)
 TEST(AutoSaveStatic, OpenWithoutTheIndicatorDoesNothing)
 {
     engine::World world;
+    engine::LogCapture log;
     CGIndAutoSave::Open();
-    SUCCEED();
+    EXPECT_EQ(CGIndAutoSave::GetInstance(), nullptr);
+    EXPECT_FALSE(log.Contains("auto save open"));
 }

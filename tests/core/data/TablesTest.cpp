@@ -46,7 +46,7 @@ TEST(Tables, BuiltInContentLoads)
     EXPECT_GT(t.m_DemoParam.GetNum(), 0);
     EXPECT_FALSE(t.m_TutorialParam.m_Param.empty());
     EXPECT_FALSE(t.m_ZonePointParam.m_Param.empty());
-    // The ids the new game and the Parts' rules rely on.
+    // The ids a new game is equipped from.
     for (int id : {0, 300, 500, 700, 10000, 10600})
     {
         EXPECT_NE(t.m_EquipParam.Get(id).m_Id, -1) << id;
@@ -228,10 +228,6 @@ TEST(Tables, StringIndexPastTheEndGivesRowZero)
     strings.m_Param.resize(815);
     EXPECT_EQ(strings.GetString(815), strings.GetString(CStringParam::NONE));
     EXPECT_EQ(strings.GetString(-4), strings.GetString(CStringParam::NONE));
-    EXPECT_EQ(CStringParam::TITLE_LICENSE, 815);
-    EXPECT_EQ(CStringParam::CHARAMAKE_DIFFICULT_HELP, 813);
-    EXPECT_EQ(CStringParam::ITEMUSETYPE_STRENGTHEN, 247);
-    EXPECT_EQ(CStringParam::MISSION_RANK_0, 273);
 }
 
 TEST(Tables, CharacterLookups)

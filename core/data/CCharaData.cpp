@@ -87,16 +87,11 @@ void CCharaData::SaveReadorWrite(lib::CMemoryStream& stream, lib::CMemoryStream:
     stream.ReadorWrite(m_AvatarBodyId, type);
     stream.ReadorWrite(m_AvatarAccesId1, type);
     stream.ReadorWrite(m_AvatarAccesId2, type);
-    m_WeaponL[0].SaveReadorWrite(stream, type);
-    m_WeaponL[1].SaveReadorWrite(stream, type);
-    m_WeaponR[0].SaveReadorWrite(stream, type);
-    m_WeaponR[1].SaveReadorWrite(stream, type);
-    m_WeaponWaistL.SaveReadorWrite(stream, type);
-    m_WeaponWaistR.SaveReadorWrite(stream, type);
-    m_Armor.SaveReadorWrite(stream, type);
-    m_Acces1.SaveReadorWrite(stream, type);
-    m_Acces2.SaveReadorWrite(stream, type);
-    m_Exceed.SaveReadorWrite(stream, type);
+    int clamped = 0;
+    for (CEquipData* piece : {&m_WeaponL[0], &m_WeaponL[1], &m_WeaponR[0], &m_WeaponR[1], &m_WeaponWaistL,
+                              &m_WeaponWaistR, &m_Armor, &m_Acces1, &m_Acces2, &m_Exceed})
+        clamped += piece->SaveReadorWrite(stream, type) ? 1 : 0;
+    CEquipData::WarnClampedLevels("chara data", clamped);
     for (int& count : m_CountTbl)
     {
         stream.ReadorWrite(count, type);

@@ -319,7 +319,14 @@ int CEquipData::GetAntiAtkDown() const { return Row(m_BaseEquipId).m_AntiAtkDown
 int CEquipData::GetAntiTecDown() const { return Row(m_BaseEquipId).m_AntiTecDown; }
 int CEquipData::GetAntiDefDown() const { return Row(m_BaseEquipId).m_AntiDefDown; }
 
-void CEquipData::SaveReadorWrite(lib::CMemoryStream& stream, lib::CMemoryStream::eTYPE type)
+void CEquipData::WarnClampedLevels(const char* kind, int count)
+{
+    if (count > 0)
+        engine::Log::Warning(std::string(kind) + ": " + std::to_string(count) + " saved equipment levels clamped to 1.." +
+                             std::to_string(LV_LIMIT));
+}
+
+bool CEquipData::SaveReadorWrite(lib::CMemoryStream& stream, lib::CMemoryStream::eTYPE type)
 {
     stream.ReadorWrite(m_BaseEquipId, type);
     stream.ReadorWrite(m_Hp, type);
@@ -335,8 +342,8 @@ void CEquipData::SaveReadorWrite(lib::CMemoryStream& stream, lib::CMemoryStream:
     stream.ReadorWrite(m_New, type);
     if (type == lib::CMemoryStream::READ && (m_Lv < 1 || m_Lv > LV_LIMIT))
     {
-        engine::Log::Warning("equipment " + std::to_string(m_BaseEquipId) + ": saved level " +
-                             std::to_string(m_Lv) + " clamped");
         m_Lv = std::clamp(m_Lv, 1, LV_LIMIT);
+        return true;
     }
+    return false;
 }

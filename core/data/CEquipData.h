@@ -93,5 +93,9 @@ public:
     int GetAntiTecDown() const;
     int GetAntiDefDown() const;
 
-    void SaveReadorWrite(lib::CMemoryStream& stream, lib::CMemoryStream::eTYPE type);
+    // True when a read clamped the saved level into 1..LV_LIMIT; the caller reports it, once for all
+    // the records it reads (a corrupt file would otherwise log a line per record).
+    bool SaveReadorWrite(lib::CMemoryStream& stream, lib::CMemoryStream::eTYPE type);
+    // One warning line for count records of a kind whose saved levels were clamped.
+    static void WarnClampedLevels(const char* kind, int count);
 };

@@ -46,10 +46,12 @@ CEquipData* CEquipInvntory::GetEmpty(int euqipMax)
 
 void CEquipInvntory::SaveReadorWrite(lib::CMemoryStream& stream, lib::CMemoryStream::eTYPE type)
 {
+    int clamped = 0;
     for (CEquipData& slot : m_Data)
     {
-        slot.SaveReadorWrite(stream, type);
+        clamped += slot.SaveReadorWrite(stream, type) ? 1 : 0;
     }
+    CEquipData::WarnClampedLevels("equipment inventory", clamped);
 }
 
 using List = CEquipInvntory::CEquipInvntoryList;

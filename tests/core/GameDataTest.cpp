@@ -246,6 +246,24 @@ TEST_F(GameDataTest, ARecordBeingReadTouchesOnlyItself)
     }
 }
 
+TEST_F(GameDataTest, ClampedEquipmentLevelsAreOneLinePerRecordKind)
+{
+    for (CEquipData& e : m_Live->m_EquipData.m_Data)
+        e.m_Lv = -5;
+    m_Live->m_CharaData.m_Armor.m_Lv = 100000;
+    m_Live->m_CharaData.m_Acces1.m_Lv = 0;
+    const std::vector<uint8_t> bytes = m_Live->SaveGameData();
+    CGameData slot;
+    slot.Init(true);
+    engine::LogCapture log;
+    ASSERT_TRUE(slot.LoadGameData(bytes));
+    EXPECT_EQ(log.Count("saved equipment levels clamped"), 2u);
+    EXPECT_TRUE(log.Contains("equipment inventory: " + std::to_string(m_Live->m_EquipData.m_Data.size()) + " saved"));
+    EXPECT_TRUE(log.Contains("chara data: 2 saved"));
+    EXPECT_EQ(slot.m_EquipData.m_Data.back().m_Lv, 1);
+    EXPECT_EQ(slot.m_CharaData.m_Armor.m_Lv, CEquipData::LV_LIMIT);
+}
+
 TEST_F(GameDataTest, NewerVersionIsReadWholeAndReported)
 {
     std::vector<uint8_t> bytes = m_Live->SaveGameData();

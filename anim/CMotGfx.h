@@ -67,6 +67,10 @@ public:
         glm::vec3 m_Rot{0.0f};
         glm::vec3 m_Scale{0.0f};
         glm::vec4 m_Color{0.0f};
+        // What alpha inheritance multiplies m_Color by when the node is drawn; m_Color itself stays
+        // the node's own, so a colour nothing rewrites does not fade frame by frame.
+        float m_InheritAlpha = 1.0f;
+        glm::vec4 DrawColor() const { return {m_Color.r, m_Color.g, m_Color.b, m_Color.a * m_InheritAlpha}; }
         std::string m_AtlasName;
         int32_t m_Prw = 0;
         glm::mat4 m_LocalMtx{1.0f};

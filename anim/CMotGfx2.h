@@ -38,7 +38,9 @@ public:
         std::vector<sVertexKeyframeParam> m_VertexParam;
         int32_t m_AnimNodeHeaderIdx = 0;
         int32_t m_KeyframeCacheIdx = 0;
-        float m_TmpColorAlpha = 0.0f;
+        // What alpha inheritance multiplies the node's own colour by when it is drawn; the own
+        // colour is never changed, so a colour no entry rewrites does not fade frame by frame.
+        float m_TmpColorAlpha = 1.0f;
         bool m_bVisibility = false;
         bool m_bDirty = false;
         bool m_bVaild = false;
@@ -49,6 +51,11 @@ public:
         int32_t m_AnimBnkIdx = -1;
         const CMotGfxData* m_AnimAsset = nullptr;
         bool m_bFlatLocal = false; // m_LocalMtx turns about z alone (a cheaper product)
+
+        glm::vec4 DrawColor() const
+        {
+            return {m_Param.m_Color.r, m_Param.m_Color.g, m_Param.m_Color.b, m_Param.m_Color.a * m_TmpColorAlpha};
+        }
 
         // Scratch corners of the quad being drawn (main thread only).
         static std::array<glm::vec3, 4> s_tmpPoint;

@@ -36,7 +36,7 @@ void CMotGfx2::DrawChain(CMotGfx2* mg, CMotGfx2* buffMg, int nodeIdx, int /*prwN
         return;
 
     CMotGfxChainShared::sRibbon r = CMotGfxChainShared::RibbonFromAtlas(*atlas, m_BaseScale);
-    r.m_Color = first.m_Param.m_Color;
+    r.m_Color = first.DrawColor();
     r.m_bAverageUV = (mg->m_Data->m_NodeArray[nodeIdx].m_Param.m_Flag & CHAINAVERAGEUV) != 0;
     r.m_bStretchLast = true;
     r.m_Param = param;

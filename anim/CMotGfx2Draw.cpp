@@ -203,7 +203,7 @@ void CMotGfx2::DrawPrim(int idx, CMotGfx2* buffMg)
     const auto& uv = region->m_UV;
     const glm::vec2 P = src.m_Pivot + region->m_Pivot;
     const glm::mat4& mtx = n.m_WorldMtx;
-    const glm::vec4 color = n.m_Param.m_Color;
+    const glm::vec4 color = n.DrawColor();
     const auto& offsets = n.m_Param.m_VertexParam;
     const int W = src.m_DivW;
     const int H = src.m_DivH;

@@ -146,15 +146,15 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
     if (!bWorldOnly && m_bAlphaInheritance)
         for (int j = 0; j < n; ++j)
         {
+            // An ancestor earlier in the list passes on the alpha it is drawn with, a later one its own.
             sMotGfxNode& node = nodes[j];
             int p = parentOf(j);
             for (int steps = 0; p != -1 && steps < n; ++steps)
             {
                 if (layout[p].m_Param.m_Flag & ALPHAINHERITANCE)
-                    node.m_TmpColorAlpha *= nodes[p].m_Param.m_Color.a;
+                    node.m_TmpColorAlpha *= p < j ? nodes[p].DrawColor().a : nodes[p].m_Param.m_Color.a;
                 p = parentOf(p);
             }
-            node.m_Param.m_Color.a *= node.m_TmpColorAlpha;
         }
 
     if (!m_NodeOverrider.empty())

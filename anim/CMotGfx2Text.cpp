@@ -175,8 +175,8 @@ void CMotGfx2::DrawFont(int idx, CMotGfx2* buffMg)
     L.m_XOffset = data.m_XOffset;
     L.m_YOffset = data.m_YOffset;
     L.m_ShadowOffset = glm::vec2(data.m_ShadowOffsetX, data.m_ShadowOffsetY);
-    L.m_Color = n.m_Param.m_Color * opt.m_Color;
-    L.m_ShadowColor = n.m_Param.m_Color * data.m_ShadowColor;
+    L.m_Color = n.DrawColor() * opt.m_Color;
+    L.m_ShadowColor = n.DrawColor() * data.m_ShadowColor;
     L.m_Glyph = [&](size_t i) { return CFontManager::GetFontParamFromIdx(data.m_FontId, opt.m_FontIndexList[i]); };
     L.m_Kerning = [&](size_t i) { return i < opt.m_KerningList.size() ? opt.m_KerningList[i] : 0.0f; };
     L.m_LineWidth = [&](int line) {
@@ -219,7 +219,7 @@ void CMotGfx2::DrawAscii(int idx, CMotGfx2* buffMg)
     L.m_OffsetX = data.m_OffsetX;
     L.m_OffsetY = data.m_OffsetY;
     L.m_ShadowOffset = glm::vec2(data.m_ShadowOffsetX, data.m_ShadowOffsetY);
-    L.m_Color = n.m_Param.m_Color * opt.m_Color;
+    L.m_Color = n.DrawColor() * opt.m_Color;
     L.m_ShadowColor = data.m_ShadowColor;
     L.m_ZeroPaddingColor = data.m_ZeroPaddingColor;
     L.m_Atlas = [&](size_t i, glm::vec2& size, std::array<glm::vec2, 4>& uv) {

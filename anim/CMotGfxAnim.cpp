@@ -400,18 +400,20 @@ void CMotGfx::CalcHierarchy(const glm::mat4& baseMtx)
     for (int j = 0; j < n; ++j)
     {
         CMotGfxNode& node = *m_NodeList[j];
+        node.m_InheritAlpha = 1.0f;
         if (skipped(node))
             continue;
+        // An ancestor earlier in the list passes on the alpha it is drawn with, a later one its own.
         float factor = 1.0f;
         int p = parentOf(j);
         for (int steps = 0; p != -1 && steps < n; ++steps)
         {
             const CMotGfxNode& parent = *m_NodeList[p];
             if (parent.m_Flag & ALPHAINHERITANCE)
-                factor *= parent.m_Color.a;
+                factor *= p < j ? parent.DrawColor().a : parent.m_Color.a;
             p = parentOf(p);
         }
-        node.m_Color.a *= factor;
+        node.m_InheritAlpha = factor;
     }
     for (int i = 0; i < n && i < static_cast<int>(m_NodeOverrider.size()); ++i)
     {

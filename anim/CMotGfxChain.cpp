@@ -42,7 +42,7 @@ void CMotGfx::DrawChain(CMotGfx* mg, CMotGfx* buffMg, CMotGfxNode* node, int /*p
         return;
 
     CMotGfxChainShared::sRibbon r = CMotGfxChainShared::RibbonFromAtlas(*atlas, m_BaseScale);
-    r.m_Color = node->m_Color;
+    r.m_Color = node->DrawColor();
     r.m_bAverageUV = (node->m_Flag & CHAINAVERAGEUV) != 0;
     r.m_bStretchLast = false;
     r.m_Param = param;

@@ -208,7 +208,7 @@ void CMotGfx::DrawPrim(int idx, CMotGfx* buffMg)
     const auto& uv = region->m_UV;
     const glm::vec2 P = n.m_Pivot + region->m_Pivot;
     const glm::mat4& mtx = n.m_WorldMtx;
-    const glm::vec4 color = n.m_Color;
+    const glm::vec4 color = n.DrawColor();
     const auto& offsets = n.m_Param.m_VertexParam;
     const int W = n.m_DivW;
     const int H = n.m_DivH;

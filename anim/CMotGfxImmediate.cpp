@@ -80,7 +80,7 @@ bool CMotGfx::DrawImmediate(int idx)
         q = {glm::vec3(r.x, r.y, 0.0f), glm::vec3(r.z, r.y, 0.0f), glm::vec3(r.x, r.w, 0.0f),
              glm::vec3(r.z, r.w, 0.0f)};
         for (int k = 0; k < 4; ++k)
-            quad[k] = {PointMul(mtx, q[k] + glm::vec3(pivot, 0.0f)), glm::vec2(0.0f), n.m_Color};
+            quad[k] = {PointMul(mtx, q[k] + glm::vec3(pivot, 0.0f)), glm::vec2(0.0f), n.DrawColor()};
         if (!m_GLLineMaterial->SetPass(0))
             return false;
         lib::GLUtil::DrawSpriteVertexLow(std::span<const lib::GLUtil::sVertex3D>(quad), 4);
@@ -119,7 +119,7 @@ bool CMotGfx::DrawImmediate(int idx)
                     const int x = pts[k & 1][j][0], y = pts[k & 1][j][1];
                     const glm::vec3 pos = glm::vec3(x * size.x / W, y * size.y / H, 0.0f) +
                                           (*offsets)[y * (W + 1) + x].m_Pos + glm::vec3(P, 0.0f);
-                    tris.push_back({PointMul(mtx, pos), glm::vec2(uv[0].x + x * du, uv[0].y + y * dv), n.m_Color});
+                    tris.push_back({PointMul(mtx, pos), glm::vec2(uv[0].x + x * du, uv[0].y + y * dv), n.DrawColor()});
                 }
             }
         lib::GLUtil::DrawSpriteVertexLowTriangles(tris, static_cast<int>(tris.size()));
@@ -128,7 +128,7 @@ bool CMotGfx::DrawImmediate(int idx)
     // Always the plain quad: LAYPRIM has no immediate-mode form.
     q = {glm::vec3(0.0f), glm::vec3(size.x, 0.0f, 0.0f), glm::vec3(0.0f, size.y, 0.0f), glm::vec3(size, 0.0f)};
     for (int k = 0; k < 4; ++k)
-        quad[k] = {PointMul(mtx, q[k] + glm::vec3(P, 0.0f)), uv[k], n.m_Color};
+        quad[k] = {PointMul(mtx, q[k] + glm::vec3(P, 0.0f)), uv[k], n.DrawColor()};
     lib::GLUtil::DrawSpriteVertexLow(std::span<const lib::GLUtil::sVertex3D>(quad), 4);
     return true;
 }

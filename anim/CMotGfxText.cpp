@@ -199,8 +199,8 @@ void CMotGfx::DrawFont(int idx, CMotGfx* buffMg, bool bImmediate)
     L.m_XOffset = opt->m_XOffset;
     L.m_YOffset = opt->m_YOffset;
     L.m_ShadowOffset = glm::vec2(opt->m_ShadowOffsetX, opt->m_ShadowOffsetY);
-    L.m_Color = n.m_Color * opt->m_Color;
-    L.m_ShadowColor = n.m_Color * opt->m_ShadowColor;
+    L.m_Color = n.DrawColor() * opt->m_Color;
+    L.m_ShadowColor = n.DrawColor() * opt->m_ShadowColor;
     const int font = opt->m_FontId;
     if (bImmediate)
     {
@@ -263,7 +263,7 @@ void CMotGfx::DrawAscii(int idx, CMotGfx* buffMg, bool bImmediate)
     L.m_OffsetX = opt->m_OffsetX;
     L.m_OffsetY = opt->m_OffsetY;
     L.m_ShadowOffset = glm::vec2(opt->m_ShadowOffsetX, opt->m_ShadowOffsetY);
-    L.m_Color = n.m_Color * opt->m_Color;
+    L.m_Color = n.DrawColor() * opt->m_Color;
     L.m_ShadowColor = opt->m_ShadowColor;
     L.m_ZeroPaddingColor = opt->m_ZeroPaddingColor;
     // The digits come from the bank of the start-code atlas.

@@ -85,10 +85,15 @@ TEST_F(PuppetTest, AlphaInheritanceCompoundsDownTheTree)
         b.Node("mid", 0).m_Param.m_Flag = middleInherits ? CMotGfxDefs::ALPHAINHERITANCE : 0;
         b.Node("low", 1);
         CMotGfx2* mg = MakePuppet(b.m_Data);
-        mg->UpdateMtx();
-        EXPECT_FLOAT_EQ(mg->m_NodeList[0].m_Param.m_Color.a, 0.5f);
-        EXPECT_FLOAT_EQ(mg->m_NodeList[1].m_Param.m_Color.a, 0.5f);
-        EXPECT_FLOAT_EQ(mg->m_NodeList[2].m_Param.m_Color.a, middleInherits ? 0.25f : 0.5f);
+        // frame after frame, whether or not anything rewrites the colours
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            mg->UpdateMtx();
+            EXPECT_FLOAT_EQ(mg->m_NodeList[0].DrawColor().a, 0.5f);
+            EXPECT_FLOAT_EQ(mg->m_NodeList[1].DrawColor().a, 0.5f) << frame;
+            EXPECT_FLOAT_EQ(mg->m_NodeList[2].DrawColor().a, middleInherits ? 0.25f : 0.5f) << frame;
+            EXPECT_FLOAT_EQ(mg->m_NodeList[1].m_Param.m_Color.a, 1.0f) << "the own colour stays";
+        }
     }
 }
 

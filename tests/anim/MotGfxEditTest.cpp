@@ -155,7 +155,7 @@ TEST_F(PuppetTest, EditableTwinPosesLikeTheRuntimePuppet)
         for (int i = 0; i < rt->GetNodeNum(); ++i)
         {
             ExpectMatNear(rt->GetWorldMatrix(i), ed->GetWorldMatrix(i), 1e-5f);
-            ASSERT_NEAR(rt->m_NodeList[i].m_Param.m_Color.a, ed->GetNodeFromIndex(i)->m_Color.a, 1e-6f)
+            ASSERT_NEAR(rt->m_NodeList[i].DrawColor().a, ed->GetNodeFromIndex(i)->DrawColor().a, 1e-6f)
                 << "frame " << frame << " node " << i;
         }
     }

@@ -42,7 +42,9 @@ echo "== address and undefined-behaviour sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DGAME_SANITIZE=ON -DGAME_BENCH=OFF
 echo "== thread sanitizer (thread tests)"
-TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DGAME_TSAN=ON -DGAME_BENCH=OFF \
+# The software GL driver rasterises on threads of its own, which TSan cannot see into; its races are
+# not ours, so it draws on the calling thread here.
+LP_NUM_THREADS=0 TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DGAME_TSAN=ON -DGAME_BENCH=OFF \
   -- test_engine_platform test_anim test_stage
 echo "== slot loader fuzzer (60 s)"
 # clang and libFuzzer; warnings are the normal build's business, so no -Werror here.

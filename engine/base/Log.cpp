@@ -88,18 +88,20 @@ namespace Log
 
     void Write(LogLevel level, std::string_view rawMessage)
     {
-        // Lines may quote content and files: control bytes and broken UTF-8 never reach a terminal.
-        const std::string printable = Printable(rawMessage);
-        const std::string_view message = printable;
         if (level == LogLevel::Error)
             s_ErrorCount.fetch_add(1);
         LogState& state = State();
+        // Lines may quote content and files: control bytes and broken UTF-8 never reach a terminal.
         if (t_bInWrite)
         {
-            WriteConsole(level, message);
+            WriteConsole(level, Printable(rawMessage));
             return;
         }
         std::lock_guard<std::mutex> lock(state.mutex);
+        if (!state.bConsole && state.sinks.empty())
+            return; // nobody reads it (a fuzz run): not even made printable
+        const std::string printable = Printable(rawMessage);
+        const std::string_view message = printable;
         if (state.bConsole)
         {
             WriteConsole(level, message);

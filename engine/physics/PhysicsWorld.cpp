@@ -381,7 +381,8 @@ void PhysicsWorld::Report()
             continue;
         if (p.m_bTrigger)
         {
-            auto call = [ev](Component* c, Collider* other) {
+            // copied by name: clang 14 (the fuzz build) cannot capture a structured binding
+            auto call = [ev = ev](Component* c, Collider* other) {
                 if (ev == ENTER)
                     c->OnTriggerEnter(other);
                 else if (ev == STAY)
@@ -397,7 +398,7 @@ void PhysicsWorld::Report()
         {
             const Collision forA = MakeCollision(b, p.m_Point, p.m_Normal, p.m_VelocityB - p.m_VelocityA);
             const Collision forB = MakeCollision(a, p.m_Point, -p.m_Normal, p.m_VelocityA - p.m_VelocityB);
-            auto call = [ev](Component* c, const Collision& col) {
+            auto call = [ev = ev](Component* c, const Collision& col) {
                 if (ev == ENTER)
                     c->OnCollisionEnter(col);
                 else

@@ -329,3 +329,21 @@ TEST_F(CharaManagerTest, NearTargetSearchUsesTheFlatKeyAndTheFullRange)
     EXPECT_EQ(CCharaManager::GetNearCharaFromDistRange(me, 3.0f, 30.0f, angle), nullptr);
     EXPECT_EQ(angle, -1.0f) << "left alone when nothing is found";
 }
+
+TEST_F(CharaManagerTest, ACharacterDestroyedBetweenPollsIsSkipped)
+{
+    CCharaData& rec = m_Game.m_Chara;
+    rec.m_Sex = 1;
+    rec.m_AvatarBodyId = 700;
+    rec.m_AvatarHeadId = 300;
+    rec.m_VoiceType = 7; // never loads
+    CChara_Human001* waiting = Make<CChara_Human001>("player_man", glm::vec3(0), 0, 0);
+    waiting->m_ControlMode = CChara::PAD;
+    MakeEnemy(glm::vec3(2, 0, 0), 200);
+    Live();
+    Frame(4);
+    EXPECT_FALSE(CCharaManager::IsSetupAll());
+    engine::GameObject::Destroy(waiting->GetGameObject());
+    Frame();
+    EXPECT_TRUE(CCharaManager::IsSetupAll()) << "the scratch table holds it weakly";
+}

@@ -209,6 +209,35 @@ void CMotGfxManager::Render()
     CMotGfxCore::m_CamPlane = nullptr;
 }
 
+void CMotGfxManager::PoseFrame(std::span<CMotGfx2* const> puppets, float dt, float dtUnscaled, bool bWorkers)
+{
+    for (CMotGfx2* mg : puppets)
+        mg->UpdateAnimation(mg->m_bNotPause ? dtUnscaled : dt);
+    PoseMatrices(puppets, bWorkers);
+}
+
+void CMotGfxManager::PoseMatrices(std::span<CMotGfx2* const> puppets, bool bWorkers)
+{
+    constexpr size_t ROUND = THREAD_MAX * QUEUE_MAX + QUEUE_MAX; // what two full queues and this thread take
+    const bool bThreads = bWorkers && GetInstance();
+    for (size_t start = 0; start < puppets.size(); start += ROUND)
+    {
+        const size_t end = std::min(puppets.size(), start + ROUND);
+        // A puppet a queue refuses is posed here with the third.
+        std::array<bool, ROUND> onWorker{};
+        for (size_t k = start; k < end; ++k)
+            if (bThreads && (k - start) % 3 != 2)
+                onWorker[k - start] = PushThread(puppets[k], static_cast<int>((k - start) % 3));
+        if (bThreads)
+            StartTread();
+        for (size_t k = start; k < end; ++k)
+            if (!onWorker[k - start])
+                puppets[k]->UpdateMtx();
+        if (bThreads)
+            WaitTread();
+    }
+}
+
 bool CMotGfxManager::PushThread(CMotGfx2* mg, int no)
 {
     CMotGfxManager* m = Instance();

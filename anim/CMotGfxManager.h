@@ -6,6 +6,7 @@
 #include <array>
 #include <glm/glm.hpp>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CMotGfx;
@@ -55,6 +56,14 @@ public:
     static void Add(CMotGfx2* mg);
     static void Remove(CMotGfx2* mg);
     void Render();
+
+    // The per-frame pipeline of a set of runtime puppets (the character bodies): every entry
+    // advances by the frame's ticks (dtUnscaled for puppets that ignore the pause), then
+    // PoseMatrices. The manager's late pass draws them.
+    static void PoseFrame(std::span<CMotGfx2* const> puppets, float dt, float dtUnscaled, bool bWorkers = true);
+    // Node matrices of puppets: of each run of 96, two of every three to the two workers and the
+    // third on this thread meanwhile, then the wait; without workers (or a manager) all here.
+    static void PoseMatrices(std::span<CMotGfx2* const> puppets, bool bWorkers = true);
 
     static bool PushThread(CMotGfx2* mg, int no);
     static void StartTread();

@@ -73,27 +73,8 @@ struct WarmScene : Scene
 
 __attribute__((noinline)) void PoseFrame(std::vector<CMotGfx2*>& puppets, bool workers)
 {
-    for (CMotGfx2* mg : puppets)
-        mg->UpdateAnimation();
-    if (!workers)
-    {
-        for (CMotGfx2* mg : puppets)
-            mg->UpdateMtx();
-        return;
-    }
-    // Two of every three to the workers (32 per queue per round), the third here meanwhile.
-    for (size_t start = 0; start < puppets.size(); start += 96)
-    {
-        const size_t end = std::min(puppets.size(), start + 96);
-        for (size_t k = start; k < end; ++k)
-            if ((k - start) % 3 != 2)
-                CMotGfxManager::PushThread(puppets[k], static_cast<int>((k - start) % 3));
-        CMotGfxManager::StartTread();
-        for (size_t k = start; k < end; ++k)
-            if ((k - start) % 3 == 2)
-                puppets[k]->UpdateMtx();
-        CMotGfxManager::WaitTread();
-    }
+    const float dt = lib::libdef::GetDeltaTimeCount();
+    CMotGfxManager::PoseFrame(puppets, dt, lib::libdef::GetUnscaledTimeCount(), workers);
 }
 
 namespace

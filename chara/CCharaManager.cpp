@@ -139,26 +139,12 @@ bool CCharaManager::UpdatePipeline()
     });
 
     // 2 and 3. Node matrices: lanes 0 and 1 on the workers, lane 2 here, then wait for both.
-    auto qualifies = [](const CChara& c) { return c.Body()->IsUpdateAndDraw() && !(c.m_Sleep > 0.0f); };
-    int n = 0;
+    m_PoseList.clear();
     ForEachActive([&](CChara& c) {
-        if (!qualifies(c))
-            return;
-        const int lane = n % 3;
-        if (lane < 2 && ms_bWorkerLanes)
-            CMotGfxManager::PushThread(c.Body(), lane);
-        ++n;
+        if (c.Body()->IsUpdateAndDraw() && !(c.m_Sleep > 0.0f))
+            m_PoseList.push_back(c.Body());
     });
-    CMotGfxManager::StartTread();
-    n = 0;
-    ForEachActive([&](CChara& c) {
-        if (!qualifies(c))
-            return;
-        if (n % 3 == 2 || !ms_bWorkerLanes)
-            c.Body()->UpdateMtx();
-        ++n;
-    });
-    CMotGfxManager::WaitTread();
+    CMotGfxManager::PoseMatrices(m_PoseList, ms_bWorkerLanes);
 
     // 4 to 10.
     ForEachActive([](CChara& c) {

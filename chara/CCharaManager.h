@@ -11,6 +11,7 @@
 #include <vector>
 
 class CChara;
+class CMotGfx2;
 class CMotGfxData;
 namespace engine
 {
@@ -52,6 +53,7 @@ public:
     std::vector<std::shared_ptr<CMotGfxData>> m_human000, m_human001;
     // Off: every body's matrices on the main thread (to measure what the two workers save).
     static inline bool ms_bWorkerLanes = true;
+    std::vector<CMotGfx2*> m_PoseList; // this frame's bodies for the matrix pass (kept for its room)
     // Weak: a character destroyed between two polls is skipped, not read.
     static std::vector<engine::WeakRef<CChara>> m_IsSetupAllCharaTbl;
     std::vector<CCharaDataBase> m_DataBase;

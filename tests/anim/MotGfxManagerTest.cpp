@@ -10,26 +10,7 @@ namespace
 // A character-like pass: entries advanced, then matrices through the workers or on this thread.
 void PoseAll(std::vector<CMotGfx2*>& puppets, bool workers)
 {
-    for (CMotGfx2* mg : puppets)
-        mg->UpdateAnimation();
-    if (!workers)
-    {
-        for (CMotGfx2* mg : puppets)
-            mg->UpdateMtx();
-        return;
-    }
-    for (size_t start = 0; start < puppets.size(); start += 96)
-    {
-        const size_t end = std::min(puppets.size(), start + 96);
-        for (size_t k = start; k < end; ++k)
-            if ((k - start) % 3 != 2)
-                CMotGfxManager::PushThread(puppets[k], static_cast<int>((k - start) % 3));
-        CMotGfxManager::StartTread();
-        for (size_t k = start; k < end; ++k)
-            if ((k - start) % 3 == 2)
-                puppets[k]->UpdateMtx();
-        CMotGfxManager::WaitTread();
-    }
+    CMotGfxManager::PoseFrame(puppets, lib::libdef::GetDeltaTimeCount(), lib::libdef::GetUnscaledTimeCount(), workers);
 }
 
 template <class Make>
@@ -69,6 +50,20 @@ TEST_F(ManagerTest, WorkersGiveTheSameMatricesAsOneThread)
         }
     for (const auto& w : CMotGfxManager::Instance()->m_Threads)
         EXPECT_EQ(w->m_ThreadPushCount, 0);
+}
+
+// The frame's ticks come in: the clock is not read, and a puppet that ignores the pause takes the
+// unscaled ticks.
+TEST_F(ManagerTest, PoseFrameAdvancesByTheTicksPassedIn)
+{
+    SetTicks(1.0f);
+    auto crowd = Crowd(2, [this] { return MakeBody(); });
+    crowd[1]->SetNotPause(true);
+    const float t0 = crowd[0]->GetAnimationTime(1);
+    const float t1 = crowd[1]->GetAnimationTime(1);
+    CMotGfxManager::PoseFrame(crowd, 0.5f, 2.0f);
+    EXPECT_FLOAT_EQ(crowd[0]->GetAnimationTime(1), t0 + 0.5f);
+    EXPECT_FLOAT_EQ(crowd[1]->GetAnimationTime(1), t1 + 2.0f);
 }
 
 TEST_F(ManagerTest, EmptyStartsAndAWaitWithoutStartReturn)

@@ -313,6 +313,8 @@ private:
     void EvalDefault(int nodeIdx, sEval& out) const;
     CMotGfxData::VertexParamArray BlendVertices(const sEval& r) const;
     void AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, bool blend);
+    template <bool Hold, bool Blend>
+    void AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk);
     const CMotGfxData::sAnimationBnk* EntryBank(const CAnimationEntry& entry) const;
     void ResolveNode(int nodeIdx, int bnkIdx);
     void ResetKeyframeCache();

@@ -156,12 +156,13 @@ void CMotGfx2::SetAddKeyframeTime(int idx, float time)
 namespace
 {
 // The keyframe pair enclosing time, searched forward from the cache. Keys from addFrom on count
-// add ticks later (the inserted hold).
+// add ticks later (the inserted hold); Hold false says there is none, and saves the test per key.
+template <bool Hold = true>
 [[gnu::always_inline]] inline void FindPair(const CMotGfxData::sNodeKeyframe* keys, int n, float time, int addFrom,
                                             float add, int& cache, int& key1, int& key2, float& keytime1,
                                             float& keytime2)
 {
-    auto keyTime = [&](int i) { return i >= addFrom ? keys[i].m_Time + add : keys[i].m_Time; };
+    auto keyTime = [&](int i) { return Hold && i >= addFrom ? keys[i].m_Time + add : keys[i].m_Time; };
     int c = cache < 0 ? 0 : cache;
     // Usually the time is still inside the cached segment, or just past it.
     if (c + 1 < n)
@@ -401,6 +402,18 @@ void CMotGfx2::CalcNodeDefaultParam(int nodeIdx)
 // four lanes at a time. This runs for every animated node of every puppet each frame.
 void CMotGfx2::AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, bool blend)
 {
+    // One loop for each case, so that the inserted hold and the colour blend cost nothing per node
+    // when they are off.
+    const bool hold = m_AddKeyframeTimeIndex != -1;
+    if (hold)
+        blend ? AnimateNodesT<true, true>(entry, bnk) : AnimateNodesT<true, false>(entry, bnk);
+    else
+        blend ? AnimateNodesT<false, true>(entry, bnk) : AnimateNodesT<false, false>(entry, bnk);
+}
+
+template <bool Hold, bool Blend>
+void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk)
+{
     using namespace MotGfxMath;
     static_assert(offsetof(sNodeParam, m_Scale) == offsetof(sNodeParam, m_Pos) + 12 &&
                       offsetof(sNodeParam, m_Rot) == offsetof(sNodeParam, m_Scale) + 12 &&
@@ -434,15 +447,14 @@ void CMotGfx2::AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAn
             node.m_AnimAsset == anim)
         {
             header = &bnk->m_NodeKeyframeHeaderArray[hdr];
-            FindPair(header->m_Keyframe.data(), static_cast<int>(header->m_Keyframe.size()), time, addFrom, add,
+            FindPair<Hold>(header->m_Keyframe.data(), static_cast<int>(header->m_Keyframe.size()), time, addFrom, add,
                      node.m_KeyframeCacheIdx, k1, k2, t1, t2);
         }
         __m128 pos, rot, scl, col;
         int32_t flag, prw;
         const std::string* atlas;
-        const CMotGfxData::VertexParamArray* vref = nullptr;
-        sEval blendVtx;
-        blendVtx.m_VertexA = nullptr;
+        // The vertex offsets are settled in each case below: the interpolated one, the usual, knows
+        // it needs at most one test when no key has offsets.
         if (k1 == -1 || k2 == -1)
         {
             pos = _mm_setzero_ps();
@@ -452,6 +464,8 @@ void CMotGfx2::AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAn
             flag = lp.m_Flag;
             prw = lp.m_Prw;
             atlas = &lp.m_AtlasName;
+            if (p.m_VertexParam)
+                p.m_VertexParam.reset();
         }
         else
         {
@@ -467,7 +481,8 @@ void CMotGfx2::AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAn
                 flag = k.m_Flag;
                 prw = k.m_Prw;
                 atlas = &k.m_AtlasName;
-                vref = &k.m_VertexParam;
+                if (p.m_VertexParam != k.m_VertexParam)
+                    p.m_VertexParam = k.m_VertexParam;
             }
             else
             {
@@ -498,19 +513,25 @@ void CMotGfx2::AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAn
                 atlas = &a.m_AtlasName;
                 if (a.m_VertexParam && b.m_VertexParam) [[unlikely]]
                 {
+                    sEval blendVtx;
                     blendVtx.m_VertexA = a.m_VertexParam.get();
                     blendVtx.m_VertexB = b.m_VertexParam.get();
                     blendVtx.m_VertexRate = d;
                     blendVtx.m_NodeIdx = i;
                     blendVtx.m_Bnk = bnk;
+                    p.m_VertexParam = BlendVertices(blendVtx);
                 }
+                else if (p.m_VertexParam)
+                    p.m_VertexParam.reset();
             }
         }
         // Keyed positions and rotations are offsets from the layout; scales are absolute.
         pos = _mm_add_ps(pos, Load3(lp.m_Pos));
         rot = _mm_add_ps(rot, Load3(lp.m_Rot));
         p.m_Flag = flag;
-        if (Differ3(pos, Load3(p.m_Pos)) || Differ3(rot, Load3(p.m_Rot)) || Differ3(scl, Load3(p.m_Scale)))
+        const __m128 differ = _mm_or_ps(_mm_or_ps(_mm_cmpneq_ps(pos, Load3(p.m_Pos)), _mm_cmpneq_ps(rot, Load3(p.m_Rot))),
+                                        _mm_cmpneq_ps(scl, Load3(p.m_Scale)));
+        if (_mm_movemask_ps(differ) & 7)
         {
             Store3(p.m_Pos, pos);
             Store3(p.m_Rot, rot);
@@ -518,21 +539,12 @@ void CMotGfx2::AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAn
             node.m_bDirty = true;
         }
         col = _mm_mul_ps(col, baseColor);
-        if (blend)
+        if constexpr (Blend)
             col = _mm_mul_ps(Load4(p.m_Color), col);
         Store4(p.m_Color, col);
         p.m_Prw = prw;
         if (!SameText(p.m_AtlasName, *atlas))
             p.m_AtlasName = *atlas;
-        if (blendVtx.m_VertexA) [[unlikely]]
-            p.m_VertexParam = BlendVertices(blendVtx);
-        else if (vref)
-        {
-            if (p.m_VertexParam != *vref)
-                p.m_VertexParam = *vref;
-        }
-        else if (p.m_VertexParam)
-            p.m_VertexParam.reset();
     }
 }
 #endif

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -32,13 +30,25 @@ inline void SinCosDeg(float deg, float& s, float& c)
     const float sn = ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * x + x;
     const float cs = ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z -
                      0.5f * z + 1.0f;
-    // Quarter q & 3 is 0: (sn, cs), 1: (cs, -sn), 2: (-sn, -cs), 3: (-cs, sn). Chosen without a
-    // branch: an odd quarter swaps the two, and the sign bits flip as negation would.
-    const bool odd = (q & 1) != 0;
-    const uint32_t sBits = std::bit_cast<uint32_t>(odd ? cs : sn) ^ (static_cast<uint32_t>(q & 2) << 30);
-    const uint32_t cBits = std::bit_cast<uint32_t>(odd ? sn : cs) ^ (static_cast<uint32_t>((q + 1) & 2) << 30);
-    s = std::bit_cast<float>(sBits);
-    c = std::bit_cast<float>(cBits);
+    switch (q & 3)
+    {
+    case 0:
+        s = sn;
+        c = cs;
+        break;
+    case 1:
+        s = cs;
+        c = -sn;
+        break;
+    case 2:
+        s = -sn;
+        c = -cs;
+        break;
+    default:
+        s = -cs;
+        c = sn;
+        break;
+    }
 }
 
 // T(pos) x Ry x Rx x Rz x S(scale) with any Euler angles (degrees; z first, then x, then y).

@@ -353,7 +353,7 @@ public:
 
     // Matrices.
     glm::mat4 CalcBaseMtx() const;
-    void UpdateMtx();
+    void UpdateMtx() override;
     void UpdateMtx(const glm::mat4& baseMtx, eEDITMODE mode);
     void UpdateHierarchyMtx();
     void CalcHierarchy(const glm::mat4& baseMtx);

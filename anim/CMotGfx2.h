@@ -225,7 +225,7 @@ public:
 
     // Matrices.
     void CalcBaseMtx();
-    void UpdateMtx();
+    void UpdateMtx() override;
     void UpdateMtx(const glm::mat4& baseMtx, eEDITMODE mode, bool bWorldOnly);
     void UpdateMtx2(const glm::mat4& baseMtx);
     void UpdateHierarchyMtx(bool bWorldOnly);

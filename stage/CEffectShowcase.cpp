@@ -121,16 +121,18 @@ bool CEffectShowcase::Make()
     // An empty slot: the placeholder path and its log line.
     CEffectManager::Create(22, glm::vec3(0.0f, -3.0f, 0.0f), glm::quat(1, 0, 0, 0));
 
-    // The weapon's trail: its two nodes, ten samples of eight curve points.
+    // The weapon's trail: ten samples of eight curve points.
     engine::GameObject* weaponObj = engine::GameObject::Find(m_Puppet + "/weapon");
     if (CMotGfx2* weapon = weaponObj ? weaponObj->GetComponent<CMotGfx2>() : nullptr)
     {
         auto* go = engine::GameObject::Create("trail", GetGameObject()->transform());
         CLocus* trail = go->AddComponent<CLocus>();
-        trail->Setup(CLocus::NODE2, 2, 10, 8, CShaderManager::DEFAULT_ADD);
+        trail->Setup(CLocus::NODEOFSET, 2, 10, 8, CShaderManager::DEFAULT_ADD);
         trail->SetTexture(CEffectManager::GetTexture(CEffectManager::LOCUS_FIRE));
         trail->SetMotGfx(weapon);
-        trail->SetMotGfxNodeIdx(1, 0); // opaque along the hilt, which sweeps
+        // The hilt and a point beside it along its own x axis: the blade's edge.
+        trail->SetMotGfxNodeIdx(0, 0);
+        trail->SetWidth(0.3f);
         trail->SetAlphaRate(0.93f);
         m_Trail = trail;
     }
@@ -143,6 +145,8 @@ bool CEffectShowcase::Make()
         CCameraHelper::AddTorchLightFilter(crystal->GetGameObject(), 40.0f, 200.0f);
     }
     CCameraHelper::SetTorchLightFilterBaseRate(0.6f);
+    // The game camera starts on black; a dusk blue shows the darkness and its holes.
+    CCameraHelper::SetBackGroundColor(glm::vec4(0.22f, 0.26f, 0.34f, 1.0f));
     return true;
 }
 

@@ -95,13 +95,13 @@ CEffectShowcase::CEffectShowcase(const CEffectShowcase& other)
 CEffectShowcase::~CEffectShowcase()
 {
     if (CEffectCharaLink::Get() == m_Link.get())
-        CEffectCharaLink::Install(nullptr);
+        CEffectCharaLink::Install(m_Previous);
 }
 
 void CEffectShowcase::OnDestroy()
 {
     if (CEffectCharaLink::Get() == m_Link.get())
-        CEffectCharaLink::Install(nullptr);
+        CEffectCharaLink::Install(m_Previous);
 }
 
 bool CEffectShowcase::Make()
@@ -112,6 +112,7 @@ bool CEffectShowcase::Make()
     if (!world || !body || !world->FindObjectOfType<CEffectManager>() || !world->FindObjectOfType<CShaderManager>())
         return false;
     m_Link->m_Body = body;
+    m_Previous = CEffectCharaLink::Get();
     body->Play("attack", 0.0f, true); // the weapon swings: its trail has something to show
     CEffectCharaLink::Install(m_Link.get());
 

@@ -31,6 +31,7 @@ private:
     bool Make();
     void Strike();
     std::unique_ptr<Link> m_Link;
+    CEffectCharaLink* m_Previous = nullptr; // put back when the showcase goes
     bool m_bMade = false;
     int m_Frame = 0;
     int m_Next = 0;

@@ -9,6 +9,7 @@
 #include "stage/CCameraShowcase.h"
 #include "stage/CCameraTestTarget.h"
 #include "stage/CCameraTorchLightFilter.h"
+#include "stage/CEffectCharaLinkChara.h"
 #include "stage/CEffectComponents.h"
 #include "stage/CEffectManager.h"
 #include "stage/CEffectShowcase.h"
@@ -38,6 +39,9 @@ void RegisterStageComponents()
     engine::RegisterImageEffect<CCameraPostRender>("CCameraPostRender");
     ComponentRegistry::Register("CEffectManager", &CEffectManager::FromSceneFields);
     RegisterEffectGameComponents(); // the parts of effect templates
+    // Effects see the live characters unless a showcase or a test puts its own view in place.
+    if (!CEffectCharaLink::Get())
+        CEffectCharaLink::Install(&CEffectCharaLinkChara::Default());
     ComponentRegistry::Register<CMeshUVScroll>("CMeshUVScroll");
     ComponentRegistry::Register<CCameraTorchLightFilter>("CCameraTorchLightFilter");
     ComponentRegistry::Register<CCameraTorchLightFilterAfter>("CCameraTorchLightFilterAfter");

@@ -206,6 +206,28 @@ public:
     };
 
     struct sAttackResultDesc; // one resolved hit, defined with attack results
+    enum class eATKTYPE : int
+    {
+        NORMAL = 0,
+        SHOT = 1,
+        EXCEED = 2,
+    };
+    enum class eCALCADDEFFRESULT : int
+    {
+        FALSE = 0,
+        TRUE = 1,
+        REFLECT = 2,
+    };
+    // One status-effect slot: slot 0 holds the harmful kinds, slot 1 the raising ones.
+    struct sAddEffectDesc
+    {
+        CEquipData::eADDEFF m_DamageAddEffect = CEquipData::eADDEFF::NONE;
+        float m_DamageAddEffectCounter = 0.0f;
+        float m_DamageAddEffectCounterOld = 0.0f;
+        int m_DamageAddEffectDmg = 0;
+        int m_DamageAddEffectOneDmg = 0;
+        bool m_bClear = false;
+    };
     // Per-action attack bonus from learned skills.
     class CSkillAddActParam
     {
@@ -356,6 +378,7 @@ public:
     // Life, gauge, super armour.
     int m_Life = 0;
     int m_AddLife = 0;
+    std::array<sAddEffectDesc, 2> m_AddEffectDescArray{};
     int m_JointAddLife = 0;
     float m_Sp = 0.0f;
     int m_SuperArmMaxDmg = 0;
@@ -704,6 +727,10 @@ public:
     void UpdateBulletCollTime(int, bool);
     void UpdateDelayEffect();
     void UpdateLvUp();
+    static void UpdateLvUp(CCharaData& data);
+    int CalcNextExp() const { return Param().CalcNextExp(); }
+    int CalcDropItem(const CChara& target, bool bFinisher) const;
+    int CalcDropItemElement() const;
     void UpdatePhysics();
     void UpdatePhysicsMotGfx();
     void PhysicsInit(bool bInit);
@@ -725,6 +752,29 @@ public:
     bool IsExceedMove() const;
     // Weapon mastery: both values times 1 + 0.065 lv in single precision, truncated toward zero.
     static void _CalcSkillWeaponMasteryLevel(int lv, int& atk, int& tec);
+
+    // Stat totals and the numbers of one hit (CCharaDamage.cpp). All single precision, truncated
+    // toward zero after each multiplying step; nothing here keeps state.
+    float GetAtkRate() const;
+    float GetTecRate() const;
+    float GetDefRate() const;
+    int GetTotalDef() const;
+    int GetTotalMinDef() const;
+    int GetTotalLuc() const;
+    int GetSkillTotalParam(CSkillParamData::eTYPE type) const;
+    float GetLifePercent(float rate);
+    float GetAntiElementRate(int element) const;
+    static float CalcAntiPar(eATKTYPE type, int element, const CChara& target);
+    static bool CalcCritical(eATKTYPE type, int baseTec, int weaponTec, int skillAddTec, float tecRate,
+                             float acssRate, const CChara& target);
+    static int CalcAttackPow(eATKTYPE type, int baseAtk, int weaponAtk, int skillAddAtk, int baseMin,
+                             int skillAddMin, float atkRate, int element, float atkPowRate, int exceedFlags,
+                             bool backAttack, CChara& target);
+    static int CalcArmorAttackPow(eATKTYPE type, int element, int baseTec, int weaponTec, int skillAddTec,
+                                  float tecRate, float tecPowRate, const CChara& target);
+    static eCALCADDEFFRESULT CalcAddEffect(CEquipData::eADDEFF kind, int luck, const CChara& target, bool forced);
+    void CalcSkillWeaponMasteryLevel(int equipKind, int& atk, int& tec) const;
+    bool IsSkillValidAttackAct(eACT act) const;
 
     // Virtual operations, in slot order.
     virtual void Setup() {}

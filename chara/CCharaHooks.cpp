@@ -50,7 +50,6 @@ void CChara::UpdateLife()
 }
 void CChara::UpdateBulletCollTime(int, bool) {}
 void CChara::UpdateDelayEffect() {}
-void CChara::UpdateLvUp() {}
 void CChara::UpdatePhysics() {}
 void CChara::UpdatePhysicsMotGfx() {}
 void CChara::PhysicsInit(bool bInit)
@@ -86,24 +85,9 @@ void CChara::ClearTouchId()
 {
     m_TouchTreasureBoxId = m_TouchCystalBreakBoxId = m_TouchSwitchId = -1;
 }
-void CChara::AddExp(int exp)
-{
-    // Level-up reads these; the levels themselves are counted by the level-up pass.
-    CCharaData& p = Param();
-    p.m_Exp += exp;
-    p.m_TotalExp += exp;
-}
-void CChara::IncCountTbl(CCharaData::eCOUNTLIST no)
-{
-    Param().IncCountTbl(no);
-}
 void CChara::AddLife(int add)
 {
     m_AddLife += add;
-}
-int CChara::GetTotalHp()
-{
-    return Param().m_Hp + m_SkillAddHp;
 }
 glm::vec3 CChara::GetAddEffectStringPos()
 {

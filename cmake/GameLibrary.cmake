@@ -6,6 +6,8 @@ include(${PROJECT_SOURCE_DIR}/cmake/FolderLibrary.cmake)
 function(game_library name)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
   folder_library(game_${name} FOLDERS ${PROJECT_SOURCE_DIR}/${name} DEPS ${L_DEPS})
+  # Damage numbers are single-precision steps as written; a fused multiply-add would round them apart.
+  target_compile_options(game_${name} PRIVATE -ffp-contract=off)
 endfunction()
 
 # The base library, the records and tables, saves and the game manager.

@@ -11,6 +11,7 @@
 #include "chara/CFieldCharaStandIn.h"
 #include "core/CVirtualJoystick.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "stage/CSoundSeInstance.h"
 
 #include <nlohmann/json.hpp>
 
@@ -71,6 +72,15 @@ void RegisterCharaComponents()
         out.m_bDualWeapon = c->IsValidSkillType(CSkillParamData::DUALWEAPON);
         out.m_bReflect = c->IsValidSkillType(CSkillParamData::REFLECT);
         out.m_bExceedMove = c->IsExceedMove();
+        return true;
+    };
+    // A sound linked to a character follows it, and a damage-linked one stops when it is hit or down.
+    CSoundSeInstance::ms_CharaQuery = [](uint32_t uniqueId, glm::vec3& pos, bool& bDamaged) {
+        const CChara* c = CChara::GetObjectFromUniqueId(uniqueId);
+        if (!c)
+            return false;
+        pos = c->GetPos();
+        bDamaged = c->tstACTFLG(CChara::ACT_FLAG::DAMAGE | CChara::ACT_FLAG::DOWN) != 0;
         return true;
     };
     using engine::ComponentRegistry;

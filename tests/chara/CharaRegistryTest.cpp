@@ -1,4 +1,5 @@
 #include "CharaFixture.h"
+#include "stage/CSoundSeInstance.h"
 
 #include <cmath>
 
@@ -149,4 +150,24 @@ TEST_F(CharaRegistryTest, FlagOperationsKeepAndClearWhatTheySay)
         c->UpdateCondition();
         EXPECT_EQ(c->m_PrgFlag & 3, k.prg) << "posture " << k.actFlag;
     }
+}
+
+// Character-linked sounds find their character by unique id through the seam set at start.
+TEST_F(CharaTest, SoundLinkFindsCharactersByUniqueId)
+{
+    ASSERT_NE(CSoundSeInstance::ms_CharaQuery, nullptr);
+    CChara* c = Registered(glm::vec3(1.0f, 2.0f, 3.0f), 100, 1);
+    c->m_UniqueId = 77;
+    glm::vec3 pos(0.0f);
+    bool damaged = true;
+    EXPECT_FALSE(CSoundSeInstance::ms_CharaQuery(78, pos, damaged));
+    ASSERT_TRUE(CSoundSeInstance::ms_CharaQuery(77, pos, damaged));
+    EXPECT_EQ(pos, glm::vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_FALSE(damaged);
+    c->orACTFLG(CChara::ACT_FLAG::DOWN);
+    CSoundSeInstance::ms_CharaQuery(77, pos, damaged);
+    EXPECT_TRUE(damaged);
+    c->setACTFLG(CChara::ACT_FLAG::DAMAGE);
+    CSoundSeInstance::ms_CharaQuery(77, pos, damaged);
+    EXPECT_TRUE(damaged);
 }

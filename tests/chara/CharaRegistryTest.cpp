@@ -153,7 +153,7 @@ TEST_F(CharaRegistryTest, FlagOperationsKeepAndClearWhatTheySay)
 }
 
 // Character-linked sounds find their character by unique id through the seam set at start.
-TEST_F(CharaTest, SoundLinkFindsCharactersByUniqueId)
+TEST_F(CharaRegistryTest, SoundLinkFindsCharactersByUniqueId)
 {
     ASSERT_NE(CSoundSeInstance::ms_CharaQuery, nullptr);
     CChara* c = Registered(glm::vec3(1.0f, 2.0f, 3.0f), 100, 1);

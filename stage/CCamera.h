@@ -246,11 +246,6 @@ public:
     void EnableBlurePostEffect(bool enable);
     void EnableTitlePostEffect();
 
-    // Switches the mono filter (an image filter of the effects layer) on or off with its colour;
-    // set by that layer when it registers. Without it the mono switch does nothing.
-    using MonoFilterHook = void (*)(CCamera& camera, bool enable, const glm::vec4& color);
-    static MonoFilterHook ms_MonoFilterHook;
-
     // The per-frame pass (the ordinary update, or the late one with LATEUPDATE).
     void UpdateCamera();
     // Recomputes the planes and the billboard matrix from the object's transform.

@@ -8,12 +8,11 @@
 #include "engine/render/TiltShiftEffect.h"
 #include "engine/render/VignettingEffect.h"
 #include "stage/CCameraTarget.h"
+#include "stage/CRadialBlur.h"
 
 #include <algorithm>
 
 // The one-shot camera effects and the post-effect animations and switches.
-
-CCamera::MonoFilterHook CCamera::ms_MonoFilterHook = nullptr;
 
 namespace
 {
@@ -157,8 +156,11 @@ void CCamera::EnableBaseMenuPostEffect(bool enable, const glm::vec4& col)
 
 void CCamera::EnableMonoPostFilter(bool enable, const glm::vec4& color)
 {
-    if (ms_MonoFilterHook)
-        ms_MonoFilterHook(*this, enable, color);
+    if (CMonoFilter* mono = GetComponent<CMonoFilter>())
+    {
+        mono->SetEnabled(enable);
+        mono->m_Color = color;
+    }
 }
 
 void CCamera::EnableBlurePostEffect(bool enable)

@@ -6,6 +6,7 @@
 #include "engine/render/ColorCurvesEffect.h"
 #include "engine/render/TiltShiftEffect.h"
 #include "engine/render/VignettingEffect.h"
+#include "stage/CRadialBlur.h"
 
 namespace
 {
@@ -22,6 +23,7 @@ protected:
         m_Bloom = o->AddComponent<engine::BloomEffect>();
         m_Curves = o->AddComponent<engine::ColorCurvesEffect>();
         m_Blur = o->AddComponent<engine::BlurEffect>();
+        m_Mono = o->AddComponent<CMonoFilter>();
         MakeCamera();
         m_Target = MakeTarget({2, 0, 0});
     }
@@ -33,6 +35,7 @@ protected:
     engine::BloomEffect* m_Bloom = nullptr;
     engine::ColorCurvesEffect* m_Curves = nullptr;
     engine::BlurEffect* m_Blur = nullptr;
+    CMonoFilter* m_Mono = nullptr;
     CCameraTestTarget* m_Target = nullptr;
 };
 
@@ -235,6 +238,12 @@ TEST_F(CameraEffectsTest, PostEffectSwitchesOnlySwitchOff)
     EXPECT_FALSE(m_Curves->IsEnabled());
     m_Camera->EnableTitlePostEffect();
     EXPECT_TRUE(m_Blur->IsEnabled());
+    m_Camera->EnableBaseMenuPostEffect(true, {1, 0, 0, 1});
+    EXPECT_TRUE(m_Mono->IsEnabled());
+    EXPECT_EQ(m_Mono->m_Color, glm::vec4(1, 0, 0, 1));
+    m_Camera->EnablePostEffect(true);
+    EXPECT_FALSE(m_Mono->IsEnabled()) << "the mono filter goes off, white";
+    EXPECT_EQ(m_Mono->m_Color, glm::vec4(1.0f));
     m_Camera->EnableBaseMenuPostEffect(false, glm::vec4(1.0f));
     EXPECT_FALSE(m_Blur->IsEnabled());
 }

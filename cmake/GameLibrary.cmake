@@ -16,8 +16,9 @@ target_compile_definitions(game_core PUBLIC GAME_CONTENT_DIR="${GAME_CONTENT_DIR
 # The puppets and fonts.
 game_library(anim DEPS game_core)
 # The play layer: its folders may use one another; each names those it uses.
-# stage/: trails sample puppet nodes; the blur by distance reads the controlled character.
-game_library(stage DEPS game_core game_anim game_chara)
+# stage/: trails sample puppet nodes; the blur by distance reads the controlled character; the
+# camera follows characters and asks the mission flow about events and locks.
+game_library(stage DEPS game_core game_anim game_chara game_mission)
 game_library(chara DEPS game_core game_anim game_stage game_mission game_hud)
 game_library(mission DEPS game_core)
 game_library(enemies DEPS game_chara)

@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 #include "stage/CCamera.h"
+#include "stage/CCameraCharaTarget.h"
 #include "stage/CCameraCompanions.h"
 #include "stage/CCameraGUI3D.h"
 #include "stage/CCameraShowcase.h"
@@ -25,6 +26,7 @@
 void RegisterStageComponents()
 {
     using engine::ComponentRegistry;
+    CCameraCharaTarget::Install(); // the camera follows characters
     ComponentRegistry::Register("CSoundManager", &CSoundManager::FromSceneFields);
     ComponentRegistry::Register<CSoundShowcase>("CSoundShowcase");
     ComponentRegistry::Register<CFade>("CFade");

@@ -8,6 +8,7 @@
 #include "engine/scene/WeakRef.h"
 
 #include <array>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ namespace engine
 {
 class GameObject;
 class Transform;
+class CharacterController;
+struct ControllerColliderHit;
 } // namespace engine
 
 // The base class of every character in a mission. Set-up steps and the first three frame phases
@@ -29,7 +32,8 @@ class Transform;
 // subclass changes one state by overriding one body. Subclasses add no virtual operations.
 // Sources: CChara.cpp (identity, registry, queries), CCharaStep.cpp (set-up and phases),
 // CCharaAction.cpp (table and dispatch), CCharaAvatar.cpp (parts), CCharaAnim.cpp (playback),
-// CCharaHooks.cpp (passes of movement, floors and fighting), chara/actions (the bodies).
+// CCharaMove.cpp (pad, speeds, controller), CCharaHooks.cpp (passes of floors and fighting),
+// chara/actions (the bodies).
 class CChara : public engine::Component
 {
 public:
@@ -189,6 +193,20 @@ public:
         NONE = 0,
         LEFT = 1,
         RIGHT = 2,
+    };
+    enum class eMOVETYPE : int
+    {
+        NORMAL = 0,
+        FREEMOVE = 1,
+        NOTURNFREEMOVE = 2,
+        FACEFRONTMOVE = 3,
+    };
+    enum class ePADTYPE : int
+    {
+        NORMAL = 0,
+        TRIG = 1,
+        ENDT = 2,
+        ALLT = 3,
     };
     enum class eFUNCPADTYPE : int
     {
@@ -422,6 +440,15 @@ public:
     float m_FallSamePosTime = 0.0f;
     float m_FloatDirXSpd = 0.0f;
     float m_FitDist = 0.5f;
+    float m_BSpdDir = 0.0f;
+    eMOVETYPE m_MoveType = eMOVETYPE::NORMAL;
+    float m_FloorY = 0.0f, m_FloorRot = 0.0f, m_FloorBaseRot = 0.0f;
+    float m_TakeOnOffsetY = 0.0f;
+    glm::vec3 m_TakeOnPos{0.0f}, m_LastTakeOnPos{0.0f};
+    engine::WeakRef<CChara> m_Parent;
+    glm::vec3 m_ParentOffset{0.0f};
+    engine::WeakRef<engine::CharacterController> m_CharacterController;
+    bool m_bCharacterControllerNoChange = false;
     engine::WeakRef<engine::GameObject> m_FloorTransform;
 
     // Behaviour switches.
@@ -451,6 +478,7 @@ public:
     float m_RollZ = 0.0f;
     float m_DefaultRollZ = 0.0f;
     float m_TargetRollZ = 0.0f;
+    float m_StartRollZ = 0.0f;
 
     // Hit-stop and invincibility; a rev value becomes the timer at the end of the last phase.
     float m_Sleep = 0, m_SleepRev = 0, m_Muteki = 0, m_MutekiRev = 0, m_ShotMuteki = 0, m_ShotMutekiRev = 0;
@@ -695,8 +723,47 @@ public:
     bool IsNotEventCharaWarp() const { return m_DefaultArrangementPosWarpStep == 1; }
     void SetWeaponDefaultAnim();
 
-    // Passes of the other character systems, called by the phases and the manager's pipeline.
+    // Virtual pad.
     void MakePad();
+    int GetPadData(ePADTYPE type) const;
+    static int tstFLG(ePAD data, ePAD flag) { return static_cast<int>(data & flag); }
+    void MoveTo(const glm::vec3& pos, bool bNotRunStart);
+    void StopMoveTo() { m_FuncPadType = eFUNCPADTYPE::NONE; }
+    bool IsAddEffConf() const { return false; }
+    bool IsAddEffSleep() const { return false; }
+
+    // Gravity roll, speeds and the controller.
+    glm::vec3 CalcVectorFromRollZ(const glm::vec3& vec) const;
+    float GetRoll() const;
+    bool IsRev() const { return std::abs(GetRoll()) > 90.0f; }
+    // Whether the angle between v and the facing is 90 degrees or less.
+    bool IsFrontVector(const glm::vec3& v) const;
+    void SetXSpd(float spd, float acc);
+    void SetYSpd(float spd, float acc) { m_YSpd = spd, m_YAcc = acc; }
+    void SetZSpd(float spd, float acc) { m_ZSpd = spd, m_ZAcc = acc; }
+    void ResetSpdAll();
+    void SetFloat();
+    bool IsFreeMove() const { return m_MoveType != eMOVETYPE::NORMAL; }
+    bool IsCharacterControllerEnable() const;
+    engine::CharacterController* Controller() const;
+    void MovePos(const glm::vec3& mov);
+    void AddPos(const glm::vec3& pos, bool bRollZ, bool bFroce);
+    void SetTakeOnOffset(float y, bool bAddTenOffset);
+    void SetTakeOnOffsetY(float y, bool bAddTenOffset);
+    glm::vec3 CalcTakeOnOffset(bool bNotSkinWidth, float add) const;
+    void OnControllerHit(const engine::ControllerColliderHit& hit);
+    // Gives the character its capsule unless it is marked to go without one.
+    void SetupCharacterController();
+    void UpdateSpd();
+    void UpdateParentLinkSpd();
+    void UpdateXSpd();
+    void UpdateYSpd();
+    void UpdateZSpd();
+    void UpdateDSpd();
+    void UpdateBSpd();
+    glm::vec3 FloorVector(float s, float a, bool bTurn) const;
+
+    // Passes of the other character systems, called by the phases and the manager's pipeline.
     void UpdateNotEventChara();
     void UpdateCommand();
     void UpdateCombo();

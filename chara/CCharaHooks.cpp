@@ -6,7 +6,6 @@
 #include "anim/CMotGfx2.h"
 #include "core/libdef.h"
 
-void CChara::MakePad() {}
 void CChara::UpdateNotEventChara() {}
 void CChara::UpdateCommand() {}
 void CChara::UpdateCombo() {}
@@ -65,7 +64,6 @@ void CChara::InitLife(bool)
     m_AddLife = 0;
     m_JointAddLife = 0;
 }
-void CChara::SetDefaultCharacterControllerSetting() {}
 void CChara::UpdateColor()
 {
     // Each part shows its own colour; the colour animations tint it once they exist.

@@ -224,6 +224,7 @@ void CChara::InitChara()
     m_PrevDmgCounter = 0.0f;
     m_TouchTreasureBoxId = m_TouchCystalBreakBoxId = m_TouchSwitchId = -1;
     InitCharaCallback();
+    SetupCharacterController();
     SetDefaultCharacterControllerSetting();
 }
 
@@ -358,11 +359,7 @@ void CChara::MoveProc()
 {
     if (m_Sleep > 0.0f)
         return;
-    tmpUpdateSpd = glm::vec3(0.0f);
-    UpdateAnySpd();
-    SetPos(GetPos() + tmpUpdateSpd);
-    UpdateMoveCallback(tmpUpdateSpd);
-    UpdateKabeClip();
+    UpdateSpd();
     UpdateColor();
     UpdateCondition();
 }

@@ -201,13 +201,6 @@ public:
         NOTURNFREEMOVE = 2,
         FACEFRONTMOVE = 3,
     };
-    enum class ePADTYPE : int
-    {
-        NORMAL = 0,
-        TRIG = 1,
-        ENDT = 2,
-        ALLT = 3,
-    };
     enum class eFUNCPADTYPE : int
     {
         NONE = 0,
@@ -725,7 +718,12 @@ public:
 
     // Virtual pad.
     void MakePad();
-    int GetPadData(ePADTYPE type) const;
+    // Any other type reads as nothing pressed.
+    int GetPadData(ePADTYPE type) const
+    {
+        const int t = static_cast<int>(type);
+        return t >= 0 && t <= 3 ? static_cast<int>(m_Pad.Get(type)) : 0;
+    }
     static int tstFLG(ePAD data, ePAD flag) { return static_cast<int>(data & flag); }
     void MoveTo(const glm::vec3& pos, bool bNotRunStart);
     void StopMoveTo() { m_FuncPadType = eFUNCPADTYPE::NONE; }

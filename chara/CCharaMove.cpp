@@ -130,18 +130,6 @@ void CChara::MakePad()
     pad.allt = pad.normal ^ pad.old;
 }
 
-int CChara::GetPadData(ePADTYPE type) const
-{
-    switch (type)
-    {
-    case ePADTYPE::NORMAL: return static_cast<int>(m_Pad.normal);
-    case ePADTYPE::TRIG: return static_cast<int>(m_Pad.trigger);
-    case ePADTYPE::ENDT: return static_cast<int>(m_Pad.endt);
-    case ePADTYPE::ALLT: return static_cast<int>(m_Pad.allt);
-    }
-    return 0;
-}
-
 void CChara::MoveTo(const glm::vec3& pos, bool bNotRunStart)
 {
     m_FuncPadType = eFUNCPADTYPE::TGTMOVE;

@@ -76,17 +76,17 @@ TEST_F(CharaMoveTest, PadSwapsLeftAndRightWhenFacingBackAndDerivesEdges)
     Press(L | static_cast<int>(ePAD::R_RIGHT));
     c->MakePad();
     EXPECT_EQ(static_cast<int>(c->m_Pad.normal), R | static_cast<int>(ePAD::R_LEFT));
-    EXPECT_EQ(c->GetPadData(CChara::ePADTYPE::TRIG), R | static_cast<int>(ePAD::R_LEFT));
+    EXPECT_EQ(c->GetPadData(ePADTYPE::TRIG), R | static_cast<int>(ePAD::R_LEFT));
 
     Face(c, 0.0f);
     EXPECT_FALSE(c->IsRev());
     Press(L | A);
     c->MakePad();
-    EXPECT_EQ(c->GetPadData(CChara::ePADTYPE::NORMAL), L | A);
-    EXPECT_EQ(c->GetPadData(CChara::ePADTYPE::TRIG), L | A);
-    EXPECT_EQ(c->GetPadData(CChara::ePADTYPE::ENDT), R | static_cast<int>(ePAD::R_LEFT));
-    EXPECT_EQ(c->GetPadData(CChara::ePADTYPE::ALLT), L | A | R | static_cast<int>(ePAD::R_LEFT));
-    EXPECT_EQ(c->GetPadData(static_cast<CChara::ePADTYPE>(7)), 0);
+    EXPECT_EQ(c->GetPadData(ePADTYPE::NORMAL), L | A);
+    EXPECT_EQ(c->GetPadData(ePADTYPE::TRIG), L | A);
+    EXPECT_EQ(c->GetPadData(ePADTYPE::ENDT), R | static_cast<int>(ePAD::R_LEFT));
+    EXPECT_EQ(c->GetPadData(ePADTYPE::ALLT), L | A | R | static_cast<int>(ePAD::R_LEFT));
+    EXPECT_EQ(c->GetPadData(static_cast<ePADTYPE>(7)), 0);
 
     // The stick turns with the roll.
     c->m_RollZ = 90.0f;
@@ -123,7 +123,7 @@ TEST_F(CharaMoveTest, ScriptedWalkPressesTowardTheTargetAndEndsWhenItPassesIt)
     c->MoveTo(glm::vec3(-5.0f, 0.0f, 0.0f), false);
     c->MakePad();
     EXPECT_EQ(static_cast<int>(c->m_Pad.normal), static_cast<int>(ePAD::BACK));
-    EXPECT_EQ(c->GetPadData(CChara::ePADTYPE::ENDT), static_cast<int>(ePAD::FORWARD));
+    EXPECT_EQ(c->GetPadData(ePADTYPE::ENDT), static_cast<int>(ePAD::FORWARD));
 
     // Passed during the last frame: from x -4.5 to -5.5 over the target -5.
     c->m_OldPos = glm::vec3(-4.5f, 0.0f, 0.0f);

@@ -106,8 +106,8 @@ std::shared_ptr<const CFontParam> CFontParam::FromJson(const nlohmann::json& doc
         if (bad)
             return Fail<CFontParam>(error, where + ": glyph " + std::to_string(i) + ": bad field \"" + bad + "\"");
         if (!table->m_Param.empty() && table->m_Param.back().m_Id >= g.m_Id)
-            return Fail<CFontParam>(error, where + ": glyph " + std::to_string(i) + ": code " +
-                                               std::to_string(g.m_Id) + " is out of order or repeated");
+            return Fail<CFontParam>(error, where + ": glyph " + std::to_string(i) + ": code " + std::to_string(g.m_Id) +
+                                               " is out of order or repeated");
         table->m_Param.push_back(g);
     }
     return table;
@@ -121,8 +121,8 @@ std::shared_ptr<const CFontKerningParam> CFontKerningParam::Load(std::string_vie
     return FromJson(doc, name, error);
 }
 
-std::shared_ptr<const CFontKerningParam> CFontKerningParam::FromJson(const nlohmann::json& doc,
-                                                                     std::string_view source, std::string* error)
+std::shared_ptr<const CFontKerningParam> CFontKerningParam::FromJson(const nlohmann::json& doc, std::string_view source,
+                                                                     std::string* error)
 {
     const std::string where(source);
     if (!doc.is_object() || !doc.contains("pairs") || !doc["pairs"].is_array())

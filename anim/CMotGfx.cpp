@@ -303,14 +303,10 @@ CMotGfx::CNodeOption* CMotGfx::GetNodeOptionParam(const CMotGfxNode* node) const
     };
     switch (node->m_Type)
     {
-    case eNODETYPE::RECT:
-        return find(m_RectNodeOptionList);
-    case eNODETYPE::FONT:
-        return find(m_FontNodeOptionList);
-    case eNODETYPE::ASCII:
-        return find(m_ASCIINodeOptionList);
-    default:
-        return nullptr;
+    case eNODETYPE::RECT: return find(m_RectNodeOptionList);
+    case eNODETYPE::FONT: return find(m_FontNodeOptionList);
+    case eNODETYPE::ASCII: return find(m_ASCIINodeOptionList);
+    default: return nullptr;
     }
 }
 

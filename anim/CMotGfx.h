@@ -37,7 +37,7 @@ public:
         glm::vec3 m_Rot{0.0f};
         glm::vec4 m_Color{1.0f};
         int32_t m_Prw = 0;
-        std::string m_AtlasName; // empty: none
+        std::string m_AtlasName;                                        // empty: none
         std::optional<std::vector<CVertexKeyframeParam>> m_VertexParam; // copied as new records
 
         // Editing (CMotGfxEdit.cpp).
@@ -321,7 +321,6 @@ public:
     void SetManagerDraw(bool b) { m_bManagerDraw = b; }
     bool GetManagerDraw() const { return m_bManagerDraw; }
 
-
     // Atlas lookup.
     CTextureAtlas* GetAtlasFromName(std::string_view name) const;
     CTextureAtlas* GetAtlasFromName(std::string_view name, CTextureAtlasBnk*& parent, int& idx) const;
@@ -333,8 +332,14 @@ public:
     // Playback.
     bool IsAnimation(std::string_view animName) const;
     bool Play(int id, std::string_view animName, float startTime, bool bLoop, bool bRev);
-    bool Play(std::string_view animName, float startTime, bool bLoop) { return Play(0, animName, startTime, bLoop, false); }
-    bool PlayRev(std::string_view animName, float startTime, bool bLoop) { return Play(0, animName, startTime, bLoop, true); }
+    bool Play(std::string_view animName, float startTime, bool bLoop)
+    {
+        return Play(0, animName, startTime, bLoop, false);
+    }
+    bool PlayRev(std::string_view animName, float startTime, bool bLoop)
+    {
+        return Play(0, animName, startTime, bLoop, true);
+    }
     bool IsAnimEnd(int id) const;
     std::string GetPlayAnimName(int id) const;
     float GetCurrentAnimationMaxTime(int id) const;

@@ -21,8 +21,7 @@ int Utf16Length(const std::string& s)
 
 CMotGfx2::CMotGfx2(std::shared_ptr<const CMotGfxData> data, std::shared_ptr<const CMotGfxData> anim)
     : CMotGfxCore(9, false), m_Data(std::move(data)), m_AnimData(std::move(anim))
-{
-}
+{}
 
 CMotGfx2::~CMotGfx2() = default;
 

@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-
 // The runtime puppet: per-instance pose over shared, read-only assets (m_Data for nodes, options
 // and atlases; m_AnimData for the animation banks). Characters hold one per body part.
 // Per frame: UpdateAnimation (advance entries), UpdateTSR (node parameters), CalcHierarchy (matrices).
@@ -143,11 +142,11 @@ public:
     bool m_bForceUpdate = false;
     bool m_bHalfDrawMesh = false;
     int32_t m_HalfDrawMeshCount = 0;
-    std::vector<CMotGfxNodeOverrider> m_NodeOverrider;           // empty until allocated
+    std::vector<CMotGfxNodeOverrider> m_NodeOverrider;            // empty until allocated
     std::vector<DelegateNodeUpdateCallback> m_NodeUpdateCallback; // empty until allocated
     std::vector<DelegateUserDrawCallback> m_NodeUserDrawCallback; // empty until allocated
     std::vector<engine::WeakRef<CMotGfx2>> m_MeshDrawList;
-    sNodeParam s_tmpParam;     // per puppet: scratch of one node evaluation
+    sNodeParam s_tmpParam; // per puppet: scratch of one node evaluation
     glm::mat4 s_MeshOffsetMtx{1.0f};
 
     CMotGfx2() : CMotGfxCore(9, false) {}
@@ -203,8 +202,14 @@ public:
     void ClearAnim(int id);
     bool IsAnimation(std::string_view animName) const;
     bool Play(int id, std::string_view animName, float startTime, bool bLoop, bool bRev);
-    bool Play(std::string_view animName, float startTime, bool bLoop) { return Play(0, animName, startTime, bLoop, false); }
-    bool PlayRev(std::string_view animName, float startTime, bool bLoop) { return Play(0, animName, startTime, bLoop, true); }
+    bool Play(std::string_view animName, float startTime, bool bLoop)
+    {
+        return Play(0, animName, startTime, bLoop, false);
+    }
+    bool PlayRev(std::string_view animName, float startTime, bool bLoop)
+    {
+        return Play(0, animName, startTime, bLoop, true);
+    }
     bool IsAnimEnd(int id) const;
     std::string GetPlayAnimName(int id) const;
     float GetCurrentAnimationMaxTime(int id) const;
@@ -218,7 +223,11 @@ public:
     void UpdateTSR(eEDITMODE mode);
     void CalcNodeParam(int nodeIdx, const CAnimationEntry& entry);
     void CalcNodeDefaultParam(int nodeIdx);
-    void GetNodeParam(int nodeIdx, const CAnimationEntry& entry, eEDITMODE mode) { (void)mode; CalcNodeParam(nodeIdx, entry); }
+    void GetNodeParam(int nodeIdx, const CAnimationEntry& entry, eEDITMODE mode)
+    {
+        (void)mode;
+        CalcNodeParam(nodeIdx, entry);
+    }
     bool IsAnyPlayAnimation() const;
     bool IsVertexAnimation() const;
     void SetNodeDirtyAll(int id);

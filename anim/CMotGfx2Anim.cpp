@@ -246,8 +246,8 @@ inline bool SameText(const std::string& a, const std::string& b)
 
 // One channel between two keys: linear, accelerating (InterAcc) or braking (InterBrk), written
 // out here so the per-node path makes no calls.
-[[gnu::always_inline]] inline glm::vec3 Curve(const glm::vec3& a, const glm::vec3& b, float d, float rest,
-                                              int32_t flag, int32_t acc, int32_t brk)
+[[gnu::always_inline]] inline glm::vec3 Curve(const glm::vec3& a, const glm::vec3& b, float d, float rest, int32_t flag,
+                                              int32_t acc, int32_t brk)
 {
     if (flag & acc)
         return a + (b - a) * (d * d);
@@ -448,7 +448,7 @@ void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sA
         {
             header = &bnk->m_NodeKeyframeHeaderArray[hdr];
             FindPair<Hold>(header->m_Keyframe.data(), static_cast<int>(header->m_Keyframe.size()), time, addFrom, add,
-                     node.m_KeyframeCacheIdx, k1, k2, t1, t2);
+                           node.m_KeyframeCacheIdx, k1, k2, t1, t2);
         }
         __m128 pos, rot, scl, col;
         int32_t flag, prw;
@@ -529,8 +529,9 @@ void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sA
         pos = _mm_add_ps(pos, Load3(lp.m_Pos));
         rot = _mm_add_ps(rot, Load3(lp.m_Rot));
         p.m_Flag = flag;
-        const __m128 differ = _mm_or_ps(_mm_or_ps(_mm_cmpneq_ps(pos, Load3(p.m_Pos)), _mm_cmpneq_ps(rot, Load3(p.m_Rot))),
-                                        _mm_cmpneq_ps(scl, Load3(p.m_Scale)));
+        const __m128 differ =
+            _mm_or_ps(_mm_or_ps(_mm_cmpneq_ps(pos, Load3(p.m_Pos)), _mm_cmpneq_ps(rot, Load3(p.m_Rot))),
+                      _mm_cmpneq_ps(scl, Load3(p.m_Scale)));
         if (_mm_movemask_ps(differ) & 7)
         {
             Store3(p.m_Pos, pos);

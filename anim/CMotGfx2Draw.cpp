@@ -19,8 +19,6 @@
 #include <map>
 #include <span>
 
-
-
 void CMotGfx2::LoadTextures()
 {
     // Once: a texture array set by hand (tests, tools) is kept.
@@ -157,17 +155,10 @@ bool CMotGfx2::DrawNode(int idx, int prw, CMotGfx2* buffMg)
             m_NodeUserDrawCallback[idx](this, buffMg, idx, prw, false, param);
         }
         return true;
-    case eNODETYPE::PRIM:
-        DrawPrim(idx, buffMg);
-        return true;
-    case eNODETYPE::FONT:
-        DrawFont(idx, buffMg);
-        return true;
-    case eNODETYPE::ASCII:
-        DrawAscii(idx, buffMg);
-        return true;
-    default:
-        return true;
+    case eNODETYPE::PRIM: DrawPrim(idx, buffMg); return true;
+    case eNODETYPE::FONT: DrawFont(idx, buffMg); return true;
+    case eNODETYPE::ASCII: DrawAscii(idx, buffMg); return true;
+    default: return true;
     }
 }
 
@@ -207,8 +198,7 @@ void CMotGfx2::DrawPrim(int idx, CMotGfx2* buffMg)
     const auto& offsets = n.m_Param.m_VertexParam;
     const int W = src.m_DivW;
     const int H = src.m_DivH;
-    const bool grid =
-        offsets && W > 0 && H > 0 && static_cast<int>(offsets->size()) == (W + 1) * (H + 1);
+    const bool grid = offsets && W > 0 && H > 0 && static_cast<int>(offsets->size()) == (W + 1) * (H + 1);
     if (!buffMg->HasDrawRoom(grid ? 6 * W * H : 4, grid ? 6 * W * H : 6))
         return;
     buffMg->FlushDrawMesh(owner, eNODETYPE::PRIM, n.m_Param.m_Flag, bnk, -1);

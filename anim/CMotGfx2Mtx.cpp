@@ -60,7 +60,8 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
 
     // A node's world matrix: the parent's when it is computed, else the local matrices up to the
     // nearest computed ancestor or the base (a parent later in the array, or a LAYPRIM parent).
-    auto world = [&](int i) __attribute__((always_inline)) {
+    auto world = [&](int i) __attribute__((always_inline))
+    {
         sMotGfxNode& node = nodes[i];
         int p = parentOf(i);
         if (p == -1)
@@ -94,7 +95,8 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
         }
         node.m_bCalcWorldMtx = true;
     };
-    auto local = [&](sMotGfxNode& node) __attribute__((always_inline)) {
+    auto local = [&](sMotGfxNode & node) __attribute__((always_inline))
+    {
         node.m_TmpColorAlpha = 1.0f;
         node.m_bCalcWorldMtx = false;
         if (node.m_bDirty)

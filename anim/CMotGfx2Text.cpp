@@ -181,12 +181,11 @@ void CMotGfx2::DrawFont(int idx, CMotGfx2* buffMg)
     L.m_Kerning = [&](size_t i) { return i < opt.m_KerningList.size() ? opt.m_KerningList[i] : 0.0f; };
     L.m_LineWidth = [&](int line) {
         return lib::libdef::CalcStringEnterWidthFromIndexList(data.m_FontId, std::u16string_view(text),
-                                                              opt.m_FontIndexList, opt.m_KerningList, line,
-                                                              data.m_Flag, data.m_XOffset);
+                                                              opt.m_FontIndexList, opt.m_KerningList, line, data.m_Flag,
+                                                              data.m_XOffset);
     };
-    CMotGfxTextShared::PlaceFontGlyphs(L, [&](const CMotGfxTextShared::sGlyphQuad& q) {
-        buffMg->PushGlyph(n.m_WorldMtx, q);
-    });
+    CMotGfxTextShared::PlaceFontGlyphs(
+        L, [&](const CMotGfxTextShared::sGlyphQuad& q) { buffMg->PushGlyph(n.m_WorldMtx, q); });
 }
 
 void CMotGfx2::DrawAscii(int idx, CMotGfx2* buffMg)
@@ -232,7 +231,6 @@ void CMotGfx2::DrawAscii(int idx, CMotGfx2* buffMg)
         return true;
     };
     L.m_LineWidth = [&](int line) { return CalcAsciiStringLengthSize(text, opt, L.m_SpaceSize, line); };
-    CMotGfxTextShared::PlaceAsciiGlyphs(L, [&](const CMotGfxTextShared::sGlyphQuad& q) {
-        buffMg->PushGlyph(n.m_WorldMtx, q);
-    });
+    CMotGfxTextShared::PlaceAsciiGlyphs(
+        L, [&](const CMotGfxTextShared::sGlyphQuad& q) { buffMg->PushGlyph(n.m_WorldMtx, q); });
 }

@@ -20,7 +20,7 @@ public:
         glm::vec4 m_Color{1.0f};
         bool m_bAverageUV = false;
         bool m_bStretchLast = false; // the last segment ends at the picture's length
-        int m_Param = 0; // node count the even spacing divides by
+        int m_Param = 0;             // node count the even spacing divides by
     };
     struct sTarget
     {

@@ -201,8 +201,7 @@ void CMotGfxCore::ResetDrawMesh()
     m_MeshPushFlag = 0;
 }
 
-void CMotGfxCore::PushQuad(const glm::mat4& mtx, const glm::vec3* corners, const glm::vec2* uv,
-                           const glm::vec4& color)
+void CMotGfxCore::PushQuad(const glm::mat4& mtx, const glm::vec3* corners, const glm::vec2* uv, const glm::vec4& color)
 {
     if (!HasDrawRoom(4, 6))
         return;
@@ -229,8 +228,7 @@ void CMotGfxCore::PushGlyph(const glm::mat4& mtx, const CMotGfxTextShared::sGlyp
     PushQuad(mtx, c, uv, q.m_Color);
 }
 
-std::array<glm::vec3, 4> CMotGfxCore::PrimCorners(const glm::mat4& mtx, glm::vec2 size, glm::vec2 pivot,
-                                                  int32_t flag)
+std::array<glm::vec3, 4> CMotGfxCore::PrimCorners(const glm::mat4& mtx, glm::vec2 size, glm::vec2 pivot, int32_t flag)
 {
     auto place = [&](const glm::vec3& p) { return glm::vec3(mtx * glm::vec4(p, 1.0f)); };
     if (flag & LAYPRIM)

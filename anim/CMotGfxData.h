@@ -35,7 +35,7 @@ public:
         glm::vec3 m_Rot{0.0f};
         glm::vec4 m_Color{0.0f};
         int32_t m_Prw = 0;
-        std::string m_AtlasName; // empty: no atlas
+        std::string m_AtlasName;        // empty: no atlas
         VertexParamArray m_VertexParam; // null: no offsets
 
         // Fills this record from an editable one; the atlas name and the offsets only when src has them.

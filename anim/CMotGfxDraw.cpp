@@ -17,9 +17,8 @@
 #include "engine/scene/Time.h"
 
 #include <cmath>
-#include <span>
 #include <glm/gtc/matrix_transform.hpp>
-
+#include <span>
 
 void CMotGfx::LoadTextures()
 {
@@ -172,8 +171,7 @@ bool CMotGfx::DrawNode(int idx, int prw, CMotGfx* buffMg, bool bEdit)
                 DrawAscii(idx, buffMg, immediate);
         }
         return true;
-    default:
-        return true;
+    default: return true;
     }
 }
 

@@ -69,7 +69,8 @@ void CMotGfx::CAnimationBnk::DeleteKeyframe(std::string_view nodeName, float tim
     CNodeKeyframeHeader* h = GetKeyframeHeader(nodeName, 0);
     if (!h)
         return;
-    auto it = std::find_if(h->m_Keyframe.begin(), h->m_Keyframe.end(), [&](const auto& k) { return k->m_Time == time; });
+    auto it =
+        std::find_if(h->m_Keyframe.begin(), h->m_Keyframe.end(), [&](const auto& k) { return k->m_Time == time; });
     if (it != h->m_Keyframe.end())
         h->m_Keyframe.erase(it);
 }

@@ -91,17 +91,10 @@ void CMotGfx::AddNodeOptionParam(const CMotGfxNode* node)
     };
     switch (node->m_Type)
     {
-    case eNODETYPE::RECT:
-        add(m_RectNodeOptionList);
-        break;
-    case eNODETYPE::FONT:
-        add(m_FontNodeOptionList);
-        break;
-    case eNODETYPE::ASCII:
-        add(m_ASCIINodeOptionList);
-        break;
-    default:
-        break;
+    case eNODETYPE::RECT: add(m_RectNodeOptionList); break;
+    case eNODETYPE::FONT: add(m_FontNodeOptionList); break;
+    case eNODETYPE::ASCII: add(m_ASCIINodeOptionList); break;
+    default: break;
     }
 }
 
@@ -112,8 +105,8 @@ CMotGfx::CMotGfxNode* CMotGfx::CloneNode(CMotGfx& dstMg, const CMotGfxNode* srcN
     auto made = std::make_unique<CMotGfxNode>();
     CMotGfxNode* node = made.get();
     const int idx = dstMg.GetNodeNum();
-    node->m_Name = dstMg.GetNodeFromName(srcNode->m_Name) ? srcNode->m_Name + "Clone" + std::to_string(idx)
-                                                          : srcNode->m_Name;
+    node->m_Name =
+        dstMg.GetNodeFromName(srcNode->m_Name) ? srcNode->m_Name + "Clone" + std::to_string(idx) : srcNode->m_Name;
     node->m_Type = srcNode->m_Type;
     node->m_Pivot = srcNode->m_Pivot;
     node->m_DivW = srcNode->m_DivW;
@@ -168,8 +161,7 @@ CMotGfx::CMotGfxNode* CMotGfx::CloneNode(CMotGfx& dstMg, const CMotGfxNode* srcN
             d.m_ZeroPaddingColor = s.m_ZeroPaddingColor;
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     m_CurrentIdx = idx;
@@ -299,8 +291,7 @@ void CMotGfx::CAnimationBnk::DelVertexKeyframe(std::string_view nodeName, const 
     });
 }
 
-void CMotGfx::CAnimationBnk::CopyPrevKeyframe(std::string_view nodeName, const CMotGfx& mg, float time,
-                                             eCOPYTYPE type)
+void CMotGfx::CAnimationBnk::CopyPrevKeyframe(std::string_view nodeName, const CMotGfx& mg, float time, eCOPYTYPE type)
 {
     for (const auto& h : m_NodeKeyframeHeaderList)
     {
@@ -315,15 +306,9 @@ void CMotGfx::CAnimationBnk::CopyPrevKeyframe(std::string_view nodeName, const C
         const CNodeParam& src = (*(it - 1))->m_Param;
         switch (type)
         {
-        case POS:
-            (*it)->m_Param.m_Pos = src.m_Pos;
-            return;
-        case ROT:
-            (*it)->m_Param.m_Rot = src.m_Rot;
-            return;
-        case SCALE:
-            (*it)->m_Param.m_Scale = src.m_Scale;
-            return;
+        case POS: (*it)->m_Param.m_Pos = src.m_Pos; return;
+        case ROT: (*it)->m_Param.m_Rot = src.m_Rot; return;
+        case SCALE: (*it)->m_Param.m_Scale = src.m_Scale; return;
         case VTX:
             for (; it != keys.end(); ++it)
             {
@@ -337,8 +322,7 @@ void CMotGfx::CAnimationBnk::CopyPrevKeyframe(std::string_view nodeName, const C
                 return;
             }
             break; // no later keyframe has points: try the next header
-        default:
-            return;
+        default: return;
         }
     }
 }
@@ -431,9 +415,8 @@ std::shared_ptr<CMotGfxData> CMotGfx::ConvertToData(std::string_view assetName, 
     // node without one gets the defaults of a new option, as the runtime needs one.
     for (const auto& n : m_NodeList)
     {
-        if (n->m_Type == eNODETYPE::FONT &&
-            std::none_of(data->m_FontNodeOption.begin(), data->m_FontNodeOption.end(),
-                         [&](const auto& o) { return o.m_NodeName == n->m_Name; }))
+        if (n->m_Type == eNODETYPE::FONT && std::none_of(data->m_FontNodeOption.begin(), data->m_FontNodeOption.end(),
+                                                         [&](const auto& o) { return o.m_NodeName == n->m_Name; }))
         {
             auto it = FindNamed(m_FontNodeOptionList, n->m_Name);
             const CFontNodeOption fresh;

@@ -41,17 +41,10 @@ bool CMotGfx::SetGLShader(int32_t flag, const std::shared_ptr<engine::Texture>& 
     size_t sel = 0;
     switch (flag & BLEND_MASK)
     {
-    case BLENDADD:
-        sel = 1;
-        break;
-    case BLENDSUB:
-        sel = 2;
-        break;
-    case BLENDDOUBLE:
-        sel = 3;
-        break;
-    default:
-        break; // SILHOUETTE has no immediate-mode form
+    case BLENDADD: sel = 1; break;
+    case BLENDSUB: sel = 2; break;
+    case BLENDDOUBLE: sel = 3; break;
+    default: break; // SILHOUETTE has no immediate-mode form
     }
     engine::Material* mat = m_GLTextureMaterial[sel].get();
     if (!mat)

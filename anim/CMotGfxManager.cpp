@@ -142,8 +142,7 @@ void CMotGfxManager::SyncThreads(const char* what)
 {
     if (!IsThreadRunning())
         return;
-    engine::Log::Warning(std::string("CMotGfxManager: ") + what +
-                         " while the workers run; waiting for them first");
+    engine::Log::Warning(std::string("CMotGfxManager: ") + what + " while the workers run; waiting for them first");
     GetInstance()->WaitWorkers();
 }
 

@@ -217,9 +217,8 @@ void CMotGfx::DrawFont(int idx, CMotGfx* buffMg, bool bImmediate)
             return lib::libdef::CalcStringEnterWidth(font, std::u16string_view(text), line, opt->m_Flag,
                                                      opt->m_XOffset);
         };
-        CMotGfxTextShared::PlaceFontGlyphs(L, [&](const CMotGfxTextShared::sGlyphQuad& g) {
-            DrawGlyphNow(n.m_WorldMtx, g);
-        });
+        CMotGfxTextShared::PlaceFontGlyphs(
+            L, [&](const CMotGfxTextShared::sGlyphQuad& g) { DrawGlyphNow(n.m_WorldMtx, g); });
         return;
     }
     buffMg->FlushDrawMesh(buffMg, eNODETYPE::FONT, n.m_Flag, -1, font);
@@ -230,9 +229,8 @@ void CMotGfx::DrawFont(int idx, CMotGfx* buffMg, bool bImmediate)
         return lib::libdef::CalcStringEnterWidthFromIndexList(font, std::u16string_view(text), opt->m_FontIndexList,
                                                               opt->m_KerningList, line, opt->m_Flag, opt->m_XOffset);
     };
-    CMotGfxTextShared::PlaceFontGlyphs(L, [&](const CMotGfxTextShared::sGlyphQuad& g) {
-        buffMg->PushGlyph(n.m_WorldMtx, g);
-    });
+    CMotGfxTextShared::PlaceFontGlyphs(
+        L, [&](const CMotGfxTextShared::sGlyphQuad& g) { buffMg->PushGlyph(n.m_WorldMtx, g); });
 }
 
 void CMotGfx::DrawAscii(int idx, CMotGfx* buffMg, bool bImmediate)

@@ -38,9 +38,9 @@ public:
         glm::vec2 m_ShadowOffset{0.0f};
         glm::vec4 m_Color{1.0f};
         glm::vec4 m_ShadowColor{1.0f};
-        std::function<CFontParamData(size_t i)> m_Glyph;  // glyph of code unit i (m_Id -1: none)
-        std::function<float(size_t i)> m_Kerning;         // kerning term after code unit i
-        std::function<float(int line)> m_LineWidth;       // width of one line, for alignment
+        std::function<CFontParamData(size_t i)> m_Glyph; // glyph of code unit i (m_Id -1: none)
+        std::function<float(size_t i)> m_Kerning;        // kerning term after code unit i
+        std::function<float(int line)> m_LineWidth;      // width of one line, for alignment
     };
     static void PlaceFontGlyphs(const sFontLayout& layout, const GlyphSink& sink);
 
@@ -65,8 +65,8 @@ public:
     static void PlaceAsciiGlyphs(const sAsciiLayout& layout, const GlyphSink& sink);
 
     // Glyph index and kerning term per code unit; a code without a glyph takes the stand-by glyph.
-    static void BuildFontLists(int fontId, bool bKerning, std::u16string_view text,
-                               std::vector<int32_t>& indexList, std::vector<float>& kerningList);
+    static void BuildFontLists(int fontId, bool bKerning, std::u16string_view text, std::vector<int32_t>& indexList,
+                               std::vector<float>& kerningList);
     // Index of the last code unit that is never dimmed.
     static int ZeroPaddingEnd(std::u16string_view text, bool bZeroPadding);
     // Cuts text to capacity code units, writing the "Buff Over" line when it is longer.

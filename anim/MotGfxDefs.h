@@ -109,8 +109,8 @@ struct CMotGfxDefs
     // The batch rule of both puppet forms: a change of blend or silhouette (the bits that choose
     // the batch's shader), owner puppet, font-or-not, texture bank (unless the open batch has none
     // yet) or font ends the open batch.
-    static bool IsBatchKeyChange(int32_t flag, int32_t pushFlag, bool bSameOwner, eNODETYPE type,
-                                 eNODETYPE pushType, int bnkIdx, int pushBnkIdx, int fontId, int pushFontId)
+    static bool IsBatchKeyChange(int32_t flag, int32_t pushFlag, bool bSameOwner, eNODETYPE type, eNODETYPE pushType,
+                                 int bnkIdx, int pushBnkIdx, int fontId, int pushFontId)
     {
         constexpr int32_t SHADER_BITS = BLEND_MASK | SILHOUETTE;
         if ((flag & SHADER_BITS) != (pushFlag & SHADER_BITS))

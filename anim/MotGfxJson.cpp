@@ -140,21 +140,29 @@ int32_t NodeFlags(const json& v, const std::string& where)
 {
     using D = CMotGfxDefs;
     return Flags(v, where, "flag",
-                 {{"DISPOFF", D::DISPOFF}, {"LAYPRIM", D::LAYPRIM}, {"POSBRK", D::POSBRK}, {"POSACC", D::POSACC},
-                  {"ROTBRK", D::ROTBRK}, {"ROTACC", D::ROTACC}, {"SCALEBRK", D::SCALEBRK},
-                  {"SCALEACC", D::SCALEACC}, {"FIXEDROTY", D::FIXEDROTY},
-                  {"ALPHAINHERITANCE", D::ALPHAINHERITANCE}, {"BLENDADD", D::BLENDADD},
-                  {"BLENDSUB", D::BLENDSUB}, {"BLENDDOUBLE", D::BLENDDOUBLE},
-                  {"CHAINAVERAGEUV", D::CHAINAVERAGEUV}, {"SILHOUETTE", D::SILHOUETTE}});
+                 {{"DISPOFF", D::DISPOFF},
+                  {"LAYPRIM", D::LAYPRIM},
+                  {"POSBRK", D::POSBRK},
+                  {"POSACC", D::POSACC},
+                  {"ROTBRK", D::ROTBRK},
+                  {"ROTACC", D::ROTACC},
+                  {"SCALEBRK", D::SCALEBRK},
+                  {"SCALEACC", D::SCALEACC},
+                  {"FIXEDROTY", D::FIXEDROTY},
+                  {"ALPHAINHERITANCE", D::ALPHAINHERITANCE},
+                  {"BLENDADD", D::BLENDADD},
+                  {"BLENDSUB", D::BLENDSUB},
+                  {"BLENDDOUBLE", D::BLENDDOUBLE},
+                  {"CHAINAVERAGEUV", D::CHAINAVERAGEUV},
+                  {"SILHOUETTE", D::SILHOUETTE}});
 }
 
 int32_t NodeType(const json& v, const std::string& where)
 {
     using T = CMotGfxDefs::eNODETYPE;
-    static const std::pair<const char*, T> kinds[] = {{"NULL", T::NONE},   {"PRIM", T::PRIM},
-                                                      {"RECT", T::RECT},   {"LINE", T::LINE},
-                                                      {"FONT", T::FONT},   {"ASCII", T::ASCII},
-                                                      {"CALLBACK", T::CALLBACK}, {"USERDRAW", T::USERDRAW}};
+    static const std::pair<const char*, T> kinds[] = {
+        {"NULL", T::NONE}, {"PRIM", T::PRIM},   {"RECT", T::RECT},         {"LINE", T::LINE},
+        {"FONT", T::FONT}, {"ASCII", T::ASCII}, {"CALLBACK", T::CALLBACK}, {"USERDRAW", T::USERDRAW}};
     if (v.is_string())
     {
         const std::string s = v.get<std::string>();
@@ -206,8 +214,7 @@ std::string Quote(const std::string& s)
     return "\"" + s + "\"";
 }
 
-void CheckHash(const json& obj, const std::string& where, const std::string& name, bool zeroAllowed,
-               int32_t& outHash)
+void CheckHash(const json& obj, const std::string& where, const std::string& name, bool zeroAllowed, int32_t& outHash)
 {
     const int32_t expected = lib::libdef::MakeHash(name);
     const json* h = Opt(obj, "hash");
@@ -228,8 +235,7 @@ void CheckHash(const json& obj, const std::string& where, const std::string& nam
 void ParseAll(std::string_view assetName, const json& root, bool editable, CMotGfxData& out, sEditableExtra* extra)
 {
     const std::string asset(assetName);
-    CheckKeys(root, asset,
-              {"form", "nodes", "fontOptions", "asciiOptions", "rectOptions", "atlasBanks", "animations"});
+    CheckKeys(root, asset, {"form", "nodes", "fontOptions", "asciiOptions", "rectOptions", "atlasBanks", "animations"});
     const bool fileEditable = root.contains("form") && Str(root["form"], asset, "form") == "editable";
     if (root.contains("form"))
     {
@@ -238,7 +244,8 @@ void ParseAll(std::string_view assetName, const json& root, bool editable, CMotG
             Fail(asset, "\"form\" must be \"runtime\" or \"editable\"");
     }
     if (fileEditable != editable)
-        Fail(asset, editable ? "is not an editable puppet (\"form\": \"editable\")" : "is an editable puppet, not a runtime asset");
+        Fail(asset, editable ? "is not an editable puppet (\"form\": \"editable\")"
+                             : "is an editable puppet, not a runtime asset");
 
     // Nodes.
     std::unordered_map<std::string, int> nodeIndex;
@@ -250,8 +257,9 @@ void ParseAll(std::string_view assetName, const json& root, bool editable, CMotG
             if (editable)
                 CheckKeys(n, at, {"type", "name", "param", "pivot", "parentName", "divW", "divH", "animIdFilter"});
             else
-                CheckKeys(n, at, {"type", "name", "param", "pivot", "parentName", "divW", "divH", "hash", "nodeIdx",
-                                  "parentIdx"});
+                CheckKeys(
+                    n, at,
+                    {"type", "name", "param", "pivot", "parentName", "divW", "divH", "hash", "nodeIdx", "parentIdx"});
             CMotGfxData::sNode node;
             node.m_Name = Str(Req(n, at, "name"), at, "name");
             const std::string where = asset + ": node " + Quote(node.m_Name);
@@ -259,8 +267,8 @@ void ParseAll(std::string_view assetName, const json& root, bool editable, CMotG
                 Fail(at, "a node needs a name");
             if (!nodeIndex.emplace(node.m_Name, static_cast<int>(out.m_NodeArray.size())).second)
                 Fail(where, "the name is used by an earlier node");
-            node.m_Type = Opt(n, "type") ? NodeType(n["type"], where)
-                                                                   : static_cast<int32_t>(CMotGfxDefs::eNODETYPE::PRIM);
+            node.m_Type =
+                Opt(n, "type") ? NodeType(n["type"], where) : static_cast<int32_t>(CMotGfxDefs::eNODETYPE::PRIM);
             if (node.m_Type == static_cast<int32_t>(CMotGfxDefs::eNODETYPE::CALLBACK) ||
                 node.m_Type == static_cast<int32_t>(CMotGfxDefs::eNODETYPE::USERDRAW))
                 Fail(where, "CALLBACK and USERDRAW are given at run time, not stored");
@@ -336,8 +344,9 @@ void ParseAll(std::string_view assetName, const json& root, bool editable, CMotG
         {
             CMotGfxData::sFontNodeOption f;
             const std::string at = asset + ": font option";
-            CheckKeys(o, at, {"nodeName", "flag", "fontId", "buffNum", "string", "color", "xOffset", "yOffset",
-                              "shadowOffsetX", "shadowOffsetY", "shadowColor"});
+            CheckKeys(o, at,
+                      {"nodeName", "flag", "fontId", "buffNum", "string", "color", "xOffset", "yOffset",
+                       "shadowOffsetX", "shadowOffsetY", "shadowColor"});
             f.m_NodeName = Str(Req(o, at, "nodeName"), at, "nodeName");
             const std::string where = asset + ": font option of node " + Quote(f.m_NodeName);
             // Defaults are those of a new editable option.
@@ -366,14 +375,16 @@ void ParseAll(std::string_view assetName, const json& root, bool editable, CMotG
         {
             CMotGfxData::sASCIINodeOption a;
             const std::string at = asset + ": ascii option";
-            CheckKeys(o, at, {"nodeName", "flag", "buffNum", "startCode", "baseName", "string", "color", "offsetX",
-                              "offsetY", "shadowOffsetX", "shadowOffsetY", "shadowColor", "zeroPaddingColor"});
+            CheckKeys(o, at,
+                      {"nodeName", "flag", "buffNum", "startCode", "baseName", "string", "color", "offsetX", "offsetY",
+                       "shadowOffsetX", "shadowOffsetY", "shadowColor", "zeroPaddingColor"});
             a.m_NodeName = Str(Req(o, at, "nodeName"), at, "nodeName");
             const std::string where = asset + ": ascii option of node " + Quote(a.m_NodeName);
-            a.m_Flag = Opt(o, "flag") ? Flags(o["flag"], where, "flag",
-                                              {{"CENTERING", 1}, {"RIGHT", 2}, {"SHADOW", 4}, {"ZEROPADDING", 8},
-                                               {"EVENSPACE", 16}})
-                                      : 0;
+            a.m_Flag =
+                Opt(o, "flag")
+                    ? Flags(o["flag"], where, "flag",
+                            {{"CENTERING", 1}, {"RIGHT", 2}, {"SHADOW", 4}, {"ZEROPADDING", 8}, {"EVENSPACE", 16}})
+                    : 0;
             a.m_BuffNum = Opt(o, "buffNum") ? Int(o["buffNum"], where, "buffNum") : 0;
             a.m_StartCode = Opt(o, "startCode") ? Str(o["startCode"], where, "startCode") : "0";
             a.m_BaseName = Opt(o, "baseName") ? Str(o["baseName"], where, "baseName") : "ascii_16x16";
@@ -480,7 +491,8 @@ void ParseAll(std::string_view assetName, const json& root, bool editable, CMotG
             if (const json* headers = Opt(a, "headers"))
                 for (const json& h : Arr(*headers, bwhere, "headers"))
                 {
-                    const std::string hat = bwhere + ": header " + std::to_string(bank.m_NodeKeyframeHeaderArray.size());
+                    const std::string hat =
+                        bwhere + ": header " + std::to_string(bank.m_NodeKeyframeHeaderArray.size());
                     CheckKeys(h, hat, {"nodeName", "hash", "keyframes"});
                     CMotGfxData::sNodeKeyframeHeader header;
                     header.m_NodeName = Str(Req(h, hat, "nodeName"), hat, "nodeName");
@@ -497,8 +509,7 @@ void ParseAll(std::string_view assetName, const json& root, bool editable, CMotG
                     if (const json* keys = Opt(h, "keyframes"))
                         for (const json& k : Arr(*keys, where, "keyframes"))
                         {
-                            const std::string kwhere = where + ": keyframe " +
-                                                       std::to_string(header.m_Keyframe.size());
+                            const std::string kwhere = where + ": keyframe " + std::to_string(header.m_Keyframe.size());
                             CheckKeys(k, kwhere, {"time", "param"});
                             CMotGfxData::sNodeKeyframe key;
                             key.m_Time = Num(Req(k, kwhere, "time"), kwhere, "time");

@@ -26,6 +26,6 @@ struct sEditableExtra
 
 // Parses text into out. editable selects the editable twin's rules (stored atlas hash 0 allowed,
 // node hashes and indices not stored). False with a message naming the asset and the node on bad data.
-bool Parse(std::string_view assetName, std::string_view text, bool editable, CMotGfxData& out,
-           sEditableExtra* extra, std::string* error);
+bool Parse(std::string_view assetName, std::string_view text, bool editable, CMotGfxData& out, sEditableExtra* extra,
+           std::string* error);
 } // namespace MotGfxJson

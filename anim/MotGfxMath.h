@@ -28,8 +28,8 @@ inline void SinCosDeg(float deg, float& s, float& c)
     const float x = (deg - static_cast<float>(q) * 90.0f) * (3.14159265358979323846f / 180.0f);
     const float z = x * x;
     const float sn = ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * x + x;
-    const float cs = ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z -
-                     0.5f * z + 1.0f;
+    const float cs =
+        ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z - 0.5f * z + 1.0f;
     switch (q & 3)
     {
     case 0:
@@ -181,8 +181,10 @@ inline void MulFlat(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
     const __m128 r0 = _mm_loadu_ps(&r[0][0]);
     const __m128 r1 = _mm_loadu_ps(&r[1][0]);
     const __m128 r3 = _mm_loadu_ps(&r[3][0]);
-    const __m128 c0 = _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r0, r0, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r0, r0, 0x55)));
-    const __m128 c1 = _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r1, r1, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r1, r1, 0x55)));
+    const __m128 c0 =
+        _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r0, r0, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r0, r0, 0x55)));
+    const __m128 c1 =
+        _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r1, r1, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r1, r1, 0x55)));
     const __m128 c2 = _mm_mul_ps(l2, _mm_set1_ps(r[2][2]));
     __m128 c3 = _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r3, r3, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r3, r3, 0x55)));
     c3 = _mm_add_ps(c3, _mm_add_ps(_mm_mul_ps(l2, _mm_shuffle_ps(r3, r3, 0xAA)), l3));
@@ -216,8 +218,10 @@ inline void BuildFlatAndMul(glm::mat4& local, glm::mat4& world, const glm::mat4&
     const __m128 l1 = _mm_loadu_ps(&parent[1][0]);
     const __m128 l2 = _mm_loadu_ps(&parent[2][0]);
     const __m128 l3 = _mm_loadu_ps(&parent[3][0]);
-    const __m128 c0 = _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r0, r0, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r0, r0, 0x55)));
-    const __m128 c1 = _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r1, r1, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r1, r1, 0x55)));
+    const __m128 c0 =
+        _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r0, r0, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r0, r0, 0x55)));
+    const __m128 c1 =
+        _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r1, r1, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r1, r1, 0x55)));
     const __m128 c2 = _mm_mul_ps(l2, _mm_set1_ps(scale.z));
     __m128 c3 = _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r3, r3, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r3, r3, 0x55)));
     c3 = _mm_add_ps(c3, _mm_add_ps(_mm_mul_ps(l2, _mm_shuffle_ps(r3, r3, 0xAA)), l3));

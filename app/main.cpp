@@ -1,7 +1,7 @@
 // The game executable: a window (or headless), the first scene with the game manager, and frames
 // until the window closes or the frame count runs out.
-#include "core/CGameManager.h"
 #include "app/GameRoot.h"
+#include "core/CGameManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -46,10 +46,10 @@ struct Options
     bool m_bSeed = false;
     uint32_t m_Seed = 0;
     std::string m_InputScript;
-    std::string m_RecordInput; // the devices' input written as a script at the end
-    std::string m_Screenshot; // PNG written after the last frame
-    std::string m_Scene;      // an extra scene loaded beside the first one (showcases, tools)
-    bool m_bFrameStats = false; // a log line a second: draw calls, triangles, vertices, CPU time
+    std::string m_RecordInput;    // the devices' input written as a script at the end
+    std::string m_Screenshot;     // PNG written after the last frame
+    std::string m_Scene;          // an extra scene loaded beside the first one (showcases, tools)
+    bool m_bFrameStats = false;   // a log line a second: draw calls, triangles, vertices, CPU time
     bool m_bPhysicsDebug = false; // colliders drawn as lines
 };
 
@@ -196,7 +196,8 @@ void CheckDataFolder()
     }
     const bool bExisted = engine::Storage::DirectoryExists(dir);
     if (!bExisted && !engine::Storage::CreateDirectories(dir))
-        engine::Log::Warning("game: the data folder " + dir + " does not exist and cannot be made; nothing will be saved");
+        engine::Log::Warning("game: the data folder " + dir +
+                             " does not exist and cannot be made; nothing will be saved");
     else if (::access(dir.c_str(), W_OK | X_OK) != 0)
         engine::Log::Warning("game: the data folder " + dir + " cannot be written; nothing will be saved");
     else if (!bExisted)
@@ -222,10 +223,8 @@ int main(int argc, char** argv)
         engine::Storage::SetPersistentDataPath(opt.m_DataDir);
     CheckDataFolder();
     engine::Content::SetRoot(opt.m_ContentDir);
-    engine::Random::Global().Seed(opt.m_bSeed ? opt.m_Seed
-                                              : static_cast<uint32_t>(std::chrono::steady_clock::now()
-                                                                          .time_since_epoch()
-                                                                          .count()));
+    engine::Random::Global().Seed(
+        opt.m_bSeed ? opt.m_Seed : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
     if (!opt.m_InputScript.empty())
     {
@@ -267,7 +266,8 @@ int main(int argc, char** argv)
 
     // Headless runs draw off-screen when they can; without GL they still run, they only cannot draw.
     std::string deviceError;
-    std::unique_ptr<engine::RenderDevice> device = engine::RenderDevice::Create(1280, 720, opt.m_bHeadless, &deviceError);
+    std::unique_ptr<engine::RenderDevice> device =
+        engine::RenderDevice::Create(1280, 720, opt.m_bHeadless, &deviceError);
     if (!device)
     {
         if (!opt.m_bHeadless || !opt.m_Screenshot.empty())

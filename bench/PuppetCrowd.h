@@ -48,7 +48,8 @@ inline std::shared_ptr<CMotGfxData> MakeData()
         n.m_Hash = lib::libdef::MakeHash(n.m_Name);
         n.m_NodeIdx = i;
         n.m_DivW = n.m_DivH = 1;
-        n.m_Param.m_Pos = glm::vec3(static_cast<float>(i % 8) * 14.0f - 56.0f, static_cast<float>(i / 8) * 14.0f - 35.0f, 0.0f);
+        n.m_Param.m_Pos =
+            glm::vec3(static_cast<float>(i % 8) * 14.0f - 56.0f, static_cast<float>(i / 8) * 14.0f - 35.0f, 0.0f);
         n.m_Param.m_Scale = glm::vec3(1.0f);
         n.m_Param.m_Color = glm::vec4(0.4f + 0.15f * static_cast<float>(i % 5), 1.0f - 0.02f * static_cast<float>(i),
                                       0.3f + 0.1f * static_cast<float>(i % 7), 0.75f);
@@ -93,8 +94,8 @@ inline std::vector<CMotGfx2*> MakeCrowd(int count)
     for (int i = 0; i < count; ++i)
     {
         engine::GameObject* go = engine::GameObject::Create("crowd");
-        go->GetTransform().SetLocalPosition(glm::vec3(static_cast<float>(i % 6) * 0.62f - 1.55f,
-                                                      static_cast<float>(i / 6 % 5) * 0.42f - 0.84f, 0.0f));
+        go->GetTransform().SetLocalPosition(
+            glm::vec3(static_cast<float>(i % 6) * 0.62f - 1.55f, static_cast<float>(i / 6 % 5) * 0.42f - 0.84f, 0.0f));
         CMotGfx2* mg = go->AddComponent<CMotGfx2>(data);
         mg->m_TextureArray = textures;
         mg->UpdateMtx();

@@ -51,7 +51,7 @@ inline std::shared_ptr<CMotGfxData> MakeRig()
                 CMotGfxData::sNodeKeyframe key;
                 key.m_Time = step * k;
                 const int curve = (i + k) % 3;
-                key.m_Param.m_Flag = curve == 0 ? 0
+                key.m_Param.m_Flag = curve == 0   ? 0
                                      : curve == 1 ? (CMotGfxDefs::POSACC | CMotGfxDefs::ROTBRK)
                                                   : (CMotGfxDefs::SCALEBRK | CMotGfxDefs::ROTACC);
                 key.m_Param.m_Pos = glm::vec3(rnd(-8, 8), rnd(-8, 8), 0);

@@ -86,7 +86,8 @@ struct EffectScene
         for (int i = 0; i < 174; ++i)
         {
             const glm::vec3 pos(static_cast<float>(i % 29) * 0.6f - 8.4f, static_cast<float>(i / 29) * 1.2f - 3.0f, 0);
-            if (CEffectInstance* e = CEffectManager::Create(ids[static_cast<size_t>(i) % ids.size()], pos, glm::quat(1, 0, 0, 0)))
+            if (CEffectInstance* e =
+                    CEffectManager::Create(ids[static_cast<size_t>(i) % ids.size()], pos, glm::quat(1, 0, 0, 0)))
                 e->SetParticleLoopAll(true);
         }
         for (int i = 0; i < 20; ++i)

@@ -89,8 +89,8 @@ struct Field
             {
                 glm::vec3 dir;
                 const glm::vec3 o = CastOrigin(c, k, dir);
-                total += static_cast<size_t>(
-                    engine::Physics::SphereCastAll(o, 0.5f, dir, CAST_LENGTH, m_Hits, FIELD_MASK));
+                total +=
+                    static_cast<size_t>(engine::Physics::SphereCastAll(o, 0.5f, dir, CAST_LENGTH, m_Hits, FIELD_MASK));
             }
         return total;
     }

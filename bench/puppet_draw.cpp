@@ -21,8 +21,8 @@
 #include "stage/RegisterStageComponents.h"
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace

@@ -9,6 +9,7 @@
 #include "core/data/CDataLink.h"
 #include "core/data/CEquipData.h"
 #include "core/data/CGameTables.h"
+#include "core/data/CMissionParam.h"
 #include "core/data/CSkillData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -16,7 +17,6 @@
 #include "hud/CGIndMinMap.h"
 #include "hud/CGIndPlayerGauge.h"
 #include "hud/CGIndScreenManager.h"
-#include "core/data/CMissionParam.h"
 #include "mission/CSceneManager.h"
 
 #include <algorithm>
@@ -107,8 +107,7 @@ void CChara::OnDestroy()
     OnDestroyCallback();
     ClearAIAttackChara();
     while (!CGIndScreenManager::DestoryGauge(this))
-    {
-    }
+    {}
     RemoveObjectList(this);
     if (m_ControlMode == AI && m_BaseParam.m_Id > 1)
         return;
@@ -116,10 +115,10 @@ void CChara::OnDestroy()
     {
         const CCharaData& p = Param();
         const CEquipParam& equip = CDataLink::Tables().m_EquipParam;
-        for (int id : {p.m_AvatarBodyId, p.m_AvatarHeadId, p.m_AvatarAccesId1, p.m_AvatarAccesId2,
-                       p.m_WeaponL[0].m_BaseEquipId, p.m_WeaponR[0].m_BaseEquipId, p.m_WeaponL[1].m_BaseEquipId,
-                       p.m_WeaponR[1].m_BaseEquipId, p.m_WeaponWaistL.m_BaseEquipId, p.m_WeaponWaistR.m_BaseEquipId,
-                       p.m_Exceed.m_BaseEquipId})
+        for (int id :
+             {p.m_AvatarBodyId, p.m_AvatarHeadId, p.m_AvatarAccesId1, p.m_AvatarAccesId2, p.m_WeaponL[0].m_BaseEquipId,
+              p.m_WeaponR[0].m_BaseEquipId, p.m_WeaponL[1].m_BaseEquipId, p.m_WeaponR[1].m_BaseEquipId,
+              p.m_WeaponWaistL.m_BaseEquipId, p.m_WeaponWaistR.m_BaseEquipId, p.m_Exceed.m_BaseEquipId})
             if (id != 0)
                 UnloadAvatorScene(equip.Get(id).m_Code);
         UnloadAvatorScene(equip.Get(10600).m_Code);
@@ -368,8 +367,8 @@ float CChara::GetFarCharaDistanceX(int no, const glm::vec3& pos, bool bVersus, g
     float best = -1.0f;
     for (const CChara* c : m_ObjectList)
     {
-        if (!c->m_bActive || !SideMatches(c, no) || !c->m_bAI || c->m_bBack ||
-            c->tstNOTFLG(NOT_FLAG::AREANUM) || (bVersus && !c->m_bBoss))
+        if (!c->m_bActive || !SideMatches(c, no) || !c->m_bAI || c->m_bBack || c->tstNOTFLG(NOT_FLAG::AREANUM) ||
+            (bVersus && !c->m_bBoss))
             continue;
         const float dx = c->GetPos().x - pos.x;
         if (dx * dx > best)

@@ -71,22 +71,152 @@ public:
     enum class eACT : int
     {
         NONE = -1,
-        KAMAE, WALK, RUN, DASH, BACK, TURN, JUMP, FJUMP, FLOATJUMP, FLOATFJUMP, FALL, TAKEON, SLIDING, BOOST,
-        DAMAGE, BDAMAGE, FDAMAGE, REFLECTDAMAGE, FREFLECTDAMAGE, DOWNB, DOWN, TATADOWNB, WAKEUP, DEAD, UKEMI,
-        BACKSTEP, EXCEED, FEXCEED, EXCEED_LEVER, FEXCEED_LEVER, EXCEED2, RUNFALL, REFLECT, WEAPONCHANGE,
-        GRAVITYCHANGE, AUTOMOVE, REPOP, GETDOWN, RESPAWN, EVENT5, EVENT6, EVENT7, EVENT8, EVENT9, BUFF8, BUFF9,
-        BUFF10, BUFF11, BUFF12, BUFF13, BUFF14, CHARGEATTACK, CHARGEFATTACK, STARTUP1, STARTUP2, SHOTGUARD,
-        ATTACK1, ATTACK2, ATTACK3, ATTACK4, ATTACK5, ATTACK6, ATTACK7, UPATTACK1, DOWNATTACK1, FATTACK1,
-        FATTACK2, FATTACK3, FATTACK4, FATTACK5, FATTACK6, FUPATTACK1, FDOWNATTACK1, ATTACKSKILL1, ATTACKSKILL2,
-        ATTACKSKILL3, ATTACKSKILL4, ATTACKSKILL5, EVENT1, EVENT2, EVENT3, EVENT4, SHOT1, SHOT2, SHOT3, SHOT4,
-        SHOT5, SHOT6, CHARGESHOT1, FSHOT1, FSHOT2, FSHOT3, FSHOT4, FSHOT5, FSHOT6, CHARGEFSHOT1, GUARD,
-        DESTROYATTACK1, DESTROYATTACK2, DESTROYATTACK3, DESTROYATTACK4, DESTROYATTACK5, DESTROYATTACK6,
-        DESTROYATTACK7, DESTROYATTACK8, DESTROYATTACK9, DESTROYATTACK10, DESTROYATTACK11, DESTROYATTACK12,
-        DESTROYATTACK13, DESTROYATTACK14, DESTROYATTACK15, DESTROYATTACK16, DESTROYATTACK17, DESTROYATTACK18,
-        DESTROYATTACK19, DESTROYATTACK20, DESTROYATTACK21, DESTROYATTACK22, DESTROYATTACK23, DESTROYATTACK24,
-        DESTROYATTACK25, DESTROYDAMAGE, SKILL, ESCAPE, CRYSTALBREAK, THROW1, THROW2, THROW3, THROW4, THROW5,
-        THROW6, THROW7, TDOWN1, TDOWN2, TDOWN3, TDOWN4, TDOWN5, TDOWN6, TDOWN7, TDMGREV1, DASHATTACK,
-        EXCEEDDESTROY, FEXCEEDDESTROY, EXCEEDDESTROYDAMAGE, FEXCEED2,
+        KAMAE,
+        WALK,
+        RUN,
+        DASH,
+        BACK,
+        TURN,
+        JUMP,
+        FJUMP,
+        FLOATJUMP,
+        FLOATFJUMP,
+        FALL,
+        TAKEON,
+        SLIDING,
+        BOOST,
+        DAMAGE,
+        BDAMAGE,
+        FDAMAGE,
+        REFLECTDAMAGE,
+        FREFLECTDAMAGE,
+        DOWNB,
+        DOWN,
+        TATADOWNB,
+        WAKEUP,
+        DEAD,
+        UKEMI,
+        BACKSTEP,
+        EXCEED,
+        FEXCEED,
+        EXCEED_LEVER,
+        FEXCEED_LEVER,
+        EXCEED2,
+        RUNFALL,
+        REFLECT,
+        WEAPONCHANGE,
+        GRAVITYCHANGE,
+        AUTOMOVE,
+        REPOP,
+        GETDOWN,
+        RESPAWN,
+        EVENT5,
+        EVENT6,
+        EVENT7,
+        EVENT8,
+        EVENT9,
+        BUFF8,
+        BUFF9,
+        BUFF10,
+        BUFF11,
+        BUFF12,
+        BUFF13,
+        BUFF14,
+        CHARGEATTACK,
+        CHARGEFATTACK,
+        STARTUP1,
+        STARTUP2,
+        SHOTGUARD,
+        ATTACK1,
+        ATTACK2,
+        ATTACK3,
+        ATTACK4,
+        ATTACK5,
+        ATTACK6,
+        ATTACK7,
+        UPATTACK1,
+        DOWNATTACK1,
+        FATTACK1,
+        FATTACK2,
+        FATTACK3,
+        FATTACK4,
+        FATTACK5,
+        FATTACK6,
+        FUPATTACK1,
+        FDOWNATTACK1,
+        ATTACKSKILL1,
+        ATTACKSKILL2,
+        ATTACKSKILL3,
+        ATTACKSKILL4,
+        ATTACKSKILL5,
+        EVENT1,
+        EVENT2,
+        EVENT3,
+        EVENT4,
+        SHOT1,
+        SHOT2,
+        SHOT3,
+        SHOT4,
+        SHOT5,
+        SHOT6,
+        CHARGESHOT1,
+        FSHOT1,
+        FSHOT2,
+        FSHOT3,
+        FSHOT4,
+        FSHOT5,
+        FSHOT6,
+        CHARGEFSHOT1,
+        GUARD,
+        DESTROYATTACK1,
+        DESTROYATTACK2,
+        DESTROYATTACK3,
+        DESTROYATTACK4,
+        DESTROYATTACK5,
+        DESTROYATTACK6,
+        DESTROYATTACK7,
+        DESTROYATTACK8,
+        DESTROYATTACK9,
+        DESTROYATTACK10,
+        DESTROYATTACK11,
+        DESTROYATTACK12,
+        DESTROYATTACK13,
+        DESTROYATTACK14,
+        DESTROYATTACK15,
+        DESTROYATTACK16,
+        DESTROYATTACK17,
+        DESTROYATTACK18,
+        DESTROYATTACK19,
+        DESTROYATTACK20,
+        DESTROYATTACK21,
+        DESTROYATTACK22,
+        DESTROYATTACK23,
+        DESTROYATTACK24,
+        DESTROYATTACK25,
+        DESTROYDAMAGE,
+        SKILL,
+        ESCAPE,
+        CRYSTALBREAK,
+        THROW1,
+        THROW2,
+        THROW3,
+        THROW4,
+        THROW5,
+        THROW6,
+        THROW7,
+        TDOWN1,
+        TDOWN2,
+        TDOWN3,
+        TDOWN4,
+        TDOWN5,
+        TDOWN6,
+        TDOWN7,
+        TDMGREV1,
+        DASHATTACK,
+        EXCEEDDESTROY,
+        FEXCEEDDESTROY,
+        EXCEEDDESTROYDAMAGE,
+        FEXCEED2,
         NUM
     };
     static constexpr int ACT_NUM = static_cast<int>(eACT::NUM);
@@ -97,69 +227,184 @@ public:
     {
         enum : int
         {
-            DEAD = 1, DESTROY = 2, ACTREQ = 4, DESTROYATKCHANCE = 8, PHYSICSINIT = 16, DEATH = 32, REACT = 64,
-            CHANGEDESTROYWEAPON = 128, ALIVE = 256, CANCEL = 512, OVERKILL = 1024,
+            DEAD = 1,
+            DESTROY = 2,
+            ACTREQ = 4,
+            DESTROYATKCHANCE = 8,
+            PHYSICSINIT = 16,
+            DEATH = 32,
+            REACT = 64,
+            CHANGEDESTROYWEAPON = 128,
+            ALIVE = 256,
+            CANCEL = 512,
+            OVERKILL = 1024,
         };
     };
     struct ACT_FLAG
     {
         enum : int
         {
-            STAND = 1, SIT = 2, FLOAT = 4, FORWARD = 8, BACK = 16, JUMP = 32, DAMAGE = 64, DOWN = 128, DOWNB = 256,
-            TURN = 512, WAKEUP = 1024, ATTACK = 2048, THROW = 4096, TDOWN = 8192, SHOTGUARD = 16384, DASH = 32768,
-            WALK = 65536, GUARD = 131072,
-            STAND_FORWARD = 9, STAND_DAMAGE = 65, STAND_ATTACK = 2049, FLOAT_ATTACK = 2052,
+            STAND = 1,
+            SIT = 2,
+            FLOAT = 4,
+            FORWARD = 8,
+            BACK = 16,
+            JUMP = 32,
+            DAMAGE = 64,
+            DOWN = 128,
+            DOWNB = 256,
+            TURN = 512,
+            WAKEUP = 1024,
+            ATTACK = 2048,
+            THROW = 4096,
+            TDOWN = 8192,
+            SHOTGUARD = 16384,
+            DASH = 32768,
+            WALK = 65536,
+            GUARD = 131072,
+            STAND_FORWARD = 9,
+            STAND_DAMAGE = 65,
+            STAND_ATTACK = 2049,
+            FLOAT_ATTACK = 2052,
         };
     };
     struct PRG_FLAG
     {
         enum : int
         {
-            DEFAULT = 1, ACTIVE = 2, FLOAT = 4, ATTACK = 8, ATTACKEND = 16, NATTACK = 32, NATTACK2 = 64,
-            DAMAGE = 128, GUARD = 256, FALL = 512, TAKEONREV = 1024, FALLREV = 2048, HIT = 4096, GHIT = 8192,
-            FATKLEVERMOVE = 16384, NEARKABE = 32768, GROUNDHIT = 65536, ATKSPARM = 131072, KABE = 262144,
-            BACKKABE = 524288, CAMKABE = 1048576, COLLIDERTAKEON = 2097152, EXCEED = 4194304, EXCEED2 = 8388608,
-            DRAWBACK = 16777216, COLLIDERKABE = 33554432, REFLECT = 67108864, EXCEEDMOVE = 134217728,
-            FITFLOOR = 268435456, AUTOMOVE = 536870912, ZFLOORROLLFIX = 1073741824,
-            ACTIVE_ATTACK = 10, DEFAULT_FLOAT = 5,
+            DEFAULT = 1,
+            ACTIVE = 2,
+            FLOAT = 4,
+            ATTACK = 8,
+            ATTACKEND = 16,
+            NATTACK = 32,
+            NATTACK2 = 64,
+            DAMAGE = 128,
+            GUARD = 256,
+            FALL = 512,
+            TAKEONREV = 1024,
+            FALLREV = 2048,
+            HIT = 4096,
+            GHIT = 8192,
+            FATKLEVERMOVE = 16384,
+            NEARKABE = 32768,
+            GROUNDHIT = 65536,
+            ATKSPARM = 131072,
+            KABE = 262144,
+            BACKKABE = 524288,
+            CAMKABE = 1048576,
+            COLLIDERTAKEON = 2097152,
+            EXCEED = 4194304,
+            EXCEED2 = 8388608,
+            DRAWBACK = 16777216,
+            COLLIDERKABE = 33554432,
+            REFLECT = 67108864,
+            EXCEEDMOVE = 134217728,
+            FITFLOOR = 268435456,
+            AUTOMOVE = 536870912,
+            ZFLOORROLLFIX = 1073741824,
+            ACTIVE_ATTACK = 10,
+            DEFAULT_FLOAT = 5,
         };
     };
     struct NOT_FLAG
     {
         enum : int
         {
-            BODY = 1, DAMAGE = 2, COMBO = 4, AIWARP = 8, TAKEON = 16, FLOATFLOORHIT = 32, AREANUM = 64, GAUGE = 128,
-            SHADOW = 256, ATTACKDAMAGE = 512, ZOOMBOX = 1024, PARENTLINKMOVE = 2048, NOUPDATESPDXYZROLL = 4096,
-            DESTROYATTACK = 8192, BACKSTAB = 16384,
+            BODY = 1,
+            DAMAGE = 2,
+            COMBO = 4,
+            AIWARP = 8,
+            TAKEON = 16,
+            FLOATFLOORHIT = 32,
+            AREANUM = 64,
+            GAUGE = 128,
+            SHADOW = 256,
+            ATTACKDAMAGE = 512,
+            ZOOMBOX = 1024,
+            PARENTLINKMOVE = 2048,
+            NOUPDATESPDXYZROLL = 4096,
+            DESTROYATTACK = 8192,
+            BACKSTAB = 16384,
         };
     };
     struct ATK_FLAG
     {
         enum : int
         {
-            POW_W = 1, POW_M = 2, POW_S = 4, HIGH = 8, MIDDLE = 16, LOW = 32, BACK = 64, UKI = 128, KIRI = 256,
-            BUTT = 512, TATA = 1024, TATAB = 2048, GRAZE = 4096, RANGE = 8192, SPCANCEL = 16384, SONIC = 32768,
-            OFFSET = 65536, NOFFSET = 131072, BLAST = 262144, SHOT = 524288, CANCEL = 1048576, JCANCEL = 2097152,
-            ALWAYJCANCEL = 4194304, NBACK = 8388608, DMGREV = 16777216, BLOW = 33554432, OIUCHI = 67108864,
-            BCANCEL = 134217728, KIRI2 = 268435456, ALWAYCANCEL = 536870912, SNAKE = 1073741824,
+            POW_W = 1,
+            POW_M = 2,
+            POW_S = 4,
+            HIGH = 8,
+            MIDDLE = 16,
+            LOW = 32,
+            BACK = 64,
+            UKI = 128,
+            KIRI = 256,
+            BUTT = 512,
+            TATA = 1024,
+            TATAB = 2048,
+            GRAZE = 4096,
+            RANGE = 8192,
+            SPCANCEL = 16384,
+            SONIC = 32768,
+            OFFSET = 65536,
+            NOFFSET = 131072,
+            BLAST = 262144,
+            SHOT = 524288,
+            CANCEL = 1048576,
+            JCANCEL = 2097152,
+            ALWAYJCANCEL = 4194304,
+            NBACK = 8388608,
+            DMGREV = 16777216,
+            BLOW = 33554432,
+            OIUCHI = 67108864,
+            BCANCEL = 134217728,
+            KIRI2 = 268435456,
+            ALWAYCANCEL = 536870912,
+            SNAKE = 1073741824,
         };
     };
     struct ATK_FLAG2
     {
         enum : int
         {
-            GOLDRUSH = 1, NODAMAGEACT = 2, FORCEADDEFF = 4, FORCESTIFFGAP = 8, CALCFORCEADDEFF = 16,
-            NOTICECANCEL = 32, OIUCHICHECK = 64,
+            GOLDRUSH = 1,
+            NODAMAGEACT = 2,
+            FORCEADDEFF = 4,
+            FORCESTIFFGAP = 8,
+            CALCFORCEADDEFF = 16,
+            NOTICECANCEL = 32,
+            OIUCHICHECK = 64,
         };
     };
     struct DMG_FLAG
     {
         enum : int
         {
-            POW_W = 1, POW_M = 2, POW_S = 4, HIGH = 8, MIDDLE = 16, LOW = 32, BACK = 64, UKI = 128, KIRI = 256,
-            BUTT = 512, TATA = 1024, TATAB = 2048, GRAZE = 4096, SONIC = 8192, DMGREV = 16384, REFLECT = 32768,
-            KIRI2 = 65536, DMGFLOORUKI = 131072, FOIUCHI = 1048576, NBACK = 2097152, SNAKE = 4194304,
-            SNAKE_STEP1 = 8388608, SNAKE_STEP2 = 16777216,
+            POW_W = 1,
+            POW_M = 2,
+            POW_S = 4,
+            HIGH = 8,
+            MIDDLE = 16,
+            LOW = 32,
+            BACK = 64,
+            UKI = 128,
+            KIRI = 256,
+            BUTT = 512,
+            TATA = 1024,
+            TATAB = 2048,
+            GRAZE = 4096,
+            SONIC = 8192,
+            DMGREV = 16384,
+            REFLECT = 32768,
+            KIRI2 = 65536,
+            DMGFLOORUKI = 131072,
+            FOIUCHI = 1048576,
+            NBACK = 2097152,
+            SNAKE = 4194304,
+            SNAKE_STEP1 = 8388608,
+            SNAKE_STEP2 = 16777216,
         };
     };
     // What an action change keeps of the progress word, and what initialisation clears of m_Flag.
@@ -172,8 +417,21 @@ public:
     {
         enum : int
         {
-            NONE = -1, BODY = 0, HEAD, ACCES1, ACCES2, WEAPON_L, WEAPON_R, WEAPON_L2, WEAPON_R2, WEAPON_WAIST_L,
-            WEAPON_WAIST_R, EXCEED, DST_WEAPON_L, DST_WEAPON_R, NUM
+            NONE = -1,
+            BODY = 0,
+            HEAD,
+            ACCES1,
+            ACCES2,
+            WEAPON_L,
+            WEAPON_R,
+            WEAPON_L2,
+            WEAPON_R2,
+            WEAPON_WAIST_L,
+            WEAPON_WAIST_R,
+            EXCEED,
+            DST_WEAPON_L,
+            DST_WEAPON_R,
+            NUM
         };
     };
     static constexpr int MOTGFX_NUM = eMOTGFXTYPE::NUM;
@@ -186,7 +444,16 @@ public:
     };
     enum class eMOTGFXFLAGTYPE : int
     {
-        NORMAL = 0, DOUBLE, TYPE1, TYPE2, TYPE3, TYPE4, TYPE5, TYPE6, TYPE7, TYPE8
+        NORMAL = 0,
+        DOUBLE,
+        TYPE1,
+        TYPE2,
+        TYPE3,
+        TYPE4,
+        TYPE5,
+        TYPE6,
+        TYPE7,
+        TYPE8
     };
     enum class eWEAPONHANDTYPE : int
     {
@@ -208,12 +475,34 @@ public:
     };
     enum class eENDCONTENTRET : int
     {
-        NORMAL = 0, BACKZ = 1, FLOAT = 2, BOSS = 3, FIX = 4
+        NORMAL = 0,
+        BACKZ = 1,
+        FLOAT = 2,
+        BOSS = 3,
+        FIX = 4
     };
     enum class eVOICEID : int
     {
-        ATK_W1 = 0, ATK_W2, ATK_W3, ATK_M1, ATK_M2, ATK_M3, ATK_S1, ATK_S2, ATK_S3, DMG_W1, DMG_W2, DMG_S1,
-        DMG_S2, JUMP, DOWN, WAKEUP, EXCEED, EXCEED2, EXCEEDATK, EXDESTROYATTACK
+        ATK_W1 = 0,
+        ATK_W2,
+        ATK_W3,
+        ATK_M1,
+        ATK_M2,
+        ATK_M3,
+        ATK_S1,
+        ATK_S2,
+        ATK_S3,
+        DMG_W1,
+        DMG_W2,
+        DMG_S1,
+        DMG_S2,
+        JUMP,
+        DOWN,
+        WAKEUP,
+        EXCEED,
+        EXCEED2,
+        EXCEEDATK,
+        EXDESTROYATTACK
     };
 
     struct sAttackResultDesc; // one resolved hit, defined with attack results
@@ -428,8 +717,8 @@ public:
     std::vector<CCollision> m_BodyCollision, m_DamageCollision, m_AttackCollision;
 
     // Movement.
-    float m_XSpd = 0, m_XAcc = 0, m_YSpd = 0, m_YAcc = 0, m_ZSpd = 0, m_ZAcc = 0, m_DSpd = 0, m_DAcc = 0,
-          m_BSpd = 0, m_BAcc = 0;
+    float m_XSpd = 0, m_XAcc = 0, m_YSpd = 0, m_YAcc = 0, m_ZSpd = 0, m_ZAcc = 0, m_DSpd = 0, m_DAcc = 0, m_BSpd = 0,
+          m_BAcc = 0;
     float m_FallSamePosTime = 0.0f;
     float m_FloatDirXSpd = 0.0f;
     float m_FitDist = 0.5f;
@@ -691,7 +980,10 @@ public:
 
     // Animation playback.
     void PlayAnim(int id, const std::string& animName, float rate, float startFrame, bool bUpdateMtx);
-    void PlayAnim(const std::string& animName, float rate, float startFrame) { PlayAnim(0, animName, rate, startFrame, true); }
+    void PlayAnim(const std::string& animName, float rate, float startFrame)
+    {
+        PlayAnim(0, animName, rate, startFrame, true);
+    }
     void PlayAnimNotBaseMtxUpdate(const std::string& animName, float rate, float startFrame)
     {
         PlayAnim(0, animName, rate, startFrame, false);
@@ -830,11 +1122,11 @@ public:
     float GetLifePercent(float rate);
     float GetAntiElementRate(int element) const;
     static float CalcAntiPar(eATKTYPE type, int element, const CChara& target);
-    static bool CalcCritical(eATKTYPE type, int baseTec, int weaponTec, int skillAddTec, float tecRate,
-                             float acssRate, const CChara& target);
-    static int CalcAttackPow(eATKTYPE type, int baseAtk, int weaponAtk, int skillAddAtk, int baseMin,
-                             int skillAddMin, float atkRate, int element, float atkPowRate, int exceedFlags,
-                             bool backAttack, CChara& target);
+    static bool CalcCritical(eATKTYPE type, int baseTec, int weaponTec, int skillAddTec, float tecRate, float acssRate,
+                             const CChara& target);
+    static int CalcAttackPow(eATKTYPE type, int baseAtk, int weaponAtk, int skillAddAtk, int baseMin, int skillAddMin,
+                             float atkRate, int element, float atkPowRate, int exceedFlags, bool backAttack,
+                             CChara& target);
     static int CalcArmorAttackPow(eATKTYPE type, int element, int baseTec, int weaponTec, int skillAddTec,
                                   float tecRate, float tecPowRate, const CChara& target);
     static eCALCADDEFFRESULT CalcAddEffect(CEquipData::eADDEFF kind, int luck, const CChara& target, bool forced);
@@ -853,7 +1145,8 @@ public:
     virtual void DestoryCallback(CChara*) {}
     virtual void UpdateLifeCallback() {}
     virtual void UpdateJointLifeCallback() {}
-    virtual void SetAttackResultDamageCallBack(const sAttackResultDesc& desc, CChara* chara, CChara* tChara, const glm::vec3& hitPos)
+    virtual void SetAttackResultDamageCallBack(const sAttackResultDesc& desc, CChara* chara, CChara* tChara,
+                                               const glm::vec3& hitPos)
     {
         (void)desc, (void)chara, (void)tChara, (void)hitPos;
     }
@@ -886,10 +1179,19 @@ public:
     virtual void SetupCommand() {}
     virtual glm::vec3 GetTorchLightFliterHeadPos();
     virtual void UpdateAnySpd() {}
-    virtual int GetAIWaitTime(int, int) { return 0; }
-    virtual bool IsEsc(float, const glm::vec3&) { return false; }
+    virtual int GetAIWaitTime(int, int)
+    {
+        return 0;
+    }
+    virtual bool IsEsc(float, const glm::vec3&)
+    {
+        return false;
+    }
     virtual void PadRideOnJump() {}
-    virtual bool UpdateAIAction() { return false; }
+    virtual bool UpdateAIAction()
+    {
+        return false;
+    }
 
 protected:
     // The MAIN step: the frame phases of the character's own update.

@@ -1,30 +1,38 @@
 // The action bodies of a character in the order of their virtual slots (one X per body), then the
-// weapon-set variants (one W each); KAMAE, the one base body with behaviour, is K. Included with X and W defined; the state table binds states to
-// these bodies, so the order here is the slot order only.
-K(ActKamae) X(ActWalk) X(ActRun) X(ActDash) X(ActBack) X(ActTurn) X(ActJump) X(ActFloatJump) X(ActFall)
-X(ActTakeOn) X(ActSliding) X(ActBoost) X(ActDamage) X(ActBDamage) X(ActFDamage) X(ActReflectDamage)
-X(ActFReflectDamage) X(ActDownB) X(ActDown) X(ActTataDownB) X(ActWakeUp) X(ActDead) X(ActUkemi) X(ActBackStep)
-X(ActExceed) X(ActFExceed) X(ActExceed2) X(ActFExceed2) X(ActRunFall) X(ActReflect) X(ActWeaponChange)
-X(ActGravityChange) X(ActAutoMove) X(ActRePop) X(ActGetDown) X(ActRespawn) X(ActStartup1) X(ActStartup2)
-X(ActGuard) X(ActShotGuard)
-X(ActAttack1) X(ActAttack2) X(ActAttack3) X(ActAttack4) X(ActAttack5) X(ActAttack6) X(ActAttack7)
-X(ActUpAttack1) X(ActDownAttack1)
-X(ActFAttack1) X(ActFAttack2) X(ActFAttack3) X(ActFAttack4) X(ActFAttack5) X(ActFAttack6)
-X(ActFUpAttack1) X(ActFDownAttack1)
-X(ActEvent1) X(ActEvent2) X(ActEvent3) X(ActEvent4) X(ActEvent5) X(ActEvent6) X(ActEvent7) X(ActEvent8)
-X(ActEvent9)
-X(ActShot1) X(ActShot2) X(ActShot3) X(ActShot4) X(ActShot5) X(ActShot6)
-X(ActChargeAttack) X(ActChargeFAttack) X(ActChargeShot1)
-X(ActFShot1) X(ActFShot2) X(ActFShot3) X(ActFShot4) X(ActFShot5) X(ActFShot6) X(ActChargeFShot1)
-X(ActAttackSkill1) X(ActAttackSkill2) X(ActAttackSkill3) X(ActAttackSkill4)
-X(ActDestroyAttack1) X(ActDestroyAttack2) X(ActDestroyAttack3) X(ActDestroyAttack4) X(ActDestroyAttack5)
-X(ActDestroyAttack6) X(ActDestroyAttack7) X(ActDestroyAttack8) X(ActDestroyAttack9) X(ActDestroyAttack10)
-X(ActDestroyAttack11) X(ActDestroyAttack12)
-X(ActDestroyAttack15) X(ActDestroyAttack16) X(ActDestroyAttack17) X(ActDestroyAttack18) X(ActDestroyAttack19)
-X(ActDestroyAttack20) X(ActDestroyAttack21) X(ActDestroyAttack22) X(ActDestroyAttack23) X(ActDestroyAttack24)
-X(ActDestroyAttack25)
-X(ActDestroyDamage) X(ActEscape) X(ActCrystalBreak) X(ActThrow1) X(ActThrow2) X(ActTDown1) X(ActTDown2)
-X(ActTDmgRev1) X(ActDashAttack) X(ActExceedDestroy) X(ActFExceedDestroy) X(ActExceedDestroyDamage)
-W(ActShot3_DUALSWORD) W(ActUpAttack1_GUNSWORD) W(ActDownAttack1_GUNSWORD) W(ActAttackSkill1_GUNSWORD)
-W(ActAttackSkill2_GUNSWORD) W(ActUpAttack1_LONGSWORD) W(ActFUpAttack1_LONGSWORD) W(ActFDownAttack1_LONGSWORD)
-W(ActFShot1_LONGSWORD) W(ActDownAttack1_SHURIKEN)
+// weapon-set variants (one W each); KAMAE, the one base body with behaviour, is K. Included with X and W defined; the
+// state table binds states to these bodies, so the order here is the slot order only.
+K(ActKamae)
+X(ActWalk) X(ActRun) X(ActDash) X(ActBack) X(ActTurn) X(ActJump) X(ActFloatJump) X(ActFall) X(ActTakeOn) X(ActSliding)
+    X(ActBoost) X(ActDamage) X(ActBDamage) X(ActFDamage) X(ActReflectDamage) X(ActFReflectDamage) X(ActDownB) X(ActDown)
+        X(ActTataDownB) X(ActWakeUp) X(ActDead) X(ActUkemi) X(ActBackStep) X(ActExceed) X(ActFExceed) X(ActExceed2) X(
+            ActFExceed2) X(ActRunFall) X(ActReflect) X(ActWeaponChange) X(ActGravityChange) X(ActAutoMove) X(ActRePop)
+            X(ActGetDown) X(ActRespawn) X(ActStartup1) X(ActStartup2) X(ActGuard) X(ActShotGuard) X(ActAttack1)
+                X(ActAttack2) X(ActAttack3) X(ActAttack4) X(ActAttack5) X(ActAttack6) X(ActAttack7) X(ActUpAttack1) X(
+                    ActDownAttack1) X(ActFAttack1) X(ActFAttack2) X(ActFAttack3) X(ActFAttack4) X(ActFAttack5)
+                    X(ActFAttack6) X(ActFUpAttack1) X(ActFDownAttack1) X(ActEvent1) X(ActEvent2) X(ActEvent3) X(
+                        ActEvent4) X(ActEvent5) X(ActEvent6) X(ActEvent7) X(ActEvent8)
+                        X(ActEvent9) X(ActShot1) X(ActShot2) X(ActShot3) X(ActShot4) X(ActShot5) X(ActShot6)
+                            X(ActChargeAttack) X(ActChargeFAttack) X(ActChargeShot1) X(ActFShot1) X(ActFShot2) X(
+                                ActFShot3) X(ActFShot4) X(ActFShot5) X(ActFShot6) X(ActChargeFShot1)
+                                X(ActAttackSkill1) X(ActAttackSkill2) X(ActAttackSkill3) X(ActAttackSkill4) X(
+                                    ActDestroyAttack1) X(ActDestroyAttack2) X(ActDestroyAttack3) X(ActDestroyAttack4)
+                                    X(ActDestroyAttack5) X(ActDestroyAttack6) X(ActDestroyAttack7) X(ActDestroyAttack8)
+                                        X(ActDestroyAttack9) X(ActDestroyAttack10) X(ActDestroyAttack11) X(
+                                            ActDestroyAttack12) X(ActDestroyAttack15) X(ActDestroyAttack16)
+                                            X(ActDestroyAttack17) X(
+                                                ActDestroyAttack18) X(ActDestroyAttack19) X(ActDestroyAttack20)
+                                                X(ActDestroyAttack21) X(ActDestroyAttack22)
+                                                    X(ActDestroyAttack23) X(ActDestroyAttack24)
+                                                        X(ActDestroyAttack25) X(ActDestroyDamage) X(ActEscape) X(
+                                                            ActCrystalBreak) X(ActThrow1) X(ActThrow2)
+                                                            X(ActTDown1) X(ActTDown2) X(ActTDmgRev1) X(ActDashAttack) X(
+                                                                ActExceedDestroy) X(ActFExceedDestroy)
+                                                                X(ActExceedDestroyDamage) W(ActShot3_DUALSWORD)
+                                                                    W(ActUpAttack1_GUNSWORD) W(ActDownAttack1_GUNSWORD)
+                                                                        W(ActAttackSkill1_GUNSWORD)
+                                                                            W(ActAttackSkill2_GUNSWORD)
+                                                                                W(ActUpAttack1_LONGSWORD)
+                                                                                    W(ActFUpAttack1_LONGSWORD)
+                                                                                        W(ActFDownAttack1_LONGSWORD)
+                                                                                            W(ActFShot1_LONGSWORD) W(
+                                                                                                ActDownAttack1_SHURIKEN)

@@ -21,41 +21,43 @@ void CChara::SetupDelegateActionTbl()
     bind(A::FJUMP, &CChara::ActJump);
     bind(A::FLOATJUMP, &CChara::ActFloatJump);
     bind(A::FLOATFJUMP, &CChara::ActFloatJump);
-    const DelegateAction run10to27[] = {
-        &CChara::ActFall, &CChara::ActTakeOn, &CChara::ActSliding, &CChara::ActBoost, &CChara::ActDamage,
-        &CChara::ActBDamage, &CChara::ActFDamage, &CChara::ActReflectDamage, &CChara::ActFReflectDamage,
-        &CChara::ActDownB, &CChara::ActDown, &CChara::ActTataDownB, &CChara::ActWakeUp, &CChara::ActDead,
-        &CChara::ActUkemi, &CChara::ActBackStep, &CChara::ActExceed, &CChara::ActFExceed};
+    const DelegateAction run10to27[] = {&CChara::ActFall,     &CChara::ActTakeOn,        &CChara::ActSliding,
+                                        &CChara::ActBoost,    &CChara::ActDamage,        &CChara::ActBDamage,
+                                        &CChara::ActFDamage,  &CChara::ActReflectDamage, &CChara::ActFReflectDamage,
+                                        &CChara::ActDownB,    &CChara::ActDown,          &CChara::ActTataDownB,
+                                        &CChara::ActWakeUp,   &CChara::ActDead,          &CChara::ActUkemi,
+                                        &CChara::ActBackStep, &CChara::ActExceed,        &CChara::ActFExceed};
     for (int i = 0; i < 18; ++i)
         m_ActionDelegateTbl[10 + i] = run10to27[i];
     bind(A::EXCEED2, &CChara::ActExceed2);
-    const DelegateAction run31to43[] = {
-        &CChara::ActRunFall, &CChara::ActReflect, &CChara::ActWeaponChange, &CChara::ActGravityChange,
-        &CChara::ActAutoMove, &CChara::ActRePop, &CChara::ActGetDown, &CChara::ActRespawn, &CChara::ActEvent5,
-        &CChara::ActEvent6, &CChara::ActEvent7, &CChara::ActEvent8, &CChara::ActEvent9};
+    const DelegateAction run31to43[] = {&CChara::ActRunFall,       &CChara::ActReflect,  &CChara::ActWeaponChange,
+                                        &CChara::ActGravityChange, &CChara::ActAutoMove, &CChara::ActRePop,
+                                        &CChara::ActGetDown,       &CChara::ActRespawn,  &CChara::ActEvent5,
+                                        &CChara::ActEvent6,        &CChara::ActEvent7,   &CChara::ActEvent8,
+                                        &CChara::ActEvent9};
     for (int i = 0; i < 13; ++i)
         m_ActionDelegateTbl[31 + i] = run31to43[i];
     const DelegateAction run51to76[] = {
-        &CChara::ActChargeAttack, &CChara::ActChargeFAttack, &CChara::ActStartup1, &CChara::ActStartup2,
-        &CChara::ActShotGuard, &CChara::ActAttack1, &CChara::ActAttack2, &CChara::ActAttack3, &CChara::ActAttack4,
-        &CChara::ActAttack5, &CChara::ActAttack6, &CChara::ActAttack7, &CChara::ActUpAttack1,
-        &CChara::ActDownAttack1, &CChara::ActFAttack1, &CChara::ActFAttack2, &CChara::ActFAttack3,
-        &CChara::ActFAttack4, &CChara::ActFAttack5, &CChara::ActFAttack6, &CChara::ActFUpAttack1,
-        &CChara::ActFDownAttack1, &CChara::ActAttackSkill1, &CChara::ActAttackSkill2, &CChara::ActAttackSkill3,
-        &CChara::ActAttackSkill4};
+        &CChara::ActChargeAttack, &CChara::ActChargeFAttack, &CChara::ActStartup1,     &CChara::ActStartup2,
+        &CChara::ActShotGuard,    &CChara::ActAttack1,       &CChara::ActAttack2,      &CChara::ActAttack3,
+        &CChara::ActAttack4,      &CChara::ActAttack5,       &CChara::ActAttack6,      &CChara::ActAttack7,
+        &CChara::ActUpAttack1,    &CChara::ActDownAttack1,   &CChara::ActFAttack1,     &CChara::ActFAttack2,
+        &CChara::ActFAttack3,     &CChara::ActFAttack4,      &CChara::ActFAttack5,     &CChara::ActFAttack6,
+        &CChara::ActFUpAttack1,   &CChara::ActFDownAttack1,  &CChara::ActAttackSkill1, &CChara::ActAttackSkill2,
+        &CChara::ActAttackSkill3, &CChara::ActAttackSkill4};
     for (int i = 0; i < 26; ++i)
         m_ActionDelegateTbl[51 + i] = run51to76[i];
     const DelegateAction run78to96[] = {
-        &CChara::ActEvent1, &CChara::ActEvent2, &CChara::ActEvent3, &CChara::ActEvent4, &CChara::ActShot1,
-        &CChara::ActShot2, &CChara::ActShot3, &CChara::ActShot4, &CChara::ActShot5, &CChara::ActShot6,
-        &CChara::ActChargeShot1, &CChara::ActFShot1, &CChara::ActFShot2, &CChara::ActFShot3, &CChara::ActFShot4,
-        &CChara::ActFShot5, &CChara::ActFShot6, &CChara::ActChargeFShot1, &CChara::ActGuard};
+        &CChara::ActEvent1,      &CChara::ActEvent2, &CChara::ActEvent3,       &CChara::ActEvent4, &CChara::ActShot1,
+        &CChara::ActShot2,       &CChara::ActShot3,  &CChara::ActShot4,        &CChara::ActShot5,  &CChara::ActShot6,
+        &CChara::ActChargeShot1, &CChara::ActFShot1, &CChara::ActFShot2,       &CChara::ActFShot3, &CChara::ActFShot4,
+        &CChara::ActFShot5,      &CChara::ActFShot6, &CChara::ActChargeFShot1, &CChara::ActGuard};
     for (int i = 0; i < 19; ++i)
         m_ActionDelegateTbl[78 + i] = run78to96[i];
     const DelegateAction da1to12[] = {
-        &CChara::ActDestroyAttack1, &CChara::ActDestroyAttack2, &CChara::ActDestroyAttack3,
-        &CChara::ActDestroyAttack4, &CChara::ActDestroyAttack5, &CChara::ActDestroyAttack6,
-        &CChara::ActDestroyAttack7, &CChara::ActDestroyAttack8, &CChara::ActDestroyAttack9,
+        &CChara::ActDestroyAttack1,  &CChara::ActDestroyAttack2,  &CChara::ActDestroyAttack3,
+        &CChara::ActDestroyAttack4,  &CChara::ActDestroyAttack5,  &CChara::ActDestroyAttack6,
+        &CChara::ActDestroyAttack7,  &CChara::ActDestroyAttack8,  &CChara::ActDestroyAttack9,
         &CChara::ActDestroyAttack10, &CChara::ActDestroyAttack11, &CChara::ActDestroyAttack12};
     for (int i = 0; i < 12; ++i)
         m_ActionDelegateTbl[97 + i] = da1to12[i];
@@ -108,8 +110,8 @@ CChara::eACT CChara::CheckAction()
         m_ActNoOld = eACT::NONE;
         return a;
     }
-    for (eACT (CChara::*check)() : {&CChara::CheckAttack, &CChara::CheckUkemi, &CChara::CheckJump,
-                                     &CChara::CheckKamae, &CChara::CheckRespawn})
+    for (eACT (CChara::*check)() :
+         {&CChara::CheckAttack, &CChara::CheckUkemi, &CChara::CheckJump, &CChara::CheckKamae, &CChara::CheckRespawn})
     {
         const eACT a = (this->*check)();
         if (a != eACT::NONE)
@@ -231,10 +233,8 @@ bool CChara::DefaultAction(const std::string& animName)
         PlayAnim(animName, 1.0f, 0.0f);
         m_ActStep = 1;
         return true;
-    case 1:
-        return !IsAnimEnd(0);
-    default:
-        return true;
+    case 1: return !IsAnimEnd(0);
+    default: return true;
     }
 }
 

@@ -30,7 +30,8 @@ void CChara::PlayAnim(int id, const std::string& animName, float, float startFra
         const float a = std::atan2(m[0][2], m[2][2]) * 57.29578f;
         const glm::vec3 e = engine::Transform::QuatToEuler(t->GetRotation());
         const bool floorOrCeiling = lib::libdef::IsDelta(m_RollZ, 0.0f) || lib::libdef::IsDelta(m_RollZ, 180.0f);
-        t->SetRotation(engine::Transform::EulerToQuat(floorOrCeiling ? e + glm::vec3(0, a, 0) : e + glm::vec3(a, 0, 0)));
+        t->SetRotation(
+            engine::Transform::EulerToQuat(floorOrCeiling ? e + glm::vec3(0, a, 0) : e + glm::vec3(a, 0, 0)));
         SetPos(GetPos() + glm::vec3(world.x, -world.y, world.z));
     }
     if (!body->IsAnimation(animName))
@@ -102,9 +103,7 @@ void CChara::SetHeadAnim(eHEADANIMTYPE type, bool bForce)
         PlayHeadAnim("idol", 1.0f, 0.0f, true);
         m_HeadAnimDefaultCounter = 0.0f;
         break;
-    default:
-        m_HeadAnimDefaultCounter = 0.0f;
-        break;
+    default: m_HeadAnimDefaultCounter = 0.0f; break;
     }
 }
 

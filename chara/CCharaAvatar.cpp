@@ -172,8 +172,8 @@ void CChara::MAN_WeaponScaleDelegateNodeUpdateCallback(CChara* chara, CMotGfx2* 
     if (name == NODE_LWEAPON || name == NODE_RWEAPON)
     {
         const WT t = chara->Param().m_EquipWeaponType;
-        const bool keep = !chara->tstFLG(FLAG::CHANGEDESTROYWEAPON) &&
-                          (t == WT::LONGSWORD || t == WT::ARROW || t == WT::SHURIKEN);
+        const bool keep =
+            !chara->tstFLG(FLAG::CHANGEDESTROYWEAPON) && (t == WT::LONGSWORD || t == WT::ARROW || t == WT::SHURIKEN);
         s = keep ? 1.0f : 1.3f;
     }
     else if (name == NODE_EXCEED)
@@ -218,7 +218,8 @@ bool CChara::SetupBodyAvatarMotGfx(bool rebind)
     const int sex = Param().m_Sex;
     if (sex == 1 || sex == 2)
     {
-        auto scale = sex == 1 ? &MAN_WeaponScaleDelegateNodeUpdateCallback : &WOMAN_WeaponScaleDelegateNodeUpdateCallback;
+        auto scale =
+            sex == 1 ? &MAN_WeaponScaleDelegateNodeUpdateCallback : &WOMAN_WeaponScaleDelegateNodeUpdateCallback;
         body->NodeUpdateCallbackAlloc();
         for (const char* n : {NODE_LWEAPON, NODE_RWEAPON, NODE_EXCEED})
         {

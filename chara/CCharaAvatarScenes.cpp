@@ -22,8 +22,7 @@ void CCharaAvatarScenes::Release(const std::string& name)
     }
     if (engine::World* world = engine::World::Current())
         while (world->GetSceneManager().UnloadScene(name))
-        {
-        }
+        {}
 }
 
 int CCharaAvatarScenes::GetUserNum(const std::string& name)

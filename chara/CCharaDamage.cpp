@@ -77,12 +77,14 @@ int CChara::GetTotalHp()
 
 int CChara::GetTotalDef() const
 {
-    return Trunc(GetDefRate() * static_cast<float>(m_SkillAddDef + Param().GetTotalDef(m_SkillData, m_SkillAcssBoostNum)));
+    return Trunc(GetDefRate() *
+                 static_cast<float>(m_SkillAddDef + Param().GetTotalDef(m_SkillData, m_SkillAcssBoostNum)));
 }
 
 int CChara::GetTotalMinDef() const
 {
-    return Trunc(GetDefRate() * static_cast<float>(m_SkillAddMin + Param().GetTotalMin(m_SkillData, m_SkillAcssBoostNum)));
+    return Trunc(GetDefRate() *
+                 static_cast<float>(m_SkillAddMin + Param().GetTotalMin(m_SkillData, m_SkillAcssBoostNum)));
 }
 
 int CChara::GetTotalLuc() const
@@ -99,7 +101,7 @@ float CChara::GetLifePercent(float rate)
 {
     const int total = GetTotalHp();
     if (total == 0)
-        return 0.0f;  // no life to scale
+        return 0.0f; // no life to scale
     const float f = static_cast<float>(m_Life + m_AddLife) / static_cast<float>(total);
     return std::clamp(f, 0.0f, 1.0f) * rate;
 }
@@ -145,8 +147,8 @@ float CChara::CalcAntiPar(eATKTYPE type, int element, const CChara& target)
 bool CChara::CalcCritical(eATKTYPE type, int baseTec, int weaponTec, int skillAddTec, float tecRate, float acssRate,
                           const CChara& target)
 {
-    const float t = static_cast<float>(target.Param().GetTec(target.m_SkillData, target.m_SkillAcssBoostNum)) *
-                    target.GetTecRate();
+    const float t =
+        static_cast<float>(target.Param().GetTec(target.m_SkillData, target.m_SkillAcssBoostNum)) * target.GetTecRate();
     const float g = 0.15f * static_cast<float>(target.GetSkillTotalParam(CSkillParamData::CRITICALDEF));
     float a = static_cast<float>(baseTec + weaponTec + skillAddTec);
     float base = 3.0f;
@@ -183,7 +185,8 @@ int CChara::CalcAttackPow(eATKTYPE type, int baseAtk, int weaponAtk, int skillAd
         p = atk * 1.25f;
     if (backAttack)
         p *= 1.25f;
-    if (target.m_No == 0 && CDataLink::ms_RunningMissionId && CDataLink::ms_RunningMissionId() == CGameManager::SPMISSIONID)
+    if (target.m_No == 0 && CDataLink::ms_RunningMissionId &&
+        CDataLink::ms_RunningMissionId() == CGameManager::SPMISSIONID)
         p *= 2.0f;
 
     // The spread always reads the plain attack against the full defence.
@@ -208,8 +211,7 @@ int CChara::CalcAttackPow(eATKTYPE type, int baseAtk, int weaponAtk, int skillAd
     if (target.GetLifePercent(1.0f) <= k)
     {
         const int total = target.GetTotalHp();
-        const float lifeFrac =
-            total == 0 ? 0.0f : static_cast<float>(target.m_Life) / (k * static_cast<float>(total));
+        const float lifeFrac = total == 0 ? 0.0f : static_cast<float>(target.m_Life) / (k * static_cast<float>(total));
         const float spirit = static_cast<float>(target.m_BaseParam.GetSpirit());
         const float u = std::clamp((100.0f - spirit * (1.0f - lifeFrac)) / 100.0f, 0.25f, 1.0f);
         v = Trunc(static_cast<float>(v) * u);
@@ -243,18 +245,57 @@ CChara::eCALCADDEFFRESULT CChara::CalcAddEffect(CEquipData::eADDEFF kind, int lu
     bool hasSkill = true;
     switch (kind)
     {
-    case E::BURN: resist = row.m_AntiBurn + p.GetTotalAntiBurn(); skill = S::BURNRESIST; break;
-    case E::FREEZE: b = 12.0f; resist = row.m_AntiFreeze + p.GetTotalAntiFreeze(); skill = S::FREEZERESIST; break;
-    case E::PARALYSIS: resist = row.m_AntiParalysis + p.GetTotalAntiParalysis(); skill = S::PARALYSISRESIST; break;
-    case E::POISON: resist = row.m_AntiPoison + p.GetTotalAntiPoison(); skill = S::POISONRESIST; break;
-    case E::DEATH: b = 10.0f; resist = row.m_AntiDeath + p.GetTotalAntiDeath(); skill = S::DEATHRESIST; break;
-    case E::BLINDNESS: b = 12.0f; resist = row.m_AntiBlindness + p.GetTotalAntiBlindness(); skill = S::BLINDNESSRESIST; break;
-    case E::SLEEP: resist = row.m_AntiSleep + p.GetTotalAntiSleep(); skill = S::SLEEPRESIST; break;
-    case E::CONF: resist = row.m_AntiConf + p.GetTotalAntiConf(); skill = S::CONFRESIST; break;
-    case E::VAMPIRE: resist = row.m_AntiVampire + p.GetTotalAntiVampire(); skill = S::VAMPIRERESIST; break;
-    case E::ATKDOWN: resist = row.m_AntiAtkDown + p.GetTotalAntiAtkDown(); skill = S::ATKDOWNRESIST; break;
-    case E::TECDOWN: resist = row.m_AntiTecDown + p.GetTotalAntiTecDown(); skill = S::TECDOWNRESIST; break;
-    case E::DEFDOWN: resist = row.m_AntiDefDown + p.GetTotalAntiDefDown(); skill = S::DEFDOWNRESIST; break;
+    case E::BURN:
+        resist = row.m_AntiBurn + p.GetTotalAntiBurn();
+        skill = S::BURNRESIST;
+        break;
+    case E::FREEZE:
+        b = 12.0f;
+        resist = row.m_AntiFreeze + p.GetTotalAntiFreeze();
+        skill = S::FREEZERESIST;
+        break;
+    case E::PARALYSIS:
+        resist = row.m_AntiParalysis + p.GetTotalAntiParalysis();
+        skill = S::PARALYSISRESIST;
+        break;
+    case E::POISON:
+        resist = row.m_AntiPoison + p.GetTotalAntiPoison();
+        skill = S::POISONRESIST;
+        break;
+    case E::DEATH:
+        b = 10.0f;
+        resist = row.m_AntiDeath + p.GetTotalAntiDeath();
+        skill = S::DEATHRESIST;
+        break;
+    case E::BLINDNESS:
+        b = 12.0f;
+        resist = row.m_AntiBlindness + p.GetTotalAntiBlindness();
+        skill = S::BLINDNESSRESIST;
+        break;
+    case E::SLEEP:
+        resist = row.m_AntiSleep + p.GetTotalAntiSleep();
+        skill = S::SLEEPRESIST;
+        break;
+    case E::CONF:
+        resist = row.m_AntiConf + p.GetTotalAntiConf();
+        skill = S::CONFRESIST;
+        break;
+    case E::VAMPIRE:
+        resist = row.m_AntiVampire + p.GetTotalAntiVampire();
+        skill = S::VAMPIRERESIST;
+        break;
+    case E::ATKDOWN:
+        resist = row.m_AntiAtkDown + p.GetTotalAntiAtkDown();
+        skill = S::ATKDOWNRESIST;
+        break;
+    case E::TECDOWN:
+        resist = row.m_AntiTecDown + p.GetTotalAntiTecDown();
+        skill = S::TECDOWNRESIST;
+        break;
+    case E::DEFDOWN:
+        resist = row.m_AntiDefDown + p.GetTotalAntiDefDown();
+        skill = S::DEFDOWNRESIST;
+        break;
     default: hasSkill = false; break;
     }
     const int lv = hasSkill ? target.GetSkillTotalParam(skill) : 0;
@@ -267,7 +308,7 @@ CChara::eCALCADDEFFRESULT CChara::CalcAddEffect(CEquipData::eADDEFF kind, int lu
     const float chance = b * ((100.0f - R) / 100.0f);
     const double lucky = 1.0 + 0.005 * static_cast<double>(std::max(luck - target.GetTotalLuc(), 0));
     return static_cast<double>(n) < static_cast<double>(chance) * lucky ? eCALCADDEFFRESULT::TRUE
-                                                                         : eCALCADDEFFRESULT::FALSE;
+                                                                        : eCALCADDEFFRESULT::FALSE;
 }
 
 void CChara::CalcSkillWeaponMasteryLevel(int equipKind, int& atk, int& tec) const
@@ -298,8 +339,8 @@ void CChara::CalcSkillWeaponMasteryLevel(int equipKind, int& atk, int& tec) cons
 bool CChara::IsSkillValidAttackAct(eACT act) const
 {
     for (const CSkillAddActParam& e : m_SkillAddActList)
-        if (e.m_ActNo == act &&
-            CSkillParamData::IsEquipType(static_cast<CSkillParamData::eEQUIPTYPE>(e.m_EquipType), Param().m_EquipWeaponType))
+        if (e.m_ActNo == act && CSkillParamData::IsEquipType(static_cast<CSkillParamData::eEQUIPTYPE>(e.m_EquipType),
+                                                             Param().m_EquipWeaponType))
             return true;
     return false;
 }

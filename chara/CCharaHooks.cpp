@@ -16,14 +16,38 @@ void CChara::ClearCommand()
 }
 void CChara::DestroyAttackExec() {}
 void CChara::ThrowExec() {}
-CChara::eACT CChara::CheckAttack() { return eACT::NONE; }
-CChara::eACT CChara::CheckUkemi() { return eACT::NONE; }
-CChara::eACT CChara::CheckJump() { return eACT::NONE; }
-CChara::eACT CChara::CheckKamae() { return eACT::NONE; }
-CChara::eACT CChara::CheckRespawn() { return eACT::NONE; }
-CChara::eACT CChara::CheckDamage() { return eACT::NONE; }
-CChara::eACT CChara::CheckTakeOn() { return eACT::NONE; }
-CChara::eACT CChara::CheckTakeOff() { return eACT::NONE; }
+CChara::eACT CChara::CheckAttack()
+{
+    return eACT::NONE;
+}
+CChara::eACT CChara::CheckUkemi()
+{
+    return eACT::NONE;
+}
+CChara::eACT CChara::CheckJump()
+{
+    return eACT::NONE;
+}
+CChara::eACT CChara::CheckKamae()
+{
+    return eACT::NONE;
+}
+CChara::eACT CChara::CheckRespawn()
+{
+    return eACT::NONE;
+}
+CChara::eACT CChara::CheckDamage()
+{
+    return eACT::NONE;
+}
+CChara::eACT CChara::CheckTakeOn()
+{
+    return eACT::NONE;
+}
+CChara::eACT CChara::CheckTakeOff()
+{
+    return eACT::NONE;
+}
 void CChara::UpdateTakeOn() {}
 void CChara::BodyExec() {}
 void CChara::UpdateAttackTime() {}

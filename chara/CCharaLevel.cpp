@@ -170,7 +170,8 @@ int CChara::CalcDropItemElement() const
     case 3: b = 45, a = 60; break;
     default: break;
     }
-    const float k = Param().CalcAcssItemParam(m_SkillData, static_cast<int>(CEquipParamData::eWEAPONTYPE::ACSS_MATGETTER));
+    const float k =
+        Param().CalcAcssItemParam(m_SkillData, static_cast<int>(CEquipParamData::eWEAPONTYPE::ACSS_MATGETTER));
     int c = static_cast<int>(static_cast<float>(b) * k);
     const CGameDataLink* game = CDataLink::GameData();
     const int difficult = game != nullptr ? game->GetDifficult() : CGameData::NORMAL;

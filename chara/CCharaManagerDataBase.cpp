@@ -30,8 +30,8 @@ std::vector<T*> LiveComponents()
     std::vector<T*> out;
     if (engine::World* world = engine::World::Current())
         for (engine::Component* comp : world->GetComponentsInOrder())
-            if (auto* t = dynamic_cast<T*>(comp); t && !t->IsDestroyRequested() && t->GetGameObject() &&
-                                                  !t->GetGameObject()->IsDestroyRequested())
+            if (auto* t = dynamic_cast<T*>(comp);
+                t && !t->IsDestroyRequested() && t->GetGameObject() && !t->GetGameObject()->IsDestroyRequested())
                 out.push_back(t);
     return out;
 }

@@ -237,9 +237,9 @@ void CChara::UpdateXSpd()
     else
     {
         const glm::vec3 pos = GetPos();
-        const bool off = tstNOTFLG(NOT_FLAG::TAKEON) ||
-                         (tstPRGFLG(PRG_FLAG::FLOAT) && !tstPRGFLG(PRG_FLAG::COLLIDERTAKEON) &&
-                          std::abs(pos.y - m_TakeOnOffsetY - m_FloorY) >= 0.1f);
+        const bool off =
+            tstNOTFLG(NOT_FLAG::TAKEON) || (tstPRGFLG(PRG_FLAG::FLOAT) && !tstPRGFLG(PRG_FLAG::COLLIDERTAKEON) &&
+                                            std::abs(pos.y - m_TakeOnOffsetY - m_FloorY) >= 0.1f);
         const bool noRoll = tstNOTFLG(NOT_FLAG::NOUPDATESPDXYZROLL) != 0;
         if (off)
         {

@@ -41,8 +41,8 @@ void CCharaShadowZAbs::Update()
     const engine::Transform* parent = t->GetParent();
     if (!parent)
         return;
-    float yaw = parent->GetRotation() == glm::quat(1, 0, 0, 0) ? 0.0f
-                                                                : engine::Transform::QuatToEuler(parent->GetRotation()).y;
+    float yaw =
+        parent->GetRotation() == glm::quat(1, 0, 0, 0) ? 0.0f : engine::Transform::QuatToEuler(parent->GetRotation()).y;
     if (yaw < 0.0f)
         yaw += 360.0f;
     glm::vec3 local = t->GetLocalPosition();

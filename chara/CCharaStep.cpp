@@ -78,9 +78,7 @@ void CChara::UpdateChara()
         SetActive(m_bActive);
         m_Step = eSTEP::MAIN;
         [[fallthrough]];
-    case eSTEP::MAIN:
-        UpdateMainStep();
-        return;
+    case eSTEP::MAIN: UpdateMainStep(); return;
     case eSTEP::REPOPWAIT:
         if (m_RePopTime > 0.0f)
         {
@@ -461,8 +459,8 @@ void CChara::PostProc2()
         }
     }
 
-    m_TorchLightRate = m_TorchLigthRateEnabel ? std::min(120.0f, m_TorchLightRate + dt)
-                                              : std::max(0.0f, m_TorchLightRate - dt);
+    m_TorchLightRate =
+        m_TorchLigthRateEnabel ? std::min(120.0f, m_TorchLightRate + dt) : std::max(0.0f, m_TorchLightRate - dt);
     m_TorchLightHeadRate = m_TorchLigthHeadRateEnabel ? std::min(120.0f, m_TorchLightHeadRate + dt)
                                                       : std::max(0.0f, m_TorchLightHeadRate - dt);
     if (m_bCheckLearn)

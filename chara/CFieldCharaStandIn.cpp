@@ -3,10 +3,10 @@
 #include "anim/CMotGfxManager.h"
 #include "chara/CChara.h"
 #include "chara/CCharaManager.h"
-#include "mission/CSceneLoader.h"
-#include "mission/CSceneManager.h"
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
+#include "mission/CSceneLoader.h"
+#include "mission/CSceneManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -69,7 +69,6 @@ void CFieldCharaStandIn::Update()
                           " characters set up");
         m_Step = eSTEP::MAIN;
         return;
-    case eSTEP::MAIN:
-        return;
+    case eSTEP::MAIN: return;
     }
 }

@@ -28,9 +28,9 @@ public:
     eLANGUAGE m_Language = NONE;
     eLANGUAGE m_VoiceLanguage = NONE;
     int m_Vibration = 0;
-    int m_Ver = VERSION;     // not saved
-    int m_PadMainType = 0;   // nothing sets it: the default axis names are always used
-    int m_ControlType = 0;   // as last chosen on the options screen; the game data holds the one in force
+    int m_Ver = VERSION;   // not saved
+    int m_PadMainType = 0; // nothing sets it: the default axis names are always used
+    int m_ControlType = 0; // as last chosen on the options screen; the game data holds the one in force
 
     CConfigData() = default;
 

@@ -2,5 +2,4 @@
 
 // Developer parameter lists; they hold no state of their own. The game manager keeps one.
 class CDebugGUIList
-{
-};
+{};

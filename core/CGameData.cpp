@@ -120,8 +120,14 @@ void CGameData::InitTail()
     m_CurrentSkillDataSlotNo = 0;
 }
 
-void CGameData::SetFlag(int no, bool flag) { SetBit(m_Flag, no, flag); }
-bool CGameData::GetFlag(int no) const { return TestBit(m_Flag, no); }
+void CGameData::SetFlag(int no, bool flag)
+{
+    SetBit(m_Flag, no, flag);
+}
+bool CGameData::GetFlag(int no) const
+{
+    return TestBit(m_Flag, no);
+}
 
 void CGameData::SetVal(int no, int val)
 {
@@ -144,21 +150,54 @@ bool CGameData::IsHaveSeenEnemyFlag(const std::string& code) const
     return IsHaveSeenEnemyFlagFromIdx(Tables().m_CharaParam.GetIdx(code));
 }
 
-void CGameData::SetHaveSeenEnemyFlagFromIdx(int no, bool flag) { SetBit(m_HaveSeenEnemyFlag, no, flag); }
-bool CGameData::IsHaveSeenEnemyFlagFromIdx(int no) const { return TestBit(m_HaveSeenEnemyFlag, no); }
-void CGameData::SetDemoFlag(int no) { SetBit(m_DemoFlag, no, true); }
-bool CGameData::GetDemoFlag(int no) const { return TestBit(m_DemoFlag, no); }
-void CGameData::SetBuildWeaponFlag(int id) { SetBit(m_BuildWeaponFlag, Tables().m_EquipParam.GetIdxFromId(id), true); }
+void CGameData::SetHaveSeenEnemyFlagFromIdx(int no, bool flag)
+{
+    SetBit(m_HaveSeenEnemyFlag, no, flag);
+}
+bool CGameData::IsHaveSeenEnemyFlagFromIdx(int no) const
+{
+    return TestBit(m_HaveSeenEnemyFlag, no);
+}
+void CGameData::SetDemoFlag(int no)
+{
+    SetBit(m_DemoFlag, no, true);
+}
+bool CGameData::GetDemoFlag(int no) const
+{
+    return TestBit(m_DemoFlag, no);
+}
+void CGameData::SetBuildWeaponFlag(int id)
+{
+    SetBit(m_BuildWeaponFlag, Tables().m_EquipParam.GetIdxFromId(id), true);
+}
 bool CGameData::GetBuildWeaponFlag(int id) const
 {
     return TestBit(m_BuildWeaponFlag, Tables().m_EquipParam.GetIdxFromId(id));
 }
-void CGameData::SetFieldFlag(int no) { SetBit(m_FieldFlag, no, true); }
-bool CGameData::GetFieldFlag(int no) const { return TestBit(m_FieldFlag, no); }
-void CGameData::SetNewMissionFlag(int no, bool enable) { SetBit(m_NewMissionFlag, no, enable); }
-bool CGameData::GetNewMissionFlag(int no) const { return TestBit(m_NewMissionFlag, no); }
-void CGameData::SetNewClearMissionFlag(int no) { SetBit(m_NewClearMissionFlag, no, true); }
-bool CGameData::GetNewClearMissionFlag(int no) const { return TestBit(m_NewClearMissionFlag, no); }
+void CGameData::SetFieldFlag(int no)
+{
+    SetBit(m_FieldFlag, no, true);
+}
+bool CGameData::GetFieldFlag(int no) const
+{
+    return TestBit(m_FieldFlag, no);
+}
+void CGameData::SetNewMissionFlag(int no, bool enable)
+{
+    SetBit(m_NewMissionFlag, no, enable);
+}
+bool CGameData::GetNewMissionFlag(int no) const
+{
+    return TestBit(m_NewMissionFlag, no);
+}
+void CGameData::SetNewClearMissionFlag(int no)
+{
+    SetBit(m_NewClearMissionFlag, no, true);
+}
+bool CGameData::GetNewClearMissionFlag(int no) const
+{
+    return TestBit(m_NewClearMissionFlag, no);
+}
 
 void CGameData::IncMissionPlayNum(int type)
 {
@@ -215,8 +254,7 @@ const CSkillData& CGameData::SkillDataSlot() const
     return const_cast<CGameData*>(this)->GetSkillDataFromSlot(m_CurrentSkillDataSlotNo);
 }
 
-lib::CMemoryStream& CGameData::SaveReadorWrite(lib::CMemoryStream& stream, lib::CMemoryStream::eTYPE type,
-                                               int checkVer)
+lib::CMemoryStream& CGameData::SaveReadorWrite(lib::CMemoryStream& stream, lib::CMemoryStream::eTYPE type, int checkVer)
 {
     using T = lib::CMemoryStream;
     stream.ReadorWrite(m_Ver, type);
@@ -347,9 +385,9 @@ bool CGameData::LoadGameData(const std::vector<uint8_t>& data)
         engine::Log::Warning("game data: " + std::to_string(size) + " bytes are too few for a save, not loaded");
         return false;
     }
-    const int32_t ver = static_cast<int32_t>(static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
-                                             static_cast<uint32_t>(data[2]) << 16 |
-                                             static_cast<uint32_t>(data[3]) << 24);
+    const int32_t ver =
+        static_cast<int32_t>(static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
+                             static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24);
     // The tail is read only when the version asks for it and the bytes go on past the old layout.
     const bool bTail = ver > VERSION_OLD_MAX && size > oldSize;
     if (bTail && size < fullSize)

@@ -124,7 +124,7 @@ public:
     int GetControlType() const override { return m_ControlType; }
 
     int m_Ver = VERSION;
-    int m_CheckCode = 0;  // saved and read; nothing sets or tests it
+    int m_CheckCode = 0; // saved and read; nothing sets or tests it
     CConfigData m_ConfigData;
     CSkillData m_SkillData;
     CItemInvntory m_ItemData;
@@ -145,7 +145,7 @@ public:
     int32_t m_Money = 0;
     int32_t m_ExceedLv = 0;
     int32_t m_CounterAttackCount = 0;
-    float m_CounterAttackRemainingTime = 0.0f;  // ticks; -1 when none runs
+    float m_CounterAttackRemainingTime = 0.0f; // ticks; -1 when none runs
     int32_t m_CounterAttackMinusTime = 0;
     int32_t m_PlayTime = 0;
     eDIFFICULT m_Difficult = EASY;

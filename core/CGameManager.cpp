@@ -36,9 +36,10 @@ CGameManager& Current()
 
 std::string StatusName(CGameManager::eGAMESTATUS status)
 {
-    static const char* const names[] = {"NONE", "DEBUG", "LOGO", "TITLE", "BASEMENU", "WEAPONCONSTRUCTIONMENU",
-                                        "SKILLTREEMENU", "MISSIONMENU", "SYSTEMMENU", "GAME", "RESULT",
-                                        "MISSIONFAILD", "ENDING", "DEMO", "CHARAMAKEMENU"};
+    static const char* const names[] = {
+        "NONE",          "DEBUG",       "LOGO",         "TITLE", "BASEMENU", "WEAPONCONSTRUCTIONMENU",
+        "SKILLTREEMENU", "MISSIONMENU", "SYSTEMMENU",   "GAME",  "RESULT",   "MISSIONFAILD",
+        "ENDING",        "DEMO",        "CHARAMAKEMENU"};
     const int i = static_cast<int>(status) + 1;
     if (i >= 0 && i < static_cast<int>(std::size(names)))
         return names[i];
@@ -66,33 +67,96 @@ void ShowNowLoading(bool bShow)
 }
 } // namespace
 
-CGameManager::CGameManager() : m_GameData(std::make_unique<CGameData>()), m_DebugGUIList(std::make_unique<CDebugGUIList>())
-{
-}
+CGameManager::CGameManager()
+    : m_GameData(std::make_unique<CGameData>()), m_DebugGUIList(std::make_unique<CDebugGUIList>())
+{}
 
 CGameManager::~CGameManager() = default;
 
-CGameData& CGameManager::GameData() { return *Current().m_GameData; }
-CConfigData& CGameManager::ConfigData() { return Current().m_GameData->m_ConfigData; }
-CCharaData& CGameManager::CharaData() { return Current().m_GameData->m_CharaData; }
-CSkillData& CGameManager::SkillData() { return Current().m_GameData->SkillDataSlot(); }
-CSkillData& CGameManager::GetSkillData(int slotNo) { return Current().m_GameData->GetSkillDataFromSlot(slotNo); }
-CItemInvntory& CGameManager::ItemData() { return Current().m_GameData->m_ItemData; }
-CEquipInvntory& CGameManager::EquipData() { return Current().m_GameData->m_EquipData; }
-CMissionScoreBoard& CGameManager::MissionScoreBoard() { return Current().m_GameData->m_MissionScoreBoard; }
-CCharaParam& CGameManager::CharaParam() { return Current().m_Tables.m_CharaParam; }
-CSkillParam& CGameManager::SkillParam() { return Current().m_Tables.m_SkillParam; }
-CFieldParam& CGameManager::FieldParam() { return Current().m_Tables.m_FieldParam; }
-CItemParam& CGameManager::ItemParam() { return Current().m_Tables.m_ItemParam; }
-CEquipParam& CGameManager::EquipParam() { return Current().m_Tables.m_EquipParam; }
-CMissionParam& CGameManager::MissionParam() { return Current().m_Tables.m_MissionParam; }
-CMissionBonusParam& CGameManager::MissionBonusParam() { return Current().m_Tables.m_MissionBonusParam; }
-CCommuParam& CGameManager::CommuParam() { return Current().m_Tables.m_CommuParam; }
-CDemoParam& CGameManager::DemoParam() { return Current().m_Tables.m_DemoParam; }
-CStringParam& CGameManager::StringParam() { return Current().m_Tables.m_StringParam; }
-CTutorialParam& CGameManager::TutorialParam() { return Current().m_Tables.m_TutorialParam; }
-CJournalParam& CGameManager::JournalParam() { return Current().m_Tables.m_JournalParam; }
-CZonePointParam& CGameManager::ZonePointParam() { return Current().m_Tables.m_ZonePointParam; }
+CGameData& CGameManager::GameData()
+{
+    return *Current().m_GameData;
+}
+CConfigData& CGameManager::ConfigData()
+{
+    return Current().m_GameData->m_ConfigData;
+}
+CCharaData& CGameManager::CharaData()
+{
+    return Current().m_GameData->m_CharaData;
+}
+CSkillData& CGameManager::SkillData()
+{
+    return Current().m_GameData->SkillDataSlot();
+}
+CSkillData& CGameManager::GetSkillData(int slotNo)
+{
+    return Current().m_GameData->GetSkillDataFromSlot(slotNo);
+}
+CItemInvntory& CGameManager::ItemData()
+{
+    return Current().m_GameData->m_ItemData;
+}
+CEquipInvntory& CGameManager::EquipData()
+{
+    return Current().m_GameData->m_EquipData;
+}
+CMissionScoreBoard& CGameManager::MissionScoreBoard()
+{
+    return Current().m_GameData->m_MissionScoreBoard;
+}
+CCharaParam& CGameManager::CharaParam()
+{
+    return Current().m_Tables.m_CharaParam;
+}
+CSkillParam& CGameManager::SkillParam()
+{
+    return Current().m_Tables.m_SkillParam;
+}
+CFieldParam& CGameManager::FieldParam()
+{
+    return Current().m_Tables.m_FieldParam;
+}
+CItemParam& CGameManager::ItemParam()
+{
+    return Current().m_Tables.m_ItemParam;
+}
+CEquipParam& CGameManager::EquipParam()
+{
+    return Current().m_Tables.m_EquipParam;
+}
+CMissionParam& CGameManager::MissionParam()
+{
+    return Current().m_Tables.m_MissionParam;
+}
+CMissionBonusParam& CGameManager::MissionBonusParam()
+{
+    return Current().m_Tables.m_MissionBonusParam;
+}
+CCommuParam& CGameManager::CommuParam()
+{
+    return Current().m_Tables.m_CommuParam;
+}
+CDemoParam& CGameManager::DemoParam()
+{
+    return Current().m_Tables.m_DemoParam;
+}
+CStringParam& CGameManager::StringParam()
+{
+    return Current().m_Tables.m_StringParam;
+}
+CTutorialParam& CGameManager::TutorialParam()
+{
+    return Current().m_Tables.m_TutorialParam;
+}
+CJournalParam& CGameManager::JournalParam()
+{
+    return Current().m_Tables.m_JournalParam;
+}
+CZonePointParam& CGameManager::ZonePointParam()
+{
+    return Current().m_Tables.m_ZonePointParam;
+}
 
 bool CGameManager::LoadTables()
 {
@@ -182,8 +246,8 @@ void CGameManager::UpdateMainStep()
     switch (m_SubMainStep)
     {
     case 0:
-        for (const char* scene : {"snd_manager", "fontmanager", "itemmanager", "effectmanager", "shotmanager",
-                                  "ind_common"})
+        for (const char* scene :
+             {"snd_manager", "fontmanager", "itemmanager", "effectmanager", "shotmanager", "ind_common"})
             LoadSceneAsync(scene);
         if (ms_Hooks.m_StartUp)
             ms_Hooks.m_StartUp();
@@ -218,8 +282,7 @@ void CGameManager::UpdateMainStep()
         m_SubMainStep = 0;
         engine::Log::Info("CGameManager: start-up 100");
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -376,20 +439,20 @@ void CGameManager::ConvertStringParam()
         for (std::string* s : {&row.m_StringJP, &row.m_StringUS, &row.m_StringSP, &row.m_StringGM, &row.m_StringFR})
             *s = _ConvertStringParam(*s);
     for (auto& row : m_Tables.m_JournalParam.m_Param)
-        for (std::string* s : {&row.m_JournalJP, &row.m_JournalUS, &row.m_JournalSP, &row.m_JournalGM,
-                               &row.m_JournalFR})
+        for (std::string* s :
+             {&row.m_JournalJP, &row.m_JournalUS, &row.m_JournalSP, &row.m_JournalGM, &row.m_JournalFR})
             *s = _ConvertStringParam(*s);
     for (auto& row : m_Tables.m_SkillParam.m_Param)
-        for (std::string* s : {&row.m_CommentJP, &row.m_CommentUS, &row.m_CommentSP, &row.m_CommentGM,
-                               &row.m_CommentFR})
+        for (std::string* s :
+             {&row.m_CommentJP, &row.m_CommentUS, &row.m_CommentSP, &row.m_CommentGM, &row.m_CommentFR})
             *s = _ConvertStringParam(*s);
     for (auto& row : m_Tables.m_EquipParam.m_Param)
-        for (std::string* s : {&row.m_CommentJP, &row.m_CommentUS, &row.m_CommentSP, &row.m_CommentGM,
-                               &row.m_CommentFR})
+        for (std::string* s :
+             {&row.m_CommentJP, &row.m_CommentUS, &row.m_CommentSP, &row.m_CommentGM, &row.m_CommentFR})
             *s = _ConvertStringParam(*s);
     for (auto& row : m_Tables.m_TutorialParam.m_Param)
-        for (std::string* s : {&row.m_TutorialJP_A, &row.m_TutorialJP_B, &row.m_TutorialUS_A, &row.m_TutorialUS_B,
-                               &row.m_TutorialSP_A, &row.m_TutorialSP_B, &row.m_TutorialGM_A, &row.m_TutorialGM_B,
-                               &row.m_TutorialFR_A, &row.m_TutorialFR_B})
+        for (std::string* s :
+             {&row.m_TutorialJP_A, &row.m_TutorialJP_B, &row.m_TutorialUS_A, &row.m_TutorialUS_B, &row.m_TutorialSP_A,
+              &row.m_TutorialSP_B, &row.m_TutorialGM_A, &row.m_TutorialGM_B, &row.m_TutorialFR_A, &row.m_TutorialFR_B})
             *s = _ConvertStringParam(*s);
 }

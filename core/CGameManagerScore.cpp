@@ -12,9 +12,18 @@ namespace
 using V = CGameFlags::eVAL;
 
 // Entry i of the cache: score, mission index and difficulty live in three runs of game values.
-int ScoreVal(int i) { return static_cast<int>(V::SCORE_0) + i; }
-int MissionVal(int i) { return static_cast<int>(V::SCOREMISSIONIDX_0) + i; }
-int DifficultVal(int i) { return static_cast<int>(V::SCOREDIFFICULT_0) + i; }
+int ScoreVal(int i)
+{
+    return static_cast<int>(V::SCORE_0) + i;
+}
+int MissionVal(int i)
+{
+    return static_cast<int>(V::SCOREMISSIONIDX_0) + i;
+}
+int DifficultVal(int i)
+{
+    return static_cast<int>(V::SCOREDIFFICULT_0) + i;
+}
 } // namespace
 
 bool CGameManager::SetScore(int missionIdx, int difficult, int score)

@@ -20,16 +20,11 @@ struct sScreenButton
 
 // Tested in this order each frame.
 constexpr sScreenButton SCREEN_BUTTONS[] = {
-    {"Boost", ePAD::R2, CVirtualJoystick::BOOST},
-    {"DownFloor", ePAD::R_DOWN, CVirtualJoystick::DOWNFALL},
-    {"Reflect", ePAD::L2, CVirtualJoystick::REFLECT},
-    {"WeaponChange", ePAD::R, CVirtualJoystick::WEAPONCHANGE},
-    {"Fire1", ePAD::X, CVirtualJoystick::ATTACK},
-    {"Fire2", ePAD::Y, CVirtualJoystick::SUBATTACK},
-    {"Jump", ePAD::A, CVirtualJoystick::JUMP},
-    {"Exceed", ePAD::B, CVirtualJoystick::EXCEED},
-    {"Pause", ePAD::PAUSE, CVirtualJoystick::PAUSE},
-    {"Select", ePAD::SELECT, CVirtualJoystick::SELECT},
+    {"Boost", ePAD::R2, CVirtualJoystick::BOOST},     {"DownFloor", ePAD::R_DOWN, CVirtualJoystick::DOWNFALL},
+    {"Reflect", ePAD::L2, CVirtualJoystick::REFLECT}, {"WeaponChange", ePAD::R, CVirtualJoystick::WEAPONCHANGE},
+    {"Fire1", ePAD::X, CVirtualJoystick::ATTACK},     {"Fire2", ePAD::Y, CVirtualJoystick::SUBATTACK},
+    {"Jump", ePAD::A, CVirtualJoystick::JUMP},        {"Exceed", ePAD::B, CVirtualJoystick::EXCEED},
+    {"Pause", ePAD::PAUSE, CVirtualJoystick::PAUSE},  {"Select", ePAD::SELECT, CVirtualJoystick::SELECT},
 };
 } // namespace
 

@@ -7,15 +7,9 @@ namespace lib
 
 CMemoryStream::CMemoryStream() = default;
 
-CMemoryStream::CMemoryStream(std::vector<uint8_t> data)
-    : m_Stream(std::move(data)), m_bReadable(true)
-{
-}
+CMemoryStream::CMemoryStream(std::vector<uint8_t> data) : m_Stream(std::move(data)), m_bReadable(true) {}
 
-CMemoryStream::CMemoryStream(const uint8_t* data, size_t size)
-    : m_Stream(data, data + size), m_bReadable(true)
-{
-}
+CMemoryStream::CMemoryStream(const uint8_t* data, size_t size) : m_Stream(data, data + size), m_bReadable(true) {}
 
 void CMemoryStream::WriteBytes(const uint8_t* in, size_t count)
 {

@@ -46,7 +46,7 @@ public:
 
     // Enums travel as their value in a 4-byte int.
     template <typename E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void ReadorWrite(E& value, eTYPE type)
     {
         int32_t raw = static_cast<int32_t>(value);

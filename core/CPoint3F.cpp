@@ -32,15 +32,9 @@ bool CPoint3F::Update()
     }
     switch (m_Type)
     {
-    case BRK:
-        m_Point = lib::libdef::InterBrk(m_Start, m_End, m_Time, m_TimeMax);
-        break;
-    case ACC:
-        m_Point = lib::libdef::InterAcc(m_Start, m_End, m_Time, m_TimeMax);
-        break;
-    default:
-        m_Point = m_Start + (m_End - m_Start) * (m_Time / m_TimeMax);
-        break;
+    case BRK: m_Point = lib::libdef::InterBrk(m_Start, m_End, m_Time, m_TimeMax); break;
+    case ACC: m_Point = lib::libdef::InterAcc(m_Start, m_End, m_Time, m_TimeMax); break;
+    default: m_Point = m_Start + (m_End - m_Start) * (m_Time / m_TimeMax); break;
     }
     return true;
 }

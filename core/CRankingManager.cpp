@@ -43,9 +43,18 @@ CRankingManagerBase& CRankingManager::Current()
     return rm && rm->m_RankingManager ? *rm->m_RankingManager : offline;
 }
 
-bool CRankingManager::IsRegisteredBusy() { return Current().IsRegisteredBusy(); }
-bool CRankingManager::IsGetRankListBusy() { return Current().IsGetRankListBusy(); }
-bool CRankingManager::IsGetMyRankBusy() { return Current().IsGetMyRankBusy(); }
+bool CRankingManager::IsRegisteredBusy()
+{
+    return Current().IsRegisteredBusy();
+}
+bool CRankingManager::IsGetRankListBusy()
+{
+    return Current().IsGetRankListBusy();
+}
+bool CRankingManager::IsGetMyRankBusy()
+{
+    return Current().IsGetMyRankBusy();
+}
 int CRankingManager::GetRegisteredMissionRanking(int missionIdx, int difficult)
 {
     return Current().GetRegisteredMissionRanking(missionIdx, difficult);
@@ -58,21 +67,54 @@ int CRankingManager::GetRankList(int missionIdx, int difficult, int start)
 {
     return Current().GetRankList(missionIdx, difficult, start);
 }
-int CRankingManager::GetMyRank(int missionIdx, int difficult) { return Current().GetMyRank(missionIdx, difficult); }
-int CRankingManager::GetRankList_Length() { return Current().GetRankList_Length(); }
-int CRankingManager::GetRankList_Rank(int idx) { return Current().GetRankList_Rank(idx); }
-std::string CRankingManager::GetRankList_Name(int idx) { return Current().GetRankList_Name(idx); }
-std::string CRankingManager::GetRankList_UserId(int idx) { return Current().GetRankList_UserId(idx); }
-int CRankingManager::GetRankList_Score(int idx) { return Current().GetRankList_Score(idx); }
-void CRankingManager::ClearRankListData() { Current().ClearRankListData(); }
-bool CRankingManager::IsRankListData() { return Current().IsRankListData(); }
-void CRankingManager::CheckOnlineAvailabilityStart() { Current().CheckOnlineAvailabilityStart(); }
-int CRankingManager::GetCheckOnlineAvailabilityResult() { return Current().GetCheckOnlineAvailabilityResult(); }
+int CRankingManager::GetMyRank(int missionIdx, int difficult)
+{
+    return Current().GetMyRank(missionIdx, difficult);
+}
+int CRankingManager::GetRankList_Length()
+{
+    return Current().GetRankList_Length();
+}
+int CRankingManager::GetRankList_Rank(int idx)
+{
+    return Current().GetRankList_Rank(idx);
+}
+std::string CRankingManager::GetRankList_Name(int idx)
+{
+    return Current().GetRankList_Name(idx);
+}
+std::string CRankingManager::GetRankList_UserId(int idx)
+{
+    return Current().GetRankList_UserId(idx);
+}
+int CRankingManager::GetRankList_Score(int idx)
+{
+    return Current().GetRankList_Score(idx);
+}
+void CRankingManager::ClearRankListData()
+{
+    Current().ClearRankListData();
+}
+bool CRankingManager::IsRankListData()
+{
+    return Current().IsRankListData();
+}
+void CRankingManager::CheckOnlineAvailabilityStart()
+{
+    Current().CheckOnlineAvailabilityStart();
+}
+int CRankingManager::GetCheckOnlineAvailabilityResult()
+{
+    return Current().GetCheckOnlineAvailabilityResult();
+}
 int CRankingManager::CheckOnlineAvailability(const std::string& onlineId)
 {
     return Current().CheckOnlineAvailability(onlineId);
 }
-CRankingManager::eRANKGETRESULT CRankingManager::GetLastGetResult() { return Current().m_LastGetResult; }
+CRankingManager::eRANKGETRESULT CRankingManager::GetLastGetResult()
+{
+    return Current().m_LastGetResult;
+}
 
 void CRankingManager::InitScoreCache()
 {

@@ -119,5 +119,5 @@ private:
     std::array<std::vector<uint8_t>, CSaveLoad::SAVEDATA_NUM> m_LoadBuffer{};
     std::array<bool, CSaveLoad::SAVEDATA_NUM> m_bLoadBufferValid{};
     std::array<CSaveLoad::eRESULT, CSaveLoad::SAVEDATA_NUM> m_ResultArray{CSaveLoad::NONE, CSaveLoad::NONE,
-                                                                       CSaveLoad::NONE};
+                                                                          CSaveLoad::NONE};
 };

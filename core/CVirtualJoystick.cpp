@@ -66,9 +66,17 @@ engine::Canvas* FindCanvas(const char* name)
 
 const std::array<const char*, CVirtualJoystick::NUM>& CVirtualJoystick::ButtonObjectNames()
 {
-    static const std::array<const char*, NUM> names = {
-        "",           "Fire1Button",        "Fire2Button",   "JumpButton",      "ExceedButton", "WeaponChangeButton",
-        "ReflectButton", "DownFloorButton", "BoostButton", "PauseButton", "SelectButton"};
+    static const std::array<const char*, NUM> names = {"",
+                                                       "Fire1Button",
+                                                       "Fire2Button",
+                                                       "JumpButton",
+                                                       "ExceedButton",
+                                                       "WeaponChangeButton",
+                                                       "ReflectButton",
+                                                       "DownFloorButton",
+                                                       "BoostButton",
+                                                       "PauseButton",
+                                                       "SelectButton"};
     return names;
 }
 
@@ -151,9 +159,7 @@ void CVirtualJoystick::SetType(eTYPE type)
             if (engine::OnScreenButton* ob = b.Get())
                 ob->GetGameObject()->SetActive(ob->GetGameObject()->GetName() == "PauseButton");
         break;
-    case OFF:
-        SetActive(m_BaseObject, false);
-        break;
+    case OFF: SetActive(m_BaseObject, false); break;
     case GAMEPAD:
     case DEBUG:
     {
@@ -175,8 +181,7 @@ void CVirtualJoystick::SetType(eTYPE type)
                 else if (name == "BoostButton")
                     bShow = CGameManager::GameData().m_ControlType != 1;
                 else if (name == "WeaponChangeButton")
-                    bShow = !c || (CGameManager::CharaData().IsCorrectEquip(1) &&
-                                    c->m_bDualWeapon);
+                    bShow = !c || (CGameManager::CharaData().IsCorrectEquip(1) && c->m_bDualWeapon);
                 else if (name == "ReflectButton")
                     bShow = !c || c->m_bReflect;
             }

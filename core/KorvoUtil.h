@@ -57,9 +57,18 @@ void GetComponentArray(engine::GameObject* baseObject, std::vector<T*>& array,
 // The panel animations' names and their end test.
 namespace animator
 {
-inline int open() { return engine::Animator::StringToHash("open"); }
-inline int close() { return engine::Animator::StringToHash("close"); }
-inline int loop() { return engine::Animator::StringToHash("loop"); }
+inline int open()
+{
+    return engine::Animator::StringToHash("open");
+}
+inline int close()
+{
+    return engine::Animator::StringToHash("close");
+}
+inline int loop()
+{
+    return engine::Animator::StringToHash("loop");
+}
 // True once the current state of the layer has played through (normalized time 1 or more).
 inline bool IsEnd(const engine::Animator* animator, int layerIndex)
 {

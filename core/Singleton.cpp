@@ -10,8 +10,7 @@ namespace lib
 std::string TypeName(const std::type_info& type)
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     const std::string full = (status == 0 && name) ? name.get() : type.name();
     // Nested game types read as "Outer.Inner", as the game names them.
     std::string result;

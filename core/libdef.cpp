@@ -141,7 +141,8 @@ int libdef::InterBrk(int start, int end, float nowTime, float endTime)
     if (!(endTime > 0.0f))
         return end;
     const float rest = endTime - nowTime;
-    return static_cast<int>(static_cast<float>(end) + static_cast<float>(start - end) * (rest * rest) / (endTime * endTime));
+    return static_cast<int>(static_cast<float>(end) +
+                            static_cast<float>(start - end) * (rest * rest) / (endTime * endTime));
 }
 
 glm::vec3 libdef::BSPLINE(const glm::vec3& v0, const glm::vec3& v1, const glm::vec3& v2, float t)

@@ -141,9 +141,8 @@ float libdef::CalcStringEnterWidthFromIndexList(int fontId, std::u16string_view 
     return width;
 }
 
-float libdef::CalcStringEnterWidthFromIndexList(int fontId, std::string_view text,
-                                                std::span<const int32_t> indexList, std::span<const float> kerningList,
-                                                int lineNo, int flag, float kerning)
+float libdef::CalcStringEnterWidthFromIndexList(int fontId, std::string_view text, std::span<const int32_t> indexList,
+                                                std::span<const float> kerningList, int lineNo, int flag, float kerning)
 {
     return CalcStringEnterWidthFromIndexList(fontId, engine::Utf8ToUtf16(text), indexList, kerningList, lineNo, flag,
                                              kerning);

@@ -90,23 +90,19 @@ struct sPAD
     float analogx = 0.0f;      // left stick, -1 left .. 1 right
     float analogy = 0.0f;      // left stick, -1 up .. 1 down
     float r_analogx = 0.0f;
-    float r_analogy = 0.0f;    // negative is up
-    float repCnt = 0.0f;       // ticks some bit has been held without a frame of none
-    float repInterval = 0.0f;  // ticks to the next repeat
+    float r_analogy = 0.0f;   // negative is up
+    float repCnt = 0.0f;      // ticks some bit has been held without a frame of none
+    float repInterval = 0.0f; // ticks to the next repeat
 
     // The word a command step of that type reads.
     ePAD Get(ePADTYPE type) const
     {
         switch (type)
         {
-        case ePADTYPE::TRIG:
-            return trigger;
-        case ePADTYPE::ENDT:
-            return endt;
-        case ePADTYPE::ALLT:
-            return allt;
-        case ePADTYPE::NORMAL:
-            break;
+        case ePADTYPE::TRIG: return trigger;
+        case ePADTYPE::ENDT: return endt;
+        case ePADTYPE::ALLT: return allt;
+        case ePADTYPE::NORMAL: break;
         }
         return normal;
     }

@@ -6,8 +6,22 @@ class CGIndCommandLine
 public:
     enum class eCMDTYPE : int
     {
-        MYDAMAGE = 0, COUNTER, MAXHIT, DESTROYATTACK, LIFERECOVER, SPRECOVER, BOOSTRECOVER, BOOSTEMPTY, LVUP,
-        ITEMGET, CAPACITY, RELOAD_L, RELOAD_R, BACKATK, MONEY, BACKSTAB
+        MYDAMAGE = 0,
+        COUNTER,
+        MAXHIT,
+        DESTROYATTACK,
+        LIFERECOVER,
+        SPRECOVER,
+        BOOSTRECOVER,
+        BOOSTEMPTY,
+        LVUP,
+        ITEMGET,
+        CAPACITY,
+        RELOAD_L,
+        RELOAD_R,
+        BACKATK,
+        MONEY,
+        BACKSTAB
     };
     static void SetCommandLine(eCMDTYPE, int) {}
 };

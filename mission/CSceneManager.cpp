@@ -49,7 +49,8 @@ bool CSceneManager::IsFieldLockCollision()
 bool CSceneManager::IsPlayedEvent(const std::string& id)
 {
     const CSceneManager* sm = GetInstance();
-    return sm && std::find(sm->m_PlayedEventList.begin(), sm->m_PlayedEventList.end(), id) != sm->m_PlayedEventList.end();
+    return sm &&
+           std::find(sm->m_PlayedEventList.begin(), sm->m_PlayedEventList.end(), id) != sm->m_PlayedEventList.end();
 }
 
 int CSceneManager::GetMissionId()

@@ -16,5 +16,4 @@ public:
 };
 
 class CGameManagerDebugMenu : public CDebugMenu
-{
-};
+{};

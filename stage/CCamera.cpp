@@ -4,8 +4,8 @@
 #include "core/libdef.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/ClipPlayer.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/ClipPlayer.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/VignettingEffect.h"
 #include "engine/scene/GameObject.h"
@@ -45,8 +45,7 @@ CCamera::CCamera(const CCamera& other)
       m_BaseLockClipMin(other.m_BaseLockClipMin), m_BaseLockClipMax(other.m_BaseLockClipMax),
       m_ProjectionMtx(other.m_ProjectionMtx), m_CharaPreRenderCamName(other.m_CharaPreRenderCamName),
       m_ShimmerWorldCameraObjectName(other.m_ShimmerWorldCameraObjectName), m_Aspect(other.m_Aspect)
-{
-}
+{}
 
 CCamera::~CCamera() = default;
 
@@ -89,9 +88,8 @@ void CCamera::Awake()
     if (engine::CameraComponent* cam = m_Camera.Get())
         cam->m_Camera.m_BackgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
     m_Vignetting = GetComponent<engine::VignettingEffect>();
-    m_VignettingAnim = std::make_unique<CVignettingAnim>(this, CVignettingAnim::VIGNETTING |
-                                                                   CVignettingAnim::BLURREDCORNERS |
-                                                                   CVignettingAnim::BLUREDISTANCE);
+    m_VignettingAnim = std::make_unique<CVignettingAnim>(
+        this, CVignettingAnim::VIGNETTING | CVignettingAnim::BLURREDCORNERS | CVignettingAnim::BLUREDISTANCE);
     m_ChromaticAberrationAnim = std::make_unique<CVignettingAnim>(this, CVignettingAnim::CHROMATICABERRATION);
     m_TiltShiftHdrAnim = std::make_unique<CTiltShiftHdrAnim>(this);
     if (!m_ShimmerWorldCameraObjectName.empty())
@@ -136,18 +134,11 @@ void CCamera::UpdateCamera()
     {
     case eSTATE::FIELD:
     case eSTATE::VERSUS:
-    case eSTATE::FIELD2:
-        UpdateField();
-        break;
-    case eSTATE::TARGETMOVE:
-        UpdateTargetMove();
-        break;
-    case eSTATE::MOVE:
-        UpdateMove();
-        break;
+    case eSTATE::FIELD2: UpdateField(); break;
+    case eSTATE::TARGETMOVE: UpdateTargetMove(); break;
+    case eSTATE::MOVE: UpdateMove(); break;
     case eSTATE::FIX:
-    case eSTATE::ANIM:
-        break;
+    case eSTATE::ANIM: break;
     }
     if (m_VignettingAnim)
     {

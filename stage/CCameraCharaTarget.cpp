@@ -35,9 +35,7 @@ bool FarEnemy(const glm::vec3& pos, bool versus, float& distance, glm::vec3& far
 }
 } // namespace
 
-CCameraCharaTarget::CCameraCharaTarget(CChara* chara) : m_Chara(chara)
-{
-}
+CCameraCharaTarget::CCameraCharaTarget(CChara* chara) : m_Chara(chara) {}
 
 CCameraTarget* CCameraCharaTarget::For(CChara* chara)
 {

@@ -53,8 +53,8 @@ std::unique_ptr<engine::Component> CParentCameraCopy::FromSceneFields(const nloh
 void CObjectTransformCopy::LateUpdate()
 {
     engine::World* world = engine::World::Current();
-    const engine::GameObject* target = world && !m_CopyObjectName.empty() ? world->FindGameObject(m_CopyObjectName)
-                                                                          : nullptr;
+    const engine::GameObject* target =
+        world && !m_CopyObjectName.empty() ? world->FindGameObject(m_CopyObjectName) : nullptr;
     if (target)
         GetTransform()->SetPosition(target->GetTransform().GetPosition());
 }

@@ -142,8 +142,8 @@ glm::vec3 CCamera::CalcNormalCamera(CCameraTarget* ch, float rate, bool bDirOffs
 
     const int act = ch->CamActNo();
     const bool bDestroy = act >= DESTROYATTACK_FIRST && act <= DESTROYATTACK_LAST;
-    const bool bVersus = !bDestroy && m_State == eSTATE::VERSUS && CCameraWorld::IsBossChara &&
-                         CCameraWorld::IsBossChara();
+    const bool bVersus =
+        !bDestroy && m_State == eSTATE::VERSUS && CCameraWorld::IsBossChara && CCameraWorld::IsBossChara();
     const float m = bVersus ? 99999.9f : (m_State == eSTATE::FIELD2 ? 30.0f : 10.0f);
 
     float d = 10.0f;
@@ -153,7 +153,8 @@ glm::vec3 CCamera::CalcNormalCamera(CCameraTarget* ch, float rate, bool bDirOffs
         {
             float dist = 0.0f;
             glm::vec3 far(0.0f);
-            if (CCameraWorld::FarEnemyDistanceX && CCameraWorld::FarEnemyDistanceX(ch->CamPosition(), bVersus, dist, far))
+            if (CCameraWorld::FarEnemyDistanceX &&
+                CCameraWorld::FarEnemyDistanceX(ch->CamPosition(), bVersus, dist, far))
             {
                 d = dist;
                 if (bVersus)
@@ -251,12 +252,9 @@ glm::vec3 Glide(CCamera::eTGTMOVETYPE type, const glm::vec3& start, const glm::v
         return end;
     switch (type)
     {
-    case CCamera::ACC:
-        return lib::libdef::InterAcc(start, end, time, total);
-    case CCamera::BRK:
-        return lib::libdef::InterBrk(start, end, time, total);
-    case CCamera::NORMAL:
-        break;
+    case CCamera::ACC: return lib::libdef::InterAcc(start, end, time, total);
+    case CCamera::BRK: return lib::libdef::InterBrk(start, end, time, total);
+    case CCamera::NORMAL: break;
     }
     return start + (end - start) * (time / total);
 }

@@ -7,9 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
-CCameraGUI3D::CCameraGUI3D(const CCameraGUI3D& other) : engine::Cloneable<CCameraGUI3D>(other)
-{
-}
+CCameraGUI3D::CCameraGUI3D(const CCameraGUI3D& other) : engine::Cloneable<CCameraGUI3D>(other) {}
 
 CCameraGUI3D::~CCameraGUI3D() = default;
 

@@ -317,7 +317,8 @@ engine::CameraComponent* CCameraHelper::GetUICamera()
     return CameraOnObject("Camera");
 }
 
-glm::vec2 CCameraHelper::_CalcWorldToCanvas(engine::RectTransform* rt, const glm::vec3& pos, const engine::Camera* /*cam*/)
+glm::vec2 CCameraHelper::_CalcWorldToCanvas(engine::RectTransform* rt, const glm::vec3& pos,
+                                            const engine::Camera* /*cam*/)
 {
     const CCamera* c = Cam();
     engine::CameraComponent* gameCam = c ? c->m_Camera.Get() : nullptr;

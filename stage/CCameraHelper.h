@@ -14,9 +14,8 @@ class GameObject;
 class RectTransform;
 } // namespace engine
 
-// Null-safe facade over the game camera, the GUI camera and the torch-light filter: each operation looks its target up when
-// called and does nothing, or answers a neutral value, when it is missing, so callers need no
-// checks of their own.
+// Null-safe facade over the game camera, the GUI camera and the torch-light filter: each operation looks its target up
+// when called and does nothing, or answers a neutral value, when it is missing, so callers need no checks of their own.
 class CCameraHelper
 {
 public:

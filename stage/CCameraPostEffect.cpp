@@ -82,8 +82,7 @@ glm::vec3 CCamera::CalcPGCameraGoal(CCameraTarget* ch, float& rate)
     glm::vec3 node;
     switch (m_PGCameraType)
     {
-    case CRT:
-        return feet + ch->CamVectorFromRollZ(m_FieldCrtCameraOffset);
+    case CRT: return feet + ch->CamVectorFromRollZ(m_FieldCrtCameraOffset);
     case DESTROYATK:
         if (ch->CamBodyNodePos("hip", node))
             return node + ch->CamVectorFromRollZ(glm::vec3(0.0f, 0.3f, -26.0f)) * 0.85f;
@@ -129,8 +128,7 @@ glm::vec3 CCamera::CalcPGCameraGoal(CCameraTarget* ch, float& rate)
         }
         return target ? CalcNormalCamera(target, rate, false) : CalcNormalCamera(ch, rate, true);
     }
-    case NONE:
-        break;
+    case NONE: break;
     }
     return CalcNormalCamera(ch, rate, true);
 }
@@ -175,11 +173,11 @@ void CCamera::EnableTitlePostEffect()
 
 // --- vignetting animation ---
 
-CCamera::sVignettingParam CCamera::sVignettingParam::Lerp(const sVignettingParam& a, const sVignettingParam& b,
-                                                          float k)
+CCamera::sVignettingParam CCamera::sVignettingParam::Lerp(const sVignettingParam& a, const sVignettingParam& b, float k)
 {
     return {::Lerp(a.m_Vignetting, b.m_Vignetting, k), ::Lerp(a.m_BlurredCorners, b.m_BlurredCorners, k),
-            ::Lerp(a.m_BlureDistance, b.m_BlureDistance, k), ::Lerp(a.m_ChromaticAberration, b.m_ChromaticAberration, k)};
+            ::Lerp(a.m_BlureDistance, b.m_BlureDistance, k),
+            ::Lerp(a.m_ChromaticAberration, b.m_ChromaticAberration, k)};
 }
 
 CCamera::sTiltShiftParam CCamera::sTiltShiftParam::Lerp(const sTiltShiftParam& a, const sTiltShiftParam& b, float k)

@@ -17,9 +17,9 @@ public:
     float m_Vignetting = 0.55f;
     float m_BlurredCorners = 0.6f;
     float m_ChromaticAberration = 6.0f;
-    float m_FadeTime = 60.0f;        // ticks of the fade-in
-    std::string m_Clip;              // a clip of the field's "resCamera"; empty: none
-    float m_ClipDelay = 0.0f;        // ticks before the clip starts
+    float m_FadeTime = 60.0f; // ticks of the fade-in
+    std::string m_Clip;       // a clip of the field's "resCamera"; empty: none
+    float m_ClipDelay = 0.0f; // ticks before the clip starts
 
     void Start() override;
     void Update() override;

@@ -77,10 +77,9 @@ CCameraTestTarget::CCameraTestTarget()
 }
 
 CCameraTestTarget::CCameraTestTarget(const CCameraTestTarget& other)
-    : engine::Cloneable<CCameraTestTarget>(other), CCameraTarget(other), m_Id(other.m_Id),
-      m_bControl(other.m_bControl), m_WalkMinX(other.m_WalkMinX), m_WalkMaxX(other.m_WalkMaxX),
-      m_WalkSpeed(other.m_WalkSpeed), m_Height(other.m_Height), m_bDraw(other.m_bDraw), m_Color(other.m_Color),
-      m_Nodes(other.m_Nodes)
+    : engine::Cloneable<CCameraTestTarget>(other), CCameraTarget(other), m_Id(other.m_Id), m_bControl(other.m_bControl),
+      m_WalkMinX(other.m_WalkMinX), m_WalkMaxX(other.m_WalkMaxX), m_WalkSpeed(other.m_WalkSpeed),
+      m_Height(other.m_Height), m_bDraw(other.m_bDraw), m_Color(other.m_Color), m_Nodes(other.m_Nodes)
 {
     Live().push_back(this);
 }
@@ -183,7 +182,7 @@ void CCameraTestTarget::LateUpdate()
         // body and head, feet at the origin, wound clockwise as seen from -z
         const float w = 0.19f * m_Height, hb = m_Height * 0.72f, hw = 0.14f * m_Height;
         const glm::vec4 body = m_Color, head = glm::mix(m_Color, glm::vec4(1.0f), 0.45f);
-        const glm::vec3 v[8] = {{-w, hb, 0},         {w, hb, 0},         {-w, 0, 0},         {w, 0, 0},
+        const glm::vec3 v[8] = {{-w, hb, 0},        {w, hb, 0},        {-w, 0, 0},           {w, 0, 0},
                                 {-hw, m_Height, 0}, {hw, m_Height, 0}, {-hw, hb + 0.04f, 0}, {hw, hb + 0.04f, 0}};
         const glm::vec2 uv[8] = {};
         const glm::vec4 c[8] = {body, body, body, body, head, head, head, head};

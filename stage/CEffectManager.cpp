@@ -21,23 +21,88 @@ struct sEftName
     const char* m_Name;
 };
 constexpr sEftName kEftNames[] = {
-    {-1, "NONE"}, {0, "HIT_SLASH1"}, {1, "HIT_BLOW1"}, {2, "HIT_SHOT1"}, {3, "HIT_SLASH_DEMO"}, {4, "HIT_CLAW"},
-    {5, "HIT_BITE"}, {6, "HIT_CRITICAL"}, {7, "HIT_OFFSET"}, {8, "HIT_BREAK"}, {9, "EXPLOSION_S"},
-    {10, "EXPLOSION_B"}, {11, "CONVERGE"}, {12, "PARTSDESTROY"}, {13, "CHARGEEND"}, {14, "EXCEEDSTART"},
-    {15, "EXCEEDEND"}, {16, "EXCEED_BLADE"}, {17, "EXCEED_THRUST"}, {18, "EXCEED2_BLADE"}, {19, "EXCEED2_THRUST"},
-    {20, "HOWLING"}, {21, "BOOST"}, {27, "EXCEEDATTACK1"}, {28, "EXCEED_ATK2_0"}, {29, "EXCEED_ATK2_1"},
-    {30, "EXCEED_ATK3"}, {31, "EXCEEDDESTROY"}, {32, "BURN"}, {33, "FREEZE"}, {34, "PARALYSIS"}, {35, "POISON"},
-    {36, "DEATH"}, {37, "BLINDNESS"}, {38, "SLEEP"}, {39, "CONF"}, {40, "VAMPIRE"}, {41, "STATUSUP"},
-    {42, "STATUSDOWN"}, {43, "SMOKE_FOOT"}, {44, "SMOKE_JUMP"}, {45, "SMOKE_TAKEON"}, {46, "SMOKE_DOWN"},
-    {47, "SMOKE_SKILL"}, {48, "SMOKE_BOSS"}, {49, "GROUND_BREAK"}, {67, "LVUP"}, {68, "SKILLGET"},
-    {75, "MAPOBJCRYSTALFRAGMAENT"}, {76, "MUZUL_NORMAL"}, {77, "MUZUL_FIRE"}, {78, "MUZUL_ICE"},
-    {79, "MUZUL_ELEC"}, {80, "MUZUL_SHINE"}, {91, "SHOTGUN"}, {92, "SHOTGUN_FIRE"}, {93, "SHOTGUN_ICE"},
-    {94, "SHOTGUN_ELEC"}, {95, "SHOTGUN_SHINE"}, {151, "BULLET"}, {152, "EXCEEDENERGY"}, {153, "EXCEEDIDLE"},
-    {154, "TEKUTEKU"}, {155, "BOSS3_STARTUP"}, {156, "BOSS3_ATTACK"}, {157, "BOSS3_THUNDER"},
-    {158, "BOSS3_RECOVER"}, {159, "BOSS3_BODY"}, {160, "GEYSER"}, {161, "BOSS6_STARTUP"}, {162, "BOSS5_ATTACK"},
-    {163, "BOSS5_SMOKE"}, {164, "BOSS5_FACE"}, {165, "BOSS9_LASER"}, {166, "BOSS9_STARTUP"},
-    {167, "ENEMY8_ATTACK"}, {168, "CIRCLEWIND"}, {169, "UI_WEAPON_MAKE"}, {170, "UI_WEAPON_UP"},
-    {171, "EXCEED_BLADE2"}, {172, "TEKUTEKU_HIDE"}, {173, "LASERSITE"},
+    {-1, "NONE"},
+    {0, "HIT_SLASH1"},
+    {1, "HIT_BLOW1"},
+    {2, "HIT_SHOT1"},
+    {3, "HIT_SLASH_DEMO"},
+    {4, "HIT_CLAW"},
+    {5, "HIT_BITE"},
+    {6, "HIT_CRITICAL"},
+    {7, "HIT_OFFSET"},
+    {8, "HIT_BREAK"},
+    {9, "EXPLOSION_S"},
+    {10, "EXPLOSION_B"},
+    {11, "CONVERGE"},
+    {12, "PARTSDESTROY"},
+    {13, "CHARGEEND"},
+    {14, "EXCEEDSTART"},
+    {15, "EXCEEDEND"},
+    {16, "EXCEED_BLADE"},
+    {17, "EXCEED_THRUST"},
+    {18, "EXCEED2_BLADE"},
+    {19, "EXCEED2_THRUST"},
+    {20, "HOWLING"},
+    {21, "BOOST"},
+    {27, "EXCEEDATTACK1"},
+    {28, "EXCEED_ATK2_0"},
+    {29, "EXCEED_ATK2_1"},
+    {30, "EXCEED_ATK3"},
+    {31, "EXCEEDDESTROY"},
+    {32, "BURN"},
+    {33, "FREEZE"},
+    {34, "PARALYSIS"},
+    {35, "POISON"},
+    {36, "DEATH"},
+    {37, "BLINDNESS"},
+    {38, "SLEEP"},
+    {39, "CONF"},
+    {40, "VAMPIRE"},
+    {41, "STATUSUP"},
+    {42, "STATUSDOWN"},
+    {43, "SMOKE_FOOT"},
+    {44, "SMOKE_JUMP"},
+    {45, "SMOKE_TAKEON"},
+    {46, "SMOKE_DOWN"},
+    {47, "SMOKE_SKILL"},
+    {48, "SMOKE_BOSS"},
+    {49, "GROUND_BREAK"},
+    {67, "LVUP"},
+    {68, "SKILLGET"},
+    {75, "MAPOBJCRYSTALFRAGMAENT"},
+    {76, "MUZUL_NORMAL"},
+    {77, "MUZUL_FIRE"},
+    {78, "MUZUL_ICE"},
+    {79, "MUZUL_ELEC"},
+    {80, "MUZUL_SHINE"},
+    {91, "SHOTGUN"},
+    {92, "SHOTGUN_FIRE"},
+    {93, "SHOTGUN_ICE"},
+    {94, "SHOTGUN_ELEC"},
+    {95, "SHOTGUN_SHINE"},
+    {151, "BULLET"},
+    {152, "EXCEEDENERGY"},
+    {153, "EXCEEDIDLE"},
+    {154, "TEKUTEKU"},
+    {155, "BOSS3_STARTUP"},
+    {156, "BOSS3_ATTACK"},
+    {157, "BOSS3_THUNDER"},
+    {158, "BOSS3_RECOVER"},
+    {159, "BOSS3_BODY"},
+    {160, "GEYSER"},
+    {161, "BOSS6_STARTUP"},
+    {162, "BOSS5_ATTACK"},
+    {163, "BOSS5_SMOKE"},
+    {164, "BOSS5_FACE"},
+    {165, "BOSS9_LASER"},
+    {166, "BOSS9_STARTUP"},
+    {167, "ENEMY8_ATTACK"},
+    {168, "CIRCLEWIND"},
+    {169, "UI_WEAPON_MAKE"},
+    {170, "UI_WEAPON_UP"},
+    {171, "EXCEED_BLADE2"},
+    {172, "TEKUTEKU_HIDE"},
+    {173, "LASERSITE"},
 };
 
 // Every live instance that passes the test, collected first: destroying may touch the list.
@@ -88,8 +153,8 @@ CEffectInstance* CEffectManager::Create(int id, const std::string& templateName,
     CEffectManager* m = Instance();
     // One batch: the copy's components wake once it stands at its place with its instance.
     world->BeginBatch();
-    engine::GameObject* go =
-        engine::Template::Instantiate(templateName, m && m->GetGameObject() ? m->GetGameObject()->transform() : nullptr);
+    engine::GameObject* go = engine::Template::Instantiate(
+        templateName, m && m->GetGameObject() ? m->GetGameObject()->transform() : nullptr);
     CEffectInstance* inst = nullptr;
     if (go)
     {
@@ -120,7 +185,8 @@ void CEffectManager::ClearCharaUniqueIdInstance(uint32_t uniqueId)
 void CEffectManager::ClearCharaUniqueIdInstance(int id, uint32_t uniqueId, bool bForce)
 {
     for (CEffectInstance* inst : Matching([&](const CEffectInstance& e) {
-             return e.m_Id == id && e.m_CharaUniqueId == uniqueId && (bForce || !(e.m_LinkFlag & CEffectInstance::NOTCLEAR));
+             return e.m_Id == id && e.m_CharaUniqueId == uniqueId &&
+                    (bForce || !(e.m_LinkFlag & CEffectInstance::NOTCLEAR));
          }))
         engine::GameObject::Destroy(inst->GetGameObject());
 }

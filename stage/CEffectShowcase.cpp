@@ -83,14 +83,11 @@ public:
     }
 };
 
-CEffectShowcase::CEffectShowcase() : m_Link(std::make_unique<Link>())
-{
-}
+CEffectShowcase::CEffectShowcase() : m_Link(std::make_unique<Link>()) {}
 
 CEffectShowcase::CEffectShowcase(const CEffectShowcase& other)
     : Cloneable(other), m_Puppet(other.m_Puppet), m_Link(std::make_unique<Link>())
-{
-}
+{}
 
 CEffectShowcase::~CEffectShowcase()
 {
@@ -117,7 +114,8 @@ bool CEffectShowcase::Make()
     CEffectCharaLink::Install(m_Link.get());
 
     // A charge glow that follows the puppet's right arm.
-    if (CEffectInstance* glow = CEffectManager::Create(CEffectManager::CHARGEEND, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)))
+    if (CEffectInstance* glow =
+            CEffectManager::Create(CEffectManager::CHARGEEND, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)))
         glow->SetMotGfxNodeLink(kPuppetId, 0, "arm_r", glm::vec3(0.0f), glm::quat(1, 0, 0, 0), 0);
     // An empty slot: the placeholder path and its log line.
     CEffectManager::Create(22, glm::vec3(0.0f, -3.0f, 0.0f), glm::quat(1, 0, 0, 0));
@@ -189,10 +187,10 @@ void CEffectShowcase::Update()
         light->GetTransform().SetPosition({std::cos(t) * 3.0f - 0.5f, 2.2f + std::sin(t) * 1.0f, 0.0f});
     }
     // Bursts at world points, one kind after another.
-    static const int kinds[] = {CEffectManager::HIT_SLASH1, CEffectManager::SMOKE_FOOT, CEffectManager::EXPLOSION_S,
+    static const int kinds[] = {CEffectManager::HIT_SLASH1, CEffectManager::SMOKE_FOOT,   CEffectManager::EXPLOSION_S,
                                 CEffectManager::CONVERGE,   CEffectManager::GROUND_BREAK, CEffectManager::LVUP,
                                 CEffectManager::HIT_BLOW1,  CEffectManager::EXPLOSION_B};
-    static const glm::vec3 spots[] = {{-6.5f, 2.5f, 0}, {-6.0f, -3.0f, 0}, {1.0f, -2.5f, 0}, {6.5f, 3.0f, 0},
+    static const glm::vec3 spots[] = {{-6.5f, 2.5f, 0},  {-6.0f, -3.0f, 0}, {1.0f, -2.5f, 0}, {6.5f, 3.0f, 0},
                                       {-2.0f, -3.2f, 0}, {-4.0f, -2.5f, 0}, {2.5f, 3.0f, 0},  {6.0f, -2.0f, 0}};
     if (m_Frame % 12 == 1)
     {

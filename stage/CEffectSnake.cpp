@@ -3,8 +3,8 @@
 #include "core/CGameManager.h"
 #include "core/libdef.h"
 #include "engine/base/Random.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "stage/CEffectCharaLink.h"
 #include "stage/CEffectInstance.h"
@@ -36,8 +36,8 @@ void CEffectSnake::Awake()
     m_Color = glm::vec4(1.0f);
     ParentToManager(GetGameObject());
     engine::Transform& t = GetGameObject()->GetTransform();
-    if (CEffectInstance* top = CEffectManager::Create(CEffectManager::EXCEED_ATK2_0, t.GetPosition(),
-                                                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f)))
+    if (CEffectInstance* top =
+            CEffectManager::Create(CEffectManager::EXCEED_ATK2_0, t.GetPosition(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)))
     {
         m_EftTop = top;
         top->GetGameObject()->GetTransform().SetParent(&t, true);

@@ -74,8 +74,8 @@ public:
     bool m_bFixedBack = false;
     glm::vec3 m_FixedBack{0.0f, 0.0f, -1.0f};
 
-    void SetupTargetThunder(int jointNum, const glm::vec3& startDir, const glm::vec3& startPos,
-                            const glm::vec3& endPos, CShaderManager::eSHADER shaderType);
+    void SetupTargetThunder(int jointNum, const glm::vec3& startDir, const glm::vec3& startPos, const glm::vec3& endPos,
+                            CShaderManager::eSHADER shaderType);
     void SetTime(float time) { m_Time = time; }
     void Rebuild();
 

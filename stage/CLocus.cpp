@@ -5,8 +5,8 @@
 #include "anim/MotGfxDefs.h"
 #include "core/CGameManager.h"
 #include "core/libdef.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 
 void CLocus::Setup(eTYPE type, int samplePointNum, int buffNum, int divNum, CShaderManager::eSHADER shaderType)
@@ -136,17 +136,12 @@ void CLocus::LateUpdate()
             const glm::vec3 p0(m0[3]);
             switch (m_Type)
             {
-            case NODE:
-                SetSamplingPos(p0);
-                break;
-            case NODE2:
-                Set2SamplingPos(p0, glm::vec3(mg->GetWorldMatrix(m_NodeIdx[1])[3]));
-                break;
+            case NODE: SetSamplingPos(p0); break;
+            case NODE2: Set2SamplingPos(p0, glm::vec3(mg->GetWorldMatrix(m_NodeIdx[1])[3])); break;
             case NODEOFSET:
                 Set2SamplingPos(p0, glm::vec3(m0 * glm::vec4(m_Width / CMotGfx::m_BaseScale, 0.0f, 0.0f, 1.0f)));
                 break;
-            case POINT:
-                break;
+            case POINT: break;
             }
         }
     }
@@ -159,8 +154,7 @@ bool CLocus::Build()
     if (!m_Mesh.m_Mesh || !m_bDraw || m_SamplingNum < 3)
         return false;
     if (CMotGfx2* gate = m_VisibleMotGfx.Get())
-        if (m_VisibleNodeIdx != -1 &&
-            (gate->GetNodeFromIndex(m_VisibleNodeIdx).m_Param.m_Flag & CMotGfxDefs::DISPOFF))
+        if (m_VisibleNodeIdx != -1 && (gate->GetNodeFromIndex(m_VisibleNodeIdx).m_Param.m_Flag & CMotGfxDefs::DISPOFF))
             return false;
     const int total = m_BuffNum * m_DivNum;
     const int n = m_DivNum * m_CalcNum;

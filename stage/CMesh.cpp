@@ -33,7 +33,8 @@ void CMesh::Alloc(int triNum, CShaderManager::eSHADER type)
     // Whole quads only: an odd count leaves its last triangle degenerate (all zero) rather than
     // writing past the index array.
     if (m_TriNum % 2 != 0 && m_TriNum > 1)
-        engine::Log::Warning("CMesh: odd triangle count " + std::to_string(m_TriNum) + ", the last triangle is left empty");
+        engine::Log::Warning("CMesh: odd triangle count " + std::to_string(m_TriNum) +
+                             ", the last triangle is left empty");
     for (int q = 0; 6 * q + 6 <= 3 * m_TriNum; ++q)
         engine::WriteQuadIndices(&m_Triangles[static_cast<size_t>(6 * q)], 4 * q);
 }

@@ -169,8 +169,7 @@ void CRadialBlur::Step(float dt)
             SetEnabled(false);
         }
         break;
-    case NONE:
-        break;
+    case NONE: break;
     }
 }
 
@@ -222,10 +221,6 @@ void CLayerTextureFilter::OnRenderImage(engine::RenderTexture& source, const eng
     ImageEffect::OnRenderImage(source, destination);
 }
 
-CShimmerFilter::CShimmerFilter() : Cloneable<CShimmerFilter, CLayerTextureFilter>(SHADER, kShimmerFS)
-{
-}
+CShimmerFilter::CShimmerFilter() : Cloneable<CShimmerFilter, CLayerTextureFilter>(SHADER, kShimmerFS) {}
 
-CGlowGUI3D::CGlowGUI3D() : Cloneable<CGlowGUI3D, CLayerTextureFilter>(SHADER, kGlowFS)
-{
-}
+CGlowGUI3D::CGlowGUI3D() : Cloneable<CGlowGUI3D, CLayerTextureFilter>(SHADER, kGlowFS) {}

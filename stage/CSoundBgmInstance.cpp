@@ -7,7 +7,10 @@
 
 #include <algorithm>
 
-void CSoundBgmInstance::Awake() { m_AudioSource = GetComponent<engine::AudioSource>(); }
+void CSoundBgmInstance::Awake()
+{
+    m_AudioSource = GetComponent<engine::AudioSource>();
+}
 
 void CSoundBgmInstance::SetFade(eTYPE type, float time)
 {
@@ -16,7 +19,10 @@ void CSoundBgmInstance::SetFade(eTYPE type, float time)
     m_Time = 0.0f;
 }
 
-float CSoundBgmInstance::GetFullVolume() const { return m_Vol * m_TmpVol * CSoundManager::GetBgmVolRate(); }
+float CSoundBgmInstance::GetFullVolume() const
+{
+    return m_Vol * m_TmpVol * CSoundManager::GetBgmVolRate();
+}
 
 void CSoundBgmInstance::Update()
 {

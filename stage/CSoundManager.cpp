@@ -15,18 +15,146 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-const char* const CSoundManager::ID_NAMES[SE_MAX] = {
-    "START", "OK", "CANCEL", "CURSOR", "WINOPEN", "EQUIP", "SKILLSET", "MAKE", "DISMANTLE", "WPNLVUP", "SIREN", "RESULTTITLE", "RESULTBONUS", "FAILD", "VDESTORYATK", "VLIFE50", "VLIFE10", "VEXCEED", "VEXCEED2", "VEXCEEDEND", "VEMPTY", "VCHARGE", "VREVIVAL", "ENEMYVOICE1", "ENEMYVOICE2", "ENEMYVOICE3", "ENEMYVOICE4", "ENEMYVOICE5", "ENEMYVOICE6", "SLASH1", "SLASH2", "WIND1", "WIND2", "BLOW1", "BLOW2", "SHOTHIT", "SCISSOR", "CRT", "OFFSET", "REFLECT", "GBREAK", "DESTORYATK", "EXPLOSION1", "EXPLOSION2", "CONVERGE", "CHARGE", "EXCEEDSTART", "EXCEEDEND", "EXCEEDLOOP", "BOOST", "BURN", "FREEZE", "PARALYSIS", "DEATH", "PARAMDOWN", "PARAMUP", "FOOT1", "FOOT2", "FOOT3", "JUMP", "DOWN", "BOSSTAKEON", "LVUP", "SKILLGET", "CAPACITY", "LIFERECOVER", "ITEMGET", "SHOCK", "NOISE", "SHOTEMPTY", "SHOT", "CHARGESHOT", "ENGUN", "SHOTGUN", "LASER", "CHARGELASER", "MISSILE", "FIREBREATH", "ICEBREATH", "THUNDERBREATH", "SHINEBREATH", "BUBBLE", "RICOCHET", "ENV_CITY", "ENV_CAVE", "ENV_LAVA", "ENV_FUSIONREACTOR1", "ENV_FUSIONREACTOR2", "ENV_FOREST1", "ENV_FOREST2", "ENV_FOREST3", "ENV_GLACIER", "ENV_ICETOWER", "EARTHQUAKE", "NOISE2", "GRAVITYGUN", "RESULTRANK", "RELOAD", "SPIDERSTEP", "FLAP", "SYS_COUNTERATTACKSTART1", "SYS_COUNTERATTACKSTART2"};
-const char* const CSoundManager::BGM_NAMES[BGM_MAX] = {
-    "HANKOUSAKUSEN_ZENHAN", "HANKOUSAKUSEN_KOUHAN", "FINALBATTLE", "SETTEKI_ZENHAN", "SETTEKI_KOUHAN", "BOSS_1", "BOSS_2", "TOKUISYU_SOUGUU", "KYOTEN", "SAKUSEN_SETUMEI", "MISSION_RESULT", "PROLOGUE", "EPILOGUE", "ENDING", "ENV_CITY", "ENV_CAVE", "ENV_LAVA", "ENV_FUSIONREACTOR1", "ENV_FUSIONREACTOR2", "ENV_FOREST1", "ENV_FOREST2", "ENV_FOREST3", "ENV_GLACIER", "ENV_ICETOWER"};
+const char* const CSoundManager::ID_NAMES[SE_MAX] = {"START",
+                                                     "OK",
+                                                     "CANCEL",
+                                                     "CURSOR",
+                                                     "WINOPEN",
+                                                     "EQUIP",
+                                                     "SKILLSET",
+                                                     "MAKE",
+                                                     "DISMANTLE",
+                                                     "WPNLVUP",
+                                                     "SIREN",
+                                                     "RESULTTITLE",
+                                                     "RESULTBONUS",
+                                                     "FAILD",
+                                                     "VDESTORYATK",
+                                                     "VLIFE50",
+                                                     "VLIFE10",
+                                                     "VEXCEED",
+                                                     "VEXCEED2",
+                                                     "VEXCEEDEND",
+                                                     "VEMPTY",
+                                                     "VCHARGE",
+                                                     "VREVIVAL",
+                                                     "ENEMYVOICE1",
+                                                     "ENEMYVOICE2",
+                                                     "ENEMYVOICE3",
+                                                     "ENEMYVOICE4",
+                                                     "ENEMYVOICE5",
+                                                     "ENEMYVOICE6",
+                                                     "SLASH1",
+                                                     "SLASH2",
+                                                     "WIND1",
+                                                     "WIND2",
+                                                     "BLOW1",
+                                                     "BLOW2",
+                                                     "SHOTHIT",
+                                                     "SCISSOR",
+                                                     "CRT",
+                                                     "OFFSET",
+                                                     "REFLECT",
+                                                     "GBREAK",
+                                                     "DESTORYATK",
+                                                     "EXPLOSION1",
+                                                     "EXPLOSION2",
+                                                     "CONVERGE",
+                                                     "CHARGE",
+                                                     "EXCEEDSTART",
+                                                     "EXCEEDEND",
+                                                     "EXCEEDLOOP",
+                                                     "BOOST",
+                                                     "BURN",
+                                                     "FREEZE",
+                                                     "PARALYSIS",
+                                                     "DEATH",
+                                                     "PARAMDOWN",
+                                                     "PARAMUP",
+                                                     "FOOT1",
+                                                     "FOOT2",
+                                                     "FOOT3",
+                                                     "JUMP",
+                                                     "DOWN",
+                                                     "BOSSTAKEON",
+                                                     "LVUP",
+                                                     "SKILLGET",
+                                                     "CAPACITY",
+                                                     "LIFERECOVER",
+                                                     "ITEMGET",
+                                                     "SHOCK",
+                                                     "NOISE",
+                                                     "SHOTEMPTY",
+                                                     "SHOT",
+                                                     "CHARGESHOT",
+                                                     "ENGUN",
+                                                     "SHOTGUN",
+                                                     "LASER",
+                                                     "CHARGELASER",
+                                                     "MISSILE",
+                                                     "FIREBREATH",
+                                                     "ICEBREATH",
+                                                     "THUNDERBREATH",
+                                                     "SHINEBREATH",
+                                                     "BUBBLE",
+                                                     "RICOCHET",
+                                                     "ENV_CITY",
+                                                     "ENV_CAVE",
+                                                     "ENV_LAVA",
+                                                     "ENV_FUSIONREACTOR1",
+                                                     "ENV_FUSIONREACTOR2",
+                                                     "ENV_FOREST1",
+                                                     "ENV_FOREST2",
+                                                     "ENV_FOREST3",
+                                                     "ENV_GLACIER",
+                                                     "ENV_ICETOWER",
+                                                     "EARTHQUAKE",
+                                                     "NOISE2",
+                                                     "GRAVITYGUN",
+                                                     "RESULTRANK",
+                                                     "RELOAD",
+                                                     "SPIDERSTEP",
+                                                     "FLAP",
+                                                     "SYS_COUNTERATTACKSTART1",
+                                                     "SYS_COUNTERATTACKSTART2"};
+const char* const CSoundManager::BGM_NAMES[BGM_MAX] = {"HANKOUSAKUSEN_ZENHAN",
+                                                       "HANKOUSAKUSEN_KOUHAN",
+                                                       "FINALBATTLE",
+                                                       "SETTEKI_ZENHAN",
+                                                       "SETTEKI_KOUHAN",
+                                                       "BOSS_1",
+                                                       "BOSS_2",
+                                                       "TOKUISYU_SOUGUU",
+                                                       "KYOTEN",
+                                                       "SAKUSEN_SETUMEI",
+                                                       "MISSION_RESULT",
+                                                       "PROLOGUE",
+                                                       "EPILOGUE",
+                                                       "ENDING",
+                                                       "ENV_CITY",
+                                                       "ENV_CAVE",
+                                                       "ENV_LAVA",
+                                                       "ENV_FUSIONREACTOR1",
+                                                       "ENV_FUSIONREACTOR2",
+                                                       "ENV_FOREST1",
+                                                       "ENV_FOREST2",
+                                                       "ENV_FOREST3",
+                                                       "ENV_GLACIER",
+                                                       "ENV_ICETOWER"};
 
 namespace
 {
 constexpr float SE_MIN_DISTANCE = 3.0f;
 
-int Index(eSoundID id) { return static_cast<int>(id); }
+int Index(eSoundID id)
+{
+    return static_cast<int>(id);
+}
 
-bool ValidId(eSoundID id) { return Index(id) >= 0 && Index(id) < CSoundManager::SE_MAX; }
+bool ValidId(eSoundID id)
+{
+    return Index(id) >= 0 && Index(id) < CSoundManager::SE_MAX;
+}
 
 // Screen sounds: the system sounds and the player's voice lines, plus the level-up and skill banners.
 bool IsScreenSound(eSoundID id)
@@ -73,8 +201,7 @@ bool CSoundManager::LoadTable(const nlohmann::json& doc, const std::string& tabl
         error = tableName + ": " + where + ": " + why;
         return false;
     };
-    auto clipOf = [&](const nlohmann::json& row, const std::string& where,
-                      std::shared_ptr<engine::AudioClip>& out) {
+    auto clipOf = [&](const nlohmann::json& row, const std::string& where, std::shared_ptr<engine::AudioClip>& out) {
         if (!row.contains("clip") || !row["clip"].is_string())
             return fail(where, "field \"clip\" must be a content name or \"\"");
         if (!row.contains("preload") || !row["preload"].is_boolean())
@@ -104,18 +231,17 @@ bool CSoundManager::LoadTable(const nlohmann::json& doc, const std::string& tabl
         }
         return true;
     };
-    const bool ok =
-        rows("se", SE_MAX, ID_NAMES,
-             [&](const nlohmann::json& row, const std::string& where, size_t i) {
-                 if (!row.contains("volume") || !row["volume"].is_number() || row["volume"].get<float>() < 0.0f ||
-                     row["volume"].get<float>() > 1.0f)
-                     return fail(where, "field \"volume\" must be a number 0..1");
-                 m_AudioVolume[i] = row["volume"].get<float>();
-                 return clipOf(row, where, m_SeClip[i]);
-             }) &&
-        rows("bgm", BGM_MAX, BGM_NAMES, [&](const nlohmann::json& row, const std::string& where, size_t i) {
-            return clipOf(row, where, m_BgmClip[i]);
-        });
+    const bool ok = rows("se", SE_MAX, ID_NAMES,
+                         [&](const nlohmann::json& row, const std::string& where, size_t i) {
+                             if (!row.contains("volume") || !row["volume"].is_number() ||
+                                 row["volume"].get<float>() < 0.0f || row["volume"].get<float>() > 1.0f)
+                                 return fail(where, "field \"volume\" must be a number 0..1");
+                             m_AudioVolume[i] = row["volume"].get<float>();
+                             return clipOf(row, where, m_SeClip[i]);
+                         }) &&
+                    rows("bgm", BGM_MAX, BGM_NAMES, [&](const nlohmann::json& row, const std::string& where, size_t i) {
+                        return clipOf(row, where, m_BgmClip[i]);
+                    });
     if (!ok)
         return false;
     if (!doc.contains("voice") || !doc["voice"].is_array())
@@ -142,9 +268,18 @@ void CSoundManager::Awake()
         m_BgmData[static_cast<size_t>(ch)] = CreateBgmInstance(ch);
 }
 
-float CSoundManager::GetSeVolRate() { return CGameManager::ConfigData().GetSeVolRate(); }
-float CSoundManager::GetBgmVolRate() { return CGameManager::ConfigData().GetBgmVolRate(); }
-float CSoundManager::GetVoiceVolRate() { return CGameManager::ConfigData().GetVoiceVolRate(); }
+float CSoundManager::GetSeVolRate()
+{
+    return CGameManager::ConfigData().GetSeVolRate();
+}
+float CSoundManager::GetBgmVolRate()
+{
+    return CGameManager::ConfigData().GetBgmVolRate();
+}
+float CSoundManager::GetVoiceVolRate()
+{
+    return CGameManager::ConfigData().GetVoiceVolRate();
+}
 
 void CSoundManager::UnloadClipData(engine::AudioSource* source)
 {
@@ -174,8 +309,8 @@ engine::AudioSource* CSoundManager::MakeSoundObject(const char* name, const glm:
     return src;
 }
 
-CSoundSeInstance* CSoundManager::PlaySE(eID id, const glm::vec3& pos, float volRate, bool bLoop,
-                                        bool bSameFrameCheck, bool bSameVolRate)
+CSoundSeInstance* CSoundManager::PlaySE(eID id, const glm::vec3& pos, float volRate, bool bLoop, bool bSameFrameCheck,
+                                        bool bSameVolRate)
 {
     CSoundManager* sm = GetInstance();
     if (!sm || !ValidId(id) || !sm->m_SeClip[static_cast<size_t>(Index(id))])
@@ -258,14 +393,15 @@ bool CSoundManager::IsVolumeChange(eID id)
     case eID::EXCEEDEND:
     case eID::EXCEEDLOOP:
     case eID::LVUP:
-    case eID::SKILLGET:
-        return false;
-    default:
-        return true;
+    case eID::SKILLGET: return false;
+    default: return true;
     }
 }
 
-bool CSoundManager::IsBypassReverbZones(eID id) { return IsScreenSound(id); }
+bool CSoundManager::IsBypassReverbZones(eID id)
+{
+    return IsScreenSound(id);
+}
 
 float CSoundManager::CalcCameraRangeSeVolRate(const glm::vec3& pos, float minRange, float maxRange)
 {
@@ -306,8 +442,7 @@ void CSoundManager::ClearCharaUniqueIdSeInstance(eID id, uint32_t uniqueId)
                 engine::GameObject::Destroy(inst->GetGameObject());
 }
 
-void CSoundManager::FadeCharaUniqueIdSeInstance(eID id, uint32_t uniqueId, CSoundSeInstance::eFADETYPE type,
-                                                float time)
+void CSoundManager::FadeCharaUniqueIdSeInstance(eID id, uint32_t uniqueId, CSoundSeInstance::eFADETYPE type, float time)
 {
     if (CSoundManager* sm = GetInstance())
         for (CSoundSeInstance* inst : sm->Instances())
@@ -408,7 +543,10 @@ bool CSoundManager::IsVoice()
     return true;
 }
 
-bool CSoundManager::IsPlayVoice() { return engine::GameObject::Find("PlayVoice") != nullptr; }
+bool CSoundManager::IsPlayVoice()
+{
+    return engine::GameObject::Find("PlayVoice") != nullptr;
+}
 
 // --- Music channels
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Singleton.h"
+#include "engine/scene/WeakRef.h"
 #include "stage/CSoundIds.h"
 #include "stage/CSoundSeInstance.h"
-#include "engine/scene/WeakRef.h"
 
 #include <array>
 #include <glm/glm.hpp>
@@ -16,7 +16,7 @@ namespace engine
 {
 class AudioClip;
 class AudioSource;
-}
+} // namespace engine
 class CSoundBgmInstance;
 
 // Music, sound effects and voices. Lives in the manager scene "snd_manager". Every effect or voice
@@ -50,7 +50,8 @@ public:
     // Clip tables, filled from the sound table (scene field "m_Table") or by tests.
     std::vector<std::shared_ptr<engine::AudioClip>> m_SeClip = std::vector<std::shared_ptr<engine::AudioClip>>(SE_MAX);
     std::vector<float> m_AudioVolume = std::vector<float>(SE_MAX, 1.0f);
-    std::vector<std::shared_ptr<engine::AudioClip>> m_BgmClip = std::vector<std::shared_ptr<engine::AudioClip>>(BGM_MAX);
+    std::vector<std::shared_ptr<engine::AudioClip>> m_BgmClip =
+        std::vector<std::shared_ptr<engine::AudioClip>>(BGM_MAX);
     std::vector<std::shared_ptr<engine::AudioClip>> m_VoiceClip;
     std::array<engine::WeakRef<CSoundBgmInstance>, BGM_CHANNEL_NUM> m_BgmData;
 

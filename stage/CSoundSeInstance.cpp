@@ -88,8 +88,7 @@ void CSoundSeInstance::Update()
     {
         glm::vec3 pos(0.0f);
         bool damaged = false;
-        if (!ms_CharaQuery || !ms_CharaQuery(m_CharaUniqueId, pos, damaged) ||
-            ((m_LinkFlag & DAMAGE) != 0 && damaged))
+        if (!ms_CharaQuery || !ms_CharaQuery(m_CharaUniqueId, pos, damaged) || ((m_LinkFlag & DAMAGE) != 0 && damaged))
         {
             engine::GameObject::Destroy(GetGameObject());
             return;

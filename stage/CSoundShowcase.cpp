@@ -123,8 +123,8 @@ void CSoundShowcase::OnRenderObject(const engine::CameraRenderContext&)
         const float vol = bgm->GetAudioSource()->IsPlaying() ? bgm->GetAudioSource()->GetVolume() : 0.0f;
         const bool second = bgm->m_Id == eBgmID::HANKOUSAKUSEN_KOUHAN;
         Rect(x, 100.0f, 60.0f, 8.0f, {0.35f, 0.35f, 0.4f, 1.0f});
-        Rect(x, 100.0f, 60.0f, 500.0f * vol, second ? glm::vec4(0.95f, 0.55f, 0.2f, 1.0f)
-                                                    : glm::vec4(0.3f, 0.6f, 0.95f, 1.0f));
+        Rect(x, 100.0f, 60.0f, 500.0f * vol,
+             second ? glm::vec4(0.95f, 0.55f, 0.2f, 1.0f) : glm::vec4(0.3f, 0.6f, 0.95f, 1.0f));
         x += 80.0f;
     }
     // Pad sounds: a square per button, lit as it plays.

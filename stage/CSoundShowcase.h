@@ -19,8 +19,8 @@ class CSoundShowcase : public engine::Cloneable<CSoundShowcase>
 public:
     static constexpr int PAD_SOUNDS = 8;
 
-    float m_SwitchTime = 240.0f;   // ticks until the cross-fade starts
-    float m_CrossFade = 120.0f;    // ticks
+    float m_SwitchTime = 240.0f;    // ticks until the cross-fade starts
+    float m_CrossFade = 120.0f;     // ticks
     float m_VoiceInterval = 150.0f; // ticks between voice lines
 
     void Update() override;

@@ -39,8 +39,7 @@ void DrawMotGfxBatch(const sMotGfxBatch& b)
         kind = CShaderManager::DEFAULT_SILHOUETTE;
         bOwnKind = false;
         break;
-    default:
-        break;
+    default: break;
     }
     std::shared_ptr<engine::Shader> shader = CShaderManager::GetShader(kind);
 

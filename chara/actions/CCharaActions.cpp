@@ -39,8 +39,11 @@ bool CChara::ActKamae()
     return true;
 }
 
-#define X(name)                                                                                                    \
-    bool CChara::name() { return false; }
+#define X(name)                                                                                                        \
+    bool CChara::name()                                                                                                \
+    {                                                                                                                  \
+        return false;                                                                                                  \
+    }
 #define W(name) X(name)
 #define K(name)
 #include "chara/CCharaActList.h"

@@ -420,25 +420,82 @@ int CCharaData::SumAnti(int (CEquipData::*get)() const) const
     return sum;
 }
 
-int CCharaData::GetTotalAntiFight() const { return SumAnti(&CEquipData::GetAntiFight); }
-int CCharaData::GetTotalAntiShot() const { return SumAnti(&CEquipData::GetAntiShot); }
-int CCharaData::GetTotalAntiMin() const { return SumAnti(&CEquipData::GetAntiMin); }
-int CCharaData::GetTotalAntiFire() const { return SumAnti(&CEquipData::GetAntiFire); }
-int CCharaData::GetTotalAntiIce() const { return SumAnti(&CEquipData::GetAntiFrozen); }
-int CCharaData::GetTotalAntiElectric() const { return SumAnti(&CEquipData::GetAntiElectric); }
-int CCharaData::GetTotalAntiShine() const { return SumAnti(&CEquipData::GetAntiShine); }
-int CCharaData::GetTotalAntiBurn() const { return SumAnti(&CEquipData::GetAntiBurn); }
-int CCharaData::GetTotalAntiFreeze() const { return SumAnti(&CEquipData::GetAntiFreeze); }
-int CCharaData::GetTotalAntiParalysis() const { return SumAnti(&CEquipData::GetAntiParalysis); }
-int CCharaData::GetTotalAntiPoison() const { return SumAnti(&CEquipData::GetAntiPoison); }
-int CCharaData::GetTotalAntiDeath() const { return SumAnti(&CEquipData::GetAntiDeath); }
-int CCharaData::GetTotalAntiBlindness() const { return SumAnti(&CEquipData::GetAntiBlindness); }
-int CCharaData::GetTotalAntiSleep() const { return SumAnti(&CEquipData::GetAntiSleep); }
-int CCharaData::GetTotalAntiConf() const { return SumAnti(&CEquipData::GetAntiConf); }
-int CCharaData::GetTotalAntiVampire() const { return SumAnti(&CEquipData::GetAntiVampire); }
-int CCharaData::GetTotalAntiAtkDown() const { return SumAnti(&CEquipData::GetAntiAtkDown); }
-int CCharaData::GetTotalAntiTecDown() const { return SumAnti(&CEquipData::GetAntiTecDown); }
-int CCharaData::GetTotalAntiDefDown() const { return SumAnti(&CEquipData::GetAntiDefDown); }
+int CCharaData::GetTotalAntiFight() const
+{
+    return SumAnti(&CEquipData::GetAntiFight);
+}
+int CCharaData::GetTotalAntiShot() const
+{
+    return SumAnti(&CEquipData::GetAntiShot);
+}
+int CCharaData::GetTotalAntiMin() const
+{
+    return SumAnti(&CEquipData::GetAntiMin);
+}
+int CCharaData::GetTotalAntiFire() const
+{
+    return SumAnti(&CEquipData::GetAntiFire);
+}
+int CCharaData::GetTotalAntiIce() const
+{
+    return SumAnti(&CEquipData::GetAntiFrozen);
+}
+int CCharaData::GetTotalAntiElectric() const
+{
+    return SumAnti(&CEquipData::GetAntiElectric);
+}
+int CCharaData::GetTotalAntiShine() const
+{
+    return SumAnti(&CEquipData::GetAntiShine);
+}
+int CCharaData::GetTotalAntiBurn() const
+{
+    return SumAnti(&CEquipData::GetAntiBurn);
+}
+int CCharaData::GetTotalAntiFreeze() const
+{
+    return SumAnti(&CEquipData::GetAntiFreeze);
+}
+int CCharaData::GetTotalAntiParalysis() const
+{
+    return SumAnti(&CEquipData::GetAntiParalysis);
+}
+int CCharaData::GetTotalAntiPoison() const
+{
+    return SumAnti(&CEquipData::GetAntiPoison);
+}
+int CCharaData::GetTotalAntiDeath() const
+{
+    return SumAnti(&CEquipData::GetAntiDeath);
+}
+int CCharaData::GetTotalAntiBlindness() const
+{
+    return SumAnti(&CEquipData::GetAntiBlindness);
+}
+int CCharaData::GetTotalAntiSleep() const
+{
+    return SumAnti(&CEquipData::GetAntiSleep);
+}
+int CCharaData::GetTotalAntiConf() const
+{
+    return SumAnti(&CEquipData::GetAntiConf);
+}
+int CCharaData::GetTotalAntiVampire() const
+{
+    return SumAnti(&CEquipData::GetAntiVampire);
+}
+int CCharaData::GetTotalAntiAtkDown() const
+{
+    return SumAnti(&CEquipData::GetAntiAtkDown);
+}
+int CCharaData::GetTotalAntiTecDown() const
+{
+    return SumAnti(&CEquipData::GetAntiTecDown);
+}
+int CCharaData::GetTotalAntiDefDown() const
+{
+    return SumAnti(&CEquipData::GetAntiDefDown);
+}
 
 void CCharaData::ParamChangeColor(sPanelText& textNo, sPanelText& textPlus, int value1, int value2)
 {
@@ -463,16 +520,22 @@ void CCharaData::SetMotGfxStatus0(sStatusPanel0& panel, const CSkillData* skill,
 {
     CGameDataLink* game = CDataLink::GameData();
     const CSkillData* current = game != nullptr ? &game->SkillData() : nullptr;
-    auto skillParam = [skill](CSkillParamData::eTYPE type) { return skill != nullptr ? skill->GetTotalParam(type) : 0; };
+    auto skillParam = [skill](CSkillParamData::eTYPE type) {
+        return skill != nullptr ? skill->GetTotalParam(type) : 0;
+    };
 
     panel.LvNoText.m_Text = engine::Format("{0:D2}", {m_Lv});
     panel.NextNoText.m_Text = engine::Format("{0:D6}", {CalcNextExp() - m_Exp});
-    panel.HpNoText.m_Text = engine::Format("{0:D4}", {preview.GetTotalHp(current, -1) + skillParam(CSkillParamData::HPPLUS)});
+    panel.HpNoText.m_Text =
+        engine::Format("{0:D4}", {preview.GetTotalHp(current, -1) + skillParam(CSkillParamData::HPPLUS)});
     panel.AtkNoText.m_Text = engine::Format("{0:D3}", {preview.GetTotalAtk(current, -1)});
-    panel.DefNoText.m_Text = engine::Format("{0:D3}", {preview.GetTotalDef(current, -1) + skillParam(CSkillParamData::DEFPLUS)});
+    panel.DefNoText.m_Text =
+        engine::Format("{0:D3}", {preview.GetTotalDef(current, -1) + skillParam(CSkillParamData::DEFPLUS)});
     panel.TecNoText.m_Text = engine::Format("{0:D3}", {preview.GetTotalTec(current, -1)});
-    panel.LucNoText.m_Text = engine::Format("{0:D3}", {preview.GetTotalLuc(current, -1) + skillParam(CSkillParamData::LUCPLUS)});
-    panel.MinNoText.m_Text = engine::Format("{0:D3}", {preview.GetTotalMin(current, -1) + skillParam(CSkillParamData::MINPLUS)});
+    panel.LucNoText.m_Text =
+        engine::Format("{0:D3}", {preview.GetTotalLuc(current, -1) + skillParam(CSkillParamData::LUCPLUS)});
+    panel.MinNoText.m_Text =
+        engine::Format("{0:D3}", {preview.GetTotalMin(current, -1) + skillParam(CSkillParamData::MINPLUS)});
 
     ParamChangeColor(panel.HpNoText, panel.HpPlusText, GetTotalHp(current, -1), preview.GetTotalHp(current, -1));
     ParamChangeColor(panel.AtkNoText, panel.AtkPlusText, GetTotalAtk(current, -1), preview.GetTotalAtk(current, -1));
@@ -487,9 +550,9 @@ namespace
 // fight, shot, fire, ice, electric, shine, burn, freeze, paralysis, death
 std::array<int, 10> PanelResists(const CCharaData& data)
 {
-    return {data.GetTotalAntiFight(), data.GetTotalAntiShot(), data.GetTotalAntiFire(), data.GetTotalAntiIce(),
-            data.GetTotalAntiElectric(), data.GetTotalAntiShine(), data.GetTotalAntiBurn(),
-            data.GetTotalAntiFreeze(), data.GetTotalAntiParalysis(), data.GetTotalAntiDeath()};
+    return {data.GetTotalAntiFight(),     data.GetTotalAntiShot(),  data.GetTotalAntiFire(), data.GetTotalAntiIce(),
+            data.GetTotalAntiElectric(),  data.GetTotalAntiShine(), data.GetTotalAntiBurn(), data.GetTotalAntiFreeze(),
+            data.GetTotalAntiParalysis(), data.GetTotalAntiDeath()};
 }
 } // namespace
 

@@ -35,8 +35,8 @@ public:
     int m_DefAtkAddEff = 0;
     int m_AntiFight = 0, m_AntiShot = 0, m_AntiMin = 0, m_AntiFire = 0, m_AntiIce = 0, m_AntiElectric = 0,
         m_AntiShine = 0, m_AntiBurn = 0, m_AntiFreeze = 0, m_AntiParalysis = 0, m_AntiPoison = 0, m_AntiDeath = 0,
-        m_AntiBlindness = 0, m_AntiSleep = 0, m_AntiConf = 0, m_AntiVampire = 0, m_AntiAtkDown = 0,
-        m_AntiTecDown = 0, m_AntiDefDown = 0;
+        m_AntiBlindness = 0, m_AntiSleep = 0, m_AntiConf = 0, m_AntiVampire = 0, m_AntiAtkDown = 0, m_AntiTecDown = 0,
+        m_AntiDefDown = 0;
     int m_DefBody = 0;
     int m_DefHead = 0;
     int m_DefWeaponL = 0;
@@ -59,8 +59,8 @@ public:
     float m_TorchLightFilterRange = 0.0f;
     float m_TorchLightFilterHeadMin = 0.0f;
     float m_TorchLightFilterHeadRange = 0.0f;
-    float m_EditScale = 0.0f;   // data editor only
-    float m_EditOffset = 0.0f;  // data editor only
+    float m_EditScale = 0.0f;  // data editor only
+    float m_EditOffset = 0.0f; // data editor only
 
     CCharaParamData Clone() const { return *this; }
     const std::string& GetName() const;
@@ -103,7 +103,7 @@ public:
 class CCharaParam
 {
 public:
-    static constexpr size_t ROW_MAX = 1024;  // the enemy-seen bits hold 1024 indexes
+    static constexpr size_t ROW_MAX = 1024; // the enemy-seen bits hold 1024 indexes
 
     std::vector<CCharaParamData> m_Param;
 

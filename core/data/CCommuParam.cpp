@@ -4,8 +4,7 @@
 
 const std::string& CCommuParamData::GetMessage() const
 {
-    return SelectTextColumn(CDataLink::Language(), m_MessageJP, m_MessageUS, m_MessageSP, m_MessageGM,
-                            m_MessageFR);
+    return SelectTextColumn(CDataLink::Language(), m_MessageJP, m_MessageUS, m_MessageSP, m_MessageGM, m_MessageFR);
 }
 
 void CCommuParamData::ReadRow(CTableRow& r)

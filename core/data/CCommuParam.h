@@ -11,8 +11,19 @@ class CCommuParamData
 public:
     enum class eCOND
     {
-        NONE = 0, SSENEMYDIST = 1, ATTACK = 2, DAMAGE = 3, SQUADGRAVITY = 4, FLOATCOLLDAMAGE = 5, LVUP = 6,
-        ENEMYDESTROY = 7, DEAD = 8, LIFERECOVER = 9, LIFE50PAR = 10, LIFE30PAR = 11, BOSSLIFE30PAR = 12,
+        NONE = 0,
+        SSENEMYDIST = 1,
+        ATTACK = 2,
+        DAMAGE = 3,
+        SQUADGRAVITY = 4,
+        FLOATCOLLDAMAGE = 5,
+        LVUP = 6,
+        ENEMYDESTROY = 7,
+        DEAD = 8,
+        LIFERECOVER = 9,
+        LIFE50PAR = 10,
+        LIFE30PAR = 11,
+        BOSSLIFE30PAR = 12,
     };
 
     int m_MissionId = 0;

@@ -39,7 +39,7 @@ public:
 class CDemoParam
 {
 public:
-    static constexpr size_t ROW_MAX = 1024;  // the demo-seen bits hold 1024 indexes
+    static constexpr size_t ROW_MAX = 1024; // the demo-seen bits hold 1024 indexes
 
     std::vector<CDemoParamData> m_Param;
 

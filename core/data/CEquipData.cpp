@@ -35,7 +35,7 @@ constexpr float SHURIKENMST_NUM = 15000.0f;
 
 void CEquipData::Copy(const CEquipData& src)
 {
-    const bool isNew = false;  // the new mark is never copied
+    const bool isNew = false; // the new mark is never copied
     *this = src;
     m_New = isNew;
 }
@@ -120,7 +120,7 @@ void CEquipData::UpdateLvUp()
         }
         if (lv >= LV_LIMIT)
         {
-            break;  // a cap the row cannot reach; stop instead of climbing forever
+            break; // a cap the row cannot reach; stop instead of climbing forever
         }
         exp -= 50 * lv * lv;
         ++lv;
@@ -192,7 +192,7 @@ void CEquipData::CalcWeaponMasteryLevel(int lv, int& atk, int& tec)
 {
     if (lv == 0)
     {
-        return;  // exactly as they are, also beyond float precision
+        return; // exactly as they are, also beyond float precision
     }
     const float x = 1.0f + 0.065f * static_cast<float>(lv);
     atk = TruncToInt(x * static_cast<float>(atk));
@@ -299,31 +299,88 @@ bool CEquipData::CheckItemElement(int elemnt) const
     return false;
 }
 
-int CEquipData::GetAntiFight() const { return Row(m_BaseEquipId).m_AntiFight; }
-int CEquipData::GetAntiShot() const { return Row(m_BaseEquipId).m_AntiShot; }
-int CEquipData::GetAntiMin() const { return Row(m_BaseEquipId).m_AntiMin; }
-int CEquipData::GetAntiFire() const { return Row(m_BaseEquipId).m_AntiFire; }
-int CEquipData::GetAntiFrozen() const { return Row(m_BaseEquipId).m_AntiFrozen; }
-int CEquipData::GetAntiElectric() const { return Row(m_BaseEquipId).m_AntiElectric; }
-int CEquipData::GetAntiShine() const { return Row(m_BaseEquipId).m_AntiShine; }
-int CEquipData::GetAntiBurn() const { return Row(m_BaseEquipId).m_AntiBurn; }
-int CEquipData::GetAntiFreeze() const { return Row(m_BaseEquipId).m_AntiFreeze; }
-int CEquipData::GetAntiParalysis() const { return Row(m_BaseEquipId).m_AntiParalysis; }
-int CEquipData::GetAntiPoison() const { return Row(m_BaseEquipId).m_AntiPoison; }
-int CEquipData::GetAntiDeath() const { return Row(m_BaseEquipId).m_AntiDeath; }
-int CEquipData::GetAntiBlindness() const { return Row(m_BaseEquipId).m_AntiBlindness; }
-int CEquipData::GetAntiSleep() const { return Row(m_BaseEquipId).m_AntiSleep; }
-int CEquipData::GetAntiConf() const { return Row(m_BaseEquipId).m_AntiConf; }
-int CEquipData::GetAntiVampire() const { return Row(m_BaseEquipId).m_AntiVampire; }
-int CEquipData::GetAntiAtkDown() const { return Row(m_BaseEquipId).m_AntiAtkDown; }
-int CEquipData::GetAntiTecDown() const { return Row(m_BaseEquipId).m_AntiTecDown; }
-int CEquipData::GetAntiDefDown() const { return Row(m_BaseEquipId).m_AntiDefDown; }
+int CEquipData::GetAntiFight() const
+{
+    return Row(m_BaseEquipId).m_AntiFight;
+}
+int CEquipData::GetAntiShot() const
+{
+    return Row(m_BaseEquipId).m_AntiShot;
+}
+int CEquipData::GetAntiMin() const
+{
+    return Row(m_BaseEquipId).m_AntiMin;
+}
+int CEquipData::GetAntiFire() const
+{
+    return Row(m_BaseEquipId).m_AntiFire;
+}
+int CEquipData::GetAntiFrozen() const
+{
+    return Row(m_BaseEquipId).m_AntiFrozen;
+}
+int CEquipData::GetAntiElectric() const
+{
+    return Row(m_BaseEquipId).m_AntiElectric;
+}
+int CEquipData::GetAntiShine() const
+{
+    return Row(m_BaseEquipId).m_AntiShine;
+}
+int CEquipData::GetAntiBurn() const
+{
+    return Row(m_BaseEquipId).m_AntiBurn;
+}
+int CEquipData::GetAntiFreeze() const
+{
+    return Row(m_BaseEquipId).m_AntiFreeze;
+}
+int CEquipData::GetAntiParalysis() const
+{
+    return Row(m_BaseEquipId).m_AntiParalysis;
+}
+int CEquipData::GetAntiPoison() const
+{
+    return Row(m_BaseEquipId).m_AntiPoison;
+}
+int CEquipData::GetAntiDeath() const
+{
+    return Row(m_BaseEquipId).m_AntiDeath;
+}
+int CEquipData::GetAntiBlindness() const
+{
+    return Row(m_BaseEquipId).m_AntiBlindness;
+}
+int CEquipData::GetAntiSleep() const
+{
+    return Row(m_BaseEquipId).m_AntiSleep;
+}
+int CEquipData::GetAntiConf() const
+{
+    return Row(m_BaseEquipId).m_AntiConf;
+}
+int CEquipData::GetAntiVampire() const
+{
+    return Row(m_BaseEquipId).m_AntiVampire;
+}
+int CEquipData::GetAntiAtkDown() const
+{
+    return Row(m_BaseEquipId).m_AntiAtkDown;
+}
+int CEquipData::GetAntiTecDown() const
+{
+    return Row(m_BaseEquipId).m_AntiTecDown;
+}
+int CEquipData::GetAntiDefDown() const
+{
+    return Row(m_BaseEquipId).m_AntiDefDown;
+}
 
 void CEquipData::WarnClampedLevels(const char* kind, int count)
 {
     if (count > 0)
-        engine::Log::Warning(std::string(kind) + ": " + std::to_string(count) + " saved equipment levels clamped to 1.." +
-                             std::to_string(LV_LIMIT));
+        engine::Log::Warning(std::string(kind) + ": " + std::to_string(count) +
+                             " saved equipment levels clamped to 1.." + std::to_string(LV_LIMIT));
 }
 
 bool CEquipData::SaveReadorWrite(lib::CMemoryStream& stream, lib::CMemoryStream::eTYPE type)

@@ -19,9 +19,26 @@ public:
 
     enum class eADDEFF
     {
-        NONE = 0, BURN = 1, FREEZE = 2, PARALYSIS = 3, POISON = 4, DEATH = 5, BLINDNESS = 6, SLEEP = 7,
-        CONF = 8, VAMPIRE = 9, ATKDOWN = 10, TECDOWN = 11, DEFDOWN = 12, ATKUP = 13, TECUP = 14, DEFUP = 15,
-        LIFERECOVER = 16, DUALATKUP = 17, DUALTECUP = 18, NUM = 19,
+        NONE = 0,
+        BURN = 1,
+        FREEZE = 2,
+        PARALYSIS = 3,
+        POISON = 4,
+        DEATH = 5,
+        BLINDNESS = 6,
+        SLEEP = 7,
+        CONF = 8,
+        VAMPIRE = 9,
+        ATKDOWN = 10,
+        TECDOWN = 11,
+        DEFDOWN = 12,
+        ATKUP = 13,
+        TECUP = 14,
+        DEFUP = 15,
+        LIFERECOVER = 16,
+        DUALATKUP = 17,
+        DUALTECUP = 18,
+        NUM = 19,
     };
 
     static constexpr int ADDPARAM_NUM = 5;
@@ -36,8 +53,8 @@ public:
     int m_Tec = 0;
     int m_Luc = 0;
     int m_Min = 0;
-    int m_Element = 0;    // bits 0-7 element; bytes 1-3 add-parameter slots 0-2
-    int m_AddEffect = 0;  // bits 0-7 added effect; bytes 1-2 add-parameter slots 3-4
+    int m_Element = 0;   // bits 0-7 element; bytes 1-3 add-parameter slots 0-2
+    int m_AddEffect = 0; // bits 0-7 added effect; bytes 1-2 add-parameter slots 3-4
     int m_Lv = 1;
     int m_Exp = 0;
     bool m_New = false;

@@ -13,7 +13,7 @@ public:
     enum eCONST : int
     {
         EQUIP_MAX = 256,
-        EQUIP_INV_MAX = 128,  // the stock the player may keep before going on a mission
+        EQUIP_INV_MAX = 128, // the stock the player may keep before going on a mission
     };
 
     // The filtered lists of the weapon construction screens. Entries name slots, not copies.
@@ -36,8 +36,18 @@ public:
 
         enum eDETAILCATEGORY : int
         {
-            ALL = 0, AVATERBODY = 1, AVATERACCES = 2, SWORD = 3, GUN = 4, LONGSWORD = 5, ARROW = 6, EXCEED = 7,
-            ARMOR = 8, ACCES = 9, SHURIKEN = 10, NUM = 11,
+            ALL = 0,
+            AVATERBODY = 1,
+            AVATERACCES = 2,
+            SWORD = 3,
+            GUN = 4,
+            LONGSWORD = 5,
+            ARROW = 6,
+            EXCEED = 7,
+            ARMOR = 8,
+            ACCES = 9,
+            SHURIKEN = 10,
+            NUM = 11,
         };
 
         std::vector<CHaveEquipData> m_List;

@@ -13,8 +13,7 @@ const std::string& CEquipParamData::GetName() const
 
 const std::string& CEquipParamData::GetComment() const
 {
-    return SelectTextColumn(CDataLink::Language(), m_CommentJP, m_CommentUS, m_CommentSP, m_CommentGM,
-                            m_CommentFR);
+    return SelectTextColumn(CDataLink::Language(), m_CommentJP, m_CommentUS, m_CommentSP, m_CommentGM, m_CommentFR);
 }
 
 int CEquipParamData::GetBuildMaterialItemId(int idx) const

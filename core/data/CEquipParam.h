@@ -42,19 +42,68 @@ public:
     // Scoped: its names overlap the equip types'.
     enum class eWEAPONTYPE
     {
-        NONE = 0, GRAZE = 1, BULLET = 2, INDUCTOR = 3, EXPLOSION = 4, RAY = 5, MECH = 6, SNIPE = 7,
-        RADIATOR = 8, RAPID = 9, MINE = 10, GRENADE = 11, BUBBLE = 12, RICOCHET = 13, HIGRAZE = 14,
-        HIBULLET = 15, CHARGE = 16, CHARGERAY = 17, HIEXPLOSION = 18, HISNIPE = 19, RICOCHETRAY = 20,
-        SWORD = 21, INDUCTORMECH = 22, WIDERAPID = 23, INDUCTORRAY = 24,
-        GLADIUS = 100, SAW = 101, KNIFE = 102, KATANA = 103, AXE = 104, BELLOWS = 105, SWORDSONIC = 106,
-        ATKUP = 200, TECUP = 201, GEYSER = 202, SONIC = 203, GOLDRUSH = 204,
-        EXCEED_KERBEROS = 300, EXCEED_DECOY = 301, EXCEED_LEVIATHAN = 302, EXCEED_DEATHSCYTHE = 303,
-        EXCEED_KERBEROS_DECOY = 304, EXCEED_KERBEROS_LEVIATHAN = 305, EXCEED_DECOY_LEVIATHAN = 306,
-        EXCEED_DECOY_DEATHSCYTHE = 307, EXCEED_LEVIATHAN_DEATHSCYTHE = 308,
-        ARROW = 400, ARROW_LIMIT = 401, ARROW_DELAY = 402, ARROW_LANCE = 403, ARROW_RECOVER = 404,
-        SHURIKEN1 = 500, SHURIKEN2 = 501, SHURIKEN3 = 502, SHURIKEN4 = 503,
-        ACSS_ENGETTER = 1000, ACSS_MATGETTER = 1001, ACSS_EXPGETTER = 1002, ACSS_REGENE = 1003,
-        ACSS_EXCEEDBOOST = 1004, ACSS_CRTUPPER = 1005, ACSS_MERCY = 1006,
+        NONE = 0,
+        GRAZE = 1,
+        BULLET = 2,
+        INDUCTOR = 3,
+        EXPLOSION = 4,
+        RAY = 5,
+        MECH = 6,
+        SNIPE = 7,
+        RADIATOR = 8,
+        RAPID = 9,
+        MINE = 10,
+        GRENADE = 11,
+        BUBBLE = 12,
+        RICOCHET = 13,
+        HIGRAZE = 14,
+        HIBULLET = 15,
+        CHARGE = 16,
+        CHARGERAY = 17,
+        HIEXPLOSION = 18,
+        HISNIPE = 19,
+        RICOCHETRAY = 20,
+        SWORD = 21,
+        INDUCTORMECH = 22,
+        WIDERAPID = 23,
+        INDUCTORRAY = 24,
+        GLADIUS = 100,
+        SAW = 101,
+        KNIFE = 102,
+        KATANA = 103,
+        AXE = 104,
+        BELLOWS = 105,
+        SWORDSONIC = 106,
+        ATKUP = 200,
+        TECUP = 201,
+        GEYSER = 202,
+        SONIC = 203,
+        GOLDRUSH = 204,
+        EXCEED_KERBEROS = 300,
+        EXCEED_DECOY = 301,
+        EXCEED_LEVIATHAN = 302,
+        EXCEED_DEATHSCYTHE = 303,
+        EXCEED_KERBEROS_DECOY = 304,
+        EXCEED_KERBEROS_LEVIATHAN = 305,
+        EXCEED_DECOY_LEVIATHAN = 306,
+        EXCEED_DECOY_DEATHSCYTHE = 307,
+        EXCEED_LEVIATHAN_DEATHSCYTHE = 308,
+        ARROW = 400,
+        ARROW_LIMIT = 401,
+        ARROW_DELAY = 402,
+        ARROW_LANCE = 403,
+        ARROW_RECOVER = 404,
+        SHURIKEN1 = 500,
+        SHURIKEN2 = 501,
+        SHURIKEN3 = 502,
+        SHURIKEN4 = 503,
+        ACSS_ENGETTER = 1000,
+        ACSS_MATGETTER = 1001,
+        ACSS_EXPGETTER = 1002,
+        ACSS_REGENE = 1003,
+        ACSS_EXCEEDBOOST = 1004,
+        ACSS_CRTUPPER = 1005,
+        ACSS_MERCY = 1006,
     };
 
     static constexpr int BUILDMAT_NUM = 5;
@@ -71,17 +120,15 @@ public:
     int m_Hp = 0, m_Atk = 0, m_Def = 0, m_Tec = 0, m_Luc = 0, m_Min = 0;
     int m_AntiFight = 0, m_AntiShot = 0, m_AntiMin = 0, m_AntiFire = 0, m_AntiFrozen = 0, m_AntiElectric = 0,
         m_AntiShine = 0;
-    int m_AntiBurn = 0, m_AntiFreeze = 0, m_AntiParalysis = 0, m_AntiPoison = 0, m_AntiDeath = 0,
-        m_AntiBlindness = 0, m_AntiSleep = 0, m_AntiConf = 0, m_AntiVampire = 0, m_AntiAtkDown = 0,
-        m_AntiTecDown = 0, m_AntiDefDown = 0;
+    int m_AntiBurn = 0, m_AntiFreeze = 0, m_AntiParalysis = 0, m_AntiPoison = 0, m_AntiDeath = 0, m_AntiBlindness = 0,
+        m_AntiSleep = 0, m_AntiConf = 0, m_AntiVampire = 0, m_AntiAtkDown = 0, m_AntiTecDown = 0, m_AntiDefDown = 0;
     int m_LvMax = 0;
-    int m_LvUpAddHp = 0, m_LvUpAddAtk = 0, m_LvUpAddDef = 0, m_LvUpAddTec = 0, m_LvUpAddLuc = 0,
-        m_LvUpAddMin = 0;
+    int m_LvUpAddHp = 0, m_LvUpAddAtk = 0, m_LvUpAddDef = 0, m_LvUpAddTec = 0, m_LvUpAddLuc = 0, m_LvUpAddMin = 0;
     int m_BuildCondMission = 0;
     int m_BuildCondItem = 0;
     int m_BuildCondFlag = 0;
-    int m_BuildMat1 = 0, m_BuildMat1Num = 0, m_BuildMat2 = 0, m_BuildMat2Num = 0, m_BuildMat3 = 0,
-        m_BuildMat3Num = 0, m_BuildMat4 = 0, m_BuildMat4Num = 0, m_BuildMat5 = 0, m_BuildMat5Num = 0;
+    int m_BuildMat1 = 0, m_BuildMat1Num = 0, m_BuildMat2 = 0, m_BuildMat2Num = 0, m_BuildMat3 = 0, m_BuildMat3Num = 0,
+        m_BuildMat4 = 0, m_BuildMat4Num = 0, m_BuildMat5 = 0, m_BuildMat5Num = 0;
     int m_BuildMoney = 0;
     int m_BaseRank = 0;
 
@@ -106,7 +153,7 @@ public:
 class CEquipParam
 {
 public:
-    static constexpr size_t ROW_MAX = 1024;  // the buildable marks hold 1024 table indexes
+    static constexpr size_t ROW_MAX = 1024; // the buildable marks hold 1024 table indexes
 
     std::vector<CEquipParamData> m_Param;
 

@@ -16,7 +16,7 @@ public:
     int m_FieldBattleBgm = 0;
     int m_FootSeType = 0;
     int m_Reverb = 0;
-    int m_FloorSlopeHosei = 0;  // read by nothing
+    int m_FloorSlopeHosei = 0; // read by nothing
     int m_EarthQuake = 0;
     int m_TowerShake = 0;
 
@@ -29,7 +29,7 @@ public:
 class CFieldParam
 {
 public:
-    static constexpr size_t ROW_MAX = 1024;  // the field-visited bits hold 1024 indexes
+    static constexpr size_t ROW_MAX = 1024; // the field-visited bits hold 1024 indexes
 
     std::vector<CFieldParamData> m_Param;
 

@@ -2,7 +2,9 @@
 
 #include "core/data/CCharaParam.h"
 #include "core/data/CCommuParam.h"
+#include "core/data/CDemoParam.h"
 #include "core/data/CEquipParam.h"
+#include "core/data/CFieldParam.h"
 #include "core/data/CItemParam.h"
 #include "core/data/CJournalParam.h"
 #include "core/data/CMissionParam.h"
@@ -10,8 +12,6 @@
 #include "core/data/CStringParam.h"
 #include "core/data/CTutorialParam.h"
 #include "core/data/CZonePointParam.h"
-#include "core/data/CDemoParam.h"
-#include "core/data/CFieldParam.h"
 
 #include <string>
 

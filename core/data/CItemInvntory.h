@@ -12,16 +12,34 @@ class CItemInvntory
 {
 public:
     static constexpr int ITEM_MAX = 500;
-    static constexpr int ITEM_FLAG_MAX = ITEM_MAX / 32;  // 15 words: 480 save indexes
+    static constexpr int ITEM_FLAG_MAX = ITEM_MAX / 32; // 15 words: 480 save indexes
     static constexpr int ITEM_NUM_MAX = 99;
     static constexpr int ITEM_ELEMENT_NUM = 17;
 
     enum eITEMELEMENT : int
     {
-        NONE = 0, FIRE = 1, ICE = 2, ELEC = 3, SHINE = 4, BURN = 5, FREEZE = 6, PARALYSIS = 7, POISON = 8,
-        DEATH = 9, BLINDNESS = 10, SLEEP = 11, CONF = 12, VAMPIRE = 13, ATKDOWN = 14, TECDOWN = 15,
-        DEFDOWN = 16, NUM = 17,
-        ELEMENTSTART = 1, ELEMENTEND = 4, ADDEFFSTART = 5, ADDEFFEND = 16,
+        NONE = 0,
+        FIRE = 1,
+        ICE = 2,
+        ELEC = 3,
+        SHINE = 4,
+        BURN = 5,
+        FREEZE = 6,
+        PARALYSIS = 7,
+        POISON = 8,
+        DEATH = 9,
+        BLINDNESS = 10,
+        SLEEP = 11,
+        CONF = 12,
+        VAMPIRE = 13,
+        ATKDOWN = 14,
+        TECDOWN = 15,
+        DEFDOWN = 16,
+        NUM = 17,
+        ELEMENTSTART = 1,
+        ELEMENTEND = 4,
+        ADDEFFSTART = 5,
+        ADDEFFEND = 16,
     };
 
     // Owned items of the weapon construction screens, by table row and then element.

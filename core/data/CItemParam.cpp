@@ -10,8 +10,7 @@ const std::string& CItemParamData::GetName() const
 
 const std::string& CItemParamData::GetComment() const
 {
-    return SelectTextColumn(CDataLink::Language(), m_CommentJP, m_CommentUS, m_CommentSP, m_CommentGM,
-                            m_CommentFR);
+    return SelectTextColumn(CDataLink::Language(), m_CommentJP, m_CommentUS, m_CommentSP, m_CommentGM, m_CommentFR);
 }
 
 void CItemParamData::ReadRow(CTableRow& r)

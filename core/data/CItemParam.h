@@ -64,7 +64,7 @@ public:
 class CItemParam
 {
 public:
-    static constexpr size_t ROW_MAX = 480;  // the inventory's bit sets hold 480 save indexes
+    static constexpr size_t ROW_MAX = 480; // the inventory's bit sets hold 480 save indexes
     static constexpr int RANDOMITEMGROUP_MAX = 10;
     // Add-parameter (stat-raising) items; an equipment slot value v stands for item id 6000 + v.
     static constexpr int ADDPARAMSTARTID = 6000;

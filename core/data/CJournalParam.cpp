@@ -16,8 +16,7 @@ std::string CJournalParamData::GetTitle(bool bDelEnter) const
 
 const std::string& CJournalParamData::GetJournal() const
 {
-    return SelectTextColumn(CDataLink::Language(), m_JournalJP, m_JournalUS, m_JournalSP, m_JournalGM,
-                            m_JournalFR);
+    return SelectTextColumn(CDataLink::Language(), m_JournalJP, m_JournalUS, m_JournalSP, m_JournalGM, m_JournalFR);
 }
 
 void CJournalParamData::ReadRow(CTableRow& r)

@@ -52,7 +52,7 @@ class CJournalParam
 {
 public:
     static constexpr int FLAG_START = 900;
-    static constexpr size_t ROW_MAX = 1148;  // 900 + 1148 stays inside the first 2048 flags
+    static constexpr size_t ROW_MAX = 1148; // 900 + 1148 stays inside the first 2048 flags
 
     std::vector<CJournalParamData> m_Param;
 

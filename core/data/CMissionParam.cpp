@@ -35,8 +35,7 @@ const std::string& CMissionParamData::GetTargetName() const
 
 const std::string& CMissionParamData::GetSummary() const
 {
-    return SelectTextColumn(CDataLink::Language(), m_SummaryJP, m_SummaryUS, m_SummarySP, m_SummaryGM,
-                            m_SummaryFR);
+    return SelectTextColumn(CDataLink::Language(), m_SummaryJP, m_SummaryUS, m_SummarySP, m_SummaryGM, m_SummaryFR);
 }
 
 int CMissionParamData::GetRespawnMax() const

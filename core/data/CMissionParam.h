@@ -63,7 +63,7 @@ public:
 class CMissionParam
 {
 public:
-    static constexpr size_t ROW_MAX = 256;  // the score board's columns
+    static constexpr size_t ROW_MAX = 256; // the score board's columns
 
     std::vector<CMissionParamData> m_Param;
 

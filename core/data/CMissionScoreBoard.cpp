@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr int SPMISSIONID = 180;  // the endless-wave mission never counts as a free mission
+constexpr int SPMISSIONID = 180; // the endless-wave mission never counts as a free mission
 constexpr int RANK_NONE = 9999;
 } // namespace
 

@@ -20,7 +20,7 @@ public:
         int m_Score = -1;
         int m_Rank = -1;
         int m_ClearNum = 0;
-        int m_Time = 0;  // kept at 0
+        int m_Time = 0; // kept at 0
 
         bool IsValid() const { return m_Score != NONE_VALID; }
         bool IsMissionClear() const { return m_Score != -1; }

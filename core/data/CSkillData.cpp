@@ -19,8 +19,7 @@ bool ValidIdx(int idx)
 
 bool TestBit(const std::array<int, CSkillData::SKILL_SETFLAG_MAX>& bits, int idx)
 {
-    return ValidIdx(idx) &&
-           (static_cast<unsigned>(bits[static_cast<size_t>(idx / 32)]) & (1u << (idx % 32))) != 0;
+    return ValidIdx(idx) && (static_cast<unsigned>(bits[static_cast<size_t>(idx / 32)]) & (1u << (idx % 32))) != 0;
 }
 
 void SetBit(std::array<int, CSkillData::SKILL_SETFLAG_MAX>& bits, int idx, bool on)
@@ -232,7 +231,7 @@ bool CSkillData::IsValid(int skillId) const
         const int idx = table.FindIdx(skillId);
         if (idx < 0 || !_GetFlag(idx))
         {
-            return false;  // also a missing row: its on-bit reads false
+            return false; // also a missing row: its on-bit reads false
         }
         const CSkillParamData& row = table.m_Param[static_cast<size_t>(idx)];
         if (!_IsLearn(row))

@@ -18,8 +18,7 @@ std::string CSkillParamData::GetComment() const
     {
         return CDataLink::Tables().m_StringParam.GetString(CStringParam::NONE);
     }
-    return SelectTextColumn(CDataLink::Language(), m_CommentJP, m_CommentUS, m_CommentSP, m_CommentGM,
-                            m_CommentFR);
+    return SelectTextColumn(CDataLink::Language(), m_CommentJP, m_CommentUS, m_CommentSP, m_CommentGM, m_CommentFR);
 }
 
 bool CSkillParamData::IsEquipType(eEQUIPTYPE skillEquipType, CCharaData::eEQUIPWEAPONTYPE type)
@@ -39,7 +38,7 @@ bool CSkillParamData::IsEquipType(eEQUIPTYPE skillEquipType, CCharaData::eEQUIPW
     case eEQUIPTYPE::ARROW: return static_cast<int>(type) == restriction;
     case eEQUIPTYPE::GUNANDSWORD_DUALSWORD: return type == W::GUNANDSWORD || type == W::DUALSWORD;
     case eEQUIPTYPE::GUNANDSWORD_DUALWIELD: return type == W::GUNANDSWORD || type == W::DUALWIELD;
-    default: return true;  // NONE, SHURIKEN and anything unknown do not narrow the skill
+    default: return true; // NONE, SHURIKEN and anything unknown do not narrow the skill
     }
 }
 

@@ -10,7 +10,7 @@ class CStringParamData
 {
 public:
     std::string m_StringJP, m_StringUS, m_StringSP, m_StringGM, m_StringFR, m_StringPR;
-    int m_DialogCheck = 0;  // no operation reads it
+    int m_DialogCheck = 0; // no operation reads it
 
     const std::string& GetString() const;
     void ReadRow(CTableRow& r);

@@ -45,14 +45,14 @@ public:
 
     // Reads every row with Row::ReadRow(CTableRow&). At most maxRows rows are accepted.
     template <typename Row>
-    static bool ReadRows(const std::string& file, const nlohmann::json& rows, std::vector<Row>& out,
-                         std::string& error, size_t maxRows)
+    static bool ReadRows(const std::string& file, const nlohmann::json& rows, std::vector<Row>& out, std::string& error,
+                         size_t maxRows)
     {
         out.clear();
         if (rows.size() > maxRows)
         {
-            error = file + ": " + std::to_string(rows.size()) + " rows, at most " + std::to_string(maxRows) +
-                    " allowed";
+            error =
+                file + ": " + std::to_string(rows.size()) + " rows, at most " + std::to_string(maxRows) + " allowed";
             return false;
         }
         out.reserve(rows.size());

@@ -32,7 +32,7 @@ class CTutorialParam
 {
 public:
     static constexpr int FLAG_START = 700;
-    static constexpr size_t ROW_MAX = 50;  // flags 700..749; the trigger flags start at 750
+    static constexpr size_t ROW_MAX = 50; // flags 700..749; the trigger flags start at 750
 
     std::vector<CTutorialParamData> m_Param;
 

@@ -177,16 +177,46 @@ void RenderInto(State& s, std::vector<float>& out, int frames)
 
 namespace AudioInternal
 {
-bool HasContext() { return S().m_Context != nullptr; }
-ALuint ReverbSlot() { return S().m_Slot; }
-void AddSource(AudioSource* source) { S().m_Sources.push_back(source); }
-void RemoveSource(AudioSource* source) { Erase(S().m_Sources, source); }
-void AddClip(AudioClip* clip) { S().m_Clips.push_back(clip); }
-void RemoveClip(AudioClip* clip) { Erase(S().m_Clips, clip); }
-void AddListener(AudioListener* listener) { S().m_Listeners.push_back(listener); }
-void RemoveListener(AudioListener* listener) { Erase(S().m_Listeners, listener); }
-void AddZone(AudioReverbZone* zone) { S().m_Zones.push_back(zone); }
-void RemoveZone(AudioReverbZone* zone) { Erase(S().m_Zones, zone); }
+bool HasContext()
+{
+    return S().m_Context != nullptr;
+}
+ALuint ReverbSlot()
+{
+    return S().m_Slot;
+}
+void AddSource(AudioSource* source)
+{
+    S().m_Sources.push_back(source);
+}
+void RemoveSource(AudioSource* source)
+{
+    Erase(S().m_Sources, source);
+}
+void AddClip(AudioClip* clip)
+{
+    S().m_Clips.push_back(clip);
+}
+void RemoveClip(AudioClip* clip)
+{
+    Erase(S().m_Clips, clip);
+}
+void AddListener(AudioListener* listener)
+{
+    S().m_Listeners.push_back(listener);
+}
+void RemoveListener(AudioListener* listener)
+{
+    Erase(S().m_Listeners, listener);
+}
+void AddZone(AudioReverbZone* zone)
+{
+    S().m_Zones.push_back(zone);
+}
+void RemoveZone(AudioReverbZone* zone)
+{
+    Erase(S().m_Zones, zone);
+}
 } // namespace AudioInternal
 
 namespace Audio
@@ -214,8 +244,15 @@ bool Open(Output output)
         s.m_Device = OpenLoopback(LOOPBACK_RATE);
         if (s.m_Device)
         {
-            const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                    ALC_FREQUENCY, LOOPBACK_RATE, ALC_HRTF_SOFT, ALC_FALSE, 0};
+            const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                    ALC_STEREO_SOFT,
+                                    ALC_FORMAT_TYPE_SOFT,
+                                    ALC_FLOAT_SOFT,
+                                    ALC_FREQUENCY,
+                                    LOOPBACK_RATE,
+                                    ALC_HRTF_SOFT,
+                                    ALC_FALSE,
+                                    0};
             s.m_Context = alcCreateContext(s.m_Device, attrs);
             if (!s.m_Context)
             {
@@ -266,9 +303,18 @@ void Close()
     s.m_bCapture = false;
 }
 
-bool IsOpen() { return S().m_Context != nullptr; }
-bool IsLoopback() { return S().m_bLoopback; }
-int SampleRate() { return S().m_Rate; }
+bool IsOpen()
+{
+    return S().m_Context != nullptr;
+}
+bool IsLoopback()
+{
+    return S().m_bLoopback;
+}
+int SampleRate()
+{
+    return S().m_Rate;
+}
 
 void Update(float deltaSeconds)
 {
@@ -304,10 +350,22 @@ std::vector<float> Render(int frames)
     return out;
 }
 
-void SetCapture(bool capture) { S().m_bCapture = capture; }
-const std::vector<float>& Captured() { return S().m_Captured; }
-void ClearCaptured() { S().m_Captured.clear(); }
-MixStats Stats() { return S().m_Stats; }
+void SetCapture(bool capture)
+{
+    S().m_bCapture = capture;
+}
+const std::vector<float>& Captured()
+{
+    return S().m_Captured;
+}
+void ClearCaptured()
+{
+    S().m_Captured.clear();
+}
+MixStats Stats()
+{
+    return S().m_Stats;
+}
 } // namespace Audio
 
 } // namespace engine

@@ -20,7 +20,10 @@ struct MemoryFile
     sf_count_t m_Pos = 0;
 };
 
-sf_count_t MemLength(void* user) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->m_Bytes->size()); }
+sf_count_t MemLength(void* user)
+{
+    return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->m_Bytes->size());
+}
 
 sf_count_t MemSeek(sf_count_t offset, int whence, void* user)
 {
@@ -46,8 +49,14 @@ sf_count_t MemRead(void* ptr, sf_count_t count, void* user)
     return n;
 }
 
-sf_count_t MemWrite(const void*, sf_count_t, void*) { return 0; }
-sf_count_t MemTell(void* user) { return static_cast<MemoryFile*>(user)->m_Pos; }
+sf_count_t MemWrite(const void*, sf_count_t, void*)
+{
+    return 0;
+}
+sf_count_t MemTell(void* user)
+{
+    return static_cast<MemoryFile*>(user)->m_Pos;
+}
 
 std::map<std::string, std::weak_ptr<AudioClip>, std::less<>>& Cache()
 {
@@ -182,7 +191,10 @@ void AudioClip::DropData()
     m_bUnloadPending = false;
 }
 
-void AudioClip::AddUser() { ++m_Users; }
+void AudioClip::AddUser()
+{
+    ++m_Users;
+}
 
 void AudioClip::RemoveUser()
 {

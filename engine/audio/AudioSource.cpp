@@ -12,7 +12,10 @@
 namespace engine
 {
 
-AudioSource::AudioSource() { AudioInternal::AddSource(this); }
+AudioSource::AudioSource()
+{
+    AudioInternal::AddSource(this);
+}
 
 AudioSource::AudioSource(const AudioSource& other)
     : Component(other), m_Clip(other.m_Clip), m_Volume(other.m_Volume), m_bLoop(other.m_bLoop),
@@ -39,7 +42,10 @@ void AudioSource::OnDestroy()
     ReleaseAl();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable()
+{
+    Stop();
+}
 
 bool AudioSource::EnsureAl()
 {
@@ -110,7 +116,10 @@ void AudioSource::ApplyReverbSend()
     alSource3i(m_Al[1], AL_AUXILIARY_SEND_FILTER, target, 0, AL_FILTER_NULL);
 }
 
-void AudioSource::Sync() { ApplyPosition(); }
+void AudioSource::Sync()
+{
+    ApplyPosition();
+}
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip)
 {
@@ -222,9 +231,15 @@ ALint State(unsigned id)
 }
 } // namespace
 
-bool AudioSource::IsPlaying() const { return m_Al[1] != 0 && State(m_Al[1]) == AL_PLAYING; }
+bool AudioSource::IsPlaying() const
+{
+    return m_Al[1] != 0 && State(m_Al[1]) == AL_PLAYING;
+}
 
-bool AudioSource::IsPaused() const { return m_Al[1] != 0 && State(m_Al[1]) == AL_PAUSED; }
+bool AudioSource::IsPaused() const
+{
+    return m_Al[1] != 0 && State(m_Al[1]) == AL_PAUSED;
+}
 
 float AudioSource::GetTime() const
 {

@@ -5,9 +5,7 @@
 namespace engine
 {
 
-Random::Random(uint32_t seed) : m_Engine(seed)
-{
-}
+Random::Random(uint32_t seed) : m_Engine(seed) {}
 
 void Random::Seed(uint32_t seed)
 {

@@ -9,14 +9,14 @@ namespace engine
 
 namespace
 {
-    constexpr int NO_OVERRIDE = -1;
-    std::atomic<int> s_Override{NO_OVERRIDE};
+constexpr int NO_OVERRIDE = -1;
+std::atomic<int> s_Override{NO_OVERRIDE};
 
-    char Lower(char c)
-    {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
+} // namespace
 
 SystemLanguage ParseLocaleLanguage(std::string_view locale)
 {

@@ -5,13 +5,13 @@ namespace engine
 
 namespace
 {
-    constexpr char32_t REPLACEMENT = 0xFFFD;
+constexpr char32_t REPLACEMENT = 0xFFFD;
 
-    bool IsContinuation(unsigned char c)
-    {
-        return (c & 0xC0) == 0x80;
-    }
+bool IsContinuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
 }
+} // namespace
 
 char32_t DecodeUtf8(std::string_view text, size_t& pos)
 {

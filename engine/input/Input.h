@@ -57,10 +57,10 @@ enum class PadButton
 
 enum class PadAxis
 {
-    LeftX,  // positive right
-    LeftY,  // positive down
-    RightX, // positive right
-    RightY, // positive down
+    LeftX,        // positive right
+    LeftY,        // positive down
+    RightX,       // positive right
+    RightY,       // positive down
     TriggerLeft,  // 0..1
     TriggerRight, // 0..1
     Count,

@@ -32,10 +32,20 @@ void InputBindings::SetDefaults()
     using A = PadAxis;
     std::vector<AxisBinding> axes = {
         // cross pad: arrows and WASD, the pad's d-pad
-        {"LeftRight", {SDL_SCANCODE_LEFT, SDL_SCANCODE_A}, {SDL_SCANCODE_RIGHT, SDL_SCANCODE_D}, {P::DpadLeft},
-         {P::DpadRight}, {}, 1.0f},
-        {"UpDown", {SDL_SCANCODE_DOWN, SDL_SCANCODE_S}, {SDL_SCANCODE_UP, SDL_SCANCODE_W}, {P::DpadDown},
-         {P::DpadUp}, {}, 1.0f},
+        {"LeftRight",
+         {SDL_SCANCODE_LEFT, SDL_SCANCODE_A},
+         {SDL_SCANCODE_RIGHT, SDL_SCANCODE_D},
+         {P::DpadLeft},
+         {P::DpadRight},
+         {},
+         1.0f},
+        {"UpDown",
+         {SDL_SCANCODE_DOWN, SDL_SCANCODE_S},
+         {SDL_SCANCODE_UP, SDL_SCANCODE_W},
+         {P::DpadDown},
+         {P::DpadUp},
+         {},
+         1.0f},
         // sticks keep the pad's own signs: x right, y down
         {"HorizontalAnalog_1", {}, {}, {}, {}, {A::LeftX}, 1.0f},
         {"VerticalAnalog_1", {}, {}, {}, {}, {A::LeftY}, 1.0f},

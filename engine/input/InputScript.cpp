@@ -20,10 +20,21 @@ namespace engine
 
 namespace
 {
-constexpr const char* PAD_BUTTON_NAMES[] = {"a",         "b",          "x",           "y",
-                                            "back",      "guide",      "start",       "leftstick",
-                                            "rightstick", "leftshoulder", "rightshoulder", "dpup",
-                                            "dpdown",    "dpleft",     "dpright"};
+constexpr const char* PAD_BUTTON_NAMES[] = {"a",
+                                            "b",
+                                            "x",
+                                            "y",
+                                            "back",
+                                            "guide",
+                                            "start",
+                                            "leftstick",
+                                            "rightstick",
+                                            "leftshoulder",
+                                            "rightshoulder",
+                                            "dpup",
+                                            "dpdown",
+                                            "dpleft",
+                                            "dpright"};
 constexpr const char* PAD_AXIS_NAMES[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
 static_assert(std::size(PAD_BUTTON_NAMES) == static_cast<size_t>(PadButton::Count));
 static_assert(std::size(PAD_AXIS_NAMES) == static_cast<size_t>(PadAxis::Count));
@@ -278,18 +289,10 @@ void InputScript::Apply(int64_t frame)
         const Event& e = m_Events[m_Next++];
         switch (e.m_Kind)
         {
-        case Kind::Key:
-            Input::SetKey(e.m_Code, e.m_bDown);
-            break;
-        case Kind::PadButton:
-            Input::SetPadButton(-1, static_cast<PadButton>(e.m_Code), e.m_bDown);
-            break;
-        case Kind::PadAxis:
-            Input::SetPadAxis(-1, static_cast<PadAxis>(e.m_Code), e.m_Value);
-            break;
-        case Kind::Axis:
-            Input::SetAxisOverride(e.m_Name, e.m_Value);
-            break;
+        case Kind::Key: Input::SetKey(e.m_Code, e.m_bDown); break;
+        case Kind::PadButton: Input::SetPadButton(-1, static_cast<PadButton>(e.m_Code), e.m_bDown); break;
+        case Kind::PadAxis: Input::SetPadAxis(-1, static_cast<PadAxis>(e.m_Code), e.m_Value); break;
+        case Kind::Axis: Input::SetAxisOverride(e.m_Name, e.m_Value); break;
         case Kind::Button:
             if (InputRecorder::IsRecording())
                 InputRecorder::Record("button " + e.m_Name + (e.m_bDown ? " down" : " up"));
@@ -298,15 +301,9 @@ void InputScript::Apply(int64_t frame)
             else
                 VirtualButtons::Release(e.m_Name);
             break;
-        case Kind::TouchDown:
-            Input::TouchDown(e.m_Code, e.m_Position);
-            break;
-        case Kind::TouchMove:
-            Input::TouchMove(e.m_Code, e.m_Position);
-            break;
-        case Kind::TouchUp:
-            Input::TouchUp(e.m_Code);
-            break;
+        case Kind::TouchDown: Input::TouchDown(e.m_Code, e.m_Position); break;
+        case Kind::TouchMove: Input::TouchMove(e.m_Code, e.m_Position); break;
+        case Kind::TouchUp: Input::TouchUp(e.m_Code); break;
         }
     }
 }

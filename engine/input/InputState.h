@@ -43,7 +43,7 @@ struct InputState
     std::vector<Finger> m_Fingers; // in the order they came down
     std::vector<Touch> m_Touches;  // this frame's snapshot
     std::shared_ptr<InputScript> m_Script;
-    int m_MouseFinger = -1;        // the touch id the mouse button holds, -1 when up
+    int m_MouseFinger = -1; // the touch id the mouse button holds, -1 when up
     bool m_bTouchScreenSeen = false;
     bool m_bApplyingScript = false; // the script feeds this frame's changes
 };

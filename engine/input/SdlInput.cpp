@@ -134,20 +134,15 @@ void Input::HandleEvent(const SDL_Event& e)
         if (d.m_bInit)
             OpenController(e.cdevice.which);
         return;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        CloseController(e.cdevice.which);
-        return;
-    default:
-        break;
+    case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); return;
+    default: break;
     }
     if (s.m_Script)
         return;
     switch (e.type)
     {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        SetKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
-        break;
+    case SDL_KEYUP: SetKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN); break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             s.m_Keys.clear(); // a key let go in another window would stick otherwise
@@ -159,8 +154,7 @@ void Input::HandleEvent(const SDL_Event& e)
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         if (d.m_Controllers.count(e.cbutton.which) && e.cbutton.button < static_cast<Uint8>(PadButton::Count))
-            SetPadButton(e.cbutton.which, static_cast<PadButton>(e.cbutton.button),
-                         e.type == SDL_CONTROLLERBUTTONDOWN);
+            SetPadButton(e.cbutton.which, static_cast<PadButton>(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
     case SDL_FINGERDOWN:
     {
@@ -210,8 +204,7 @@ void Input::HandleEvent(const SDL_Event& e)
             s.m_MouseFinger = -1;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

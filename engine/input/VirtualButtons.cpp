@@ -33,8 +33,8 @@ Entry& At(std::string_view name)
 
 const std::array<std::string_view, 10>& VirtualButtons::Names()
 {
-    static const std::array<std::string_view, 10> names = {"Fire1",     "Fire2", "Jump",      "Exceed", "WeaponChange",
-                                                           "Reflect",   "Boost", "DownFloor", "Pause",  "Select"};
+    static const std::array<std::string_view, 10> names = {"Fire1",   "Fire2", "Jump",      "Exceed", "WeaponChange",
+                                                           "Reflect", "Boost", "DownFloor", "Pause",  "Select"};
     return names;
 }
 

@@ -29,16 +29,16 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback
 {
     SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, int layer)
         : ClosestConvexResultCallback(from, to), m_Self(self), m_Layer(layer), m_Dir((to - from).normalized())
-    {
-    }
+    {}
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), m_Self, m_Layer);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
     {
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Touching a surface while moving along or away from it is no hit.
         if (n.dot(m_Dir) > -1e-4f)
             return m_closestHitFraction;

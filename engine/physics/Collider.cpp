@@ -29,8 +29,7 @@ Collider::Collider() = default;
 
 Collider::Collider(const Collider& other)
     : Component(other), m_bController(other.m_bController), m_bTrigger(other.m_bTrigger), m_Center(other.m_Center)
-{
-}
+{}
 
 Collider::~Collider()
 {
@@ -93,8 +92,8 @@ void Collider::ShapeChanged()
         flags = m_bTrigger ? (flags | btCollisionObject::CF_NO_CONTACT_RESPONSE)
                            : (flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
         m_Object->setCollisionFlags(flags);
-        PhysicsWorld::SetKind(m_Object.get(), m_bTrigger ? (kind | PhysicsWorld::KIND_TRIGGER)
-                                                         : (kind & ~PhysicsWorld::KIND_TRIGGER));
+        PhysicsWorld::SetKind(m_Object.get(),
+                              m_bTrigger ? (kind | PhysicsWorld::KIND_TRIGGER) : (kind & ~PhysicsWorld::KIND_TRIGGER));
         m_World->Refilter(this);
     }
     std::unique_ptr<btCollisionShape> shape = CreateShape(AbsScale(m_ShapeScale));
@@ -307,8 +306,7 @@ MeshCollider::MeshCollider() = default;
 
 MeshCollider::MeshCollider(const MeshCollider& other)
     : Cloneable(other), m_Vertices(other.m_Vertices), m_Indices(other.m_Indices), m_Data(other.m_Data)
-{
-}
+{}
 
 MeshCollider::~MeshCollider()
 {

@@ -105,8 +105,8 @@ void Joint::Refresh()
     if (m_Kind == JointKind::Ball)
     {
         if (b)
-            m_Constraint = std::make_unique<btPoint2PointConstraint>(
-                *a, *b, bt::Vec(pivotA), b->getWorldTransform().inverse() * worldPivot);
+            m_Constraint = std::make_unique<btPoint2PointConstraint>(*a, *b, bt::Vec(pivotA),
+                                                                     b->getWorldTransform().inverse() * worldPivot);
         else
             m_Constraint = std::make_unique<btPoint2PointConstraint>(*a, bt::Vec(pivotA));
     }

@@ -20,7 +20,10 @@ std::array<uint32_t, 32> MakeAll()
 std::array<uint32_t, 32> g_Rows = MakeAll();
 uint64_t g_Version = 1;
 
-bool ValidLayer(int l) { return l >= 0 && l < 32; }
+bool ValidLayer(int l)
+{
+    return l >= 0 && l < 32;
+}
 } // namespace
 
 bool Collides(int a, int b)
@@ -74,8 +77,8 @@ bool LoadFromText(const std::string& text, std::string& error)
         }
         for (const auto& pair : *it)
         {
-            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
-                !pair[1].is_number_integer() || !ValidLayer(pair[0].get<int>()) || !ValidLayer(pair[1].get<int>()))
+            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer() ||
+                !ValidLayer(pair[0].get<int>()) || !ValidLayer(pair[1].get<int>()))
             {
                 error = "\"ignore\" entry " + pair.dump() + " must be two layers 0..31";
                 return false;

@@ -48,7 +48,8 @@ bool Accepts(const btCollisionObject* o, uint32_t mask, QueryTriggers triggers)
 PhysicsWorld* Prepare(const glm::vec3& origin, const glm::vec3& direction, float& maxDistance, glm::vec3& dir,
                       const char* what)
 {
-    if (!CheckFinite(origin, std::string(what) + " origin") || !CheckFinite(direction, std::string(what) + " direction"))
+    if (!CheckFinite(origin, std::string(what) + " origin") ||
+        !CheckFinite(direction, std::string(what) + " direction"))
         return nullptr;
     if (std::isnan(maxDistance))
     {
@@ -95,8 +96,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback
     RayCallback(const glm::vec3& from, const glm::vec3& to, uint32_t mask, QueryTriggers triggers, bool all,
                 std::vector<RaycastHit>& out)
         : m_From(from), m_To(to), m_Mask(mask), m_Triggers(triggers), m_bAll(all), m_Out(out)
-    {
-    }
+    {}
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         return Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), m_Mask, m_Triggers);
@@ -105,8 +105,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback
     {
         RaycastHit h;
         h.m_Collider = PhysicsWorld::ColliderOf(r.m_collisionObject);
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         h.m_Normal = glm::normalize(bt::Vec(n));
         h.m_Point = m_From + (m_To - m_From) * static_cast<float>(r.m_hitFraction);
         h.m_Distance = glm::length(m_To - m_From) * r.m_hitFraction;
@@ -206,8 +207,8 @@ std::vector<const btCollisionObject*>& SortByEntry(std::vector<const btCollision
 std::vector<const btCollisionObject*> g_Candidates;
 
 // Candidates in a box, in the order their colliders entered the world (a stable order for ties).
-std::vector<const btCollisionObject*>& Gather(PhysicsWorld* w, const btVector3& lo, const btVector3& hi,
-                                              uint32_t mask, QueryTriggers triggers)
+std::vector<const btCollisionObject*>& Gather(PhysicsWorld* w, const btVector3& lo, const btVector3& hi, uint32_t mask,
+                                              QueryTriggers triggers)
 {
     Candidates cb(CandidateFilter{g_Candidates, mask, triggers});
     w->GetBullet()->getBroadphase()->aabbTest(lo, hi, cb);
@@ -324,8 +325,7 @@ int SphereQuery(const glm::vec3& origin, float radius, const glm::vec3& directio
                     // Overlapping at the start: distance 0, the way out as the normal.
                     h.m_Distance = 0.0f;
                     h.m_Point = bt::Vec(touch.m_Point);
-                    h.m_Normal =
-                        touch.m_Normal.length2() > 1e-12f ? glm::normalize(bt::Vec(touch.m_Normal)) : -dir;
+                    h.m_Normal = touch.m_Normal.length2() > 1e-12f ? glm::normalize(bt::Vec(touch.m_Normal)) : -dir;
                     found = true;
                 }
             }
@@ -418,8 +418,8 @@ int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDis
     return RayQuery(origin, direction, maxDistance, out, layerMask, triggers, true);
 }
 
-bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-                RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers)
+bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                uint32_t layerMask, QueryTriggers triggers)
 {
     static std::vector<RaycastHit> hits;
     if (SphereQuery(origin, radius, direction, maxDistance, hits, layerMask, triggers, false) == 0)

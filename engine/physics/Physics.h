@@ -48,15 +48,15 @@ int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDis
 // distance 0 whose normal points from the collider toward the sphere's centre (opposite the
 // direction when the centre lies inside), and whose point is the collider's point nearest the
 // centre.
-bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-                RaycastHit& hit, uint32_t layerMask = ALL_LAYERS, QueryTriggers triggers = QueryTriggers::Collide);
+bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                uint32_t layerMask = ALL_LAYERS, QueryTriggers triggers = QueryTriggers::Collide);
 int SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                   std::vector<RaycastHit>& out, uint32_t layerMask = ALL_LAYERS,
                   QueryTriggers triggers = QueryTriggers::Collide);
 
 // Colliders that overlap the volume, in the order they were enabled.
-int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
-                  uint32_t layerMask = ALL_LAYERS, QueryTriggers triggers = QueryTriggers::Collide);
+int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, uint32_t layerMask = ALL_LAYERS,
+                  QueryTriggers triggers = QueryTriggers::Collide);
 int OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
                std::vector<Collider*>& out, uint32_t layerMask = ALL_LAYERS,
                QueryTriggers triggers = QueryTriggers::Collide);

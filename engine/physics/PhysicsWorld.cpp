@@ -347,8 +347,7 @@ void PhysicsWorld::Report()
         now.push_back(p);
     }
     std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end(), [](const Pair& a, const Pair& b) { return a.SameAs(b); }),
-              now.end());
+    now.erase(std::unique(now.begin(), now.end(), [](const Pair& a, const Pair& b) { return a.SameAs(b); }), now.end());
 
     enum Event
     {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/World.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/scene/World.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>

@@ -15,8 +15,7 @@ RigidBody::RigidBody(const RigidBody& other)
     : Cloneable(other), m_Mass(other.m_Mass), m_bUseGravity(other.m_bUseGravity), m_bKinematic(other.m_bKinematic),
       m_Constraints(other.m_Constraints), m_Drag(other.m_Drag), m_AngularDrag(other.m_AngularDrag),
       m_Velocity(other.GetVelocity()), m_AngularVelocity(other.GetAngularVelocity())
-{
-}
+{}
 
 btRigidBody* RigidBody::GetBulletBody() const
 {
@@ -63,10 +62,10 @@ void RigidBody::ApplySettings()
     if (!b)
         return;
     const unsigned k = m_Constraints;
-    b->setLinearFactor(btVector3((k & FREEZE_POSITION_X) ? 0 : 1, (k & FREEZE_POSITION_Y) ? 0 : 1,
-                                 (k & FREEZE_POSITION_Z) ? 0 : 1));
-    b->setAngularFactor(btVector3((k & FREEZE_ROTATION_X) ? 0 : 1, (k & FREEZE_ROTATION_Y) ? 0 : 1,
-                                  (k & FREEZE_ROTATION_Z) ? 0 : 1));
+    b->setLinearFactor(
+        btVector3((k & FREEZE_POSITION_X) ? 0 : 1, (k & FREEZE_POSITION_Y) ? 0 : 1, (k & FREEZE_POSITION_Z) ? 0 : 1));
+    b->setAngularFactor(
+        btVector3((k & FREEZE_ROTATION_X) ? 0 : 1, (k & FREEZE_ROTATION_Y) ? 0 : 1, (k & FREEZE_ROTATION_Z) ? 0 : 1));
     b->setDamping(m_Drag, m_AngularDrag);
     if (m_bUseGravity)
     {
@@ -133,7 +132,8 @@ void RigidBody::SetKinematic(bool kinematic)
     if (kinematic)
     {
         b->setMassProps(0, btVector3(0, 0, 0));
-        flags = (b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) & ~btCollisionObject::CF_STATIC_OBJECT;
+        flags =
+            (b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) & ~btCollisionObject::CF_STATIC_OBJECT;
         b->setLinearVelocity(btVector3(0, 0, 0));
         b->setAngularVelocity(btVector3(0, 0, 0));
         b->setActivationState(DISABLE_DEACTIVATION);

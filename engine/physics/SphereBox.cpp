@@ -37,8 +37,7 @@ void RaySphere(const glm::vec3& p, const glm::vec3& d, const glm::vec3& c, float
 
 // Ray against the side of a cylinder of radius r around the box edge along axis a through the
 // point e (its other two coordinates), between -h[a] and h[a].
-void RayEdge(const glm::vec3& p, const glm::vec3& d, int a, const glm::vec3& e, const glm::vec3& h, float r,
-             Hit& best)
+void RayEdge(const glm::vec3& p, const glm::vec3& d, int a, const glm::vec3& e, const glm::vec3& h, float r, Hit& best)
 {
     const int b = (a + 1) % 3;
     const int c = (a + 2) % 3;

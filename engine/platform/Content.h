@@ -13,15 +13,15 @@ namespace engine
 // outside the root.
 namespace Content
 {
-    // Set once at start-up (the app and the tests pass the content folder).
-    void SetRoot(std::string root);
-    const std::string& Root();
+// Set once at start-up (the app and the tests pass the content folder).
+void SetRoot(std::string root);
+const std::string& Root();
 
-    // False for an empty name, an absolute one, a backslash, a NUL, an empty,
-    // "." or ".." segment, or when no root is set.
-    bool Resolve(std::string_view name, std::string& outPath);
-    bool ReadText(std::string_view name, std::string& out, std::string* error = nullptr);
-    bool ReadBytes(std::string_view name, std::vector<uint8_t>& out, std::string* error = nullptr);
-}
+// False for an empty name, an absolute one, a backslash, a NUL, an empty,
+// "." or ".." segment, or when no root is set.
+bool Resolve(std::string_view name, std::string& outPath);
+bool ReadText(std::string_view name, std::string& out, std::string* error = nullptr);
+bool ReadBytes(std::string_view name, std::vector<uint8_t>& out, std::string* error = nullptr);
+} // namespace Content
 
 } // namespace engine

@@ -9,8 +9,7 @@ namespace engine
 FramePacer::FramePacer(double framesPerSecond)
     : m_FramesPerSecond(std::max(framesPerSecond, 1.0)),
       m_Period(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / m_FramesPerSecond)))
-{
-}
+{}
 
 void FramePacer::Start(Clock::time_point now)
 {

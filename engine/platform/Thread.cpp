@@ -14,56 +14,56 @@ namespace engine
 
 namespace
 {
-    // Nice steps asked for a Highest thread. A real-time class is not used: a
-    // busy real-time worker can starve the rest of the machine.
-    constexpr int HIGHEST_NICE_BOOST = 10;
+// Nice steps asked for a Highest thread. A real-time class is not used: a
+// busy real-time worker can starve the rest of the machine.
+constexpr int HIGHEST_NICE_BOOST = 10;
 
-    void RaisePriority(const std::string& name)
+void RaisePriority(const std::string& name)
+{
+    // On Linux the nice value of a thread id applies to that thread alone.
+    const pid_t tid = static_cast<pid_t>(::syscall(SYS_gettid));
+    errno = 0;
+    const int current = ::getpriority(PRIO_PROCESS, static_cast<id_t>(tid));
+    if (errno != 0)
     {
-        // On Linux the nice value of a thread id applies to that thread alone.
-        const pid_t tid = static_cast<pid_t>(::syscall(SYS_gettid));
-        errno = 0;
-        const int current = ::getpriority(PRIO_PROCESS, static_cast<id_t>(tid));
-        if (errno != 0)
-        {
-            return;
-        }
-        int wanted = current - HIGHEST_NICE_BOOST;
-        if (wanted < -20)
-        {
-            wanted = -20;
-        }
-        if (::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), wanted) != 0)
-        {
-            Log::Info("thread '" + name + "' runs at normal priority (raising it was refused)");
-        }
+        return;
     }
-
-    void Run(const std::function<void()>& body, ThreadPriority priority, const std::string& name)
+    int wanted = current - HIGHEST_NICE_BOOST;
+    if (wanted < -20)
     {
-        if (!name.empty())
-        {
-            // The kernel keeps at most 15 bytes of a thread name.
-            ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
-        }
-        if (priority == ThreadPriority::Highest)
-        {
-            RaisePriority(name);
-        }
-        try
-        {
-            body();
-        }
-        catch (const std::exception& e)
-        {
-            Log::Error("thread '" + name + "' stopped on an exception: " + e.what());
-        }
-        catch (...)
-        {
-            Log::Error("thread '" + name + "' stopped on an unknown exception");
-        }
+        wanted = -20;
+    }
+    if (::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), wanted) != 0)
+    {
+        Log::Info("thread '" + name + "' runs at normal priority (raising it was refused)");
     }
 }
+
+void Run(const std::function<void()>& body, ThreadPriority priority, const std::string& name)
+{
+    if (!name.empty())
+    {
+        // The kernel keeps at most 15 bytes of a thread name.
+        ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
+    }
+    if (priority == ThreadPriority::Highest)
+    {
+        RaisePriority(name);
+    }
+    try
+    {
+        body();
+    }
+    catch (const std::exception& e)
+    {
+        Log::Error("thread '" + name + "' stopped on an exception: " + e.what());
+    }
+    catch (...)
+    {
+        Log::Error("thread '" + name + "' stopped on an unknown exception");
+    }
+}
+} // namespace
 
 Thread::Thread() = default;
 
@@ -71,7 +71,8 @@ Thread::Thread(std::function<void()> body, ThreadPriority priority, std::string 
 {
     if (body)
     {
-        m_Thread = std::thread([body = std::move(body), priority, name = std::move(name)] { Run(body, priority, name); });
+        m_Thread =
+            std::thread([body = std::move(body), priority, name = std::move(name)] { Run(body, priority, name); });
     }
 }
 
@@ -80,9 +81,7 @@ Thread::~Thread()
     Join();
 }
 
-Thread::Thread(Thread&& other) noexcept : m_Thread(std::move(other.m_Thread))
-{
-}
+Thread::Thread(Thread&& other) noexcept : m_Thread(std::move(other.m_Thread)) {}
 
 Thread& Thread::operator=(Thread&& other) noexcept
 {

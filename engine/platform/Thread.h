@@ -23,7 +23,8 @@ class Thread
 {
 public:
     Thread();
-    explicit Thread(std::function<void()> body, ThreadPriority priority = ThreadPriority::Normal, std::string name = {});
+    explicit Thread(std::function<void()> body, ThreadPriority priority = ThreadPriority::Normal,
+                    std::string name = {});
     ~Thread();
     Thread(Thread&& other) noexcept;
     // Joins the current thread first.

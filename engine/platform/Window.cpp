@@ -16,45 +16,45 @@ namespace engine
 
 namespace
 {
-    SDL_Window* s_Window = nullptr;
-    SDL_GLContext s_Context = nullptr;
-    bool s_bQuit = false;
-    int s_NextHookId = 1;
-    std::vector<std::pair<int, Window::EventHook>> s_Hooks;
+SDL_Window* s_Window = nullptr;
+SDL_GLContext s_Context = nullptr;
+bool s_bQuit = false;
+int s_NextHookId = 1;
+std::vector<std::pair<int, Window::EventHook>> s_Hooks;
 
-    void SetError(std::string* error, const std::string& text)
+void SetError(std::string* error, const std::string& text)
+{
+    if (error)
     {
-        if (error)
-        {
-            *error = text;
-        }
-    }
-
-    // Keeps every shared library loaded so far (the GL driver and what it pulled in) loaded until
-    // exit. Closing the window unloads the driver, and a leak report then shows the driver's frames
-    // as an unknown module, which no suppression by library name can match.
-    void PinLoadedLibraries()
-    {
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void*) {
-                if (info->dlpi_name && info->dlpi_name[0] != '\0')
-                {
-                    // RTLD_NOLOAD: only marks a library that is loaded; the handle stays open on purpose.
-                    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                }
-                return 0;
-            },
-            nullptr);
-    }
-
-    void UpdateScreenSize()
-    {
-        int w = 0;
-        int h = 0;
-        SDL_GL_GetDrawableSize(s_Window, &w, &h);
-        Screen::OnWindowResized(w, h);
+        *error = text;
     }
 }
+
+// Keeps every shared library loaded so far (the GL driver and what it pulled in) loaded until
+// exit. Closing the window unloads the driver, and a leak report then shows the driver's frames
+// as an unknown module, which no suppression by library name can match.
+void PinLoadedLibraries()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0] != '\0')
+            {
+                // RTLD_NOLOAD: only marks a library that is loaded; the handle stays open on purpose.
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+void UpdateScreenSize()
+{
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(s_Window, &w, &h);
+    Screen::OnWindowResized(w, h);
+}
+} // namespace
 
 bool Window::Open(const std::string& title, int width, int height, std::string* error)
 {
@@ -76,8 +76,9 @@ bool Window::Open(const std::string& title, int width, int height, std::string* 
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
-    s_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : 1,
-                                height > 0 ? height : 1, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    s_Window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : 1,
+                         height > 0 ? height : 1, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s_Window)
     {
         SetError(error, std::string("cannot create the window: ") + SDL_GetError());

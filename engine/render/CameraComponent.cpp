@@ -18,8 +18,7 @@ std::vector<CameraComponent*>& List()
 
 CameraComponent::CameraComponent(const CameraComponent& other)
     : Cloneable<CameraComponent>(other), m_Camera(other.m_Camera), m_bMainCamera(other.m_bMainCamera)
-{
-}
+{}
 
 CameraComponent::~CameraComponent()
 {

@@ -1,7 +1,7 @@
 #include "engine/render/ClipPlayer.h"
 
-#include "engine/render/TransformClip.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/TransformClip.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -99,34 +99,34 @@ void ClipPlayer::Apply(const TransformClip& clip, float time)
 
 void RegisterClipPlayer()
 {
-    ComponentRegistry::Register("ClipPlayer", [](const nlohmann::json& j, std::string& error)
-                                    -> std::unique_ptr<Component> {
-        auto player = std::make_unique<ClipPlayer>();
-        auto it = j.find("clips");
-        if (it == j.end())
-            return player;
-        if (!it->is_array())
-        {
-            error = "\"clips\" must be an array of clip names";
-            return nullptr;
-        }
-        for (const auto& name : *it)
-        {
-            if (!name.is_string())
-            {
-                error = "\"clips\" must be an array of clip names";
-                return nullptr;
-            }
-            auto clip = TransformClip::Load(name.get<std::string>());
-            if (!clip)
-            {
-                error = "no clip \"" + name.get<std::string>() + "\"";
-                return nullptr;
-            }
-            player->AddClip(std::move(clip), name.get<std::string>());
-        }
-        return player;
-    });
+    ComponentRegistry::Register("ClipPlayer",
+                                [](const nlohmann::json& j, std::string& error) -> std::unique_ptr<Component> {
+                                    auto player = std::make_unique<ClipPlayer>();
+                                    auto it = j.find("clips");
+                                    if (it == j.end())
+                                        return player;
+                                    if (!it->is_array())
+                                    {
+                                        error = "\"clips\" must be an array of clip names";
+                                        return nullptr;
+                                    }
+                                    for (const auto& name : *it)
+                                    {
+                                        if (!name.is_string())
+                                        {
+                                            error = "\"clips\" must be an array of clip names";
+                                            return nullptr;
+                                        }
+                                        auto clip = TransformClip::Load(name.get<std::string>());
+                                        if (!clip)
+                                        {
+                                            error = "no clip \"" + name.get<std::string>() + "\"";
+                                            return nullptr;
+                                        }
+                                        player->AddClip(std::move(clip), name.get<std::string>());
+                                    }
+                                    return player;
+                                });
 }
 
 } // namespace engine

@@ -78,7 +78,8 @@ void ColorCurvesEffect::RebuildTable()
         for (int c = 0; c < 3; ++c)
         {
             const float v = Evaluate(m_Curves[static_cast<size_t>(c)], static_cast<float>(i) / 255.0f);
-            pixels[static_cast<size_t>(i * 3 + c)] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            pixels[static_cast<size_t>(i * 3 + c)] =
+                static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
         }
     m_Table = Texture::FromPixels(256, 1, TextureFormat::RGB24, pixels.data(), pixels.size());
     m_Table->SetWrapMode(WrapMode::Clamp);

@@ -166,7 +166,8 @@ bool DrawRun(std::span<const DrawItem> items, size_t begin, size_t end, const gl
         if (bLayered)
         {
             const std::shared_ptr<Texture> t = MainOf(items[i]);
-            const size_t at = static_cast<size_t>(std::find(m.textures.begin(), m.textures.end(), t) - m.textures.begin());
+            const size_t at =
+                static_cast<size_t>(std::find(m.textures.begin(), m.textures.end(), t) - m.textures.begin());
             m.layers.resize(m.layers.size() + n, m.textureLayers[at]);
         }
         for (int32_t index : mesh.Triangles())

@@ -48,8 +48,7 @@ void SetBlend(BlendMode mode)
         glBlendEquation(GL_FUNC_ADD);
         glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
         break;
-    case BlendMode::None:
-        break;
+    case BlendMode::None: break;
     }
 }
 

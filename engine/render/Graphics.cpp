@@ -86,8 +86,8 @@ void DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& matrix, const 
     }
     if (layer < 0 || layer > 31)
     {
-        renderlog::Once("drawmesh-layer", "Graphics::DrawMesh: layer " + std::to_string(layer) +
-                                              " is not 0..31; nothing drawn");
+        renderlog::Once("drawmesh-layer",
+                        "Graphics::DrawMesh: layer " + std::to_string(layer) + " is not 0..31; nothing drawn");
         return;
     }
     FrameState& f = F();
@@ -157,8 +157,7 @@ void RenderCamera(const Camera& camera, const std::function<void(const Camera&)>
 
 void RenderCameras(std::vector<const Camera*> cameras, const std::function<void(const Camera&)>& afterDraw)
 {
-    cameras.erase(std::remove_if(cameras.begin(), cameras.end(),
-                                 [](const Camera* c) { return !c || !c->m_bEnabled; }),
+    cameras.erase(std::remove_if(cameras.begin(), cameras.end(), [](const Camera* c) { return !c || !c->m_bEnabled; }),
                   cameras.end());
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->m_Depth < b->m_Depth; });

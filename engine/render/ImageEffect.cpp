@@ -125,8 +125,7 @@ constexpr uint64_t POOL_KEEP = 4;
 void TrimPool()
 {
     Pool& p = P();
-    std::erase_if(p.entries,
-                  [&](const PoolEntry& e) { return !e.bInUse && p.chainCount - e.lastUse > POOL_KEEP; });
+    std::erase_if(p.entries, [&](const PoolEntry& e) { return !e.bInUse && p.chainCount - e.lastUse > POOL_KEEP; });
 }
 
 std::string UniformOf(const std::string& name)
@@ -136,7 +135,6 @@ std::string UniformOf(const std::string& name)
         u[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(u[1])));
     return u;
 }
-
 
 } // namespace
 
@@ -154,8 +152,7 @@ ImageEffect::ImageEffect(const std::string& shaderName, const char* fragmentSour
 
 ImageEffect::ImageEffect(const ImageEffect& other)
     : Component(other), m_Material(std::make_shared<Material>(*other.m_Material)), m_Params(other.m_Params)
-{
-}
+{}
 
 ImageEffect::~ImageEffect() = default;
 
@@ -272,8 +269,8 @@ bool ImageEffect::ReadFields(const nlohmann::json& fields, std::string& error)
             error = "\"" + key + "\" must be an array of 4 numbers";
             return false;
         }
-        m_Material->SetColor(p->uniform, {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-                                          value[3].get<float>()});
+        m_Material->SetColor(
+            p->uniform, {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>()});
     }
     return true;
 }

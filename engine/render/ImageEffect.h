@@ -102,8 +102,7 @@ protected:
     const Param* FindParam(const std::string& name) const;
     // A scene key that is not a declared parameter: set bHandled and return false with a message
     // on bad data. The default knows no further keys.
-    virtual bool ReadOwnField(const std::string& key, const nlohmann::json& value, std::string& error,
-                              bool& bHandled);
+    virtual bool ReadOwnField(const std::string& key, const nlohmann::json& value, std::string& error, bool& bHandled);
 
     // A material of its own for an inner pass of a multi-pass effect, on the shader shaderName
     // (registered from fragmentSource when missing). Shared by every effect of the kind: set its

@@ -59,14 +59,10 @@ GLenum ToGL(PrimitiveKind kind)
 {
     switch (kind)
     {
-    case PrimitiveKind::Triangles:
-        return GL_TRIANGLES;
-    case PrimitiveKind::TriangleStrip:
-        return GL_TRIANGLE_STRIP;
-    case PrimitiveKind::Lines:
-        return GL_LINES;
-    case PrimitiveKind::LineStrip:
-        return GL_LINE_STRIP;
+    case PrimitiveKind::Triangles: return GL_TRIANGLES;
+    case PrimitiveKind::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case PrimitiveKind::Lines: return GL_LINES;
+    case PrimitiveKind::LineStrip: return GL_LINE_STRIP;
     }
     return GL_TRIANGLES;
 }
@@ -75,12 +71,9 @@ int Primitives(PrimitiveKind kind, int n)
 {
     switch (kind)
     {
-    case PrimitiveKind::Triangles:
-        return n / 3;
-    case PrimitiveKind::TriangleStrip:
-        return n >= 3 ? n - 2 : 0;
-    default:
-        return 0;
+    case PrimitiveKind::Triangles: return n / 3;
+    case PrimitiveKind::TriangleStrip: return n >= 3 ? n - 2 : 0;
+    default: return 0;
     }
 }
 
@@ -100,9 +93,12 @@ bool EnsureBuffers(State& s)
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex3), reinterpret_cast<void*>(offsetof(Vertex3, position)));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex3), reinterpret_cast<void*>(offsetof(Vertex3, uv)));
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex3), reinterpret_cast<void*>(offsetof(Vertex3, color)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex3),
+                              reinterpret_cast<void*>(offsetof(Vertex3, position)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex3),
+                              reinterpret_cast<void*>(offsetof(Vertex3, uv)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex3),
+                              reinterpret_cast<void*>(offsetof(Vertex3, color)));
     }
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
@@ -261,8 +257,7 @@ const glm::mat4& ProjectionMatrix()
     return S().projection;
 }
 
-void BeginCamera(RenderTexture* target, const glm::ivec4& pixelRect, const glm::mat4& view,
-                 const glm::mat4& projection)
+void BeginCamera(RenderTexture* target, const glm::ivec4& pixelRect, const glm::mat4& view, const glm::mat4& projection)
 {
     State& s = S();
     s.bInCamera = true;

@@ -44,31 +44,18 @@ void SetUniform(const Shader::Uniform& u, const glm::vec4& v)
 {
     switch (u.type)
     {
-    case GL_FLOAT:
-        glUniform1f(u.location, v.x);
-        break;
-    case GL_FLOAT_VEC2:
-        glUniform2f(u.location, v.x, v.y);
-        break;
-    case GL_FLOAT_VEC3:
-        glUniform3f(u.location, v.x, v.y, v.z);
-        break;
-    case GL_FLOAT_VEC4:
-        glUniform4fv(u.location, 1, glm::value_ptr(v));
-        break;
-    case GL_INT:
-        glUniform1i(u.location, static_cast<int>(v.x));
-        break;
-    default:
-        break;
+    case GL_FLOAT: glUniform1f(u.location, v.x); break;
+    case GL_FLOAT_VEC2: glUniform2f(u.location, v.x, v.y); break;
+    case GL_FLOAT_VEC3: glUniform3f(u.location, v.x, v.y, v.z); break;
+    case GL_FLOAT_VEC4: glUniform4fv(u.location, 1, glm::value_ptr(v)); break;
+    case GL_INT: glUniform1i(u.location, static_cast<int>(v.x)); break;
+    default: break;
     }
 }
 
 } // namespace
 
-Material::Material(std::shared_ptr<Shader> shader) : m_Shader(std::move(shader))
-{
-}
+Material::Material(std::shared_ptr<Shader> shader) : m_Shader(std::move(shader)) {}
 
 std::shared_ptr<Material> Material::FromShaderName(const std::string& shaderName)
 {

@@ -65,7 +65,8 @@ std::shared_ptr<Texture> LoadEffectTexture(const std::string& name)
 std::shared_ptr<Material> MakeEffectMaterial(const std::string& textureName, bool additive)
 {
     auto mat = Material::FromShaderName(additive ? Shader::UNLIT_ADDITIVE : Shader::UNLIT_TRANSPARENT);
-    std::shared_ptr<Texture> tex = textureName.empty() ? ParticleSystem::DefaultTexture() : LoadEffectTexture(textureName);
+    std::shared_ptr<Texture> tex =
+        textureName.empty() ? ParticleSystem::DefaultTexture() : LoadEffectTexture(textureName);
     mat->SetMainTexture(tex ? tex : ParticleSystem::DefaultTexture());
     mat->SetRenderQueue(kEffectQueue);
     return mat;
@@ -106,8 +107,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       m_SizeOverLifetime(other.m_SizeOverLifetime), m_ColorOverLifetime(other.m_ColorOverLifetime),
       m_TextureName(other.m_TextureName), m_bAdditive(other.m_bAdditive), m_bPlayOnAwake(other.m_bPlayOnAwake),
       m_Material(other.m_Material)
-{
-}
+{}
 
 ParticleSystem::~ParticleSystem() = default;
 
@@ -341,8 +341,7 @@ TrailRenderer::TrailRenderer(const TrailRenderer& other)
     : Cloneable(other), m_Time(other.m_Time), m_StartWidth(other.m_StartWidth), m_EndWidth(other.m_EndWidth),
       m_StartColor(other.m_StartColor), m_EndColor(other.m_EndColor), m_MinVertexDistance(other.m_MinVertexDistance),
       m_TextureName(other.m_TextureName), m_bAdditive(other.m_bAdditive), m_Material(other.m_Material)
-{
-}
+{}
 
 void TrailRenderer::Sample(float now)
 {
@@ -467,8 +466,8 @@ void AnimationPlayer::Apply()
 
 namespace
 {
-using nlohmann::json;
 using JsonFields::Get;
+using nlohmann::json;
 
 bool ReadCurve(const json& j, const char* key, std::vector<std::pair<float, float>>& out, std::string& error)
 {
@@ -523,7 +522,8 @@ std::unique_ptr<Component> ReadParticleSystem(const json& j, std::string& error)
         error = "\"simulationSpace\" must be \"local\" or \"world\"";
         return nullptr;
     }
-    p->m_SimulationSpace = space == "world" ? ParticleSystem::SimulationSpace::World : ParticleSystem::SimulationSpace::Local;
+    p->m_SimulationSpace =
+        space == "world" ? ParticleSystem::SimulationSpace::World : ParticleSystem::SimulationSpace::Local;
     for (const auto& b : bursts)
         p->m_Bursts.push_back({b[0], static_cast<int>(b[1])});
     return p;
@@ -544,8 +544,9 @@ std::unique_ptr<Component> ReadAnimationPlayer(const json& j, std::string& error
 {
     auto a = std::make_unique<AnimationPlayer>();
     if (!Get(j, "length", a->m_Length, error) || !Get(j, "loop", a->m_bLoop, error) ||
-        !Get(j, "playAutomatically", a->m_bPlayAutomatically, error) || !ReadKeys(j, "position", a->m_Position, error) ||
-        !ReadKeys(j, "euler", a->m_Euler, error) || !ReadKeys(j, "scale", a->m_Scale, error))
+        !Get(j, "playAutomatically", a->m_bPlayAutomatically, error) ||
+        !ReadKeys(j, "position", a->m_Position, error) || !ReadKeys(j, "euler", a->m_Euler, error) ||
+        !ReadKeys(j, "scale", a->m_Scale, error))
         return nullptr;
     return a;
 }

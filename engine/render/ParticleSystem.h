@@ -75,8 +75,8 @@ public:
     float m_RateOverTime = 10.0f; // particles per second; 0 or less emits none over time
     std::vector<Burst> m_Bursts;
     int m_MaxParticles = 1000;
-    float m_ShapeAngle = 25.0f;  // half-angle of the emission cone about local +y, degrees (180: a sphere)
-    float m_ShapeRadius = 0.0f;  // particles start anywhere in a sphere of this radius
+    float m_ShapeAngle = 25.0f; // half-angle of the emission cone about local +y, degrees (180: a sphere)
+    float m_ShapeRadius = 0.0f; // particles start anywhere in a sphere of this radius
     FloatCurve m_SizeOverLifetime;
     ColorGradient m_ColorOverLifetime;
     std::string m_TextureName; // content name of a PNG; none: a soft round dot

@@ -87,8 +87,8 @@ bool EncodePng(const PixelImage& image, std::vector<uint8_t>& out)
         image.pixels.size() < static_cast<size_t>(image.width) * image.height * image.channels)
         return false;
     out.clear();
-    return stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, image.channels,
-                                  image.pixels.data(), image.width * image.channels) != 0;
+    return stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, image.channels, image.pixels.data(),
+                                  image.width * image.channels) != 0;
 }
 
 bool WritePngFile(const std::string& path, const PixelImage& image, std::string* error)
@@ -103,7 +103,8 @@ bool WritePngFile(const std::string& path, const PixelImage& image, std::string*
     const std::string temp = path + ".tmp";
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file || !file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        if (!file ||
+            !file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
         {
             SetError(error, "cannot write " + path);
             std::remove(temp.c_str());

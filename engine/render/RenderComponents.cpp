@@ -1,14 +1,14 @@
 #include "engine/render/RenderComponents.h"
 
-#include "engine/render/CameraComponent.h"
-#include "engine/render/ClipPlayer.h"
 #include "engine/render/BloomEffect.h"
 #include "engine/render/BlurEffect.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/ClipPlayer.h"
 #include "engine/render/ColorCurvesEffect.h"
 #include "engine/render/NoiseGrainEffect.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/TiltShiftEffect.h"
 #include "engine/render/VignettingEffect.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 
 #include <cmath>

@@ -1,15 +1,15 @@
 #include "engine/render/RenderDevice.h"
 
 #include "engine/platform/Screen.h"
-#include "engine/render/GLState.h"
 #include "engine/render/DrawMerging.h"
+#include "engine/render/GLState.h"
 #include "engine/render/GpuGeneration.h"
-#include "engine/render/TextureArrays.h"
-#include "engine/render/PixelImage.h"
 #include "engine/render/Immediate.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/RenderLog.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureArrays.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -104,9 +104,7 @@ glm::ivec2 RenderDevice::MainSize()
     return {Screen::Width(), Screen::Height()};
 }
 
-RenderDevice::RenderDevice(Kind kind, std::unique_ptr<EglState> egl) : m_Kind(kind), m_Egl(std::move(egl))
-{
-}
+RenderDevice::RenderDevice(Kind kind, std::unique_ptr<EglState> egl) : m_Kind(kind), m_Egl(std::move(egl)) {}
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height, std::string* error)
 {
@@ -137,13 +135,9 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
     const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
     if (!eglChooseConfig(egl->display, configAttribs, &config, 1, &count) || count < 1)
         config = nullptr; // EGL_KHR_no_config_context: a context needs no config without a surface
-    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                     3,
-                                     EGL_CONTEXT_MINOR_VERSION,
-                                     3,
-                                     EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                     EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                     EGL_NONE};
+    const EGLint contextAttribs[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     egl->context = eglCreateContext(egl->display, config, EGL_NO_CONTEXT, contextAttribs);
     if (egl->context == EGL_NO_CONTEXT)
         return fail("RenderDevice: no OpenGL 3.3 core context from EGL");
@@ -187,8 +181,8 @@ bool RenderDevice::Init(int width, int height, std::string* error)
 {
     if (epoxy_gl_version() < 33 || !epoxy_is_desktop_gl())
     {
-        SetError(error, "RenderDevice: OpenGL 3.3 core is needed, the context gives " +
-                            std::to_string(epoxy_gl_version()));
+        SetError(error,
+                 "RenderDevice: OpenGL 3.3 core is needed, the context gives " + std::to_string(epoxy_gl_version()));
         if (m_Egl)
         {
             eglMakeCurrent(m_Egl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

@@ -47,7 +47,8 @@ void RenderWorld(World& world, const std::function<void()>& overlay)
         for (Component* c : components)
         {
             GameObject* object = c->GetGameObject();
-            if (!object || c->IsDestroyRequested() || !c->IsActiveAndEnabled() || !camera.DrawsLayer(object->GetLayer()))
+            if (!object || c->IsDestroyRequested() || !c->IsActiveAndEnabled() ||
+                !camera.DrawsLayer(object->GetLayer()))
                 continue;
             c->OnRenderObject(context);
         }

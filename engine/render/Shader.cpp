@@ -189,9 +189,7 @@ bool Shader::Exists(const std::string& name)
     return r.shaders.count(name) != 0;
 }
 
-Shader::Shader(std::string name, ShaderDesc desc) : m_Name(std::move(name)), m_Desc(std::move(desc))
-{
-}
+Shader::Shader(std::string name, ShaderDesc desc) : m_Name(std::move(name)), m_Desc(std::move(desc)) {}
 
 Shader::~Shader()
 {

@@ -39,8 +39,8 @@ bool ReadKeys(const nlohmann::json& doc, const char* channel, size_t n, std::vec
     auto it = doc.find(channel);
     if (it == doc.end())
         return true;
-    const std::string bad = std::string("\"") + channel + "\" must be an array of [time, " +
-                            std::to_string(n) + " numbers] keys with times not falling";
+    const std::string bad = std::string("\"") + channel + "\" must be an array of [time, " + std::to_string(n) +
+                            " numbers] keys with times not falling";
     if (!it->is_array())
     {
         error = bad;
@@ -84,9 +84,8 @@ std::map<std::string, std::shared_ptr<const TransformClip>>& Cache()
 TransformClip::Sample TransformClip::Evaluate(float time) const
 {
     Sample s;
-    s.position = SampleKeys(m_Position, time, [](const glm::vec3& a, const glm::vec3& b, float k) {
-        return a + (b - a) * k;
-    });
+    s.position =
+        SampleKeys(m_Position, time, [](const glm::vec3& a, const glm::vec3& b, float k) { return a + (b - a) * k; });
     s.rotation = SampleKeys(m_Rotation, time, [](const glm::quat& a, const glm::quat& b, float k) {
         return glm::normalize(glm::slerp(a, glm::dot(a, b) < 0.0f ? -b : b, k));
     });

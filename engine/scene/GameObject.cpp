@@ -11,8 +11,7 @@ namespace engine
 
 GameObject::GameObject(std::string name, World* world, Scene* scene)
     : m_Name(std::move(name)), m_World(world), m_Scene(scene), m_Transform(this)
-{
-}
+{}
 
 GameObject::~GameObject() = default;
 
@@ -55,7 +54,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath)
 
 static GameObject* CopyTree(const GameObject& source, Transform* parent, Scene* scene)
 {
-    GameObject* go = parent ? GameObject::Create(source.GetName(), parent) : GameObject::Create(source.GetName(), scene);
+    GameObject* go =
+        parent ? GameObject::Create(source.GetName(), parent) : GameObject::Create(source.GetName(), scene);
     go->SetLayer(source.GetLayer());
     Transform& t = go->GetTransform();
     t.SetLocalPosition(source.GetTransform().GetLocalPosition());

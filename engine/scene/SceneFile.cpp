@@ -20,8 +20,7 @@ bool ReadVec3(const nlohmann::json& node, const char* key, glm::vec3& out, std::
     auto it = node.find(key);
     if (it == node.end())
         return true;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-        !(*it)[2].is_number())
+    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number())
     {
         error = std::string("\"") + key + "\" must be an array of three numbers";
         return false;

@@ -12,8 +12,8 @@ float DeltaTime();         // scaled seconds of this frame (0 while the time sca
 float UnscaledDeltaTime(); // real seconds of this frame
 float TimeScale();
 void SetTimeScale(float scale);
-float FixedDeltaTime();    // seconds of scaled time per fixed step
-float GetTime();           // scaled seconds since start
+float FixedDeltaTime(); // seconds of scaled time per fixed step
+float GetTime();        // scaled seconds since start
 float UnscaledTime();
 int64_t FrameCount();
 } // namespace Time

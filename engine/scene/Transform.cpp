@@ -212,9 +212,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 ps = parent ? parent->GetLossyScale() : glm::vec3(1.0f);
-        m_LocalScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
-                                 ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                                 ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+        m_LocalScale =
+            glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                      ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     }
     Touch();
     m_GameObject->RefreshActiveInHierarchy();

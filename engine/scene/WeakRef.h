@@ -45,8 +45,7 @@ public:
     WeakRef(T* ptr) : m_Ptr(ptr), m_Token(ptr ? ptr->GetLifeToken() : nullptr) {}
     template <class U>
     WeakRef(const WeakRef<U>& other) : m_Ptr(other.Get()), m_Token(m_Ptr ? m_Ptr->GetLifeToken() : nullptr)
-    {
-    }
+    {}
 
     T* Get() const { return (m_Token && m_Token->m_bAlive) ? m_Ptr : nullptr; }
     T* operator->() const { return Get(); }

@@ -325,14 +325,13 @@ void World::DestroyPending()
         }
         for (GameObject* go : doomed)
             for (const auto& c : go->m_Components)
-                m_Components.erase(std::remove(m_Components.begin(), m_Components.end(), c.get()),
-                                   m_Components.end());
+                m_Components.erase(std::remove(m_Components.begin(), m_Components.end(), c.get()), m_Components.end());
         // children first, so no transform outlives its parent's bookkeeping
         for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
         {
             GameObject* go = *it;
-            auto found = std::find_if(m_Objects.begin(), m_Objects.end(),
-                                      [go](const auto& p) { return p.get() == go; });
+            auto found =
+                std::find_if(m_Objects.begin(), m_Objects.end(), [go](const auto& p) { return p.get() == go; });
             if (found != m_Objects.end())
                 m_Objects.erase(found);
         }
@@ -349,18 +348,39 @@ void World::DestroyPending()
 
 namespace Time
 {
-float DeltaTime() { return g_Current ? g_Current->m_DeltaTime : 0.0f; }
-float UnscaledDeltaTime() { return g_Current ? g_Current->m_UnscaledDeltaTime : 0.0f; }
-float TimeScale() { return g_Current ? g_Current->m_TimeScale : 1.0f; }
+float DeltaTime()
+{
+    return g_Current ? g_Current->m_DeltaTime : 0.0f;
+}
+float UnscaledDeltaTime()
+{
+    return g_Current ? g_Current->m_UnscaledDeltaTime : 0.0f;
+}
+float TimeScale()
+{
+    return g_Current ? g_Current->m_TimeScale : 1.0f;
+}
 void SetTimeScale(float scale)
 {
     if (g_Current)
         g_Current->m_TimeScale = scale < 0.0f ? 0.0f : scale;
 }
-float FixedDeltaTime() { return g_Current ? g_Current->m_FixedDeltaTime : 0.02f; }
-float GetTime() { return g_Current ? g_Current->m_Time : 0.0f; }
-float UnscaledTime() { return g_Current ? g_Current->m_UnscaledTime : 0.0f; }
-int64_t FrameCount() { return g_Current ? g_Current->m_FrameCount : 0; }
+float FixedDeltaTime()
+{
+    return g_Current ? g_Current->m_FixedDeltaTime : 0.02f;
+}
+float GetTime()
+{
+    return g_Current ? g_Current->m_Time : 0.0f;
+}
+float UnscaledTime()
+{
+    return g_Current ? g_Current->m_UnscaledTime : 0.0f;
+}
+int64_t FrameCount()
+{
+    return g_Current ? g_Current->m_FrameCount : 0;
+}
 } // namespace Time
 
 } // namespace engine

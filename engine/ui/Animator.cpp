@@ -186,9 +186,7 @@ void Animator::ApplyClip(const AnimationClip& clip, float time)
             else if (Image* img = go->GetComponent<Image>())
                 img->m_Color.a = v.x;
             break;
-        case P::Scale:
-            go->GetTransform().SetLocalScale(glm::vec3(v));
-            break;
+        case P::Scale: go->GetTransform().SetLocalScale(glm::vec3(v)); break;
         case P::Position:
             if (RectTransform* rt = go->GetComponent<RectTransform>())
             {

@@ -30,8 +30,7 @@ glm::vec4 AnimationCurve::Evaluate(float time) const
         return m_Keys.front().m_Value;
     if (time >= m_Keys.back().m_Time)
         return m_Keys.back().m_Value;
-    auto it = std::upper_bound(m_Keys.begin(), m_Keys.end(), time,
-                               [](float t, const Key& k) { return t < k.m_Time; });
+    auto it = std::upper_bound(m_Keys.begin(), m_Keys.end(), time, [](float t, const Key& k) { return t < k.m_Time; });
     const Key& b = *it;
     const Key& a = *(it - 1);
     if (m_Property == Property::Active)
@@ -46,8 +45,11 @@ namespace
 bool ParseProperty(const std::string& s, AnimationCurve::Property& out)
 {
     using P = AnimationCurve::Property;
-    static const std::pair<const char*, P> names[] = {
-        {"alpha", P::Alpha}, {"scale", P::Scale}, {"position", P::Position}, {"active", P::Active}, {"color", P::Color}};
+    static const std::pair<const char*, P> names[] = {{"alpha", P::Alpha},
+                                                      {"scale", P::Scale},
+                                                      {"position", P::Position},
+                                                      {"active", P::Active},
+                                                      {"color", P::Color}};
     for (const auto& [n, p] : names)
         if (s == n)
         {

@@ -51,8 +51,7 @@ Canvas::Canvas(const Canvas& other)
     : Cloneable<Canvas>(other), m_SortingOrder(other.m_SortingOrder),
       m_ReferenceResolution(other.m_ReferenceResolution), m_MatchWidthOrHeight(other.m_MatchWidthOrHeight),
       m_bScaleWithScreenSize(other.m_bScaleWithScreenSize)
-{
-}
+{}
 
 Canvas::~Canvas()
 {

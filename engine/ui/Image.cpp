@@ -98,9 +98,7 @@ void Image::Populate(UIDrawList& list) const
     glm::vec2 mx(r.x + r.z, r.y + r.w);
     switch (m_FillMethod)
     {
-    case FillMethod::None:
-        quad(mn, mx);
-        return;
+    case FillMethod::None: quad(mn, mx); return;
     case FillMethod::Horizontal:
         if (m_FillOrigin == 1)
             mn.x = mx.x - r.z * fill;
@@ -115,8 +113,7 @@ void Image::Populate(UIDrawList& list) const
             mx.y = mn.y + r.w * fill;
         quad(mn, mx);
         return;
-    case FillMethod::Radial360:
-        break;
+    case FillMethod::Radial360: break;
     }
 
     // Radial: a fan from the centre, broken at the corners so every edge stays straight. Angles

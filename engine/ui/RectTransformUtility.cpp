@@ -8,8 +8,7 @@
 namespace engine::RectTransformUtility
 {
 
-bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::vec2& screenPoint,
-                                        glm::vec2& localPoint)
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::vec2& screenPoint, glm::vec2& localPoint)
 {
     const Transform* t = rect.GetTransform();
     if (!t)

@@ -14,8 +14,7 @@ namespace RectTransformUtility
 {
 // The point in the rectangle's local space (pivot at the origin); false when the rectangle
 // stands edge-on to the screen.
-bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::vec2& screenPoint,
-                                        glm::vec2& localPoint);
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::vec2& screenPoint, glm::vec2& localPoint);
 bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screenPoint);
 glm::vec2 WorldToScreenPoint(const glm::vec3& world);
 } // namespace RectTransformUtility

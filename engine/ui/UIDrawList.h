@@ -29,8 +29,7 @@ struct UIDrawList
 {
     std::vector<UIDrawBatch> batches;
 
-    void AddTriangle(const std::shared_ptr<Texture>& texture, const UIVertex& a, const UIVertex& b,
-                     const UIVertex& c)
+    void AddTriangle(const std::shared_ptr<Texture>& texture, const UIVertex& a, const UIVertex& b, const UIVertex& c)
     {
         if (batches.empty() || batches.back().texture != texture)
             batches.push_back({texture, {}});

@@ -68,8 +68,8 @@ TEST_F(ChainTest, ShortChainIsStretchedToThePictureLength)
 TEST_F(ChainTest, ZeroLengthSegmentsKeepTheLastDirection)
 {
     // The first segment has no length: side (1, 0, 0). The last one too, after a real segment.
-    CMotGfx2* mg = Run(0, {glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f, 0.2f * L, 0.0f),
-                           glm::vec3(0.0f, 0.2f * L, 0.0f)});
+    CMotGfx2* mg =
+        Run(0, {glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f, 0.2f * L, 0.0f), glm::vec3(0.0f, 0.2f * L, 0.0f)});
     ASSERT_EQ(mg->m_MeshPushVtxCount, 8);
     EXPECT_NEAR(mg->m_MeshVertices[0].x, -H, 1e-7f);
     EXPECT_NEAR(mg->m_MeshVertices[1].x, H, 1e-7f);
@@ -82,7 +82,7 @@ TEST_F(ChainTest, ZeroLengthSegmentsKeepTheLastDirection)
 TEST_F(ChainTest, AverageUVStepsByNodeCount)
 {
     CMotGfx2* mg = Run(Defs::CHAINAVERAGEUV, {glm::vec3(0.0f), glm::vec3(0.0f, -0.1f, 0.0f),
-                                             glm::vec3(0.0f, -0.2f, 0.0f), glm::vec3(0.0f, -5.0f, 0.0f)});
+                                              glm::vec3(0.0f, -0.2f, 0.0f), glm::vec3(0.0f, -5.0f, 0.0f)});
     ASSERT_EQ(mg->m_MeshPushVtxCount, 8);
     const float d = (0.25f - 0.75f) / 4.0f;
     for (int p = 0; p < 4; ++p)

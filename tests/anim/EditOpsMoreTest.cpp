@@ -63,8 +63,7 @@ TEST_F(EditOpsMoreTest, CloneNodeNamesTheCloneAndCopiesItsOption)
     CMotGfx::CMotGfxNode* frame = mg->CloneNode(15);
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->m_Name, "frameClone18");
-    EXPECT_EQ(static_cast<CMotGfx::CRectNodeOption*>(mg->GetNodeOptionParam(frame))->m_Rect,
-              glm::vec4(0, 0, 100, 40));
+    EXPECT_EQ(static_cast<CMotGfx::CRectNodeOption*>(mg->GetNodeOptionParam(frame))->m_Rect, glm::vec4(0, 0, 100, 40));
     EXPECT_FALSE(mg->CloneNode(-1));
     EXPECT_FALSE(mg->CloneNode(*empty, nullptr));
 }
@@ -85,8 +84,7 @@ TEST_F(EditOpsMoreTest, AddNodeOptionParamKeepsOwnKindAndDropsOthers)
     EXPECT_EQ(mg->m_FontNodeOptionList[1]->m_String, "DefaultString");
 
     mg->AddNodeOptionParam(mg->GetNodeFromName("guide")); // LINE: no record of any kind
-    EXPECT_EQ(mg->m_RectNodeOptionList.size() + mg->m_FontNodeOptionList.size() + mg->m_ASCIINodeOptionList.size(),
-              3u);
+    EXPECT_EQ(mg->m_RectNodeOptionList.size() + mg->m_FontNodeOptionList.size() + mg->m_ASCIINodeOptionList.size(), 3u);
 }
 
 TEST_F(EditOpsMoreTest, TreeRowsSkipCollapsedBranches)
@@ -191,7 +189,10 @@ TEST_F(EditOpsMoreTest, VertexKeyframesFollowTheGrid)
         bnk.AddKeyframe("hair", t);
         bnk.AddKeyframe("ghost", t);
     }
-    auto keys = [&](const char* node) -> auto& { return bnk.GetKeyframeHeader(node, 0)->m_Keyframe; };
+    auto keys = [&](const char* node) -> auto&
+    {
+        return bnk.GetKeyframeHeader(node, 0)->m_Keyframe;
+    };
     CMotGfx::CMotGfxNode* head = mg->GetNodeFromName("head");
     head->m_DivW = 2;
     head->m_DivH = 1;
@@ -234,7 +235,7 @@ TEST_F(EditOpsMoreTest, CopyPrevKeyframeCopiesOneChannelOfTheFirstMatch)
         {"", 5.0f, CAnimationBnk::POS, nullptr, 0}, // head's first key has no source: stop, hair untouched
         {"hair", 3.0f, CAnimationBnk::POS, "hair", 1},
         {"", 35.0f, CAnimationBnk::POS, nullptr, 0}, // no target anywhere
-        {"", 15.0f, CAnimationBnk::VTX, "head", 2}, // key 20 has no points: key 30 is the target
+        {"", 15.0f, CAnimationBnk::VTX, "head", 2},  // key 20 has no points: key 30 is the target
         {"", 15.0f, static_cast<CAnimationBnk::eCOPYTYPE>(9), nullptr, 0},
     };
     for (const Case& c : cases)
@@ -261,10 +262,11 @@ TEST_F(EditOpsMoreTest, CopyPrevKeyframeCopiesOneChannelOfTheFirstMatch)
             for (size_t k = 0; k < now.m_Keyframe.size(); ++k)
             {
                 const CNodeParam& p = now.m_Keyframe[k]->m_Param;
-                const bool target = c.changedNode && now.m_NodeName == c.changedNode &&
-                                    k == static_cast<size_t>(c.changedKey);
+                const bool target =
+                    c.changedNode && now.m_NodeName == c.changedNode && k == static_cast<size_t>(c.changedKey);
                 // VTX copies from the keyframe before the original target (key 10 of head).
-                const CNodeParam& src = was.m_Keyframe[c.type == CAnimationBnk::VTX ? 0 : (target ? k - 1 : k)]->m_Param;
+                const CNodeParam& src =
+                    was.m_Keyframe[c.type == CAnimationBnk::VTX ? 0 : (target ? k - 1 : k)]->m_Param;
                 CNodeParam expect = was.m_Keyframe[k]->m_Param;
                 if (target && c.type == CAnimationBnk::POS)
                     expect.m_Pos = src.m_Pos;

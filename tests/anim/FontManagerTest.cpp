@@ -59,9 +59,9 @@ TEST_F(FontManagerTest, FindsGlyphsByCodeAndAnswersEmptyOutsideTheTable)
         int index;
     };
     const Case cases[] = {
-        {0, 'A', 0},    {0, 'C', 1},      {0, 'V', 2},   {0, 'a', 3},  {0, 0x3042, 4}, {0, 0xE00E, 5},
-        {0, '@', -1},   {0, 0xFFFF, -1},  {0, 'B', -1},  {0, 'b', -1}, {0, 0, -1},     // below, above, between
-        {1, 'Q', 0},    {1, 'P', -1},     {1, 'R', -1},                                // a one-glyph table
+        {0, 'A', 0},  {0, 'C', 1},     {0, 'V', 2},  {0, 'a', 3},  {0, 0x3042, 4}, {0, 0xE00E, 5},
+        {0, '@', -1}, {0, 0xFFFF, -1}, {0, 'B', -1}, {0, 'b', -1}, {0, 0, -1}, // below, above, between
+        {1, 'Q', 0},  {1, 'P', -1},    {1, 'R', -1},                           // a one-glyph table
     };
     for (const Case& c : cases)
     {
@@ -137,7 +137,7 @@ TEST_F(FontManagerTest, ADestroyedManagerIsForgottenAndTheNextOneIsFound)
 TEST(FontParamLoading, RefusesTablesTheSearchCannotUse)
 {
     auto row = [](int id) {
-        return nlohmann::json{{"id", id},          {"uv", {0, 0}},     {"xy", {0.1, 0.1}},
+        return nlohmann::json{{"id", id},         {"uv", {0, 0}},     {"xy", {0.1, 0.1}},
                               {"size", {10, 10}}, {"offset", {0, 2}}, {"xadvance", 11}};
     };
     std::string error;

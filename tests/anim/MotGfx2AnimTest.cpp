@@ -37,11 +37,9 @@ TEST_F(PuppetTest, EntryTimeAdvanceLoopsReversesAndEnds)
 {
     const StepCase cases[] = {
         {false, false, 0.0f, 60, 60.0f, false}, // reaching the end is not the end yet
-        {false, false, 0.0f, 61, 60.0f, true},
-        {true, false, 59.5f, 1, 20.5f, false}, // continues from the loop time
+        {false, false, 0.0f, 61, 60.0f, true},  {true, false, 59.5f, 1, 20.5f, false}, // continues from the loop time
         {false, true, 10.0f, 0, 50.0f, false}, // a reversed start counts from the end
-        {false, true, 10.0f, 50, 0.0f, false},
-        {false, true, 10.0f, 51, 0.0f, true},
+        {false, true, 10.0f, 50, 0.0f, false},  {false, true, 10.0f, 51, 0.0f, true},
         {true, true, 59.5f, 1, 59.5f, false}, // reversed loop: -0.5 wraps to 59.5 (start 59.5 is time 0.5)
     };
     for (const StepCase& c : cases)
@@ -315,10 +313,8 @@ TEST_F(PuppetTest, UpdateCallbacksRunAfterTheEntriesAndMarkDirty)
 TEST_F(PuppetTest, AtlasNamesOfEveryLengthFollowTheKeys)
 {
     // Names that differ in one middle character only, at each length class of the comparison.
-    const char* names[][2] = {{"ab", "ax"},
-                              {"abXde", "abYde"},
-                              {"abcXefgh1", "abcYefgh1"},
-                              {"abcdefgXijklmnopqrst", "abcdefgYijklmnopqrst"}};
+    const char* names[][2] = {
+        {"ab", "ax"}, {"abXde", "abYde"}, {"abcXefgh1", "abcYefgh1"}, {"abcdefgXijklmnopqrst", "abcdefgYijklmnopqrst"}};
     for (const auto& pair : names)
     {
         DataBuilder b;

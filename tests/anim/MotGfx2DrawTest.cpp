@@ -109,8 +109,7 @@ TEST_F(DrawTest, BlendBitsChooseTheBatchShader)
         {{SIL, SIL}, {"Custom/MotGfxSilhouetteShader"}},
         // Two bits at once: the puppet's own kind.
         {{ADD | SIL}, {"Custom/MotGfxDefaultShader"}},
-        {{Defs::BLENDSUB, Defs::BLENDDOUBLE},
-         {"Custom/MotGfxDefaultSubShader", "Custom/MotGfxDefaultShaderDouble"}},
+        {{Defs::BLENDSUB, Defs::BLENDDOUBLE}, {"Custom/MotGfxDefaultSubShader", "Custom/MotGfxDefaultShaderDouble"}},
     };
     for (const Case& c : cases)
     {

@@ -90,7 +90,8 @@ TEST_F(PuppetTest, OverridersAndCallbacksNeedTheirArrays)
     mg->SetNodeCallback(mg->GetNodeNum(), weapon, 0);
 
     mg->NodeUserDrawCallbackAlloc();
-    mg->SetNodeUserDrawCallback(12, [](CMotGfx2*, CMotGfx2*, int, int, bool, int) {}, 3);
+    mg->SetNodeUserDrawCallback(
+        12, [](CMotGfx2*, CMotGfx2*, int, int, bool, int) {}, 3);
     EXPECT_EQ(mg->m_NodeList[12].m_Type, static_cast<int>(T::USERDRAW));
     EXPECT_EQ(mg->m_NodeUserDrawCallbackParam[12], 3);
 }

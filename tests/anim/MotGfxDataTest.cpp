@@ -79,8 +79,7 @@ struct BadCase
 };
 
 class MotGfxDataBad : public ::testing::TestWithParam<BadCase>
-{
-};
+{};
 
 TEST_P(MotGfxDataBad, IsRefusedWithAClearMessage)
 {
@@ -97,12 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MotGfxDataBad,
     ::testing::Values(
         BadCase{"NodeHash", [](nlohmann::json& d) { d["nodes"][2]["hash"] = 421; }, "node \"hair\"", "stored hash 421"},
-        BadCase{"AtlasHash", [](nlohmann::json& d) { d["atlasBanks"][0]["atlases"][1]["hash"] = 1; },
-                "atlas \"head\"", "stored hash 1"},
+        BadCase{"AtlasHash", [](nlohmann::json& d) { d["atlasBanks"][0]["atlases"][1]["hash"] = 1; }, "atlas \"head\"",
+                "stored hash 1"},
         BadCase{"HeaderHash", [](nlohmann::json& d) { d["animations"][0]["headers"][0]["hash"] = 5; },
                 "animation \"idle\": node \"body\"", "stored hash 5"},
-        BadCase{"ParentIndexOutOfRange", [](nlohmann::json& d) { d["nodes"][2]["parentIdx"] = 40; },
-                "node \"hair\"", "out of range"},
+        BadCase{"ParentIndexOutOfRange", [](nlohmann::json& d) { d["nodes"][2]["parentIdx"] = 40; }, "node \"hair\"",
+                "out of range"},
         BadCase{"ParentIndexDisagrees", [](nlohmann::json& d) { d["nodes"][2]["parentIdx"] = 0; }, "node \"hair\"",
                 "does not name parent"},
         BadCase{"Cycle",
@@ -111,16 +110,18 @@ INSTANTIATE_TEST_SUITE_P(
                     d["nodes"][0]["parentIdx"] = 2;
                 },
                 "node \"body\"", "cycle"},
-        BadCase{"MissingParent", [](nlohmann::json& d) {
+        BadCase{"MissingParent",
+                [](nlohmann::json& d) {
                     d["nodes"][2].erase("parentIdx");
                     d["nodes"][2]["parentName"] = "nobody";
                 },
                 "node \"hair\"", "\"nobody\""},
         BadCase{"MissingAtlas", [](nlohmann::json& d) { d["nodes"][3]["param"]["atlasName"] = "arm_x"; },
                 "node \"arm_l\"", "atlas \"arm_x\""},
-        BadCase{"KeyframeAtlasMissing",
-                [](nlohmann::json& d) { d["animations"][1]["headers"][1]["keyframes"][0]["param"]["atlasName"] = "nope"; },
-                "node \"glow\": keyframe 0", "atlas \"nope\""},
+        BadCase{
+            "KeyframeAtlasMissing",
+            [](nlohmann::json& d) { d["animations"][1]["headers"][1]["keyframes"][0]["param"]["atlasName"] = "nope"; },
+            "node \"glow\": keyframe 0", "atlas \"nope\""},
         BadCase{"KeyframesGoDown",
                 [](nlohmann::json& d) { d["animations"][0]["headers"][0]["keyframes"][2]["time"] = 10; },
                 "node \"body\": keyframe 2", "must not go down"},

@@ -19,8 +19,9 @@ protected:
             bank->m_TextureAtlasList.push_back(std::move(a));
         }
         mg->m_TextureAtlasBnk.push_back(std::move(bank));
-        for (auto [name, type] : {std::pair{"text", CMotGfx::eNODETYPE::FONT}, std::pair{"digits", CMotGfx::eNODETYPE::ASCII},
-                                  std::pair{"pic", CMotGfx::eNODETYPE::PRIM}})
+        for (auto [name, type] :
+             {std::pair{"text", CMotGfx::eNODETYPE::FONT}, std::pair{"digits", CMotGfx::eNODETYPE::ASCII},
+              std::pair{"pic", CMotGfx::eNODETYPE::PRIM}})
         {
             auto n = std::make_unique<CMotGfx::CMotGfxNode>();
             n->m_Name = name;

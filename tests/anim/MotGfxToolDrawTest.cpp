@@ -51,8 +51,8 @@ protected:
     CMotGfx* Scene()
     {
         CMotGfx* mg = Tool();
-        CMotGfx::CMotGfxNode& rect = Add(*mg, "rect", CMotGfx::eNODETYPE::RECT, 0, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f),
-                                         CMotGfx::DISPOFF);
+        CMotGfx::CMotGfxNode& rect =
+            Add(*mg, "rect", CMotGfx::eNODETYPE::RECT, 0, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f), CMotGfx::DISPOFF);
         rect.m_bVisibility = false;
         auto opt = std::make_unique<CMotGfx::CRectNodeOption>();
         opt->m_NodeName = "rect";
@@ -62,8 +62,8 @@ protected:
                                         CMotGfx::BLENDADD | CMotGfx::LAYPRIM);
         add.m_AtlasName = "quarter";
         add.m_Pivot = glm::vec2(32.0f);
-        CMotGfx::CMotGfxNode& sil = Add(*mg, "sil", CMotGfx::eNODETYPE::PRIM, 1, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f),
-                                        CMotGfx::SILHOUETTE);
+        CMotGfx::CMotGfxNode& sil =
+            Add(*mg, "sil", CMotGfx::eNODETYPE::PRIM, 1, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), CMotGfx::SILHOUETTE);
         sil.m_AtlasName = "quarter";
         return mg;
     }

@@ -2,8 +2,6 @@
 
 #include "bench/PuppetRig.h"
 
-
-
 namespace
 {
 // FNV-1a over the bytes of every node's parameters and matrices.

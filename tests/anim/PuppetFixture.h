@@ -113,8 +113,8 @@ struct DataBuilder
         return bank.m_NodeKeyframeHeaderArray.back();
     }
 
-    static CMotGfxData::sNodeParam& Key(CMotGfxData::sNodeKeyframeHeader& h, float time, glm::vec3 pos = glm::vec3(0.0f),
-                                        int32_t flag = 0)
+    static CMotGfxData::sNodeParam& Key(CMotGfxData::sNodeKeyframeHeader& h, float time,
+                                        glm::vec3 pos = glm::vec3(0.0f), int32_t flag = 0)
     {
         CMotGfxData::sNodeKeyframe k;
         k.m_Time = time;

@@ -241,9 +241,9 @@ TEST_F(TextNodeTest, CentredLinesAndMissingFontTexture)
     const auto& opt = mg->m_FontNodeOptionList[0];
     const std::u16string text = u"AAAA\nA";
     const float w0 = lib::libdef::CalcStringEnterWidthFromIndexList(0, text, opt.m_FontIndexList, opt.m_KerningList, 0,
-                                                                     FFlag::KERNING | FFlag::CENTERING, 0.0f);
+                                                                    FFlag::KERNING | FFlag::CENTERING, 0.0f);
     const float w1 = lib::libdef::CalcStringEnterWidthFromIndexList(0, text, opt.m_FontIndexList, opt.m_KerningList, 1,
-                                                                     FFlag::KERNING | FFlag::CENTERING, 0.0f);
+                                                                    FFlag::KERNING | FFlag::CENTERING, 0.0f);
     const float ox = CFontManager::GetFontParam(0, u'A').m_Offset.x;
     EXPECT_FLOAT_EQ(mg->m_MeshVertices[0].x, -w0 / 2 + ox);
     EXPECT_FLOAT_EQ(mg->m_MeshVertices[16].x, -w1 / 2 + ox) << "each line centres on its own width";

@@ -105,7 +105,8 @@ TEST_F(TestField, WalkingLeftIsStoppedByTheThinWallAndAJumpByTheCeiling)
 TEST_F(TestField, StandsOnTheFloatingPlatform)
 {
     CharacterController* c = Spawn("Marker_Platform");
-    c->GetGameObject()->GetTransform().SetPosition(c->GetGameObject()->GetTransform().GetPosition() + glm::vec3(0, 2, 0));
+    c->GetGameObject()->GetTransform().SetPosition(c->GetGameObject()->GetTransform().GetPosition() +
+                                                   glm::vec3(0, 2, 0));
     for (int i = 0; i < 10; ++i)
         c->Move({0, FALL, 0});
     EXPECT_NEAR(Bottom(c), 3.2f + c->m_SkinWidth, 0.01f);

@@ -105,7 +105,7 @@ TEST(CharaDamage, StatusRatesAndTotals)
     EXPECT_EQ(c.GetLifePercent(0.5f), 0.5f);
     c.m_Param.m_Hp = 0;
     c.m_SkillAddHp = 0;
-    EXPECT_EQ(c.GetLifePercent(1.0f), 0.0f);  // no total: nothing to scale
+    EXPECT_EQ(c.GetLifePercent(1.0f), 0.0f); // no total: nothing to scale
 }
 
 TEST(CharaDamage, DefenceMultiplier)
@@ -119,9 +119,9 @@ TEST(CharaDamage, DefenceMultiplier)
     t.m_Param.m_Armor.m_BaseEquipId = 5000;
     t.m_BaseParam.m_AntiMin = 50;
     EXPECT_FLOAT_EQ(CChara::CalcAntiPar(T::NORMAL, 0, t), 1.2f);
-    EXPECT_FLOAT_EQ(CChara::CalcAntiPar(T::SHOT, 0, t), 0.8f);  // row plus equipment
+    EXPECT_FLOAT_EQ(CChara::CalcAntiPar(T::SHOT, 0, t), 0.8f); // row plus equipment
     EXPECT_FLOAT_EQ(CChara::CalcAntiPar(T::EXCEED, 0, t), 1.5f);
-    t.orACTFLG(CChara::ACT_FLAG::DAMAGE);  // reeling: a resistance is lost, a weakness stays
+    t.orACTFLG(CChara::ACT_FLAG::DAMAGE); // reeling: a resistance is lost, a weakness stays
     EXPECT_FLOAT_EQ(CChara::CalcAntiPar(T::NORMAL, 0, t), 1.0f);
     EXPECT_FLOAT_EQ(CChara::CalcAntiPar(T::SHOT, 0, t), 0.8f);
     t.clrACTFLG(CChara::ACT_FLAG::DAMAGE);
@@ -163,12 +163,18 @@ TEST(CharaDamage, LifeDamageRows)
     const Row rows[] = {
         {"plain", [&] { return Pow(t); }, 50},
         {"exceed", [&] { return Pow(t, T::NORMAL, 1, 1, CChara::PRG_FLAG::EXCEED); }, 75},
-        {"exceed2 wins", [&] { return Pow(t, T::NORMAL, 1, 1, CChara::PRG_FLAG::EXCEED | CChara::PRG_FLAG::EXCEED2); }, 100},
+        {"exceed2 wins", [&] { return Pow(t, T::NORMAL, 1, 1, CChara::PRG_FLAG::EXCEED | CChara::PRG_FLAG::EXCEED2); },
+         100},
         {"back", [&] { return Pow(t, T::NORMAL, 1, 1, 0, true); }, 75},
         {"exceed2 and back", [&] { return Pow(t, T::NORMAL, 1, 1, CChara::PRG_FLAG::EXCEED2, true); }, 137},
         {"rates", [&] { return Pow(t, T::NORMAL, 1.2f, 1.5f); }, 90},
         {"rate truncates", [&] { return Pow(t, T::NORMAL, 0.33f, 1.0f); }, 16},
-        {"exceed attack uses the minimum stats", [&] { t.m_Param.m_Min = 40; return Pow(t, T::EXCEED); }, 60},
+        {"exceed attack uses the minimum stats",
+         [&] {
+             t.m_Param.m_Min = 40;
+             return Pow(t, T::EXCEED);
+         },
+         60},
         {"fire against no resistance meets 70 %", [&] { return Pow(t, T::NORMAL, 1, 1, 0, false, 70, 1); }, 35},
     };
     for (const Row& r : rows)
@@ -177,7 +183,7 @@ TEST(CharaDamage, LifeDamageRows)
     t.m_DmgHit = 4;
     EXPECT_EQ(Pow(t), 40);
     t.m_DmgHit = 18;
-    EXPECT_EQ(Pow(t), 5);  // damped to 10 %
+    EXPECT_EQ(Pow(t), 5); // damped to 10 %
     t.m_DmgHit = 40;
     EXPECT_EQ(Pow(t), 5);
 }
@@ -189,7 +195,7 @@ TEST(CharaDamage, LifeDamageZeroRateMinimumAndSpread)
     const int first = FirstDraw(9);
     engine::Random::Global().Seed(9);
     EXPECT_EQ(Pow(t, T::NORMAL, 1, 0.0f), 0);
-    EXPECT_EQ(engine::Random::Global().Range(0, 100), first);  // a zero rate draws nothing
+    EXPECT_EQ(engine::Random::Global().Range(0, 100), first); // a zero rate draws nothing
 
     Target wall(1000000);
     EXPECT_EQ(Pow(wall), 1);
@@ -216,15 +222,15 @@ TEST(CharaDamage, DifficultySpecialMissionAndGuts)
     Target enemy;
     Target player;
     player.m_No = 0;
-    game.m_Difficult = 0;  // EASY
+    game.m_Difficult = 0; // EASY
     EXPECT_EQ(Pow(enemy), 100);
     EXPECT_EQ(Pow(player), 37);
-    game.m_Difficult = 2;  // HARD
+    game.m_Difficult = 2; // HARD
     EXPECT_EQ(Pow(enemy), 50);
     EXPECT_EQ(Pow(player), 75);
     game.m_Difficult = 1;
     CDataLink::ms_RunningMissionId = [] { return 180; };
-    EXPECT_EQ(Pow(player), 150);  // the player's side takes double
+    EXPECT_EQ(Pow(player), 150); // the player's side takes double
     EXPECT_EQ(Pow(enemy), 50);
     CDataLink::ms_RunningMissionId = [] { return 179; };
     EXPECT_EQ(Pow(player), 50);
@@ -234,18 +240,18 @@ TEST(CharaDamage, DifficultySpecialMissionAndGuts)
     enemy.m_BaseParam.m_Spirit = 50;
     enemy.m_Life = 100;
     EXPECT_EQ(Pow(enemy), 37);
-    enemy.m_AddLife = 200;  // the test counts pending life: 30 % is above the threshold
+    enemy.m_AddLife = 200; // the test counts pending life: 30 % is above the threshold
     EXPECT_EQ(Pow(enemy), 50);
-    enemy.m_SkillGutsLv = 1;  // threshold 30 %: the damping reads life alone, 100 / 300
+    enemy.m_SkillGutsLv = 1; // threshold 30 %: the damping reads life alone, 100 / 300
     EXPECT_EQ(Pow(enemy), 33);
     enemy.m_AddLife = 0;
     enemy.m_SkillGutsLv = 0;
     enemy.m_Life = 0;
     enemy.m_BaseParam.m_Spirit = 100;
-    EXPECT_EQ(Pow(enemy), 12);  // the damping stops at a quarter
+    EXPECT_EQ(Pow(enemy), 12); // the damping stops at a quarter
     enemy.m_Param.m_Hp = 0;
     enemy.m_BaseParam.m_Spirit = 50;
-    EXPECT_EQ(Pow(enemy), 25);  // no total: as at no life
+    EXPECT_EQ(Pow(enemy), 25); // no total: as at no life
 }
 
 TEST(CharaDamage, ArmourDamage)
@@ -266,14 +272,14 @@ TEST(CharaDamage, StatusEffectRoll)
     Target t;
     EXPECT_EQ(CChara::CalcAddEffect(E::NONE, 0, t, true), R::FALSE);
     t.orPRGFLG(CChara::PRG_FLAG::EXCEED2);
-    EXPECT_EQ(CChara::CalcAddEffect(E::BURN, 0, t, true), R::FALSE);  // exceed mode blocks even a forced one
+    EXPECT_EQ(CChara::CalcAddEffect(E::BURN, 0, t, true), R::FALSE); // exceed mode blocks even a forced one
     t.clrPRGFLG(CChara::PRG_FLAG::EXCEED2);
 
     EquipRow(game, 5010, &CEquipParamData::m_AntiBurn, 10);
     EquipRow(game, 5011, &CEquipParamData::m_AntiBurn, 9);
     t.m_BaseParam.m_AntiBurn = 90;
     t.m_Param.m_Acces2.m_BaseEquipId = 5010;
-    EXPECT_EQ(CChara::CalcAddEffect(E::BURN, 0, t, true), R::FALSE);  // 100: blocked even when forced
+    EXPECT_EQ(CChara::CalcAddEffect(E::BURN, 0, t, true), R::FALSE); // 100: blocked even when forced
     t.m_Param.m_Acces2.m_BaseEquipId = 5011;
     EXPECT_EQ(CChara::CalcAddEffect(E::BURN, 0, t, true), R::TRUE);
 
@@ -286,7 +292,7 @@ TEST(CharaDamage, StatusEffectRoll)
     ExpectDrawBelow(12, [&] { return CChara::CalcAddEffect(E::FREEZE, 0, t, false) == R::TRUE; });
     ExpectDrawBelow(10, [&] { return CChara::CalcAddEffect(E::DEATH, 0, t, false) == R::TRUE; });
     t.m_BaseParam.m_AntiAtkDown = 100;
-    ExpectDrawBelow(25, [&] { return CChara::CalcAddEffect(E::ATKUP, 0, t, false) == R::TRUE; });  // no resistance
+    ExpectDrawBelow(25, [&] { return CChara::CalcAddEffect(E::ATKUP, 0, t, false) == R::TRUE; }); // no resistance
 }
 
 TEST(CharaDamage, SkillsResistMasteryAndActions)
@@ -303,16 +309,18 @@ TEST(CharaDamage, SkillsResistMasteryAndActions)
     };
     using Q = CSkillParamData::eEQUIPTYPE;
     game.m_Tables.m_SkillParam.m_Param = {
-        row(1, CSkillParamData::BURNRESIST, 2, Q::NONE),   row(2, CSkillParamData::SWORDMST, 2, Q::NONE),
-        row(3, CSkillParamData::SHRIKENMST, 1, Q::SHURIKEN), row(4, CSkillParamData::CRITICALDEF, 2, Q::NONE),
+        row(1, CSkillParamData::BURNRESIST, 2, Q::NONE),
+        row(2, CSkillParamData::SWORDMST, 2, Q::NONE),
+        row(3, CSkillParamData::SHRIKENMST, 1, Q::SHURIKEN),
+        row(4, CSkillParamData::CRITICALDEF, 2, Q::NONE),
     };
-    CSkillData& data = game.m_Skill[0];  // the base record holds the learned bits
+    CSkillData& data = game.m_Skill[0]; // the base record holds the learned bits
     for (int i = 0; i < 4; ++i)
         data._SetFlag(i, true);
     Target t;
     t.m_SkillData = &data;
     EXPECT_EQ(t.GetSkillTotalParam(CSkillParamData::BURNRESIST), 2);
-    t.m_BaseParam.m_AntiBurn = 60;  // 60 + 2 * 20 blocks
+    t.m_BaseParam.m_AntiBurn = 60; // 60 + 2 * 20 blocks
     EXPECT_EQ(CChara::CalcAddEffect(E::BURN, 0, t, true), CChara::eCALCADDEFFRESULT::FALSE);
     // Critical defence 2: (1 - 0.3) * 16.5 = 11.55.
     t.m_Param.m_Tec = 10;
@@ -323,7 +331,7 @@ TEST(CharaDamage, SkillsResistMasteryAndActions)
     EXPECT_EQ(atk, 113);
     EXPECT_EQ(tec, 56);
     atk = 100, tec = 50;
-    t.CalcSkillWeaponMasteryLevel(CEquipParamData::GUN, atk, tec);  // no gun mastery learned
+    t.CalcSkillWeaponMasteryLevel(CEquipParamData::GUN, atk, tec); // no gun mastery learned
     EXPECT_EQ(atk, 100);
     t.CalcSkillWeaponMasteryLevel(CEquipParamData::ARMOR, atk, tec);
     EXPECT_EQ(atk, 100);
@@ -341,7 +349,7 @@ TEST(CharaDamage, SkillsResistMasteryAndActions)
         t.CalcSkillWeaponMasteryLevel(CEquipParamData::SHURIKEN, atk, tec);
         EXPECT_EQ(atk, c.atkOut) << c.counter;
     }
-    data._SetFlag(2, false);  // without the skill the counter does nothing
+    data._SetFlag(2, false); // without the skill the counter does nothing
     atk = 1000;
     t.CalcSkillWeaponMasteryLevel(CEquipParamData::SHURIKEN, atk, tec);
     EXPECT_EQ(atk, 1000);

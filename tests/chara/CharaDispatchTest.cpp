@@ -141,8 +141,8 @@ TEST_F(CharaDispatchTest, RequestsRestartAndWinOverTheRunningState)
 TEST_F(CharaDispatchTest, StatesWithoutABodyRefuseIntoKamae)
 {
     CRecChara* c = Ready();
-    for (A a : {A::EXCEED_LEVER, A::BUFF8, A::ATTACKSKILL5, A::DESTROYATTACK13, A::SKILL, A::THROW7, A::TDOWN3,
-                A::WALK})
+    for (A a :
+         {A::EXCEED_LEVER, A::BUFF8, A::ATTACKSKILL5, A::DESTROYATTACK13, A::SKILL, A::THROW7, A::TDOWN3, A::WALK})
     {
         Act(c, a);
         EXPECT_EQ(c->m_Log, std::vector<std::string>{"KAMAE0"}) << static_cast<int>(a);
@@ -178,7 +178,7 @@ TEST_F(CharaDispatchTest, DeathAndDamageActionRules)
         int actFlag;
         int maxDmg, nowDmg;
         bool expect;
-    } cases[] = {{CChara::ACT_FLAG::DOWN, -1, 0, false},  {CChara::ACT_FLAG::DOWN, 0, 0, true},
+    } cases[] = {{CChara::ACT_FLAG::DOWN, -1, 0, false},    {CChara::ACT_FLAG::DOWN, 0, 0, true},
                  {CChara::ACT_FLAG::STAND, 100, 40, false}, {CChara::ACT_FLAG::STAND, 100, 100, true},
                  {CChara::ACT_FLAG::STAND, 0, 0, true},     {CChara::ACT_FLAG::STAND, -1, 500, false}};
     for (const Case& k : cases)

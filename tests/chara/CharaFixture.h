@@ -45,7 +45,8 @@ protected:
         std::string error;
         auto manager = CCharaManager::FromSceneFields(fields, error);
         EXPECT_TRUE(manager) << error;
-        m_Manager = static_cast<CCharaManager*>(engine::GameObject::Create("CharaManager")->AddComponent(std::move(manager)));
+        m_Manager =
+            static_cast<CCharaManager*>(engine::GameObject::Create("CharaManager")->AddComponent(std::move(manager)));
     }
     ~CharaTest() override
     {

@@ -42,7 +42,7 @@ TEST(CharaLevel, ExperienceCurveAndLevelUp)
     p.m_Sex = CCharaData::MAN;
     c.AddExp(300);
     EXPECT_EQ(p.m_TotalExp, 300);
-    c.UpdateLvUp();  // 50, then 200: two levels in one frame
+    c.UpdateLvUp(); // 50, then 200: two levels in one frame
     EXPECT_EQ(p.m_Lv, 3);
     EXPECT_EQ(p.m_Exp, 50);
     EXPECT_EQ(p.m_Hp, 500 + 45 * 2);
@@ -76,7 +76,7 @@ TEST(CharaLevel, GrowthPolicies)
     {
         P policy;
         int lv, sex;
-        std::array<int, 6> stats;  // HP ATK DEF TEC LUC MIN
+        std::array<int, 6> stats; // HP ATK DEF TEC LUC MIN
     };
     const Case cases[] = {
         {P::TECHNIQUE, 10, CCharaData::MAN, {725, 23, 20, 34, 35, 32}},
@@ -84,7 +84,7 @@ TEST(CharaLevel, GrowthPolicies)
         {P::ATTACK, 2, CCharaData::MAN, {525, 13, 12, 13, 14, 17}},
         {P::DEFENSE, 4, CCharaData::MAN, {710, 14, 17, 16, 16, 20}},
         {P::SPECIAL, 4, CCharaData::MAN, {537, 13, 14, 15, 14, 17}},
-        {P(9), 50, CCharaData::MAN, {500, 10, 11, 12, 13, 14}},  // unknown policy: defaults only
+        {P(9), 50, CCharaData::MAN, {500, 10, 11, 12, 13, 14}}, // unknown policy: defaults only
     };
     for (const Case& c : cases)
     {
@@ -119,8 +119,8 @@ TEST(CharaLevel, DropChoice)
     CChara victim;
     CCharaParamData& row = victim.m_BaseParam;
     row.m_Item1 = 101, row.m_Item1Drop = 30;
-    row.m_Item2 = 102, row.m_Item2Drop = 10;  // the rare one
-    row.m_Item3 = 0, row.m_Item3Drop = 50;    // no item: never chosen as rare, but its weight drops nothing
+    row.m_Item2 = 102, row.m_Item2Drop = 10; // the rare one
+    row.m_Item3 = 0, row.m_Item3Drop = 50;   // no item: never chosen as rare, but its weight drops nothing
     row.m_ItemRnd = -1, row.m_ItemRndDrop = 0;
     row.m_ItemNoneDrop = 10;
     victim.m_Param.m_Lv = 5;
@@ -142,10 +142,10 @@ TEST(CharaLevel, DropChoice)
     // Nothing droppable at all: the two log lines answer 0.
     CChara empty;
     empty.m_BaseParam.m_ItemRnd = -1;
-    EXPECT_EQ(empty.CalcDropItem(empty, false), 0);  // no rare, no group
+    EXPECT_EQ(empty.CalcDropItem(empty, false), 0); // no rare, no group
     empty.m_BaseParam.m_ItemRnd = 2;
-    EXPECT_EQ(empty.CalcDropItem(empty, false), 0);  // all weights 0
-    empty.m_BaseParam.m_ItemRndDrop = 5;             // an empty (or missing) group yields nothing
+    EXPECT_EQ(empty.CalcDropItem(empty, false), 0); // all weights 0
+    empty.m_BaseParam.m_ItemRndDrop = 5;            // an empty (or missing) group yields nothing
     EXPECT_EQ(empty.CalcDropItem(empty, false), 0);
 }
 
@@ -166,7 +166,7 @@ TEST(CharaLevel, DropElement)
         return std::pair<double, double>(hits / 4000.0, hits ? static_cast<double>(high) / hits : 0.0);
     };
     CChara plain;
-    game.m_Difficult = 0;  // EASY: 15 - 5
+    game.m_Difficult = 0; // EASY: 15 - 5
     auto [easy, easyHigh] = rate(plain);
     EXPECT_NEAR(easy, 0.10, 0.02);
     EXPECT_NEAR(easyHigh, 0.10, 0.05);
@@ -185,7 +185,7 @@ TEST(CharaLevel, DropElement)
     killer.m_SkillData = &game.m_Skill[0];
     game.m_Skill[0]._SetFlag(0, true);
     killer.m_Param.m_Acces1.m_BaseEquipId = 9000;
-    game.m_Difficult = 1;  // truncate(45 * 1.1) = 49; grades 5..16 in 40 % of the successes
+    game.m_Difficult = 1; // truncate(45 * 1.1) = 49; grades 5..16 in 40 % of the successes
     auto [normal, normalHigh] = rate(killer);
     EXPECT_NEAR(normal, 0.49, 0.03);
     EXPECT_NEAR(normalHigh, 0.40, 0.04);

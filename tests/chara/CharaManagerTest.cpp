@@ -17,7 +17,8 @@ using A = CChara::eACT;
 
 CCharaRequest* Marker(const std::string& code, glm::vec3 pos, int id, engine::Transform* parent = nullptr)
 {
-    engine::GameObject* go = parent ? engine::GameObject::Create("Marker", parent) : engine::GameObject::Create("Marker");
+    engine::GameObject* go =
+        parent ? engine::GameObject::Create("Marker", parent) : engine::GameObject::Create("Marker");
     go->GetTransform().SetPosition(pos);
     auto* r = go->AddComponent<CCharaRequest>(); // no code yet: registers nothing
     r->m_Id = id;
@@ -63,7 +64,9 @@ TEST_F(CharaManagerTest, RenderQueuesFollowDepthWithFixedOverrides)
         charas.push_back(MakeEnemy(glm::vec3(0, 0, 0.01f * static_cast<float>(i)), 200 + i));
     Live();
     Frame();
-    auto queue = [](const CChara* c) { return c->Body()->GetMaterialRenderQueue(0) - 3001 - c->Body()->m_BaseRenderQueuePrw; };
+    auto queue = [](const CChara* c) {
+        return c->Body()->GetMaterialRenderQueue(0) - 3001 - c->Body()->m_BaseRenderQueuePrw;
+    };
     ASSERT_GT(charas[0]->Body()->m_Material.size(), 0u);
     // Keys z x 10000: 0, 100, 200, ... ; the smallest key gets the top queue.
     for (int i : {0, 1, 2})
@@ -196,7 +199,11 @@ TEST_F(CharaManagerTest, SpawnRules)
         {"free only, no such row", [](CCharaRequest& r) { r.m_bFreeMissionOnly = true; }, true},
         {"rare enemy without its flag", [](CCharaRequest& r) { r.m_bSSEnemy = true; }, false},
         {"flags all set", [](CCharaRequest& r) { r.m_FlagTbl = std::vector<int>{40}; }, true},
-        {"a flag unset", [](CCharaRequest& r) { r.m_FlagTbl = std::vector<int>{40, 41}; }, false},
+        {"a flag unset",
+         [](CCharaRequest& r) {
+             r.m_FlagTbl = std::vector<int>{40, 41};
+         },
+         false},
         {"not-advent flag set", [](CCharaRequest& r) { r.m_NotAdventFlag = 40; }, false},
         {"empty advent table", [](CCharaRequest& r) { r.m_AdventMissionIdTbl = std::vector<int>{}; }, true},
         {"advent table without it", [](CCharaRequest& r) { r.m_AdventMissionIdTbl = std::vector<int>{3}; }, false},

@@ -32,10 +32,7 @@ protected:
         c->m_RollZ = roll;
         return c;
     }
-    void Press(int low)
-    {
-        m_Input->m_Pad.low = static_cast<ePAD>(low);
-    }
+    void Press(int low) { m_Input->m_Pad.low = static_cast<ePAD>(low); }
     static void Face(CChara* c, float yaw)
     {
         c->GetTransform()->SetRotation(engine::Transform::EulerToQuat(glm::vec3(0.0f, yaw, 0.0f)));
@@ -53,9 +50,9 @@ TEST_F(CharaMoveTest, PadRemapsTheLeverForEachRollAndDropsEverythingUnderAnOddRo
         int raw, expect;
     };
     const Case cases[] = {
-        {0.0f, L | A, L | A},   {0.0f, U | D, U | D},     {90.0f, L, U},  {90.0f, R | U, D | R},
-        {90.005f, D | A, L | A}, {180.0f, L | U, R | D},  {270.0f, L, D}, {270.0f, R | U | D, U | L | R},
-        {45.0f, L | A, 0},      {90.02f, A, 0},
+        {0.0f, L | A, L | A},    {0.0f, U | D, U | D},   {90.0f, L, U},  {90.0f, R | U, D | R},
+        {90.005f, D | A, L | A}, {180.0f, L | U, R | D}, {270.0f, L, D}, {270.0f, R | U | D, U | L | R},
+        {45.0f, L | A, 0},       {90.02f, A, 0},
     };
     for (const Case& k : cases)
     {
@@ -234,7 +231,8 @@ TEST_F(CharaMoveTest, ControllerShapesFollowTheRollAndTheAirOffsets)
     {
         float roll, height, radius;
     };
-    for (const Case& k : {Case{0, 1.6f, 0.5f}, Case{90, 1.35f, 1.175f}, Case{180, 1.6f, 0.5f}, Case{270, 1.35f, 1.175f}})
+    for (const Case& k :
+         {Case{0, 1.6f, 0.5f}, Case{90, 1.35f, 1.175f}, Case{180, 1.6f, 0.5f}, Case{270, 1.35f, 1.175f}})
     {
         c->m_RollZ = k.roll;
         c->SetDefaultCharacterControllerSetting();
@@ -287,8 +285,12 @@ TEST_F(CharaMoveTest, ContactsSplitIntoWallsFloorsAndCeilingsAtTheirBoundaries)
         int expect;
     };
     const Case cases[] = {
-        {0.0f, true, PRG::COLLIDERTAKEON},   {65.0f, true, PRG::COLLIDERTAKEON}, {65.5f, true, PRG::COLLIDERKABE},
-        {119.5f, false, PRG::COLLIDERKABE}, {120.0f, true, 0},                  {180.0f, true, 0},
+        {0.0f, true, PRG::COLLIDERTAKEON},
+        {65.0f, true, PRG::COLLIDERTAKEON},
+        {65.5f, true, PRG::COLLIDERKABE},
+        {119.5f, false, PRG::COLLIDERKABE},
+        {120.0f, true, 0},
+        {180.0f, true, 0},
         {30.0f, false, 0},
     };
     for (const Case& k : cases)

@@ -12,11 +12,11 @@ TEST(Chara, WeaponMasteryMultipliesAndTruncates)
         int lv, atk, tec, atkOut, tecOut;
     };
     const Case cases[] = {
-        {0, 123, -45, 123, -45},            // level 0 leaves both as they are
+        {0, 123, -45, 123, -45}, // level 0 leaves both as they are
         {0, 2147483647, 16777217, 2147483647, 16777217},
-        {1, 100, 50, 106, 53},              // 1.065
-        {2, 50, 20, 56, 22},                // 1.13
-        {10, 100, -100, 165, -165},         // truncation toward zero on both sides
+        {1, 100, 50, 106, 53},      // 1.065
+        {2, 50, 20, 56, 22},        // 1.13
+        {10, 100, -100, 165, -165}, // truncation toward zero on both sides
         {3, 7, 0, 8, 0},
     };
     for (const Case& c : cases)
@@ -29,7 +29,7 @@ TEST(Chara, WeaponMasteryMultipliesAndTruncates)
     }
     int huge = 2000000000;
     int none = 0;
-    CChara::_CalcSkillWeaponMasteryLevel(100, huge, none);  // saturates instead of overflowing
+    CChara::_CalcSkillWeaponMasteryLevel(100, huge, none); // saturates instead of overflowing
     EXPECT_GT(huge, 2000000000);
 }
 
@@ -57,7 +57,7 @@ TEST(Chara, RegistryAndQueries)
         player.m_bActive = false;
         CChara::AddObjectList(&ai, CChara::eOBJTYPE::CHARA);
         CChara::AddObjectList(&player, CChara::eOBJTYPE::CHARA);
-        EXPECT_EQ(CChara::GetControlChara(), nullptr);  // not active yet
+        EXPECT_EQ(CChara::GetControlChara(), nullptr); // not active yet
         player.m_bActive = true;
         EXPECT_EQ(CChara::GetControlChara(), &player);
 
@@ -65,7 +65,7 @@ TEST(Chara, RegistryAndQueries)
         player.m_Param.m_Exceed.m_BaseEquipId = 13000;
         EXPECT_EQ(player.GetExceedType(), 301);
 
-        EXPECT_FALSE(player.IsValidSkillType(CSkillParamData::REFDASH));  // no skill data
+        EXPECT_FALSE(player.IsValidSkillType(CSkillParamData::REFDASH)); // no skill data
         CSkillData data;
         data._SetFlag(0, true);
         player.m_SkillData = &data;
@@ -83,6 +83,6 @@ TEST(Chara, RegistryAndQueries)
         player.m_PrgFlag = CChara::PRG_FLAG::EXCEED2;
         EXPECT_TRUE(player.IsExceedMove());
     }
-    EXPECT_TRUE(CChara::m_ObjectList.empty());  // destroyed characters leave the registry
+    EXPECT_TRUE(CChara::m_ObjectList.empty()); // destroyed characters leave the registry
     CDataLink::SetTables(nullptr);
 }

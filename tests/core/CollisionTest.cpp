@@ -15,8 +15,8 @@ namespace
 {
     if (glm::length(got - want) < 1e-5f)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") expected ("
-                                         << want.x << ", " << want.y << ", " << want.z << ")";
+    return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") expected (" << want.x
+                                         << ", " << want.y << ", " << want.z << ")";
 }
 const glm::vec3 UNTOUCHED(99.0f, 99.0f, 99.0f);
 } // namespace
@@ -91,8 +91,7 @@ namespace
 using engine::test::Near;
 using lib::GLUtil;
 class GLUtilDrawTest : public engine::test::RenderTest
-{
-};
+{};
 } // namespace
 
 TEST_F(GLUtilDrawTest, ScreenStripDrawsOnlyTheFirstVtxNumVertices)
@@ -108,8 +107,8 @@ TEST_F(GLUtilDrawTest, ScreenStripDrawsOnlyTheFirstVtxNumVertices)
         GLUtil::DrawSpriteVertex(strip, 3);
         GLUtil::DrawSpriteVertex(strip, 0); // an empty primitive
     });
-    EXPECT_TRUE(Near(Pixel(8, 56), {255, 0, 0}));  // the first triangle: top left
-    EXPECT_TRUE(Near(Pixel(56, 8), {0, 0, 0}));    // the fourth vertex was not drawn
+    EXPECT_TRUE(Near(Pixel(8, 56), {255, 0, 0})); // the first triangle: top left
+    EXPECT_TRUE(Near(Pixel(56, 8), {0, 0, 0}));   // the fourth vertex was not drawn
     EXPECT_EQ(engine::Graphics::Stats().triangles, 1);
 }
 
@@ -119,7 +118,7 @@ TEST_F(GLUtilDrawTest, TriangleListStopsAtVtxNumAndNeverReadsPastTheArray)
     material->SetColor("_Color", glm::vec4(1.0f));
     const glm::vec4 blue(0, 0, 1, 1);
     // World units of the ortho camera: -1..1 across the target.
-    const GLUtil::sVertex3D tris[6] = {{{-1, 1, 0}, {0, 0}, blue}, {{1, 1, 0}, {0, 0}, blue},
+    const GLUtil::sVertex3D tris[6] = {{{-1, 1, 0}, {0, 0}, blue},  {{1, 1, 0}, {0, 0}, blue},
                                        {{-1, -1, 0}, {0, 0}, blue}, {{1, 1, 0}, {0, 0}, blue},
                                        {{1, -1, 0}, {0, 0}, blue},  {{-1, -1, 0}, {0, 0}, blue}};
     engine::Graphics::RenderCamera(OrthoCamera(), [&](const engine::Camera&) {

@@ -17,10 +17,10 @@ struct LanguageOverride
 TEST(ConfigData, SystemLanguageMapsToTheFourNamedOrUS)
 {
     const std::pair<SystemLanguage, CConfigData::eLANGUAGE> cases[] = {
-        {SystemLanguage::French, CConfigData::FRENCH},  {SystemLanguage::German, CConfigData::GERMAN},
-        {SystemLanguage::Japanese, CConfigData::JP},    {SystemLanguage::Spanish, CConfigData::SPANISH},
-        {SystemLanguage::English, CConfigData::US},     {SystemLanguage::Portuguese, CConfigData::US},
-        {SystemLanguage::Italian, CConfigData::US},     {SystemLanguage::Unknown, CConfigData::US},
+        {SystemLanguage::French, CConfigData::FRENCH}, {SystemLanguage::German, CConfigData::GERMAN},
+        {SystemLanguage::Japanese, CConfigData::JP},   {SystemLanguage::Spanish, CConfigData::SPANISH},
+        {SystemLanguage::English, CConfigData::US},    {SystemLanguage::Portuguese, CConfigData::US},
+        {SystemLanguage::Italian, CConfigData::US},    {SystemLanguage::Unknown, CConfigData::US},
     };
     for (const auto& [system, expected] : cases)
     {

@@ -123,11 +123,16 @@ TEST_F(GameDataTest, LayoutOffsets)
         std::vector<uint8_t> chunk;
     };
     const std::vector<ChunkCase> chunks = {
-        {8, Chunk(gd.m_ConfigData)},          {32, Chunk(gd.m_SkillData)},
-        {4512, Chunk(gd.m_ItemData)},         {40612, Chunk(gd.m_EquipData)},
-        {52132, Chunk(gd.m_CharaData)},       {52758, Chunk(gd.m_MissionScoreBoard)},
-        {63826, Chunk(gd.m_SkillData1)},      {63826 + 4480, Chunk(gd.m_SkillData2)},
-        {63826 + 2 * 4480, Chunk(gd.m_SkillData3)}, {63826 + 3 * 4480, Chunk(gd.m_SkillData4)},
+        {8, Chunk(gd.m_ConfigData)},
+        {32, Chunk(gd.m_SkillData)},
+        {4512, Chunk(gd.m_ItemData)},
+        {40612, Chunk(gd.m_EquipData)},
+        {52132, Chunk(gd.m_CharaData)},
+        {52758, Chunk(gd.m_MissionScoreBoard)},
+        {63826, Chunk(gd.m_SkillData1)},
+        {63826 + 4480, Chunk(gd.m_SkillData2)},
+        {63826 + 2 * 4480, Chunk(gd.m_SkillData3)},
+        {63826 + 3 * 4480, Chunk(gd.m_SkillData4)},
     };
     for (const ChunkCase& c : chunks)
     {
@@ -202,7 +207,8 @@ TEST_F(GameDataTest, VersionOneIsConvertedAndGetsANewGameTail)
     std::vector<uint8_t> shortV101 = v1;
     WriteInt(shortV101, 0, 101);
 
-    for (const std::vector<uint8_t>* file : std::initializer_list<const std::vector<uint8_t>*>{&v1, &longV1, &shortV101})
+    for (const std::vector<uint8_t>* file :
+         std::initializer_list<const std::vector<uint8_t>*>{&v1, &longV1, &shortV101})
     {
         // The live record has played a game with a tail of its own: none of it may survive.
         Play(*m_Live);
@@ -295,12 +301,12 @@ TEST_F(GameDataTest, WildValuesAreClampedOnLoad)
 {
     std::vector<uint8_t> bytes = m_Live->SaveGameData();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    WriteInt(bytes, 63782, -5);         // money
-    WriteInt(bytes, 63802, 2000000000); // play time
-    WriteInt(bytes, 63806, 7);          // difficulty
-    WriteInt(bytes, 63810, -3);         // base menu step
-    WriteInt(bytes, 63814, 9);          // control type
-    WriteInt(bytes, 63822, 77);         // preset slot
+    WriteInt(bytes, 63782, -5);             // money
+    WriteInt(bytes, 63802, 2000000000);     // play time
+    WriteInt(bytes, 63806, 7);              // difficulty
+    WriteInt(bytes, 63810, -3);             // base menu step
+    WriteInt(bytes, 63814, 9);              // control type
+    WriteInt(bytes, 63822, 77);             // preset slot
     WriteInt(bytes, 62102 + 190 * 4, 1000); // score cache size
     WriteInt(bytes, 62102 + 205 * 4, 3);    // flush cursor
     std::memcpy(&bytes[63794], &nan, 4);

@@ -38,13 +38,17 @@ TEST(GameFlagsTable, NamesInCodeKeepTheTablesNumbers)
     ASSERT_GT(t["value"].size(), 50u);
     using F = CGameFlags::eFLAG;
     using V = CGameFlags::eVAL;
-    for (auto [name, no] : std::initializer_list<std::pair<const char*, F>>{
-             {"SSENEMY_APP", F::SSENEMY_APP}, {"CLEARSAVE", F::CLEARSAVE}, {"CLEARCHARAMAKE", F::CLEARCHARAMAKE},
-             {"TREASUREBOX_3", F::TREASUREBOX_3}})
+    for (auto [name, no] : std::initializer_list<std::pair<const char*, F>>{{"SSENEMY_APP", F::SSENEMY_APP},
+                                                                            {"CLEARSAVE", F::CLEARSAVE},
+                                                                            {"CLEARCHARAMAKE", F::CLEARCHARAMAKE},
+                                                                            {"TREASUREBOX_3", F::TREASUREBOX_3}})
         EXPECT_EQ(t["flag"][name], static_cast<int>(no)) << name;
-    for (auto [name, no] : std::initializer_list<std::pair<const char*, V>>{
-             {"SCORE_NUM", V::SCORE_NUM}, {"SCORE_0", V::SCORE_0}, {"SCOREDIFFICULT_4", V::SCOREDIFFICULT_4},
-             {"SCOREFLUSHSTEP", V::SCOREFLUSHSTEP}, {"LASTPLAYMISSIONID", V::LASTPLAYMISSIONID}})
+    for (auto [name, no] :
+         std::initializer_list<std::pair<const char*, V>>{{"SCORE_NUM", V::SCORE_NUM},
+                                                          {"SCORE_0", V::SCORE_0},
+                                                          {"SCOREDIFFICULT_4", V::SCOREDIFFICULT_4},
+                                                          {"SCOREFLUSHSTEP", V::SCOREFLUSHSTEP},
+                                                          {"LASTPLAYMISSIONID", V::LASTPLAYMISSIONID}})
         EXPECT_EQ(t["value"][name], static_cast<int>(no)) << name;
     for (const auto& [kind, names] : t)
     {

@@ -1,5 +1,5 @@
-#include "core/CGameManager.h"
 #include "app/GameRoot.h"
+#include "core/CGameManager.h"
 #include "core/libdef.h"
 #include "engine/base/Log.h"
 #include "engine/base/Utf.h"
@@ -59,8 +59,8 @@ TEST_F(GameManagerTest, StartUpRunsItsSubStepsAndLoadsTheManagerScenes)
     for (const char* step : {"start-up 0", "start-up 1", "start-up 2", "start-up 100"})
         EXPECT_TRUE(log.Contains(step)) << step;
     EXPECT_EQ(CGameManager::GetInstance()->m_RandomItemGroupList.size(), 10u);
-    for (const char* name : {"snd_manager", "fontmanager", "itemmanager", "effectmanager", "shotmanager",
-                             "ind_common", "journal"})
+    for (const char* name :
+         {"snd_manager", "fontmanager", "itemmanager", "effectmanager", "shotmanager", "ind_common", "journal"})
         EXPECT_NE(m_World.FindScene(name), nullptr) << name;
 }
 
@@ -213,10 +213,13 @@ TEST_F(GameManagerTest, PlayTimeCountsWhilePausedAndCapsAt99h)
 TEST(GameManagerStatic, IconRewrite)
 {
     using U = std::u16string;
-    struct Case { U in, out; };
-    for (const Case& c : {Case{U(1, 0xE000), U(1, 0xE011)}, Case{U(1, 0xE010), U(1, 0xE021)},
-                          Case{U(1, 0xDFFF), U(1, 0xDFFF)}, Case{U(1, 0xE011), U(1, 0xE011)},
-                          Case{U{u'a', 0xE005, u'b'}, U{u'a', 0xE016, u'b'}}, Case{U(), U()}})
+    struct Case
+    {
+        U in, out;
+    };
+    for (const Case& c :
+         {Case{U(1, 0xE000), U(1, 0xE011)}, Case{U(1, 0xE010), U(1, 0xE021)}, Case{U(1, 0xDFFF), U(1, 0xDFFF)},
+          Case{U(1, 0xE011), U(1, 0xE011)}, Case{U{u'a', 0xE005, u'b'}, U{u'a', 0xE016, u'b'}}, Case{U(), U()}})
         EXPECT_EQ(CGameManager::_ConvertStringParam(c.in), c.out);
     // the UTF-8 form the tables hold
     EXPECT_EQ(engine::Utf8ToUtf16(CGameManager::_ConvertStringParam(engine::Utf16ToUtf8(U(1, 0xE003)))), U(1, 0xE014));

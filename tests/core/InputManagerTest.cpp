@@ -92,14 +92,22 @@ TEST_F(InputManagerTest, AxesSetBitsBeyondTheDeadZoneOnly)
         ePAD expect;
     };
     const Case cases[] = {
-        {"HorizontalAnalog_1", 0.3f, ePAD::NONE},  {"HorizontalAnalog_1", 0.31f, ePAD::RIGHT},
-        {"HorizontalAnalog_1", -0.31f, ePAD::LEFT}, {"VerticalAnalog_1", 0.31f, ePAD::DOWN},
-        {"VerticalAnalog_1", -1.0f, ePAD::UP},      {"LeftRight", 0.3f, ePAD::NONE},
-        {"LeftRight", -0.5f, ePAD::LEFT},           {"UpDown", 0.5f, ePAD::UP},
-        {"UpDown", -0.31f, ePAD::DOWN},             {"HorizontalAnalog_R_1", 0.31f, ePAD::R_RIGHT},
-        {"HorizontalAnalog_R_1", -0.3f, ePAD::NONE}, {"VerticalAnalog_R_1", -0.31f, ePAD::R_UP},
-        {"VerticalAnalog_R_1", 0.9f, ePAD::R_DOWN}, {"L2_1", 0.3f, ePAD::NONE},
-        {"L2_1", 0.31f, ePAD::L2},                  {"R2_1", 1.0f, ePAD::R2},
+        {"HorizontalAnalog_1", 0.3f, ePAD::NONE},
+        {"HorizontalAnalog_1", 0.31f, ePAD::RIGHT},
+        {"HorizontalAnalog_1", -0.31f, ePAD::LEFT},
+        {"VerticalAnalog_1", 0.31f, ePAD::DOWN},
+        {"VerticalAnalog_1", -1.0f, ePAD::UP},
+        {"LeftRight", 0.3f, ePAD::NONE},
+        {"LeftRight", -0.5f, ePAD::LEFT},
+        {"UpDown", 0.5f, ePAD::UP},
+        {"UpDown", -0.31f, ePAD::DOWN},
+        {"HorizontalAnalog_R_1", 0.31f, ePAD::R_RIGHT},
+        {"HorizontalAnalog_R_1", -0.3f, ePAD::NONE},
+        {"VerticalAnalog_R_1", -0.31f, ePAD::R_UP},
+        {"VerticalAnalog_R_1", 0.9f, ePAD::R_DOWN},
+        {"L2_1", 0.3f, ePAD::NONE},
+        {"L2_1", 0.31f, ePAD::L2},
+        {"R2_1", 1.0f, ePAD::R2},
     };
     Frame();
     for (const Case& c : cases)

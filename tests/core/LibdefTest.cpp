@@ -85,9 +85,9 @@ TEST(Libdef, Interpolations)
     const glm::vec3 a(0.0f), b(8.0f, 4.0f, 0.0f);
     EXPECT_EQ(libdef::InterAcc(a, b, 3.0f, 0.0f), b);
     EXPECT_EQ(libdef::InterBrk(a, b, 3.0f, 0.0f), b);
-    EXPECT_EQ(libdef::InterAcc(a, b, 1.0f, 2.0f), glm::vec3(2.0f, 1.0f, 0.0f));  // a quarter
-    EXPECT_EQ(libdef::InterBrk(a, b, 1.0f, 2.0f), glm::vec3(6.0f, 3.0f, 0.0f));  // three quarters
-    EXPECT_EQ(libdef::InterBrk(10, 0, 1.0f, 2.0f), 2);                           // 2.5 truncated
+    EXPECT_EQ(libdef::InterAcc(a, b, 1.0f, 2.0f), glm::vec3(2.0f, 1.0f, 0.0f)); // a quarter
+    EXPECT_EQ(libdef::InterBrk(a, b, 1.0f, 2.0f), glm::vec3(6.0f, 3.0f, 0.0f)); // three quarters
+    EXPECT_EQ(libdef::InterBrk(10, 0, 1.0f, 2.0f), 2);                          // 2.5 truncated
     const glm::vec3 v0(0.0f), v1(4.0f, 0.0f, 0.0f), v2(4.0f, 4.0f, 0.0f);
     EXPECT_EQ(libdef::BSPLINE(v0, v1, v2, 0.0f), v0);
     EXPECT_EQ(libdef::BSPLINE(v0, v1, v2, 1.0f), v2);
@@ -96,7 +96,10 @@ TEST(Libdef, Interpolations)
 
 TEST(Libdef, ModAndFallTime)
 {
-    struct Case { int data, max, expected; };
+    struct Case
+    {
+        int data, max, expected;
+    };
     for (const Case c : {Case{-1, 8, 7}, Case{-9, 8, -1}, Case{9, 8, 1}, Case{0, 8, 0}})
         EXPECT_EQ(libdef::MOD(c.data, c.max), c.expected) << c.data;
     EXPECT_EQ(libdef::CalcFallTimeFromLength(10.0f, 1.0f, 1.0f), 4.0f);

@@ -1,7 +1,7 @@
+#include "app/GameRoot.h"
 #include "core/CGameData.h"
 #include "core/CGameManager.h"
 #include "core/CSaveLoad.h"
-#include "app/GameRoot.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Content.h"
 #include "engine/platform/Storage.h"
@@ -46,8 +46,8 @@ protected:
     void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) const
     {
         fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     static std::vector<uint8_t> ReadFile(const std::string& path)
@@ -203,8 +203,8 @@ TEST_F(SaveLoadTest, SlotTexts)
         int playTime;
         std::string text;
     };
-    for (const TimeCase& c : {TimeCase{1295996400, "99:59:59"}, TimeCase{3599, "00:00:00"},
-                              TimeCase{3600, "00:00:01"}, TimeCase{12960000 + 216000 * 2 + 3600 * 3, "01:02:03"}})
+    for (const TimeCase& c : {TimeCase{1295996400, "99:59:59"}, TimeCase{3599, "00:00:00"}, TimeCase{3600, "00:00:01"},
+                              TimeCase{12960000 + 216000 * 2 + 3600 * 3, "01:02:03"}})
         EXPECT_EQ(SL::GetPlayTimeString(c.playTime, false), time + c.text) << c.playTime;
     EXPECT_EQ(SL::GetPlayTimeString(0, true), console + "00:00:00");
     const std::string lv = strings.GetString(CStringParam::SAVEDATA_LV);

@@ -1,6 +1,6 @@
+#include "app/GameRoot.h"
 #include "core/CGameManager.h"
 #include "core/CRankingManager.h"
-#include "app/GameRoot.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Content.h"
 #include "engine/scene/World.h"

@@ -30,7 +30,9 @@ TEST(Singleton, FindsOnceCachesAndSearchesAgainAfterDestruction)
     EXPECT_EQ(CProbe::Instance(), nullptr);
     EXPECT_EQ(CProbe::Instance(), nullptr);
     // logged on every search while none exists
-    EXPECT_EQ(log.Count("CProbe" "\xE3\x81\xAF"), 2u);
+    EXPECT_EQ(log.Count("CProbe"
+                        "\xE3\x81\xAF"),
+              2u);
     EXPECT_TRUE(log.Contains("はシーンに含まれて居ません"));
 
     auto* first = engine::GameObject::Create("a")->AddComponent<CProbe>(1);

@@ -58,9 +58,8 @@ TEST(TextLines, CountLineFeedsAndCodeUnitsPerLine)
         int count;
     };
     const Case cases[] = {
-        {u"ab\ncde", 0, 2}, {u"ab\ncde", 1, 3},  {u"ab\ncde", 5, 3}, {u"ab\ncde", -1, 3},
-        {u"\nab", 0, 0},    {u"\nab", 1, 2},     {u"ab\n", 1, 0},    {u"ab\n", 7, 0},
-        {u"", 0, 0},        {u"\u3042\u3044", 0, 2},
+        {u"ab\ncde", 0, 2}, {u"ab\ncde", 1, 3}, {u"ab\ncde", 5, 3}, {u"ab\ncde", -1, 3}, {u"\nab", 0, 0},
+        {u"\nab", 1, 2},    {u"ab\n", 1, 0},    {u"ab\n", 7, 0},    {u"", 0, 0},         {u"\u3042\u3044", 0, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(libdef::CalcStringEnter(c.text, c.line), c.count) << "line " << c.line;
@@ -71,7 +70,7 @@ TEST(TextLines, CountLineFeedsAndCodeUnitsPerLine)
 
 TEST_F(TextMeasureTest, WidthWithoutKerningIsAFixedPitchPerGlyphTheFontHas)
 {
-    EXPECT_EQ(libdef::CalcStringEnterWidth(0, u"AVa", 0, 0, 2.0f), 78.0f); // 3 x (24 + 2)
+    EXPECT_EQ(libdef::CalcStringEnterWidth(0, u"AVa", 0, 0, 2.0f), 78.0f);          // 3 x (24 + 2)
     EXPECT_EQ(libdef::CalcStringEnterWidth(0, u"AxVa", 0, CENTERING, 2.0f), 78.0f); // x is not in the font
     EXPECT_EQ(libdef::CalcStringEnterWidth(0, u"xx", 0, 0, 2.0f), 0.0f);
 }
@@ -87,18 +86,17 @@ TEST_F(TextMeasureTest, WidthWithKerningAddsAdvancesSpacingAndPairs)
     };
     const Case cases[] = {
         {u"AV", 0, 1.0f, 20 + 1 + 18 + 1 - 3},
-        {u"AxV", 0, 1.0f, 20 + 1 + 18 + 1 - 3},    // the pair is taken across the missing glyph
+        {u"AxV", 0, 1.0f, 20 + 1 + 18 + 1 - 3}, // the pair is taken across the missing glyph
         {u"AVA", 0, 0.0f, 20 + 18 - 3 + 20 - 2},
-        {u"A\nVA", 1, 0.0f, 18 + 20 - 2},          // no pair with the last glyph of line 0
+        {u"A\nVA", 1, 0.0f, 18 + 20 - 2}, // no pair with the last glyph of line 0
         {u"A\nVA", 0, 0.0f, 20},
-        {u"\nAV", 0, 5.0f, 0},                     // a leading line feed makes line 0 empty
-        {u"AV", 1, 0.0f, 0},                       // no such line
+        {u"\nAV", 0, 5.0f, 0}, // a leading line feed makes line 0 empty
+        {u"AV", 1, 0.0f, 0},   // no such line
         {u"AV", -1, 0.0f, 0},
         {u"\u00E9\uE011", 0, 0.0f, 41},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(libdef::CalcStringEnterWidth(0, c.text, c.line, KERNING, c.kerning), c.width)
-            << "line " << c.line;
+        EXPECT_EQ(libdef::CalcStringEnterWidth(0, c.text, c.line, KERNING, c.kerning), c.width) << "line " << c.line;
     // The UTF-8 form measures the same code units.
     EXPECT_EQ(libdef::CalcStringEnterWidth(0, "\xC3\xA9\xEE\x80\x91", 0, KERNING, 0.0f), 41.0f);
     // Without a font manager nothing is found.
@@ -187,7 +185,7 @@ TEST(SceneTree, RenderQueueAllMovesEveryRendererBelowAndLeavesSharedMaterialsAlo
     EXPECT_EQ(rootRenderer->GetMaterial()->RenderQueue(), 3200);
     EXPECT_EQ(deepRenderer->GetMaterial()->RenderQueue(), 3205);
     EXPECT_NE(deepRenderer->GetMaterial(), shared); // its own copy now
-    EXPECT_EQ(shared->RenderQueue(), 3905);          // the other object keeps its queue
+    EXPECT_EQ(shared->RenderQueue(), 3905);         // the other object keeps its queue
     // Applied again, the object's own material moves in place.
     const auto own = deepRenderer->GetMaterial().get();
     libdef::SetRenderQueueAll(root->transform(), 3500);

@@ -54,9 +54,8 @@ TEST_F(VirtualJoystickTest, ATouchNearTheStickGrabsItWithinItsTravel)
         bool bHeld;
     };
     const Case cases[] = {
-        {{250, 0}, {1, 0}, {140, 0}, true},   // grabbed, pulled back to the travel
-        {{200, 0}, {1, 0}, {140, 0}, true},
-        {{0, 70}, {0, 0.5f}, {0, 70}, true},
+        {{250, 0}, {1, 0}, {140, 0}, true}, // grabbed, pulled back to the travel
+        {{200, 0}, {1, 0}, {140, 0}, true},    {{0, 70}, {0, 0.5f}, {0, 70}, true},
         {{0, -300}, {0, -1}, {0, -140}, true}, // the grab radius is inclusive
         {{320, 0}, {0, 0}, {0, 0}, false},     // too far
     };

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/GameRoot.h"
 #include "core/CInputManager.h"
 #include "core/CVirtualJoystick.h"
-#include "app/GameRoot.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"

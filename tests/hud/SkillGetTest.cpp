@@ -1,5 +1,5 @@
-#include "core/CGameManager.h"
 #include "app/GameRoot.h"
+#include "core/CGameManager.h"
 #include "engine/platform/Content.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"

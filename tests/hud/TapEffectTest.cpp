@@ -1,5 +1,4 @@
 #include "core/RegisterCoreComponents.h"
-#include "hud/RegisterHudComponents.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Content.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/Animator.h"
 #include "hud/CGIndNowLoading.h"
 #include "hud/CGIndTapEffect.h"
+#include "hud/RegisterHudComponents.h"
 
 #include <gtest/gtest.h>
 

@@ -41,8 +41,8 @@ protected:
 
 TEST_F(CameraEffectsTest, CreationSwitchesEveryPostEffectOff)
 {
-    for (engine::ImageEffect* e : std::initializer_list<engine::ImageEffect*>{m_Vignette, m_Tilt, m_Bloom, m_Curves,
-                                                                            m_Blur})
+    for (engine::ImageEffect* e :
+         std::initializer_list<engine::ImageEffect*>{m_Vignette, m_Tilt, m_Bloom, m_Curves, m_Blur})
         EXPECT_FALSE(e->IsEnabled());
     EXPECT_FALSE(m_Camera->m_bVignetting);
     EXPECT_FLOAT_EQ(m_Camera->m_VignettingAnim->m_Base.m_Vignetting, 0.3f) << "bases are the scene's values";
@@ -224,8 +224,8 @@ TEST_F(CameraEffectsTest, EndingAnEffectRunsTheTiltShiftBlurOutAndSwitchesItOff)
 
 TEST_F(CameraEffectsTest, PostEffectSwitchesOnlySwitchOff)
 {
-    for (engine::ImageEffect* e : std::initializer_list<engine::ImageEffect*>{m_Vignette, m_Tilt, m_Bloom, m_Curves,
-                                                                            m_Blur})
+    for (engine::ImageEffect* e :
+         std::initializer_list<engine::ImageEffect*>{m_Vignette, m_Tilt, m_Bloom, m_Curves, m_Blur})
         e->SetEnabled(true);
     m_Camera->EnablePostEffect(true);
     EXPECT_FALSE(m_Tilt->IsEnabled());

@@ -68,8 +68,8 @@ TEST_F(CameraFacadeTest, ShakesAtAPointScaleWithTheDistanceToTheFollowedCharacte
     {
         glm::vec3 center;
         float scale; // 0: no shake at all
-    } cases[] = {{{5, 0, 0}, 1.0f}, {{10, 0, 0}, 1.0f}, {{0, 12, 0}, 0.8f}, {{0, 0, 14.5f}, 0.55f},
-                 {{15, 0, 0}, 0.0f}, {{30, 0, 0}, 0.0f}};
+    } cases[] = {{{5, 0, 0}, 1.0f},      {{10, 0, 0}, 1.0f}, {{0, 12, 0}, 0.8f},
+                 {{0, 0, 14.5f}, 0.55f}, {{15, 0, 0}, 0.0f}, {{30, 0, 0}, 0.0f}};
     for (const auto& c : cases)
     {
         m_Camera->m_Shake.Reset();
@@ -115,7 +115,8 @@ TEST_F(CameraFacadeTest, WorldPointsLandInTheMarkersParentRectangle)
 
     engine::GameObject* loose = engine::GameObject::Create("loose");
     EXPECT_EQ(CCameraHelper::_CalcWorldToCanvas(loose->AddComponent<engine::RectTransform>(), world, nullptr),
-              glm::vec2(0.0f)) << "no parent rectangle";
+              glm::vec2(0.0f))
+        << "no parent rectangle";
     EXPECT_EQ(CCameraHelper::_CalcWorldToCanvas(nullptr, world, nullptr), glm::vec2(0.0f));
 }
 

@@ -1,8 +1,8 @@
 #include "CameraFixture.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/TransformClip.h"
 #include "engine/render/ClipPlayer.h"
+#include "engine/render/TransformClip.h"
 
 #include <nlohmann/json.hpp>
 

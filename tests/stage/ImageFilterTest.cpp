@@ -79,8 +79,7 @@ TEST_F(RadialBlurTest, TheShaderGetsTheKeptStrengthAndAScreenRelativeCentre)
 namespace
 {
 class FilterPictureTest : public engine::test::ImageEffectTest
-{
-};
+{};
 } // namespace
 
 TEST_F(FilterPictureTest, MonoTintsTheFrameAndTheLayerFiltersAddTheirLayer)

@@ -4,7 +4,10 @@ using BgmRef = engine::WeakRef<CSoundBgmInstance>;
 
 namespace
 {
-BgmRef Channel(CSoundManager* sm, CH ch) { return sm->m_BgmData[static_cast<size_t>(ch)]; }
+BgmRef Channel(CSoundManager* sm, CH ch)
+{
+    return sm->m_BgmData[static_cast<size_t>(ch)];
+}
 } // namespace
 
 TEST_F(SoundFixture, ChannelsAreMadeAtSetUp)

@@ -56,8 +56,8 @@ TEST_F(ShaderManagerTest, ToneCurveTextureFromTheScene)
 {
     EXPECT_EQ(CEffectManager::GetTexture(CEffectManager::CHARATONECURVE), nullptr);
     std::string error;
-    nlohmann::json fields = {{"m_Texture", {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                            "effects/charatonecurve.png"}}};
+    nlohmann::json fields = {
+        {"m_Texture", {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "effects/charatonecurve.png"}}};
     auto em = CEffectManager::FromSceneFields(fields, error);
     ASSERT_TRUE(em) << error;
     engine::GameObject::Create("effectmanager")->AddComponent(std::move(em));

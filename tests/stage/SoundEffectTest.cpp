@@ -130,8 +130,8 @@ TEST_F(SoundFixture, ExemptIdsAndScreenSounds)
 {
     for (int i = 0; i < CSoundManager::SE_MAX; ++i)
     {
-        const bool exempt = (i >= 14 && i <= 22) || i == 41 || i == 43 || i == 46 || i == 47 || i == 48 || i == 62 ||
-                            i == 63;
+        const bool exempt =
+            (i >= 14 && i <= 22) || i == 41 || i == 43 || i == 46 || i == 47 || i == 48 || i == 62 || i == 63;
         const bool screen = i <= 22 || i == 62 || i == 63;
         EXPECT_EQ(CSoundManager::IsVolumeChange(static_cast<SID>(i)), !exempt) << i;
         EXPECT_EQ(CSoundManager::IsBypassReverbZones(static_cast<SID>(i)), screen) << i;
@@ -208,10 +208,9 @@ TEST_F(SoundFixture, CameraRangeFactor)
         float expect;
     };
     const Case cases[] = {
-        {{1, 2, 50}, 1.0f},   // z is ignored
-        {{6, 2, 0}, 1.0f},    // at the minimum range
-        {{1, 14.5f, 0}, 0.5f},
-        {{21, 2, 0}, 0.0f},   // minimum + maximum
+        {{1, 2, 50}, 1.0f},                        // z is ignored
+        {{6, 2, 0}, 1.0f},                         // at the minimum range
+        {{1, 14.5f, 0}, 0.5f}, {{21, 2, 0}, 0.0f}, // minimum + maximum
         {{101, 2, 0}, 0.0f},
     };
     for (const Case& c : cases)

@@ -38,7 +38,10 @@ protected:
         m_World.EndBatch();
         return f;
     }
-    float Alpha(CCameraTorchLightFilter* f, int vertex) const { return f->m_Mesh.m_Colors[static_cast<size_t>(vertex)].a; }
+    float Alpha(CCameraTorchLightFilter* f, int vertex) const
+    {
+        return f->m_Mesh.m_Colors[static_cast<size_t>(vertex)].a;
+    }
     engine::GameObject* m_Object = nullptr;
 };
 } // namespace
@@ -57,7 +60,8 @@ TEST(TorchLightAlphaTest, LightsCarveHolesThatMultiply)
     CCameraTorchLightFilter::CalcAlphas(verts, colors, one, 0.7f, 0.0f);
     EXPECT_EQ(colors[0].a, 0.0f) << "inside the inner radius a full light clears the darkness";
     EXPECT_EQ(colors[1].a, 0.0f);
-    EXPECT_NEAR(colors[2].a, 0.7f * (200.0f * 200.0f) / (400.0f * 400.0f), 1e-5f) << "squared distance over squared radius";
+    EXPECT_NEAR(colors[2].a, 0.7f * (200.0f * 200.0f) / (400.0f * 400.0f), 1e-5f)
+        << "squared distance over squared radius";
     EXPECT_NEAR(colors[4].a, 0.7f, 1e-6f);
     EXPECT_NEAR(one[0].tmpRate, 400.0f * 400.0f, 1e-2f) << "flicker 1 at phase 0";
 

@@ -59,9 +59,13 @@ bool Inside(int index, float x, float y)
     const float box = std::max(std::abs(x), std::abs(y));
     static const std::array<Point, 3> TRI_OUT = {{{-0.92f, -0.72f}, {0.92f, -0.72f}, {0.0f, 0.88f}}};
     static const std::array<Point, 3> TRI_IN = {{{-0.52f, -0.5f}, {0.52f, -0.5f}, {0.0f, 0.4f}}};
-    static const std::array<Point, 7> ARROW_UP = {
-        {{-0.25f, -0.9f}, {0.25f, -0.9f}, {0.25f, 0.05f}, {0.7f, 0.05f}, {0.0f, 0.9f}, {-0.7f, 0.05f},
-         {-0.25f, 0.05f}}};
+    static const std::array<Point, 7> ARROW_UP = {{{-0.25f, -0.9f},
+                                                   {0.25f, -0.9f},
+                                                   {0.25f, 0.05f},
+                                                   {0.7f, 0.05f},
+                                                   {0.0f, 0.9f},
+                                                   {-0.7f, 0.05f},
+                                                   {-0.25f, 0.05f}}};
     static const auto STAR = Star(0.95f, 0.4f);
     switch (index)
     {
@@ -80,14 +84,10 @@ bool Inside(int index, float x, float y)
         return box < 0.78f;
     case 6: // arrows: up, down, left, right
         return InPolygon(ARROW_UP, x, y);
-    case 7:
-        return InPolygon(ARROW_UP, x, -y);
-    case 8:
-        return InPolygon(ARROW_UP, -y, -x);
-    case 9:
-        return InPolygon(ARROW_UP, y, x);
-    case 10:
-        return InPolygon(STAR, x, y);
+    case 7: return InPolygon(ARROW_UP, x, -y);
+    case 8: return InPolygon(ARROW_UP, -y, -x);
+    case 9: return InPolygon(ARROW_UP, y, x);
+    case 10: return InPolygon(STAR, x, y);
     case 11: // diamond
         return std::abs(x) + std::abs(y) < 0.92f;
     case 12: // plus
@@ -108,8 +108,7 @@ bool Inside(int index, float x, float y)
     }
     case 16: // filled triangle
         return InPolygon(TRI_OUT, x, y);
-    default:
-        return false;
+    default: return false;
     }
 }
 

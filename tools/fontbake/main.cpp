@@ -112,9 +112,9 @@ std::set<char16_t> BaseCharacters()
     };
     range(0x20, 0x7E);
     range(0xA0, 0xFF);
-    for (char16_t c : {0x0152, 0x0153, 0x0178, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026,
-                       0x20AC, 0x2122, 0x2190, 0x2191, 0x2192, 0x2193, 0x25A0, 0x25A1, 0x25B2, 0x25BC, 0x25CB,
-                       0x25CF, 0x2605, 0x2606, 0x266A})
+    for (char16_t c :
+         {0x0152, 0x0153, 0x0178, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122,
+          0x2190, 0x2191, 0x2192, 0x2193, 0x25A0, 0x25A1, 0x25B2, 0x25BC, 0x25CB, 0x25CF, 0x2605, 0x2606, 0x266A})
         set.insert(c);
     range(0x3000, 0x30FF);
     range(0xFF01, 0xFF5E);
@@ -197,9 +197,8 @@ Glyph MakeIcon(int index, char16_t code, int pixelSize, int ascender)
 // Shelf packing, tallest first; the atlas grows in powers of two.
 int Pack(std::vector<Glyph*>& glyphs)
 {
-    std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph* a, const Glyph* b) {
-        return a->height > b->height;
-    });
+    std::stable_sort(glyphs.begin(), glyphs.end(),
+                     [](const Glyph* a, const Glyph* b) { return a->height > b->height; });
     int x = PADDING, y = PADDING, shelf = 0;
     for (Glyph* g : glyphs)
     {
@@ -333,12 +332,9 @@ int main(int argc, char** argv)
     size_t n = 0;
     for (const auto& [code, g] : glyphs)
     {
-        nlohmann::json j = {{"id", static_cast<int>(code)},
-                            {"uv", {g.atlasX / w, g.atlasY / h}},
-                            {"xy", {g.width / w, g.height / h}},
-                            {"size", {g.width, g.height}},
-                            {"offset", {g.offsetX, g.offsetY}},
-                            {"xadvance", g.advance}};
+        nlohmann::json j = {{"id", static_cast<int>(code)},      {"uv", {g.atlasX / w, g.atlasY / h}},
+                            {"xy", {g.width / w, g.height / h}}, {"size", {g.width, g.height}},
+                            {"offset", {g.offsetX, g.offsetY}},  {"xadvance", g.advance}};
         table += "    " + j.dump() + (++n < glyphs.size() ? ",\n" : "\n");
     }
     table += "  ]\n}\n";
@@ -361,8 +357,7 @@ int main(int argc, char** argv)
                 if (g1.face != 0)
                     continue;
                 FT_Vector k;
-                if (FT_Get_Kerning(faces[0], left, FT_Get_Char_Index(faces[0], second), FT_KERNING_DEFAULT, &k) ==
-                        0 &&
+                if (FT_Get_Kerning(faces[0], left, FT_Get_Char_Index(faces[0], second), FT_KERNING_DEFAULT, &k) == 0 &&
                     k.x != 0)
                     pairs.push_back({{"first", static_cast<int>(first)},
                                      {"second", static_cast<int>(second)},

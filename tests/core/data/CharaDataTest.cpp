@@ -35,10 +35,14 @@ TEST(CharaData, WeaponCombination)
         W type, expect;
     };
     const Case cases[] = {
-        {GUN, SWORD, W::GUNANDSWORD, W::GUNANDSWORD}, {SWORD, SWORD, W::DUALSWORD, W::DUALSWORD},
-        {BOW, LONGSWORD, W::LONGSWORD, W::LONGSWORD}, {GUN, GUN, W::DUALWIELD, W::DUALWIELD},
-        {BOW, 0, W::ARROW, W::ARROW},                 {0, STAR, W::SHURIKEN, W::SHURIKEN},
-        {SWORD, GUN, W::NONE, W::DUALSWORD},          {0, 0, W::NONE, W::GUNANDSWORD},
+        {GUN, SWORD, W::GUNANDSWORD, W::GUNANDSWORD},
+        {SWORD, SWORD, W::DUALSWORD, W::DUALSWORD},
+        {BOW, LONGSWORD, W::LONGSWORD, W::LONGSWORD},
+        {GUN, GUN, W::DUALWIELD, W::DUALWIELD},
+        {BOW, 0, W::ARROW, W::ARROW},
+        {0, STAR, W::SHURIKEN, W::SHURIKEN},
+        {SWORD, GUN, W::NONE, W::DUALSWORD},
+        {0, 0, W::NONE, W::GUNANDSWORD},
         {424242, 0, W::NONE, W::GUNANDSWORD},
     };
     CCharaData data;
@@ -110,14 +114,15 @@ TEST(CharaData, TotalsWithBoostAndAddParameters)
     // An add-parameter item in the weapon set not in hand still counts: 6001 gives HP +10.
     game.m_Tables.m_EquipParam.Get(SWORD).SetupEquipData(data.m_WeaponR[1]);
     data.m_WeaponR[1].SetAddParam(2, 1);
-    data.m_WeaponR[1].SetAddParam(3, 2);  // 6002: ATK +5, not HP
+    data.m_WeaponR[1].SetAddParam(3, 2); // 6002: ATK +5, not HP
     EXPECT_EQ(data.GetTotalHp(nullptr, -1), base + 10);
     EXPECT_EQ(data.GetEquipWeaponParam(1), 5);
     EXPECT_EQ(data.GetAtk(nullptr, -1), data.m_Atk + 5);
 
     // Two accessories of the picked type and no boost skill: 1.2.
     data.m_Acces2.m_BaseEquipId = 15000;
-    EXPECT_FLOAT_EQ(data.CalcAcssItemParam(&skill, static_cast<int>(CEquipParamData::eWEAPONTYPE::ACSS_EXPGETTER)), 1.2f);
+    EXPECT_FLOAT_EQ(data.CalcAcssItemParam(&skill, static_cast<int>(CEquipParamData::eWEAPONTYPE::ACSS_EXPGETTER)),
+                    1.2f);
     EXPECT_EQ(data.GetAcssItemNum(1002), 2);
     EXPECT_EQ(data.GetAcssItemNum(1003), 0);
     data.m_Armor.m_BaseEquipId = 14000;
@@ -173,7 +178,7 @@ TEST(CharaData, StatusPanelsShowPreviewAndChangeMarks)
     EXPECT_EQ(panel.HpNoText.m_Text, engine::Format("{0:D4}", {preview.GetTotalHp(nullptr, -1)}));
 
     CCharaData::sStatusPanel1 resist;
-    preview.m_Armor.m_BaseEquipId = 15001;  // burn resistance 10
+    preview.m_Armor.m_BaseEquipId = 15001; // burn resistance 10
     worn.SetMotGfxStatus1(resist, preview);
     EXPECT_EQ(resist.No[6].m_Text, "010");
     EXPECT_EQ(resist.Plus[6].m_Text, "[+10]");

@@ -107,9 +107,9 @@ TEST(SaveChunks, CharacterLayoutPutsEnumsInReverseOrder)
         return static_cast<int32_t>(b[offset] | (b[offset + 1] << 8) | (b[offset + 2] << 16) | (b[offset + 3] << 24));
     };
     EXPECT_EQ(at(28), 7);
-    EXPECT_EQ(at(52), 5);  // weapon type
-    EXPECT_EQ(at(56), 3);  // level policy
-    EXPECT_EQ(at(60), 1);  // weapon slot
+    EXPECT_EQ(at(52), 5); // weapon type
+    EXPECT_EQ(at(56), 3); // level policy
+    EXPECT_EQ(at(60), 1); // weapon slot
     EXPECT_EQ(at(485), 13000);
     EXPECT_EQ(at(530), 0x01020304);
 }

@@ -46,7 +46,7 @@ TEST(EquipData, LevelUpSteps)
     below.m_Atk = 999;
     below.UpdateLvUp();
     EXPECT_EQ(below.m_Lv, 2);
-    EXPECT_EQ(below.m_Atk, 51);  // recomputed from the row even without a level
+    EXPECT_EQ(below.m_Atk, 51); // recomputed from the row even without a level
 
     CEquipData nearCap = Piece(row, 9, 100000);
     nearCap.UpdateLvUp();
@@ -89,7 +89,7 @@ TEST(EquipData, EnhancementsRaiseCapAndRankAndCount)
     piece.SetAddParam(7, 9);
     EXPECT_EQ(piece.GetAddParam(7), 0);
     piece.SetElement(CEquipData::ICE);
-    EXPECT_EQ(piece.GetAddParam(0), 1);  // the element byte changes alone
+    EXPECT_EQ(piece.GetAddParam(0), 1); // the element byte changes alone
 
     EXPECT_EQ(CEquipData::ItemElement2EquipAddEff(4), 0);
     EXPECT_EQ(CEquipData::ItemElement2EquipAddEff(16), 12);
@@ -168,16 +168,16 @@ TEST(EquipData, MasteryScalesWeaponsOnly)
     blade.m_Tec = 20;
     EXPECT_EQ(blade.GetAtk(), 50);
     game.m_Skill[0]._SetFlag(0, true);
-    EXPECT_EQ(blade.GetAtk(), 56);  // trunc(1.13 x 50)
+    EXPECT_EQ(blade.GetAtk(), 56); // trunc(1.13 x 50)
     EXPECT_EQ(blade.GetTec(), 22);
     EXPECT_EQ(Piece(armor, 1, 0).GetAtk(), 50);
 
     CEquipData thrown = Piece(star, 1, 0);
-    EXPECT_EQ(thrown.GetAtk(), 50);  // no skill: as it is
+    EXPECT_EQ(thrown.GetAtk(), 50); // no skill: as it is
     game.m_Skill[0]._SetFlag(1, true);
-    EXPECT_EQ(thrown.GetAtk(), 50);  // game value 0: factor exactly 1
+    EXPECT_EQ(thrown.GetAtk(), 50); // game value 0: factor exactly 1
     game.SetVal(242, 15000);
-    EXPECT_EQ(thrown.GetAtk(), 66);  // 1.325 x 50
+    EXPECT_EQ(thrown.GetAtk(), 66); // 1.325 x 50
 }
 
 TEST(EquipInvntory, SlotsStockAndLists)
@@ -194,7 +194,7 @@ TEST(EquipInvntory, SlotsStockAndLists)
     EXPECT_EQ(game.m_Equip.GetEmpty(128), nullptr);
     CEquipData* free = game.m_Equip.GetEmpty(256);
     ASSERT_EQ(free, &game.m_Equip.m_Data[128]);
-    free->m_BaseEquipId = 301;  // a woman's head, hidden from a man's stock lists
+    free->m_BaseEquipId = 301; // a woman's head, hidden from a man's stock lists
     EXPECT_TRUE(game.m_Equip.IsStockOver());
     EXPECT_EQ(game.m_Equip.GetNum(14000), 128);
     EXPECT_EQ(game.m_Equip.GetHaveNum(), 129);
@@ -216,7 +216,7 @@ TEST(EquipInvntory, SlotsStockAndLists)
     EXPECT_EQ(list.GetData(2).m_Idx, 0);
 
     list.MakeDetailList(List::AVATERBODY, false, false, true, -1);
-    ASSERT_EQ(list.GetNum(), 0);  // the only body in stock is a woman's
+    ASSERT_EQ(list.GetNum(), 0); // the only body in stock is a woman's
     game.m_Chara.m_Sex = CCharaData::WOMAN;
     list.MakeDetailList(List::AVATERBODY, false, false, true, -1);
     ASSERT_EQ(list.GetNum(), 1);
@@ -239,7 +239,7 @@ TEST(EquipInvntory, SlotsStockAndLists)
     capped.SetAddParam(1, 1);
     capped.SetAddParam(2, 1);
     list.MakeDetailList(List::ALL, false, true, false, 14000);
-    EXPECT_EQ(list.GetNum(), 128);  // four enhancements: still listed
+    EXPECT_EQ(list.GetNum(), 128); // four enhancements: still listed
     capped.SetAddParam(3, 1);
     list.MakeDetailList(List::ALL, false, true, false, 14000);
     EXPECT_EQ(list.GetNum(), 127);

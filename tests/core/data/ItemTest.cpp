@@ -13,9 +13,9 @@ TEST(ItemInvntory, CountsSaturateAndMarkOnce)
     items.AddItem(100, 0, 150);
     EXPECT_EQ(items.GetItemNum(100, 0), 99);
     EXPECT_TRUE(items.GetNewFlag(100, 0));
-    items.m_NewFlag[0][0] = 0;  // seen
+    items.m_NewFlag[0][0] = 0; // seen
     items.AddItem(100, 0, 1);
-    EXPECT_FALSE(items.GetNewFlag(100, 0));  // obtained before: no new mark again
+    EXPECT_FALSE(items.GetNewFlag(100, 0)); // obtained before: no new mark again
     items.AddItem(100, 0, -200);
     EXPECT_EQ(items.GetItemNum(100, 0), 0);
     items.AddItem(100, 0, 2147483647);
@@ -53,7 +53,7 @@ TEST(ItemInvntory, MissionItemsClearOnlyElementNone)
 TEST(ItemInvntory, ListsByRowThenElementAndNeverRowZero)
 {
     CTestGame game;
-    game.m_Items.m_ItemNum[0][0] = 3;  // row 0 holds items but is never listed
+    game.m_Items.m_ItemNum[0][0] = 3; // row 0 holds items but is never listed
     game.m_Items.AddItem(101, 4, 1);
     game.m_Items.AddItem(100, 9, 2);
     game.m_Items.AddItem(100, 0, 1);
@@ -72,7 +72,7 @@ TEST(ItemInvntory, ListsByRowThenElementAndNeverRowZero)
     EXPECT_EQ(list.GetItemId(0), 6002);
     list.MakeList(-1, false, true);
     EXPECT_EQ(list.GetNum(), 3);
-    list.MakeList(1, false, false);  // strengthening use only
+    list.MakeList(1, false, false); // strengthening use only
     EXPECT_EQ(list.GetNum(), 1);
     list.GetData(0).m_SelectNum = 4;
     EXPECT_EQ(list.GetTotalSelectNum(), 4);

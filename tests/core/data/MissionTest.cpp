@@ -16,7 +16,7 @@ TEST(MissionParam, LookupsUnlockAndRespawns)
     EXPECT_FALSE(t.IsAppend(2));
     EXPECT_FALSE(t.IsAppend(100));
     EXPECT_FALSE(t.IsAppend(424242));
-    game.m_Board.SetMissionParam(0, 1, 0, 3);  // a score of 0 counts as cleared
+    game.m_Board.SetMissionParam(0, 1, 0, 3); // a score of 0 counts as cleared
     EXPECT_TRUE(t.Get(1).IsClear());
     EXPECT_TRUE(t.IsAppend(2));
     EXPECT_TRUE(t.IsAppend(100));
@@ -28,7 +28,7 @@ TEST(MissionParam, LookupsUnlockAndRespawns)
     EXPECT_FALSE(row.IsAppend());
     game.SetFlag(612, true);
     EXPECT_TRUE(row.IsAppend());
-    row.m_CondMission = 424242;  // a condition mission the table lacks keeps it locked
+    row.m_CondMission = 424242; // a condition mission the table lacks keeps it locked
     EXPECT_FALSE(row.IsAppend());
 
     row.m_RespawnMax = 3;
@@ -75,8 +75,8 @@ TEST(MissionScoreBoard, ScoresRanksAndCounters)
     board.SetSkillGetNum(2, 1, 2147483640);
     board.IncSkillGetNum(2, 1);
     EXPECT_EQ(board.GetSkillGetNum(2, 1), 2147483641);
-    board.IncSkillGetNum(2, 5);  // no such counter row
-    board.SetMissionParam(3, 2, 1, 1);  // no such difficulty
+    board.IncSkillGetNum(2, 5);        // no such counter row
+    board.SetMissionParam(3, 2, 1, 1); // no such difficulty
     EXPECT_EQ(board.GetSkillGetNum(2, 5), 0);
 
     // Saving keeps scores, ranks and counters but not clear counts.
@@ -98,9 +98,9 @@ TEST(MissionScoreBoard, FreeMissionsAllClearSkipsTheSpecialOne)
     board.Init();
     EXPECT_FALSE(board.IsFreeMissionAllClear());
     board.SetMissionParam(1, 100, 10, 2);
-    EXPECT_FALSE(board.IsFreeMissionAllClear());  // 181 is free and not cleared
+    EXPECT_FALSE(board.IsFreeMissionAllClear()); // 181 is free and not cleared
     board.SetMissionParam(1, 181, 10, 2);
-    EXPECT_TRUE(board.IsFreeMissionAllClear());   // 180 never counts, nor do key missions
+    EXPECT_TRUE(board.IsFreeMissionAllClear()); // 180 never counts, nor do key missions
 
     game.m_Tables.m_MissionParam.m_Param.clear();
     EXPECT_TRUE(board.IsFreeMissionAllClear());

@@ -60,7 +60,7 @@ TEST(SkillData, SwitchingWalksAncestorsPerPreset)
     preset2.SetFlag(1, false);
     EXPECT_FALSE(preset2.GetFlag(2));
     EXPECT_FALSE(preset2.GetFlag(3));
-    preset2.SetFlag(424242, true);  // unknown ids change nothing
+    preset2.SetFlag(424242, true); // unknown ids change nothing
     EXPECT_FALSE(preset2.GetFlag(424242));
     EXPECT_EQ(game.m_Tables.m_SkillParam.GetTopSkillId(game.m_Tables.m_SkillParam.GetFromIdx(2)), 1);
     EXPECT_EQ(game.m_Tables.m_SkillParam.GetTopSkillId(game.m_Tables.m_SkillParam.GetFromIdx(3)), 4);
@@ -71,11 +71,11 @@ TEST(SkillData, SwitchingWalksAncestorsPerPreset)
 TEST(SkillData, LearningIsSharedThroughTheBaseRecord)
 {
     CTestGame game(false);
-    game.m_Tables.m_SkillParam.m_Param = {Row(0, 1, -1, 0), Row(1, 2, 0, 1, 2, 5)};  // 2 at level 5
+    game.m_Tables.m_SkillParam.m_Param = {Row(0, 1, -1, 0), Row(1, 2, 0, 1, 2, 5)}; // 2 at level 5
     game.m_Chara.m_Lv = 1;
     game.m_Skill[0].Init();
     game.m_Skill[2].Init();
-    EXPECT_TRUE(game.m_Skill[2].GetFlag(1));   // learned skills start on in every preset
+    EXPECT_TRUE(game.m_Skill[2].GetFlag(1)); // learned skills start on in every preset
     EXPECT_FALSE(game.m_Skill[0].GetNewLearnFlag(0));
     EXPECT_FALSE(game.m_Skill[2].IsLearn(2));
     game.m_Slot = 2;
@@ -88,10 +88,10 @@ TEST(SkillData, LearningIsSharedThroughTheBaseRecord)
     EXPECT_TRUE(game.m_Skill[2].UpdateSkillLearn());
     EXPECT_EQ(announced, std::vector<int>{2});
     EXPECT_TRUE(game.m_Skill[0].GetLearnFlag(1));
-    EXPECT_TRUE(game.m_Skill[4].GetLearnFlag(1));  // read on the base record from any preset
+    EXPECT_TRUE(game.m_Skill[4].GetLearnFlag(1)); // read on the base record from any preset
     EXPECT_TRUE(game.m_Skill[0].GetNewLearnFlag(1));
-    EXPECT_FALSE(game.m_Skill[2].m_LearnFlag[0] & 2);  // the preset's own word is untouched
-    EXPECT_FALSE(game.m_Skill[2].UpdateSkillLearn());  // nothing more is due
+    EXPECT_FALSE(game.m_Skill[2].m_LearnFlag[0] & 2); // the preset's own word is untouched
+    EXPECT_FALSE(game.m_Skill[2].UpdateSkillLearn()); // nothing more is due
 }
 
 TEST(SkillData, AddCapacitySkillsSwitchOnSilently)
@@ -106,7 +106,7 @@ TEST(SkillData, AddCapacitySkillsSwitchOnSilently)
     int opened = 0;
     CDataLink::ms_SkillGetOpen = [&opened](int) {
         ++opened;
-        return false;  // a banner already shows: the id is queued
+        return false; // a banner already shows: the id is queued
     };
     EXPECT_FALSE(game.m_Skill[0].UpdateSkillLearn());
     EXPECT_EQ(opened, 1);
@@ -121,20 +121,20 @@ TEST(SkillData, LearnConditions)
     CSkillParam& table = game.m_Tables.m_SkillParam;
     CSkillData& main = game.m_Skill[0];
     main.Init();
-    EXPECT_TRUE(main.IsLearn(1));    // DEFAULT
-    EXPECT_FALSE(main.IsLearn(2));   // level 5
+    EXPECT_TRUE(main.IsLearn(1));  // DEFAULT
+    EXPECT_FALSE(main.IsLearn(2)); // level 5
     game.m_Chara.m_Lv = 5;
     EXPECT_TRUE(main.IsLearn(2));
-    EXPECT_FALSE(main.IsLearn(6));   // 100 sword attacks
+    EXPECT_FALSE(main.IsLearn(6)); // 100 sword attacks
     game.m_Chara.m_CountTbl[CCharaData::SWORDATKNUM] = 100;
     EXPECT_TRUE(main.IsLearn(6));
-    EXPECT_FALSE(main.IsLearn(8));   // mission 1 cleared with rank 5 or better
+    EXPECT_FALSE(main.IsLearn(8)); // mission 1 cleared with rank 5 or better
     game.m_Board.Init();
     game.m_Board.SetMissionParam(1, 1, 100, 6);
     EXPECT_FALSE(main.IsLearn(8));
     game.m_Board.SetMissionParam(2, 1, 100, 5);
     EXPECT_TRUE(main.IsLearn(8));
-    EXPECT_TRUE(main.IsLearn(424242));  // a missing row reads learn type DEFAULT
+    EXPECT_TRUE(main.IsLearn(424242)); // a missing row reads learn type DEFAULT
     EXPECT_FALSE(main.IsValid(424242));
 
     // MISSIONCLEAR2 nodes: depth + 1 against the game value; BOOST rows count 5 less.
@@ -165,17 +165,17 @@ TEST(SkillData, MissionClearTreesAdvanceOncePerClear)
     CDataLink::ms_RunningMissionId = [] { return 2; };
     CSkillData& skill = game.m_Skill[0];
     EXPECT_FALSE(skill.IsSkillComp(2));
-    skill.UpdateMissionClear(6);  // worse than rank 5: nothing
+    skill.UpdateMissionClear(6); // worse than rank 5: nothing
     EXPECT_EQ(game.GetVal(0), 0);
     skill.UpdateMissionClear(3);
-    EXPECT_EQ(game.GetVal(0), 1);  // three rows of one tree: one step
+    EXPECT_EQ(game.GetVal(0), 1); // three rows of one tree: one step
     EXPECT_EQ(game.m_Board.GetSkillGetNum(2, 0), 1);
     skill.UpdateMissionClear(3);
     skill.UpdateMissionClear(3);
-    skill.UpdateMissionClear(3);  // capped at 3
+    skill.UpdateMissionClear(3); // capped at 3
     EXPECT_EQ(game.GetVal(0), 3);
     EXPECT_TRUE(skill.IsSkillComp(2));
-    EXPECT_TRUE(skill.IsSkillComp(100));  // no skill rows at all
+    EXPECT_TRUE(skill.IsSkillComp(100)); // no skill rows at all
 
     // counters read from a save may stand at their limit: they stay there
     game.m_Board.Init();
@@ -191,7 +191,7 @@ TEST(SkillData, MissionClearTreesAdvanceOncePerClear)
 
     const CSkillParam& table = game.m_Tables.m_SkillParam;
     EXPECT_EQ(table.Get(2, -1).m_Id, 9);
-    EXPECT_EQ(table.Get(2, 9).m_Id, -1);  // the only tree is excluded
+    EXPECT_EQ(table.Get(2, 9).m_Id, -1); // the only tree is excluded
     EXPECT_EQ(table.Get(0).m_Id, -1);
 }
 
@@ -200,7 +200,7 @@ TEST(SkillData, TotalsLinksAndResistDisplay)
     CTestGame game;
     CSkillData& skill = game.m_Skill[0];
     skill.Init();
-    EXPECT_EQ(skill.GetTotalParam(CSkillParamData::JUMP), 1);  // Jump on; Double Jump not learned
+    EXPECT_EQ(skill.GetTotalParam(CSkillParamData::JUMP), 1); // Jump on; Double Jump not learned
     game.m_Chara.m_Lv = 5;
     EXPECT_EQ(skill.GetTotalLearnParam(CSkillParamData::JUMP), 2);
     EXPECT_TRUE(skill.IsValidSkillType(CSkillParamData::JUMP, CCharaData::eEQUIPWEAPONTYPE::ARROW));
@@ -238,10 +238,14 @@ TEST(SkillParam, WeaponRestrictionAndRowTests)
         bool counts;
     };
     const Case cases[] = {
-        {E::ARROW, W::NONE, true},          {E::ARROW, W::DUALSWORD, false},
-        {E::ARROW, W::ARROW, true},          {E::SHURIKEN, W::LONGSWORD, true},
-        {E::GUNANDSWORD_DUALWIELD, W::DUALSWORD, false}, {E::GUNANDSWORD_DUALWIELD, W::DUALWIELD, true},
-        {E::GUNANDSWORD_DUALSWORD, W::DUALSWORD, true},  {E::NONE, W::SHURIKEN, true},
+        {E::ARROW, W::NONE, true},
+        {E::ARROW, W::DUALSWORD, false},
+        {E::ARROW, W::ARROW, true},
+        {E::SHURIKEN, W::LONGSWORD, true},
+        {E::GUNANDSWORD_DUALWIELD, W::DUALSWORD, false},
+        {E::GUNANDSWORD_DUALWIELD, W::DUALWIELD, true},
+        {E::GUNANDSWORD_DUALSWORD, W::DUALSWORD, true},
+        {E::NONE, W::SHURIKEN, true},
         {static_cast<E>(42), W::ARROW, true},
     };
     for (const Case& c : cases)

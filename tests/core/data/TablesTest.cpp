@@ -16,7 +16,8 @@ nlohmann::json FirstRow(const char* file)
     return nlohmann::json::parse(text).at(0);
 }
 
-nlohmann::json Rows(const nlohmann::json& row, size_t count, const std::function<void(nlohmann::json&, size_t)>& edit = {})
+nlohmann::json Rows(const nlohmann::json& row, size_t count,
+                    const std::function<void(nlohmann::json&, size_t)>& edit = {})
 {
     nlohmann::json rows = nlohmann::json::array();
     for (size_t i = 0; i < count; ++i)
@@ -79,19 +80,41 @@ TEST(Tables, BadContentIsRefusedWithFileRowAndField)
         return rows.dump();
     };
     const Case cases[] = {
-        {"not json", [](std::string& e) { CItemParam t; return t.LoadText("[{", e); }, {"tables/item.json", "JSON"}},
-        {"not an array", [](std::string& e) { CItemParam t; return t.LoadText("{}", e); }, {"tables/item.json", "array"}},
+        {"not json",
+         [](std::string& e) {
+             CItemParam t;
+             return t.LoadText("[{", e);
+         },
+         {"tables/item.json", "JSON"}},
+        {"not an array",
+         [](std::string& e) {
+             CItemParam t;
+             return t.LoadText("{}", e);
+         },
+         {"tables/item.json", "array"}},
         {"missing field",
-         [&](std::string& e) { CItemParam t; return t.LoadText(item1([](nlohmann::json& r) { r.erase("m_Exp"); }), e); },
+         [&](std::string& e) {
+             CItemParam t;
+             return t.LoadText(item1([](nlohmann::json& r) { r.erase("m_Exp"); }), e);
+         },
          {"tables/item.json", "row 1", "m_Exp", "missing"}},
         {"wrong type",
-         [&](std::string& e) { CItemParam t; return t.LoadText(item1([](nlohmann::json& r) { r["m_Type"] = "x"; }), e); },
+         [&](std::string& e) {
+             CItemParam t;
+             return t.LoadText(item1([](nlohmann::json& r) { r["m_Type"] = "x"; }), e);
+         },
          {"row 1", "m_Type", "integer"}},
         {"out of 32 bits",
-         [&](std::string& e) { CItemParam t; return t.LoadText(item1([](nlohmann::json& r) { r["m_Id"] = 1LL << 40; }), e); },
+         [&](std::string& e) {
+             CItemParam t;
+             return t.LoadText(item1([](nlohmann::json& r) { r["m_Id"] = 1LL << 40; }), e);
+         },
          {"row 1", "m_Id", "range"}},
         {"unknown field",
-         [&](std::string& e) { CItemParam t; return t.LoadText(item1([](nlohmann::json& r) { r["m_Typo"] = 1; }), e); },
+         [&](std::string& e) {
+             CItemParam t;
+             return t.LoadText(item1([](nlohmann::json& r) { r["m_Typo"] = 1; }), e);
+         },
          {"row 1", "m_Typo", "unknown"}},
         {"random group",
          [&](std::string& e) {
@@ -99,57 +122,87 @@ TEST(Tables, BadContentIsRefusedWithFileRowAndField)
              return t.LoadText(item1([](nlohmann::json& r) { r["m_RandomItemGroup"] = 10; }), e);
          },
          {"row 1", "m_RandomItemGroup"}},
-        {"481 items", [&](std::string& e) { CItemParam t; return t.LoadText(Rows(item, 481).dump(), e); },
+        {"481 items",
+         [&](std::string& e) {
+             CItemParam t;
+             return t.LoadText(Rows(item, 481).dump(), e);
+         },
          {"tables/item.json", "481", "480"}},
         {"257 missions",
          [&](std::string& e) {
              CMissionParam t;
-             return t.LoadText(Rows(mission, 257, [](nlohmann::json& r, size_t i) { r["m_SaveDataIdx"] = i; }).dump(), e);
+             return t.LoadText(Rows(mission, 257, [](nlohmann::json& r, size_t i) { r["m_SaveDataIdx"] = i; }).dump(),
+                               e);
          },
          {"tables/mission.json", "256"}},
         {"save index off",
          [&](std::string& e) {
              CMissionParam t;
-             return t.LoadText(Rows(mission, 3, [](nlohmann::json& r, size_t i) { r["m_SaveDataIdx"] = i == 2 ? 5 : i; }).dump(), e);
+             return t.LoadText(
+                 Rows(mission, 3, [](nlohmann::json& r, size_t i) { r["m_SaveDataIdx"] = i == 2 ? 5 : i; }).dump(), e);
          },
          {"tables/mission.json", "row 2", "m_SaveDataIdx"}},
-        {"51 tutorials", [&](std::string& e) { CTutorialParam t; return t.LoadText(Rows(tutorial, 51).dump(), e); },
+        {"51 tutorials",
+         [&](std::string& e) {
+             CTutorialParam t;
+             return t.LoadText(Rows(tutorial, 51).dump(), e);
+         },
          {"tables/tutorial.json", "50"}},
-        {"1149 journal rows", [&](std::string& e) { CJournalParam t; return t.LoadText(Rows(journal, 1149).dump(), e); },
+        {"1149 journal rows",
+         [&](std::string& e) {
+             CJournalParam t;
+             return t.LoadText(Rows(journal, 1149).dump(), e);
+         },
          {"tables/journal.json", "1148"}},
         {"skill index off",
-         [&](std::string& e) { CSkillParam t; return t.LoadText(Rows(skill, 1, [](nlohmann::json& r, size_t) { r["m_Idx"] = 3; }).dump(), e); },
+         [&](std::string& e) {
+             CSkillParam t;
+             return t.LoadText(Rows(skill, 1, [](nlohmann::json& r, size_t) { r["m_Idx"] = 3; }).dump(), e);
+         },
          {"tables/skill.json", "row 0", "m_Idx"}},
         {"skill cycle",
          [&](std::string& e) {
              CSkillParam t;
-             return t.LoadText(Rows(skill, 2, [](nlohmann::json& r, size_t i) {
-                                   r["m_Id"] = static_cast<int>(i) + 1;
-                                   r["m_Idx"] = i;
-                                   r["m_ParentIdx"] = 1 - static_cast<int>(i);
-                                   r["m_ParentId"] = 2 - static_cast<int>(i);
-                               }).dump(),
+             return t.LoadText(Rows(skill, 2,
+                                    [](nlohmann::json& r, size_t i) {
+                                        r["m_Id"] = static_cast<int>(i) + 1;
+                                        r["m_Idx"] = i;
+                                        r["m_ParentIdx"] = 1 - static_cast<int>(i);
+                                        r["m_ParentId"] = 2 - static_cast<int>(i);
+                                    })
+                                   .dump(),
                                e);
          },
          {"tables/skill.json", "m_ParentIdx", "cycle"}},
         {"skill parent id",
          [&](std::string& e) {
              CSkillParam t;
-             return t.LoadText(Rows(skill, 2, [](nlohmann::json& r, size_t i) {
-                                   r["m_Id"] = static_cast<int>(i) + 1;
-                                   r["m_Idx"] = i;
-                                   if (i == 1)
-                                   {
-                                       r["m_ParentIdx"] = 0;
-                                       r["m_ParentId"] = 9;
-                                   }
-                               }).dump(),
+             return t.LoadText(Rows(skill, 2,
+                                    [](nlohmann::json& r, size_t i) {
+                                        r["m_Id"] = static_cast<int>(i) + 1;
+                                        r["m_Idx"] = i;
+                                        if (i == 1)
+                                        {
+                                            r["m_ParentIdx"] = 0;
+                                            r["m_ParentId"] = 9;
+                                        }
+                                    })
+                                   .dump(),
                                e);
          },
          {"row 1", "m_ParentId"}},
-        {"one string row short of a NONE text", [](std::string& e) { CStringParam t; return t.LoadText("[]", e); },
+        {"one string row short of a NONE text",
+         [](std::string& e) {
+             CStringParam t;
+             return t.LoadText("[]", e);
+         },
          {"tables/string.json"}},
-        {"character base rows", [](std::string& e) { CCharaParam t; return t.LoadText("[]", e); }, {"tables/chara.json"}},
+        {"character base rows",
+         [](std::string& e) {
+             CCharaParam t;
+             return t.LoadText("[]", e);
+         },
+         {"tables/chara.json"}},
     };
     for (const Case& c : cases)
     {
@@ -172,7 +225,8 @@ TEST(Tables, LimitsAcceptTheirLargestTables)
     EXPECT_TRUE(tutorials.LoadText(Rows(FirstRow(CTutorialParam::FILE), 50).dump(), error)) << error;
     CMissionParam missions;
     EXPECT_TRUE(missions.LoadText(
-        Rows(FirstRow(CMissionParam::FILE), 256, [](nlohmann::json& r, size_t i) { r["m_SaveDataIdx"] = i; }).dump(), error))
+        Rows(FirstRow(CMissionParam::FILE), 256, [](nlohmann::json& r, size_t i) { r["m_SaveDataIdx"] = i; }).dump(),
+        error))
         << error;
 }
 
@@ -305,7 +359,7 @@ TEST(Tables, EquipmentLookups)
     twin.m_BuildMat3 = 0;
     twin.m_BuildMat4 = 102;
     t.m_Param.push_back(twin);
-    EXPECT_NE(t.Get(10000).m_NameUS, "Second");  // the first of two equal ids wins
+    EXPECT_NE(t.Get(10000).m_NameUS, "Second"); // the first of two equal ids wins
     EXPECT_EQ(twin.GetBuildMaterialNum(), 2);
     EXPECT_EQ(twin.GetBuildMaterialItemId(3), 102);
     EXPECT_EQ(twin.GetBuildMaterialItemId(5), 0);
@@ -318,8 +372,8 @@ TEST(Tables, EquipmentLookups)
 TEST(Tables, EquipmentCategoryMaps)
 {
     using C = CEquipParamData::eEQUIPCATEGORY;
-    const std::pair<int, C> types[] = {{0, C::NONE},   {1, C::AVATARHEAD}, {3, C::AVATERACCES}, {4, C::WEAPON},
-                                       {7, C::WEAPON}, {8, C::EXCEED},     {9, C::ARMOR},       {10, C::ACCES},
+    const std::pair<int, C> types[] = {{0, C::NONE},    {1, C::AVATARHEAD}, {3, C::AVATERACCES}, {4, C::WEAPON},
+                                       {7, C::WEAPON},  {8, C::EXCEED},     {9, C::ARMOR},       {10, C::ACCES},
                                        {11, C::WEAPON}, {12, C::NONE}};
     for (const auto& [type, category] : types)
     {

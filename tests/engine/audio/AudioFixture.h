@@ -30,7 +30,8 @@ protected:
     {
         std::vector<float> pcm(static_cast<size_t>(seconds * static_cast<float>(rate)));
         for (size_t i = 0; i < pcm.size(); ++i)
-            pcm[i] = amp * std::sin(2.0f * std::numbers::pi_v<float> * hz * static_cast<float>(i) / static_cast<float>(rate));
+            pcm[i] = amp *
+                     std::sin(2.0f * std::numbers::pi_v<float> * hz * static_cast<float>(i) / static_cast<float>(rate));
         return engine::AudioClip::FromPcm("sine", std::move(pcm), 1, rate);
     }
 

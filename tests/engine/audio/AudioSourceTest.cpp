@@ -201,8 +201,8 @@ TEST_F(AudioFixture, ClipDataIsUnloadedOnlyWhenTheLastUserLetsGo)
     EXPECT_EQ(clip->GetChannels(), 1);
     EXPECT_EQ(clip->GetSamples(), 22050);
     EXPECT_EQ(AudioClip::Load("a.wav"), clip) << "cached while alive";
-    for (auto [name, format] : {std::pair{"b.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
-                                std::pair{"c.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS}})
+    for (auto [name, format] :
+         {std::pair{"b.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16}, std::pair{"c.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS}})
     {
         WriteWav(dir, name, 11025, format);
         std::shared_ptr<AudioClip> other = AudioClip::Load(name, &error);

@@ -28,7 +28,8 @@ TEST(Log, CaptureSeesOnlyLinesOfItsLifetime)
 TEST(Log, ContainsCountAndClear)
 {
     LogCapture capture;
-    Log::Info("SetFontNodeString:name\xE3\x81\xAF\xE5\xAD\x98\xE5\x9C\xA8\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93");
+    Log::Info(
+        "SetFontNodeString:name\xE3\x81\xAF\xE5\xAD\x98\xE5\x9C\xA8\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93");
     Log::Info("item not found");
     Log::Info("item not found");
     EXPECT_TRUE(capture.Contains("\xE3\x81\xAF\xE5\xAD\x98\xE5\x9C\xA8"));

@@ -10,42 +10,42 @@ using namespace engine;
 
 namespace
 {
-    // Sets the locale variables for one test and puts the old values back.
-    class LocaleEnv
+// Sets the locale variables for one test and puts the old values back.
+class LocaleEnv
+{
+public:
+    LocaleEnv()
     {
-    public:
-        LocaleEnv()
+        for (int i = 0; i < 3; ++i)
         {
-            for (int i = 0; i < 3; ++i)
-            {
-                const char* value = std::getenv(NAMES[i]);
-                m_Saved[i] = value ? std::optional<std::string>(value) : std::nullopt;
-            }
+            const char* value = std::getenv(NAMES[i]);
+            m_Saved[i] = value ? std::optional<std::string>(value) : std::nullopt;
         }
-        ~LocaleEnv()
+    }
+    ~LocaleEnv()
+    {
+        for (int i = 0; i < 3; ++i)
         {
-            for (int i = 0; i < 3; ++i)
-            {
-                Set(NAMES[i], m_Saved[i] ? m_Saved[i]->c_str() : nullptr);
-            }
+            Set(NAMES[i], m_Saved[i] ? m_Saved[i]->c_str() : nullptr);
         }
-        static void Set(const char* name, const char* value)
+    }
+    static void Set(const char* name, const char* value)
+    {
+        if (value)
         {
-            if (value)
-            {
-                setenv(name, value, 1);
-            }
-            else
-            {
-                unsetenv(name);
-            }
+            setenv(name, value, 1);
         }
+        else
+        {
+            unsetenv(name);
+        }
+    }
 
-    private:
-        static constexpr const char* NAMES[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-        std::optional<std::string> m_Saved[3];
-    };
-}
+private:
+    static constexpr const char* NAMES[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::optional<std::string> m_Saved[3];
+};
+} // namespace
 
 TEST(SystemLanguage, ParsesLocaleNames)
 {
@@ -55,12 +55,18 @@ TEST(SystemLanguage, ParsesLocaleNames)
         SystemLanguage language;
     };
     const Case cases[] = {
-        {"ja_JP.UTF-8", SystemLanguage::Japanese}, {"fr", SystemLanguage::French},
-        {"de_DE@euro", SystemLanguage::German},    {"es-MX", SystemLanguage::Spanish},
-        {"en_US.UTF-8", SystemLanguage::English},  {"EN", SystemLanguage::English},
-        {"pt_BR", SystemLanguage::Portuguese},     {"zh_CN.GB2312", SystemLanguage::Chinese},
-        {"C", SystemLanguage::English},            {"C.UTF-8", SystemLanguage::English},
-        {"POSIX", SystemLanguage::English},        {"", SystemLanguage::English},
+        {"ja_JP.UTF-8", SystemLanguage::Japanese},
+        {"fr", SystemLanguage::French},
+        {"de_DE@euro", SystemLanguage::German},
+        {"es-MX", SystemLanguage::Spanish},
+        {"en_US.UTF-8", SystemLanguage::English},
+        {"EN", SystemLanguage::English},
+        {"pt_BR", SystemLanguage::Portuguese},
+        {"zh_CN.GB2312", SystemLanguage::Chinese},
+        {"C", SystemLanguage::English},
+        {"C.UTF-8", SystemLanguage::English},
+        {"POSIX", SystemLanguage::English},
+        {"", SystemLanguage::English},
         {"nl_NL", SystemLanguage::Other},
     };
     for (const Case& c : cases)

@@ -112,8 +112,8 @@ TEST_F(CastTest, OverlapsFindWhatTheVolumeTouches)
     EXPECT_EQ(found[0]->GetGameObject()->GetName(), "b");
     EXPECT_EQ(found[1]->GetGameObject()->GetName(), "c");
     // turned 90 degrees about z, the long box no longer reaches b and c
-    Physics::OverlapBox({5, 0, 0}, {1.2f, 0.1f, 0.1f}, Transform::EulerToQuat({0, 0, 90}), found,
-                        Physics::ALL_LAYERS, QueryTriggers::Ignore);
+    Physics::OverlapBox({5, 0, 0}, {1.2f, 0.1f, 0.1f}, Transform::EulerToQuat({0, 0, 90}), found, Physics::ALL_LAYERS,
+                        QueryTriggers::Ignore);
     EXPECT_TRUE(found.empty());
 }
 

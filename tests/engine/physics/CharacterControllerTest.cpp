@@ -50,7 +50,7 @@ TEST_F(ControllerTest, ClimbsAStepAndAGentleSlopeButIsHeldByASteepOne)
     struct Case
     {
         const char* name;
-        float rise;     // ramp angle in degrees, or 0 for a 0.25 box step
+        float rise; // ramp angle in degrees, or 0 for a 0.25 box step
         bool climbs;
     };
     const Case cases[] = {{"step", 0.0f, true}, {"slope30", 30.0f, true}, {"slope65", 65.0f, false}};

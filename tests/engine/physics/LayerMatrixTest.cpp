@@ -8,15 +8,14 @@ TEST(LayerMatrix, FileListsIgnoredPairsAndFieldOnlyLayers)
 {
     LayerMatrix::Reset();
     std::string error;
-    ASSERT_TRUE(LayerMatrix::LoadFromText(R"({"ignore": [[9, 9], [9, 10]], "only": {"19": [8, 23]}})", error))
-        << error;
+    ASSERT_TRUE(LayerMatrix::LoadFromText(R"({"ignore": [[9, 9], [9, 10]], "only": {"19": [8, 23]}})", error)) << error;
     struct Case
     {
         int a, b;
         bool collides;
     };
-    const Case cases[] = {{9, 9, false}, {10, 9, false}, {9, 8, true}, {19, 8, true}, {23, 19, true},
-                          {19, 9, false}, {0, 19, false}, {19, 19, false}, {0, 0, true}, {31, 8, true}};
+    const Case cases[] = {{9, 9, false},  {10, 9, false}, {9, 8, true},    {19, 8, true}, {23, 19, true},
+                          {19, 9, false}, {0, 19, false}, {19, 19, false}, {0, 0, true},  {31, 8, true}};
     for (const Case& k : cases)
         EXPECT_EQ(LayerMatrix::Collides(k.a, k.b), k.collides) << k.a << "-" << k.b;
     LayerMatrix::Reset();

@@ -61,14 +61,15 @@ TEST_F(PhysicsTest, BadPhysicsFieldsNameTheProblem)
         {R"({"type": "SphereCollider", "radius": -1})", "\"radius\" must be a number of at least 0"},
         {R"({"type": "RigidBody", "constraints": ["freezeEverything"]})", "unknown constraint"},
         {R"({"type": "RigidBody", "mass": 0})", "\"mass\" must be above 0"},
-        {R"({"type": "MeshCollider", "vertices": [[0,0,0]], "triangles": [0, 0, 5]})", "indices below the vertex count"},
+        {R"({"type": "MeshCollider", "vertices": [[0,0,0]], "triangles": [0, 0, 5]})",
+         "indices below the vertex count"},
         {R"({"type": "Joint", "kind": "spring"})", "\"kind\" must be"},
         {R"({"type": "CapsuleCollider", "direction": 3})", "\"direction\" must be 0, 1 or 2"},
     };
     for (const Case& k : cases)
     {
-        const auto doc = nlohmann::json::parse(std::string(R"({"objects": [{"name": "x", "components": [)") +
-                                               k.component + "]}]}");
+        const auto doc =
+            nlohmann::json::parse(std::string(R"({"objects": [{"name": "x", "components": [)") + k.component + "]}]}");
         Scene* scene = m_World.CreateScene("bad");
         std::string error;
         EXPECT_FALSE(SceneFile::BuildScene(doc, *scene, error)) << k.component;

@@ -1,7 +1,7 @@
 #include "engine/platform/Content.h"
 
-#include "engine/platform/Storage.h"
 #include "TempFolder.h"
+#include "engine/platform/Storage.h"
 
 #include <gtest/gtest.h>
 

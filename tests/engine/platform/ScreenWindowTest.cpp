@@ -12,31 +12,31 @@ using namespace engine;
 
 namespace
 {
-    class VideoDriver
+class VideoDriver
+{
+public:
+    explicit VideoDriver(const char* driver)
     {
-    public:
-        explicit VideoDriver(const char* driver)
+        if (const char* old = std::getenv("SDL_VIDEODRIVER"))
         {
-            if (const char* old = std::getenv("SDL_VIDEODRIVER"))
-            {
-                m_Old = old;
-            }
-            if (driver)
-            {
-                setenv("SDL_VIDEODRIVER", driver, 1);
-            }
+            m_Old = old;
         }
-        ~VideoDriver()
+        if (driver)
         {
-            Window::Close();
-            Screen::SetResolution(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT, false);
-            m_Old ? setenv("SDL_VIDEODRIVER", m_Old->c_str(), 1) : unsetenv("SDL_VIDEODRIVER");
+            setenv("SDL_VIDEODRIVER", driver, 1);
         }
+    }
+    ~VideoDriver()
+    {
+        Window::Close();
+        Screen::SetResolution(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT, false);
+        m_Old ? setenv("SDL_VIDEODRIVER", m_Old->c_str(), 1) : unsetenv("SDL_VIDEODRIVER");
+    }
 
-    private:
-        std::optional<std::string> m_Old;
-    };
-}
+private:
+    std::optional<std::string> m_Old;
+};
+} // namespace
 
 TEST(Screen, HeadlessResolution)
 {
@@ -124,8 +124,8 @@ TEST(Screen, FitAspectCentresThePictureBetweenBars)
         int pw, ph, aw, ah;
         R want;
     } cases[] = {
-        {1280, 720, 1280, 720, {0, 0, 1280, 720}}, // same aspect: all of it
-        {1280, 720, 640, 480, {0, 60, 640, 360}},  // 4:3 window: bars above and below
+        {1280, 720, 1280, 720, {0, 0, 1280, 720}},  // same aspect: all of it
+        {1280, 720, 640, 480, {0, 60, 640, 360}},   // 4:3 window: bars above and below
         {1280, 720, 1000, 400, {144, 0, 711, 400}}, // wide window: bars left and right
         {1280, 720, 0, 480, {0, 0, 0, 480}},        // nothing to fit into
     };

@@ -15,41 +15,41 @@ using namespace engine;
 
 namespace
 {
-    std::vector<uint8_t> Bytes(const std::string& text)
-    {
-        return std::vector<uint8_t>(text.begin(), text.end());
-    }
-
-    bool Write(const std::string& path, const std::vector<uint8_t>& data, std::string* error = nullptr)
-    {
-        return Storage::WriteFileAtomic(path, data.data(), data.size(), error);
-    }
-
-    std::vector<uint8_t> Read(const std::string& path)
-    {
-        std::vector<uint8_t> out;
-        EXPECT_TRUE(Storage::ReadFile(path, out)) << path;
-        return out;
-    }
-
-    class EnvVar
-    {
-    public:
-        EnvVar(const char* name, const char* value) : m_Name(name)
-        {
-            if (const char* old = std::getenv(name))
-            {
-                m_Old = old;
-            }
-            value ? setenv(name, value, 1) : unsetenv(name);
-        }
-        ~EnvVar() { m_Old ? setenv(m_Name, m_Old->c_str(), 1) : unsetenv(m_Name); }
-
-    private:
-        const char* m_Name;
-        std::optional<std::string> m_Old;
-    };
+std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
+
+bool Write(const std::string& path, const std::vector<uint8_t>& data, std::string* error = nullptr)
+{
+    return Storage::WriteFileAtomic(path, data.data(), data.size(), error);
+}
+
+std::vector<uint8_t> Read(const std::string& path)
+{
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(Storage::ReadFile(path, out)) << path;
+    return out;
+}
+
+class EnvVar
+{
+public:
+    EnvVar(const char* name, const char* value) : m_Name(name)
+    {
+        if (const char* old = std::getenv(name))
+        {
+            m_Old = old;
+        }
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~EnvVar() { m_Old ? setenv(m_Name, m_Old->c_str(), 1) : unsetenv(m_Name); }
+
+private:
+    const char* m_Name;
+    std::optional<std::string> m_Old;
+};
+} // namespace
 
 class StorageTest : public testing::Test
 {

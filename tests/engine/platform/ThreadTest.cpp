@@ -13,44 +13,44 @@ using namespace std::chrono_literals;
 
 namespace
 {
-    // The start/done handshake the game's workers use: plain data, no locks, the
-    // events alone order the accesses.
-    struct Worker
-    {
-        AutoResetEvent start;
-        AutoResetEvent done;
-        bool bEnd = false;
-        int rounds = 0;
-        int input = 0;
-        long long sum = 0;
-        Thread thread;
+// The start/done handshake the game's workers use: plain data, no locks, the
+// events alone order the accesses.
+struct Worker
+{
+    AutoResetEvent start;
+    AutoResetEvent done;
+    bool bEnd = false;
+    int rounds = 0;
+    int input = 0;
+    long long sum = 0;
+    Thread thread;
 
-        void Run(const char* name)
-        {
-            thread = Thread(
-                [this] {
-                    for (;;)
+    void Run(const char* name)
+    {
+        thread = Thread(
+            [this] {
+                for (;;)
+                {
+                    start.Wait();
+                    if (bEnd)
                     {
-                        start.Wait();
-                        if (bEnd)
-                        {
-                            break;
-                        }
-                        ++rounds;
-                        sum += input;
-                        done.Set();
+                        break;
                     }
-                },
-                ThreadPriority::Highest, name);
-        }
-        void Stop()
-        {
-            bEnd = true;
-            start.Set();
-            thread.Join();
-        }
-    };
-}
+                    ++rounds;
+                    sum += input;
+                    done.Set();
+                }
+            },
+            ThreadPriority::Highest, name);
+    }
+    void Stop()
+    {
+        bEnd = true;
+        start.Set();
+        thread.Join();
+    }
+};
+} // namespace
 
 TEST(Thread, StartDoneHandshakeLosesNoWakeUp)
 {

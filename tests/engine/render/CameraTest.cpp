@@ -73,14 +73,14 @@ TEST(FrustumTest, PlanesFaceInwardAndBoxesAreTested)
         bool inside;
     };
     const Case cases[] = {
-        {{0, 0, 10}, {1, 1, 1}, true},      // straight ahead
-        {{0, 0, -5}, {1, 1, 1}, false},     // behind
-        {{0, 0, 1}, {1, 1, 1}, true},       // across the near plane
-        {{50, 0, 10}, {1, 1, 1}, false},    // far to the right
-        {{11.4f, 0, 10}, {3, 1, 1}, true},  // corner pokes in past x = z
-        {{0, 0, 200}, {1, 1, 1}, false},    // past the far plane
+        {{0, 0, 10}, {1, 1, 1}, true},         // straight ahead
+        {{0, 0, -5}, {1, 1, 1}, false},        // behind
+        {{0, 0, 1}, {1, 1, 1}, true},          // across the near plane
+        {{50, 0, 10}, {1, 1, 1}, false},       // far to the right
+        {{11.4f, 0, 10}, {3, 1, 1}, true},     // corner pokes in past x = z
+        {{0, 0, 200}, {1, 1, 1}, false},       // past the far plane
         {{0, 0, 0}, {1000, 1000, 1000}, true}, // around the whole volume
-        {{0, -30, 10}, {1, 1, 1}, false},   // below
+        {{0, -30, 10}, {1, 1, 1}, false},      // below
     };
     for (const Case& c : cases)
         EXPECT_EQ(TestPlanesAABB(planes, Bounds(c.center, c.size)), c.inside)

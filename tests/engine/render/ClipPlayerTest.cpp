@@ -1,8 +1,8 @@
-#include "engine/render/TransformClip.h"
-#include "engine/render/ClipPlayer.h"
-#include "engine/render/CameraComponent.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/platform/Content.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/ClipPlayer.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/TransformClip.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/World.h"
@@ -56,7 +56,7 @@ TEST(TransformClip, BadClipsAreRefused)
 {
     const json bad[] = {
         json::array(),
-        {{"position", {{0, 1, 2}}}},             // a value short
+        {{"position", {{0, 1, 2}}}},                    // a value short
         {{"position", {{1, 0, 0, 0}, {0.5, 0, 0, 0}}}}, // times falling
         {{"fieldOfView", {{-1, 30}}}},
         {{"fieldOfView", {{0, "wide"}}}},
@@ -145,17 +145,17 @@ TEST_F(ClipPlayerTest, ScenesLoadClipsByNameFromContent)
     RegisterRenderComponents();
 
     std::string error;
-    GameObject* go = SceneFile::BuildObject(
-        {{"name", "res"}, {"components", {{{"type", "ClipPlayer"}, {"clips", {"pan"}}}}}},
-        m_World.GetActiveScene(), nullptr, error);
+    GameObject* go =
+        SceneFile::BuildObject({{"name", "res"}, {"components", {{{"type", "ClipPlayer"}, {"clips", {"pan"}}}}}},
+                               m_World.GetActiveScene(), nullptr, error);
     ASSERT_TRUE(go) << error;
     auto* player = go->GetComponent<ClipPlayer>();
     ASSERT_TRUE(player->GetClip("pan"));
     EXPECT_FLOAT_EQ(player->GetClip("pan")->m_Length, 1.0f);
 
-    EXPECT_FALSE(SceneFile::BuildObject(
-        {{"name", "res2"}, {"components", {{{"type", "ClipPlayer"}, {"clips", {"../pan"}}}}}},
-        m_World.GetActiveScene(), nullptr, error));
+    EXPECT_FALSE(
+        SceneFile::BuildObject({{"name", "res2"}, {"components", {{{"type", "ClipPlayer"}, {"clips", {"../pan"}}}}}},
+                               m_World.GetActiveScene(), nullptr, error));
     EXPECT_EQ(error, "object \"res2\": no clip \"../pan\"");
 
     Content::SetRoot(oldRoot);

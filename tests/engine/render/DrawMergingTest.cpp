@@ -80,17 +80,23 @@ TEST_F(DrawMergingTest, WhatMergesAndWhatBreaksARun)
         {"one material", {shared, shared, shared}, {}, 1},
         {"equal materials, other queues", {Textured(red, 3001), Textured(red, 3002), Textured(red, 3003)}, {}, 1},
         {"textures of one size go into an array", {Textured(red), Textured(green), Textured(red)}, {}, 1},
-        {"a texture of another size", {Textured(red), Textured(DrawMergingTest::Solid({0, 0, 255, 255}, 8, 8)), Textured(red)}, {}, 3},
+        {"a texture of another size",
+         {Textured(red), Textured(DrawMergingTest::Solid({0, 0, 255, 255}, 8, 8)), Textured(red)},
+         {},
+         3},
         {"another matrix", {shared, shared}, {id, glm::translate(id, glm::vec3(0.1f, 0, 0))}, 2},
         {"another parameter value", {withFloat(1.0f), withFloat(1.0f), withFloat(2.0f)}, {}, 2},
         {"another shader", {shared, MaterialOf(Shader::UNLIT_ADDITIVE), shared}, {}, 3},
         {"no texture array for a shader that does not read _MainTex",
-         {Solid(Shader::SOLID_COLOR, red), Solid(Shader::SOLID_COLOR, green), Solid(Shader::SOLID_COLOR, green)}, {}, 2},
+         {Solid(Shader::SOLID_COLOR, red), Solid(Shader::SOLID_COLOR, green), Solid(Shader::SOLID_COLOR, green)},
+         {},
+         2},
     };
     for (const Case& c : cases)
     {
         for (size_t i = 0; i < c.materials.size(); ++i)
-            Graphics::DrawMesh(Quad(-0.5f, -0.5f, 0.5f, 0.5f), c.matrices.empty() ? id : c.matrices[i], c.materials[i], 0);
+            Graphics::DrawMesh(Quad(-0.5f, -0.5f, 0.5f, 0.5f), c.matrices.empty() ? id : c.matrices[i], c.materials[i],
+                               0);
         const Camera camera = OrthoCamera();
         Graphics::RenderFrame({&camera});
         const FrameStats& s = Graphics::LastFrameStats();
@@ -120,8 +126,8 @@ TEST_F(DrawMergingTest, MergedPictureEqualsTheUnmergedOne)
         {
             const float x = -1.0f + 0.13f * static_cast<float>(i);
             const float y = -0.9f + 0.11f * static_cast<float>(i % 5);
-            Graphics::DrawMesh(Quad(x, y, x + 0.7f, y + 0.8f, {1.0f, 1.0f - 0.05f * i, 1.0f, 0.9f}),
-                               glm::mat4(1.0f), materials[static_cast<size_t>(i)], 0);
+            Graphics::DrawMesh(Quad(x, y, x + 0.7f, y + 0.8f, {1.0f, 1.0f - 0.05f * i, 1.0f, 0.9f}), glm::mat4(1.0f),
+                               materials[static_cast<size_t>(i)], 0);
         }
     };
     PixelImage unmerged, merged;

@@ -1,8 +1,8 @@
 #include "RenderFixture.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/PixelImage.h"
 #include "engine/render/Immediate.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -37,8 +37,8 @@ TEST_F(DrawingTest, TexturedQuadShowsThePngUpright)
     image.width = 2;
     image.height = 2;
     image.channels = 4;
-    image.pixels = {0, 0, 255, 255, 255, 255, 255, 255,  // top: blue, white
-                    255, 0, 0, 255, 0, 255, 0, 255};     // bottom: red, green
+    image.pixels = {0,   0, 255, 255, 255, 255, 255, 255,  // top: blue, white
+                    255, 0, 0,   255, 0,   255, 0,   255}; // bottom: red, green
     std::vector<uint8_t> png;
     ASSERT_TRUE(EncodePng(image, png));
     std::string error;

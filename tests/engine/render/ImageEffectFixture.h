@@ -65,5 +65,4 @@ protected:
     CameraComponent* m_Camera = nullptr;
 };
 
-
 } // namespace engine::test

@@ -104,7 +104,7 @@ TEST_F(ImageEffectTest, ColorCurvesMapEachChannelAndSaturationGreys)
     auto* curves = m_CameraObject->AddComponent<ColorCurvesEffect>();
     EXPECT_EQ(Frame().pixels, plain.pixels) << "straight curves and saturation 1 change nothing";
 
-    ASSERT_TRUE(curves->SetCurve(0, {{0.0f, 0.0f}, {1.0f, 0.0f}}));  // red off
+    ASSERT_TRUE(curves->SetCurve(0, {{0.0f, 0.0f}, {1.0f, 0.0f}})); // red off
     ASSERT_TRUE(curves->SetCurve(2, {{1.0f, 1.0f}, {0.0f, 0.5f}})); // blue lifted, points in any order
     const glm::ivec3 mapped = At(Frame(), 20, 20);
     EXPECT_EQ(mapped.r, 0);

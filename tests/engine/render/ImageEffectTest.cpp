@@ -19,14 +19,14 @@ namespace
 class InvertEffect : public Cloneable<InvertEffect, ImageEffect>
 {
 public:
-    InvertEffect() : Cloneable<InvertEffect, ImageEffect>("Test/ImageEffect/Invert", R"(void main()
+    InvertEffect()
+        : Cloneable<InvertEffect, ImageEffect>("Test/ImageEffect/Invert", R"(void main()
 {
     vec4 c = texture(_MainTex, v_UV);
     o_Color = vec4(1.0 - c.rgb, c.a);
 }
 )")
-    {
-    }
+    {}
 };
 
 TEST_F(ImageEffectTest, EdgeDarkeningDarkensCornersAndLeavesTheCentre)

@@ -212,8 +212,7 @@ TEST_F(ParticleTest, TrailKeepsOnlyItsTimeAndFacesTheCamera)
 namespace
 {
 class ParticleDrawTest : public engine::test::RenderTest
-{
-};
+{};
 } // namespace
 
 TEST_F(ParticleDrawTest, ParticlesShowOnScreen)

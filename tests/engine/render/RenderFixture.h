@@ -83,8 +83,7 @@ inline ::testing::AssertionResult Near(const glm::ivec4& got, const glm::ivec3& 
     for (int i = 0; i < 3; ++i)
         if (std::abs(got[i] - want[i]) > tolerance)
             return ::testing::AssertionFailure() << "pixel (" << got.r << ", " << got.g << ", " << got.b
-                                                 << ") expected (" << want.r << ", " << want.g << ", " << want.b
-                                                 << ")";
+                                                 << ") expected (" << want.r << ", " << want.g << ", " << want.b << ")";
     return ::testing::AssertionSuccess();
 }
 

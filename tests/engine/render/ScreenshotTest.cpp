@@ -38,8 +38,8 @@ TEST_F(ScreenshotTest, PngHoldsTheFrameTopRowFirst)
         for (int x = 0; x < 40; ++x)
             for (int i = 0; i < 3; ++i)
                 ASSERT_EQ(shot.At(x, y)[i], frame.At(x, y)[i]) << x << ", " << y;
-    EXPECT_EQ(shot.At(2, 2)[2], 255);  // top left: blue
-    EXPECT_EQ(shot.At(38, 2)[2], 0);   // top right: background
+    EXPECT_EQ(shot.At(2, 2)[2], 255);   // top left: blue
+    EXPECT_EQ(shot.At(38, 2)[2], 0);    // top right: background
     EXPECT_EQ(shot.At(20, 28)[0], 255); // bottom: red
 
     EXPECT_FALSE(m_Device->SaveScreenshot("/nonexistent-dir/shot.png"));

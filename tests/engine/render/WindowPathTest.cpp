@@ -2,8 +2,8 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
-#include "engine/render/PixelImage.h"
 #include "engine/render/Immediate.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>

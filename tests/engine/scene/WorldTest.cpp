@@ -1,12 +1,12 @@
+#include "engine/base/Log.h"
+#include "engine/platform/Content.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "engine/base/Log.h"
-#include "engine/platform/Content.h"
 
-#include <gtest/gtest.h>
 #include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 using namespace engine;
@@ -87,7 +87,7 @@ TEST_F(SceneTest, DestroyIsDeferredAndWeakRefsEmptyAfterwards)
     g_Calls.clear();
 
     GameObject::Destroy(parent);
-    EXPECT_TRUE(parentRef);    // still alive until the frame ends
+    EXPECT_TRUE(parentRef);                    // still alive until the frame ends
     EXPECT_EQ(GameObject::Find("c"), nullptr); // but no longer found
     m_World.Step(0.0f);
     EXPECT_FALSE(parentRef);
@@ -210,9 +210,8 @@ TEST_F(SceneTest, InstantiateCopiesAnIndependentTree)
 
 TEST_F(SceneTest, AsyncLoadsCompleteOnALaterFrameAndUnload)
 {
-    m_World.GetSceneManager().Register("level", [](Scene& s) {
-        GameObject::Create("level_root", &s)->AddComponent<Recorder>("level");
-    });
+    m_World.GetSceneManager().Register(
+        "level", [](Scene& s) { GameObject::Create("level_root", &s)->AddComponent<Recorder>("level"); });
     m_World.GetSceneManager().SetLoadDelayFrames(3);
     auto op = m_World.GetSceneManager().LoadSceneAsync("level");
     EXPECT_EQ(m_World.GetSceneManager().PendingCount(), 1);

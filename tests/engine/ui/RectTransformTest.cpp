@@ -22,8 +22,8 @@ TEST_F(RectTransformTest, AnchoredPositionsFollowTheScreen)
         glm::vec3 world;
     };
     // the canvas matches the height: the corner stays 100 x 50 reference pixels from the edges
-    const Case cases[] = {{1920, 1080, 1.5f, {1770, 75, 0}}, {2560, 1080, 1.5f, {2410, 75, 0}},
-                          {640, 720, 1.0f, {540, 50, 0}}};
+    const Case cases[] = {
+        {1920, 1080, 1.5f, {1770, 75, 0}}, {2560, 1080, 1.5f, {2410, 75, 0}}, {640, 720, 1.0f, {540, 50, 0}}};
     for (const Case& c : cases)
     {
         Screen::SetResolution(c.w, c.h, false);

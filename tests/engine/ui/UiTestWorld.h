@@ -28,8 +28,8 @@ protected:
         engine::VirtualButtons::Reset();
     }
 
-    engine::RectTransform* AddRect(const std::string& name, engine::Transform* parent, glm::vec2 anchor,
-                                   glm::vec2 pos, glm::vec2 size)
+    engine::RectTransform* AddRect(const std::string& name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                                   glm::vec2 size)
     {
         engine::GameObject* go = engine::GameObject::Create(name, parent);
         auto* rt = go->AddComponent<engine::RectTransform>();

@@ -28,23 +28,6 @@ float Strongest(float a, float b)
     return std::fabs(b) > std::fabs(a) ? b : a;
 }
 
-constexpr const char* PAD_BUTTON_NAMES[] = {"a",
-                                            "b",
-                                            "x",
-                                            "y",
-                                            "back",
-                                            "guide",
-                                            "start",
-                                            "leftstick",
-                                            "rightstick",
-                                            "leftshoulder",
-                                            "rightshoulder",
-                                            "dpup",
-                                            "dpdown",
-                                            "dpleft",
-                                            "dpright"};
-constexpr const char* PAD_AXIS_NAMES[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
-
 std::string Number(float v)
 {
     char buf[32];

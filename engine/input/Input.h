@@ -2,7 +2,9 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +67,26 @@ enum class PadAxis
     TriggerRight, // 0..1
     Count,
 };
+
+// The names scripts and recordings give the pad controls, in enum order.
+inline constexpr const char* PAD_BUTTON_NAMES[] = {"a",
+                                                   "b",
+                                                   "x",
+                                                   "y",
+                                                   "back",
+                                                   "guide",
+                                                   "start",
+                                                   "leftstick",
+                                                   "rightstick",
+                                                   "leftshoulder",
+                                                   "rightshoulder",
+                                                   "dpup",
+                                                   "dpdown",
+                                                   "dpleft",
+                                                   "dpright"};
+inline constexpr const char* PAD_AXIS_NAMES[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+static_assert(std::size(PAD_BUTTON_NAMES) == static_cast<size_t>(PadButton::Count));
+static_assert(std::size(PAD_AXIS_NAMES) == static_cast<size_t>(PadAxis::Count));
 
 // The input state the game reads, one snapshot per frame. Devices (keyboard, game pads, touch
 // screen, mouse) and the scripted source write raw state at any time; NewFrame turns it into the

@@ -20,24 +20,6 @@ namespace engine
 
 namespace
 {
-constexpr const char* PAD_BUTTON_NAMES[] = {"a",
-                                            "b",
-                                            "x",
-                                            "y",
-                                            "back",
-                                            "guide",
-                                            "start",
-                                            "leftstick",
-                                            "rightstick",
-                                            "leftshoulder",
-                                            "rightshoulder",
-                                            "dpup",
-                                            "dpdown",
-                                            "dpleft",
-                                            "dpright"};
-constexpr const char* PAD_AXIS_NAMES[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
-static_assert(std::size(PAD_BUTTON_NAMES) == static_cast<size_t>(PadButton::Count));
-static_assert(std::size(PAD_AXIS_NAMES) == static_cast<size_t>(PadAxis::Count));
 // One script may not ask for more than this many frames; a typo such as 1e9 would otherwise
 // make a replay that never reaches its input.
 constexpr int64_t MAX_FRAME = 100000000;

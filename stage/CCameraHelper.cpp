@@ -1,5 +1,6 @@
 #include "stage/CCameraHelper.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/base/Log.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/TiltShiftEffect.h"
@@ -152,6 +153,16 @@ void CCameraHelper::EnableNoiseEffect(bool enable)
 {
     if (CCameraGUI3D* gui = FindGUICamera())
         gui->EnablePostEffect(enable);
+}
+
+void CCameraHelper::SetReverbZone(int reverb)
+{
+    CCamera* c = Cam();
+    engine::AudioReverbZone* zone = c ? c->GetComponent<engine::AudioReverbZone>() : nullptr;
+    if (!zone)
+        return;
+    zone->m_Preset = engine::ReverbPreset::Cave;
+    zone->SetEnabled(reverb != -1);
 }
 
 void CCameraHelper::EnableBaseMenuPostEffect(bool enable, const glm::vec4& col)

@@ -41,6 +41,8 @@ public:
     // Post effects. EnablePostEffect also switches the GUI camera's film noise off (for true too).
     static void EnablePostEffect(bool enable);
     static void EnableNoiseEffect(bool enable);
+    // -1 switches the game camera's reverb zone off; any other value switches it on (always the cave room).
+    static void SetReverbZone(int reverb);
     static void EnableBaseMenuPostEffect(bool enable, const glm::vec4& col);
     static void EnableMonoPostEffect(bool enable, const glm::vec4& color);
     static void EnableBlurePostEffect(bool enable);

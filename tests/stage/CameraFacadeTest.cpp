@@ -1,5 +1,6 @@
 #include "CameraFixture.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/NoiseGrainEffect.h"
@@ -58,6 +59,23 @@ TEST_F(CameraFacadeTest, OperationsReachTheCamerasTheyName)
     EXPECT_FALSE(CCamera::tstFLG(m_Camera->m_Flag, CCamera::NCLIP));
     CCameraHelper::Reset();
     EXPECT_EQ(m_Camera->m_FollowId, -1);
+}
+
+TEST_F(CameraFacadeTest, TheReverbZoneIsOffOnlyForMinusOne)
+{
+    CCameraHelper::SetReverbZone(5); // no camera: nothing to switch
+    MakeCamera();
+    auto* zone = m_CameraObject->AddComponent<engine::AudioReverbZone>();
+    zone->m_Preset = engine::ReverbPreset::Off;
+    zone->SetEnabled(false);
+    for (int reverb : {0, 5, 17})
+    {
+        CCameraHelper::SetReverbZone(-1);
+        EXPECT_FALSE(zone->IsEnabled());
+        CCameraHelper::SetReverbZone(reverb);
+        EXPECT_TRUE(zone->IsEnabled()) << reverb;
+        EXPECT_EQ(zone->m_Preset, engine::ReverbPreset::Cave) << reverb;
+    }
 }
 
 TEST_F(CameraFacadeTest, ShakesAtAPointScaleWithTheDistanceToTheFollowedCharacter)

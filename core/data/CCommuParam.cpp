@@ -17,12 +17,7 @@ void CCommuParamData::ReadRow(CTableRow& r)
     r.Int("m_NotFlag", m_NotFlag);
     r.Int("m_OnFlag", m_OnFlag);
     r.Int("m_CharaId", m_CharaId);
-    r.String("m_MessageJP", m_MessageJP);
-    r.String("m_MessageUS", m_MessageUS);
-    r.String("m_MessageSP", m_MessageSP);
-    r.String("m_MessageGM", m_MessageGM);
-    r.String("m_MessageFR", m_MessageFR);
-    r.String("m_MessagePR", m_MessagePR);
+    r.TextColumns("m_Message", m_MessageJP, m_MessageUS, m_MessageSP, m_MessageGM, m_MessageFR, m_MessagePR);
     r.Int("m_VoiceId", m_VoiceId);
 }
 

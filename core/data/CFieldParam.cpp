@@ -10,12 +10,7 @@ const std::string& CFieldParamData::GetName() const
 void CFieldParamData::ReadRow(CTableRow& r)
 {
     r.String("m_Code", m_Code);
-    r.String("m_NameJP", m_NameJP);
-    r.String("m_NameUS", m_NameUS);
-    r.String("m_NameSP", m_NameSP);
-    r.String("m_NameGM", m_NameGM);
-    r.String("m_NameFR", m_NameFR);
-    r.String("m_NamePR", m_NamePR);
+    r.TextColumns("m_Name", m_NameJP, m_NameUS, m_NameSP, m_NameGM, m_NameFR, m_NamePR);
     r.Int("m_TorchLightFilter", m_TorchLightFilter);
     r.Int("m_FieldBgm", m_FieldBgm);
     r.Int("m_FieldBattleBgm", m_FieldBattleBgm);

@@ -21,18 +21,8 @@ const std::string& CJournalParamData::GetJournal() const
 
 void CJournalParamData::ReadRow(CTableRow& r)
 {
-    r.String("m_TitleJP", m_TitleJP);
-    r.String("m_TitleUS", m_TitleUS);
-    r.String("m_TitleSP", m_TitleSP);
-    r.String("m_TitleGM", m_TitleGM);
-    r.String("m_TitleFR", m_TitleFR);
-    r.String("m_TitlePR", m_TitlePR);
-    r.String("m_JournalJP", m_JournalJP);
-    r.String("m_JournalUS", m_JournalUS);
-    r.String("m_JournalSP", m_JournalSP);
-    r.String("m_JournalGM", m_JournalGM);
-    r.String("m_JournalFR", m_JournalFR);
-    r.String("m_JournalPR", m_JournalPR);
+    r.TextColumns("m_Title", m_TitleJP, m_TitleUS, m_TitleSP, m_TitleGM, m_TitleFR, m_TitlePR);
+    r.TextColumns("m_Journal", m_JournalJP, m_JournalUS, m_JournalSP, m_JournalGM, m_JournalFR, m_JournalPR);
     r.Int("m_Id", m_Id);
     r.Int("m_Category", m_Category);
     r.Int("m_Notice", m_Notice);

@@ -82,31 +82,13 @@ void CMissionParamData::ReadRow(CTableRow& r)
     r.Int("m_RespawnMax", m_RespawnMax);
     r.Int("m_SSEnemyApp", m_SSEnemyApp);
     r.Int("m_ExceedLv", m_ExceedLv);
-    r.String("m_TargetNameJP", m_TargetNameJP);
-    r.String("m_TargetNameUS", m_TargetNameUS);
-    r.String("m_TargetNameSP", m_TargetNameSP);
-    r.String("m_TargetNameGM", m_TargetNameGM);
-    r.String("m_TargetNameFR", m_TargetNameFR);
-    r.String("m_TargetNamePR", m_TargetNamePR);
+    r.TextColumns("m_TargetName", m_TargetNameJP, m_TargetNameUS, m_TargetNameSP, m_TargetNameGM, m_TargetNameFR,
+                  m_TargetNamePR);
     r.Int("m_BattleLine", m_BattleLine);
-    r.String("m_NameJP", m_NameJP);
-    r.String("m_NameUS", m_NameUS);
-    r.String("m_NameSP", m_NameSP);
-    r.String("m_NameGM", m_NameGM);
-    r.String("m_NameFR", m_NameFR);
-    r.String("m_NamePR", m_NamePR);
-    r.String("m_StoryTextJP", m_StoryTextJP);
-    r.String("m_StoryTextUS", m_StoryTextUS);
-    r.String("m_StoryTextSP", m_StoryTextSP);
-    r.String("m_StoryTextGM", m_StoryTextGM);
-    r.String("m_StoryTextFR", m_StoryTextFR);
-    r.String("m_StoryTextPR", m_StoryTextPR);
-    r.String("m_SummaryJP", m_SummaryJP);
-    r.String("m_SummaryUS", m_SummaryUS);
-    r.String("m_SummarySP", m_SummarySP);
-    r.String("m_SummaryGM", m_SummaryGM);
-    r.String("m_SummaryFR", m_SummaryFR);
-    r.String("m_SummaryPR", m_SummaryPR);
+    r.TextColumns("m_Name", m_NameJP, m_NameUS, m_NameSP, m_NameGM, m_NameFR, m_NamePR);
+    r.TextColumns("m_StoryText", m_StoryTextJP, m_StoryTextUS, m_StoryTextSP, m_StoryTextGM, m_StoryTextFR,
+                  m_StoryTextPR);
+    r.TextColumns("m_Summary", m_SummaryJP, m_SummaryUS, m_SummarySP, m_SummaryGM, m_SummaryFR, m_SummaryPR);
     r.String("m_StartField", m_StartField);
     r.Int("m_StartDemoNo", m_StartDemoNo);
     r.Int("m_BonusEasy1", m_BonusEasy1);
@@ -213,12 +195,7 @@ const std::string& CMissionBonusParamData::GetName() const
 
 void CMissionBonusParamData::ReadRow(CTableRow& r)
 {
-    r.String("m_NameJP", m_NameJP);
-    r.String("m_NameUS", m_NameUS);
-    r.String("m_NameSP", m_NameSP);
-    r.String("m_NameGM", m_NameGM);
-    r.String("m_NameFR", m_NameFR);
-    r.String("m_NamePR", m_NamePR);
+    r.TextColumns("m_Name", m_NameJP, m_NameUS, m_NameSP, m_NameGM, m_NameFR, m_NamePR);
     r.Int("m_Score", m_Score);
 }
 

@@ -61,19 +61,9 @@ bool CSkillParamData::IsLvUpdateSkill() const
 void CSkillParamData::ReadRow(CTableRow& r)
 {
     r.Int("m_Id", m_Id);
-    r.String("m_NameJP", m_NameJP);
-    r.String("m_NameUS", m_NameUS);
-    r.String("m_NameSP", m_NameSP);
-    r.String("m_NameGM", m_NameGM);
-    r.String("m_NameFR", m_NameFR);
-    r.String("m_NamePR", m_NamePR);
+    r.TextColumns("m_Name", m_NameJP, m_NameUS, m_NameSP, m_NameGM, m_NameFR, m_NamePR);
     r.String("m_NodeName", m_NodeName);
-    r.String("m_CommentJP", m_CommentJP);
-    r.String("m_CommentUS", m_CommentUS);
-    r.String("m_CommentSP", m_CommentSP);
-    r.String("m_CommentGM", m_CommentGM);
-    r.String("m_CommentFR", m_CommentFR);
-    r.String("m_CommentPR", m_CommentPR);
+    r.TextColumns("m_Comment", m_CommentJP, m_CommentUS, m_CommentSP, m_CommentGM, m_CommentFR, m_CommentPR);
     r.Int("m_Cost", m_Cost);
     r.Int("m_Category", m_Category);
     r.Int("m_Type", m_Type);

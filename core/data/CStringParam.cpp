@@ -9,12 +9,7 @@ const std::string& CStringParamData::GetString() const
 
 void CStringParamData::ReadRow(CTableRow& r)
 {
-    r.String("m_StringJP", m_StringJP);
-    r.String("m_StringUS", m_StringUS);
-    r.String("m_StringSP", m_StringSP);
-    r.String("m_StringGM", m_StringGM);
-    r.String("m_StringFR", m_StringFR);
-    r.String("m_StringPR", m_StringPR);
+    r.TextColumns("m_String", m_StringJP, m_StringUS, m_StringSP, m_StringGM, m_StringFR, m_StringPR);
     r.Int("m_DialogCheck", m_DialogCheck);
 }
 

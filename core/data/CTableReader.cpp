@@ -85,6 +85,17 @@ void CTableRow::Float(const char* name, float& out)
     out = static_cast<float>(value);
 }
 
+void CTableRow::TextColumns(const std::string& prefix, std::string& jp, std::string& us, std::string& sp,
+                            std::string& gm, std::string& fr, std::string& pr)
+{
+    String((prefix + "JP").c_str(), jp);
+    String((prefix + "US").c_str(), us);
+    String((prefix + "SP").c_str(), sp);
+    String((prefix + "GM").c_str(), gm);
+    String((prefix + "FR").c_str(), fr);
+    String((prefix + "PR").c_str(), pr);
+}
+
 void CTableRow::String(const char* name, std::string& out)
 {
     const nlohmann::json* v = Field(name);

@@ -17,6 +17,9 @@ public:
     void Int(const char* name, int& out);
     void Float(const char* name, float& out);
     void String(const char* name, std::string& out);
+    // A text in its six language columns: prefix + "JP", "US", "SP", "GM", "FR", "PR", read in that order.
+    void TextColumns(const std::string& prefix, std::string& jp, std::string& us, std::string& sp, std::string& gm,
+                     std::string& fr, std::string& pr);
 
     // Names a field the row must not carry; reported once every field is read.
     bool Finish();

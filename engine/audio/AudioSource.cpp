@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioInternal.h"
-#include "engine/audio/Spectrum.h"
+#include "engine/audio/FrequencyBins.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 

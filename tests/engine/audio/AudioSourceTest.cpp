@@ -1,6 +1,6 @@
 #include "AudioFixture.h"
 
-#include "engine/audio/Spectrum.h"
+#include "engine/audio/FrequencyBins.h"
 #include "engine/platform/Content.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "engine/audio/Spectrum.h"
+#include "engine/audio/FrequencyBins.h"
 
 #include <algorithm>
 #include <cmath>

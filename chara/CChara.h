@@ -809,6 +809,8 @@ public:
     glm::vec3 m_ActiveRangeOffset{0.0f};
     float m_AIActiveRange = 0.0f;
     eAITYPE m_AIType = eAITYPE::TYPE1;
+    // An enemy whose AI is carrying out a return to its place (no push-out then).
+    bool IsAIReturnAction() const;
 
     static const std::array<std::array<const char*, 6>, 3> ms_HairNameArray;
 
@@ -1069,7 +1071,12 @@ public:
     eACT CheckTakeOn();
     eACT CheckTakeOff();
     void UpdateTakeOn();
+    // Body push-out (CCharaBody.cpp).
+    void SetBodyCollision(const std::string& nodeName, float radius, const glm::vec3& offset);
     void BodyExec();
+    bool CheckBody(const CChara& tChara) const;
+    // Measures the overlap with tChara and pushes both apart; always false.
+    bool CheckBodyCollision(CChara& tChara);
     void UpdateAttackTime();
     void UpdateAttackCollision();
     void CalcDamageNodePos();

@@ -49,7 +49,6 @@ CChara::eACT CChara::CheckTakeOff()
     return eACT::NONE;
 }
 void CChara::UpdateTakeOn() {}
-void CChara::BodyExec() {}
 void CChara::UpdateAttackTime() {}
 void CChara::UpdateAttackCollision()
 {
@@ -97,6 +96,10 @@ void CChara::UpdateColor()
 }
 void CChara::UpdateKabeClip() {}
 void CChara::ClearAddEffSleep() {}
+bool CChara::IsAIReturnAction() const
+{
+    return false;
+}
 void CChara::ClearAIAttackChara()
 {
     for (auto& slot : ms_AIAttackChara)

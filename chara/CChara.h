@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -803,14 +804,113 @@ public:
     // Colours of the parts (0.5 neutral).
     std::array<glm::vec4, MOTGFX_NUM> m_BaseColorArray{};
 
-    // AI.
+    // AI (CCharaAI.cpp: the driver, slots and targets; CCharaAIMove.cpp: movement and floor detours).
+    // The AI's plan; 0 is none. Subclasses may use values of their own.
+    enum class eACTIONTYPE : int
+    {
+        NONE = 0,
+        RETURN = 1,
+        MOVE_UP = 2,
+        MOVE_DOWN = 3,
+        MOVE_S = 100,
+        MOVE_M = 200,
+        MOVE_L = 300,
+        JUMP = 301,
+        GETDOWN = 302,
+        MOVE_SP_0 = 303,
+        MOVE_SP_1 = 304,
+        MOVE_TARGET = 305,
+        ATTACK_S = 1000,
+        ATTACK_M = 1100,
+        ATTACK_L = 1200,
+        ATTACK_SP_0 = 1201,
+        ATTACK_SP_1 = 1202,
+        ATTACK_SP_2 = 1203,
+        ATTACK_SP_3 = 1204,
+    };
+    // One character's AI state. The movement operations press bits of the character's pad and
+    // answer true while they still press, false once arrived.
+    class CCharaAI
+    {
+    public:
+        enum class eACT : int
+        {
+            WAITINIT = 0,
+            WAIT = 1,
+            ACTION = 2,
+            GUARD = 3,
+            ESC = 4,
+            DAMAGE = 5,
+            ACTIVEWAIT = 6,
+        };
+        // Ends an approach early: (character, target, back, forward, bDistX).
+        using DelegateIsMoveEnd = std::function<bool(CChara*, CChara*, float, float, bool)>;
+        // Escape chance in percent by difficulty.
+        static constexpr std::array<int, 3> ms_EscTbl{10, 30, 40};
+
+        float m_Wait = 0.0f;
+        float m_TimeOut = 0.0f;
+        unsigned int m_EscCheckAttackId = 0;
+        eACT m_Act = eACT::WAITINIT;
+        eACTIONTYPE m_ActionType = eACTIONTYPE::NONE;
+        eACTIONTYPE m_NextActionType = eACTIONTYPE::NONE;
+        glm::vec3 m_MoveTarget{0.0f};
+        eACT m_PrevAct = eACT::WAITINIT;
+        int m_BetweenNum = 0;
+        int m_ActionTypeStep = 0;
+        unsigned int m_ComboOldActionId = 0;
+        bool m_bOneTimeEscStop = false;
+
+        void SetActionType(eACTIONTYPE type)
+        {
+            m_ActionType = type;
+            m_ActionTypeStep = 0;
+        }
+        // Rolls once per attack of the target; on an escape presses B and enters ESC.
+        bool CheckEsc(CChara* chara, CChara* target);
+
+        static bool Move(CChara* chara, CChara* target, float back, float forward, bool bDistX,
+                         const DelegateIsMoveEnd& isMoveEnd = nullptr);
+        static bool MovePos(CChara* chara, const glm::vec3& tgtPos, float back, float forward, bool bDistX,
+                            bool bUseBetweenNum);
+        static bool MoveTgt(CChara* chara, const glm::vec3& tgtPos);
+        static bool FreeMovePos(CChara* chara, const glm::vec3& tgtPos, float dist, float floorY);
+        static bool FreeMoveAxis(CChara* chara, const glm::vec3& tgtPos, float distX, float distY);
+        static bool KabeMove(CChara* chara, CChara* target, int LeftorRight, const glm::vec3& Min,
+                             const glm::vec3& Max, float dist);
+    };
+    // Wait before an action in ticks, by difficulty: minimum and maximum.
+    static constexpr std::array<std::array<int, 2>, 3> base_ai_tbl{{{40, 80}, {20, 40}, {5, 10}}};
+    CCharaAI m_AI;
     bool m_bActiveRange = false;
     float m_ActiveRangeRadius = 0.0f;
     glm::vec3 m_ActiveRangeOffset{0.0f};
     float m_AIActiveRange = 0.0f;
+    bool m_bAIActiveRange = false;
+    bool m_bEscAction = false;
     eAITYPE m_AIType = eAITYPE::TYPE1;
+
+    void UpdateAI();
+    void InitAI() { m_AI.m_Act = CCharaAI::eACT::WAITINIT; }
+    void ResetAIAct() { m_AI.m_Act = CCharaAI::eACT::WAITINIT; }
+    bool IsNpcAIType() const { return static_cast<int>(m_AIType) > 99; }
     // An enemy whose AI is carrying out a return to its place (no push-out then).
     bool IsAIReturnAction() const;
+    static void SetAIAttackChara(CChara* chara);
+    static int GetAIAttackCharaNum();
+    static void ClearAIAttackChara(CChara* chara);
+    // 1 to max inclusive.
+    static int RANDAI(int max);
+    CChara* GetAIBaseTargetChara();
+    CChara* GetAITargetChara(glm::vec3& tgtVec, bool bYReset);
+    static int GetNoDamageCharaIdx(CChara* chara, CChara* target);
+    void SetNearAttackTargetRoll();
+    int CalcBetweenCharaNum(CChara* target);
+    int CheckDifferCollision(CChara* target);
+    void SetupDifferCollisionActionType(CChara* target, eACTIONTYPE nextType, eACTIONTYPE throughAction);
+    void SetupDifferCollisionMove(int differ, CChara* target, eACTIONTYPE nextType, eACTIONTYPE throughAction);
+    bool UpdateDefualtActionType();
+    bool IsPositionRangeX(float min, float max) const;
 
     static const std::array<std::array<const char*, 6>, 3> ms_HairNameArray;
 
@@ -1023,6 +1123,7 @@ public:
     void StopMoveTo() { m_FuncPadType = eFUNCPADTYPE::NONE; }
     bool IsAddEffConf() const { return false; }
     bool IsAddEffSleep() const { return false; }
+    bool IsAddEffBlindness() const { return false; }
 
     // Gravity roll, speeds and the controller.
     glm::vec3 CalcVectorFromRollZ(const glm::vec3& vec) const;
@@ -1104,7 +1205,7 @@ public:
     void UpdateKabeClip();
     void ClearAddEffSleep();
     bool IsAddEffFreeze() const { return false; }
-    void ClearAIAttackChara();
+    void ClearAIAttackChara() { ClearAIAttackChara(this); }
     void ClearTouchId();
     void AddExp(int exp);
     void IncCountTbl(CCharaData::eCOUNTLIST no);
@@ -1167,7 +1268,7 @@ public:
     virtual glm::vec3 GetAddEffectStringPos();
     virtual int GetCannonBase1Idex() { return 0; }
     virtual int GetCannonBase2Idex() { return 0; }
-    virtual int AICalcBetweenCharaNum(CChara*) { return 0; }
+    virtual int AICalcBetweenCharaNum(CChara* target) { return CalcBetweenCharaNum(target); }
     virtual void SetupAtkOperator() {}
     virtual eENDCONTENTRET GetEndContentStartAct(eACT& act)
     {
@@ -1186,19 +1287,10 @@ public:
     virtual void SetupCommand() {}
     virtual glm::vec3 GetTorchLightFliterHeadPos();
     virtual void UpdateAnySpd() {}
-    virtual int GetAIWaitTime(int, int)
-    {
-        return 0;
-    }
-    virtual bool IsEsc(float, const glm::vec3&)
-    {
-        return false;
-    }
-    virtual void PadRideOnJump() {}
-    virtual bool UpdateAIAction()
-    {
-        return false;
-    }
+    virtual int GetAIWaitTime(int level, int idx);
+    virtual bool IsEsc(float par, const glm::vec3& playerVec);
+    virtual void PadRideOnJump();
+    virtual bool UpdateAIAction();
 
 protected:
     // The MAIN step: the frame phases of the character's own update.

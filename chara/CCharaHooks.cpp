@@ -6,7 +6,6 @@
 #include "anim/CMotGfx2.h"
 #include "core/libdef.h"
 
-void CChara::UpdateNotEventChara() {}
 void CChara::UpdateCommand() {}
 void CChara::UpdateCombo() {}
 void CChara::ClearCommand()
@@ -96,16 +95,6 @@ void CChara::UpdateColor()
 }
 void CChara::UpdateKabeClip() {}
 void CChara::ClearAddEffSleep() {}
-bool CChara::IsAIReturnAction() const
-{
-    return false;
-}
-void CChara::ClearAIAttackChara()
-{
-    for (auto& slot : ms_AIAttackChara)
-        if (slot.Get() == this)
-            slot.Reset();
-}
 void CChara::ClearTouchId()
 {
     m_TouchTreasureBoxId = m_TouchCystalBreakBoxId = m_TouchSwitchId = -1;

@@ -89,7 +89,7 @@ void CChara::MakePad()
         pad.low = pad.normal = ePAD::NONE;
         pad.analogx = pad.analogy = 0.0f;
         if (ms_bAI && m_bAI)
-            UpdateAIAction();
+            UpdateAI();
     }
     else
     {

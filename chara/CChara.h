@@ -876,8 +876,8 @@ public:
         static bool MoveTgt(CChara* chara, const glm::vec3& tgtPos);
         static bool FreeMovePos(CChara* chara, const glm::vec3& tgtPos, float dist, float floorY);
         static bool FreeMoveAxis(CChara* chara, const glm::vec3& tgtPos, float distX, float distY);
-        static bool KabeMove(CChara* chara, CChara* target, int LeftorRight, const glm::vec3& Min,
-                             const glm::vec3& Max, float dist);
+        static bool KabeMove(CChara* chara, CChara* target, int LeftorRight, const glm::vec3& Min, const glm::vec3& Max,
+                             float dist);
     };
     // Wait before an action in ticks, by difficulty: minimum and maximum.
     static constexpr std::array<std::array<int, 2>, 3> base_ai_tbl{{{40, 80}, {20, 40}, {5, 10}}};

@@ -117,7 +117,8 @@ int CChara::GetNoDamageCharaIdx(CChara* chara, CChara* target)
         list.push_back(c);
     }
     // By the distance itself, ties in registry order.
-    std::stable_sort(list.begin(), list.end(), [](const CChara* a, const CChara* b) { return a->m_TmpFVal < b->m_TmpFVal; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const CChara* a, const CChara* b) { return a->m_TmpFVal < b->m_TmpFVal; });
     const auto it = std::find(list.begin(), list.end(), chara);
     return it == list.end() ? 9999 : static_cast<int>(it - list.begin());
 }
@@ -125,8 +126,8 @@ int CChara::GetNoDamageCharaIdx(CChara* chara, CChara* target)
 void CChara::SetNearAttackTargetRoll()
 {
     float dist = 0.0f;
-    CChara* c = CCharaManager::GetNearCharaFromDistRange(
-        this, 9999.9f, 360.0f, dist, [](CChara* t) { return t->tstACTFLG(ACT_FLAG::ATTACK) != 0; });
+    CChara* c = CCharaManager::GetNearCharaFromDistRange(this, 9999.9f, 360.0f, dist,
+                                                         [](CChara* t) { return t->tstACTFLG(ACT_FLAG::ATTACK) != 0; });
     SetTargetRoll(*this, c);
 }
 
@@ -161,7 +162,8 @@ void CChara::UpdateAI()
     if (m_bEscAction && !m_bRide && !tstPRGFLG(PRG_FLAG::ACTIVE | PRG_FLAG::FLOAT) && m_AI.CheckEsc(this, target))
         return;
     if (m_AI.m_Act != AIACT::DAMAGE &&
-        (tstACTFLG(DAMAGE_POSE) || (tstFLG(FLAG::ACTREQ) && (m_ActNoReq == eACT::DAMAGE || m_ActNoReq == eACT::FDAMAGE))))
+        (tstACTFLG(DAMAGE_POSE) ||
+         (tstFLG(FLAG::ACTREQ) && (m_ActNoReq == eACT::DAMAGE || m_ActNoReq == eACT::FDAMAGE))))
     {
         ClearAIAttackChara();
         m_AI.m_Act = AIACT::DAMAGE;
@@ -173,7 +175,8 @@ void CChara::UpdateAI()
     case AIACT::WAITINIT:
     {
         const int level = Difficulty();
-        ai.m_Wait = static_cast<float>(engine::Random::Global().Range(GetAIWaitTime(level, 0), GetAIWaitTime(level, 1)));
+        ai.m_Wait =
+            static_cast<float>(engine::Random::Global().Range(GetAIWaitTime(level, 0), GetAIWaitTime(level, 1)));
         ai.m_Act = AIACT::WAIT;
         [[fallthrough]];
     }
@@ -199,8 +202,7 @@ void CChara::UpdateAI()
             ai.m_Act = AIACT::ACTIVEWAIT;
         break;
     }
-    case AIACT::GUARD:
-        break;
+    case AIACT::GUARD: break;
     case AIACT::ESC:
         if (!tstPRGFLG(PRG_FLAG::ACTIVE))
             ai.m_Act = ai.m_PrevAct == AIACT::WAIT ? AIACT::WAIT : AIACT::WAITINIT;
@@ -298,8 +300,7 @@ bool CChara::UpdateAIAction()
         }
         Press(*this, ePAD::Y);
         return false;
-    default:
-        return true;
+    default: return true;
     }
 }
 

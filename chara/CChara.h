@@ -4,6 +4,7 @@
 #include "core/data/CCharaParam.h"
 #include "core/data/CSkillParam.h"
 #include "core/sPAD.h"
+#include "stage/CSoundIds.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 class CSkillData;
+class CSoundSeInstance;
 class CMotGfx2;
 class CCharaVoiceData;
 class CMotGfxData;
@@ -709,10 +711,168 @@ public:
     float m_HitResetCounter = 0.0f;
     int m_FHit = 0, m_FShotHitCount = 0, m_DmgHit = 0, m_DmgFHit = 0, m_DualSwordHit = 0, m_DualGunHit = 0;
 
-    // Combos and commands (filled by the command tables).
-    eACT m_ComboActNo = eACT::NONE;
+    // Combos and commands (filled by the command tables), attack operators, the action checks, and
+    // the finisher and throw triggers (CCharaCommand.cpp, CCharaOperator.cpp, CCharaThrow.cpp).
+    enum class eCMDSTEPTYPE : int
+    {
+        PUSH = 0,  // a press within a window
+        PRESS = 1, // a hold for a time
+    };
+    enum class eCMDCONDTYPE : int
+    {
+        GROUND = 0,
+        FLOAT = 1,
+        ALLWAY = 2,
+    };
+    // One step of a command: the bits of one pad word it waits for, and its feedback.
+    class CCommandStep
+    {
+    public:
+        eCMDSTEPTYPE m_Type = eCMDSTEPTYPE::PUSH;
+        ePADTYPE m_PadType = ePADTYPE::TRIG;
+        ePAD m_Element = ePAD::NONE; // the bits looked at
+        ePAD m_Pad = ePAD::NONE;     // any one of these; NONE: none of the element's bits
+        float m_Time = 0.0f;         // PUSH: ticks it may wait (0 = no limit); PRESS: ticks to hold
+        eSoundID m_SeId = eSoundID::NONE;
+        std::string m_EftNodeName;
+        int m_EftId = -1;
+    };
+    class CCommand
+    {
+    public:
+        std::vector<CCommandStep> m_StepList;
+        eACT m_ActNo = eACT::NONE;
+        eACT m_ActNo2 = eACT::KAMAE; // airborne action of an ALLWAY command
+        int m_Step = 0;
+        float m_Time = 0.0f;
+        bool m_bAutoDir = false;
+        eCMDCONDTYPE m_Condition = eCMDCONDTYPE::GROUND;
+        bool m_bBoost = false;
+        bool m_bBeforCancel = false;
+        bool m_bExceed = false;
+        bool m_bSpCancel = false;
+
+        CCommandStep& AddStep(eCMDSTEPTYPE type, ePADTYPE padType, ePAD element, ePAD pad, float time);
+        bool IsCondition(const CChara& chara) const;
+        void Clear() { m_Step = 0, m_Time = 0.0f; }
+    };
+    // A lever and button press that leads on from one of a set of actions.
+    class CComboCommand
+    {
+    public:
+        ePAD m_Lever = ePAD::NONE;  // one of these held; NONE: any lever state
+        ePAD m_Button = ePAD::NONE; // all of these newly pressed
+        int m_Cancel = -1;          // opens this many ticks after the attack window ends; -1 at once
+        int m_Delayl = -1;          // closes this many ticks after it; -1 never
+        bool m_bLeverDir = false;
+        bool m_bAutoDir = false;
+        bool m_bFloat = false;
+        std::vector<eACT> m_ConnectActList;
+        eACT m_ActNo = eACT::NONE;
+
+        CComboCommand& AddConnectAct(eACT act)
+        {
+            m_ConnectActList.push_back(act);
+            return *this;
+        }
+        bool CheckConnectAct(eACT act) const;
+    };
+    // This button, with this lever, in this pose, starts that action.
+    class CAttackOperator
+    {
+    public:
+        enum class eBUTTONTYEP : int
+        {
+            NORMAL = 0,
+            TRIGGER = 1,
+            ENDTRIGGER = 2,
+            ALLTRIGGER = 3,
+        };
+        eBUTTONTYEP buttontype = eBUTTONTYEP::TRIGGER;
+        ePAD button = ePAD::NONE; // any one of these in the selected word; NONE: no button needed
+        ePAD lever = ePAD::NONE;  // any one of these held; NONE: any lever state
+        int act_flag = 0;         // ACT_FLAG bits that must all be set
+        eACT actno = eACT::NONE;
+        bool cancel = false;
+        bool cancelweaponchange = false;
+        bool autodir = false;
+        bool leverdir = false;
+        bool floatfloorcheck = false;
+
+        int GetPadData(const CChara& chara) const;
+        bool IsValid(const CChara& chara) const;
+    };
+
+    std::vector<CCommand> m_CommandList;
     eACT m_CommandActNo = eACT::NONE;
+    eACT m_CommandActNo2 = eACT::NONE;
+    bool m_bCommandAutoDir = false;
+    eCMDCONDTYPE m_CommandCondition = eCMDCONDTYPE::GROUND;
+    bool m_bCommandBoost = false;
+    bool m_bCommandBeforCancel = false;
+    bool m_bCommandExceed = false;
+    bool m_bSpCancel = false;
     float m_CommandKeepTime = 0.0f;
+    std::vector<CComboCommand> m_ComboCommboList;
+    eACT m_ComboActNo = eACT::NONE;
+    int m_ComboCancel = -1, m_ComboDelay = -1;
+    bool m_bComboLeverDir = false, m_bComboAutoDir = false, m_bComboFloat = false;
+    std::vector<CAttackOperator> m_AtkOperator;
+    int m_CancelWeaponChangeNum = 0; // weapon-change cancels in the current attack chain
+    int m_FloatJumpNum = 0;          // air jumps made since the last landing
+    int m_BoostNum = 0;              // boosts left
+    // Finisher and throw templates.
+    bool m_DestroyAttackAlways = false; // can be finished whatever its movement type
+    bool m_bThrowAction = false;        // may throw
+    bool m_bNotTDown = false;           // cannot be thrown
+    bool m_bDestroyDamageNotMove = false;
+    int m_CodeTypeIndex = 0; // variant a..e of the template code
+
+    // The returned references live until the next addition to the same list.
+    CCommand& AddCommand(eACT actno, bool bautodir, eCMDCONDTYPE condition, bool bboost, bool bbeforcancel,
+                         bool bexceed);
+    void ClearCommandFromActNo(eACT actno);
+    CComboCommand& AddComboCommand(ePAD lever, ePAD button, int cancel, int delay, eACT actno, bool leverdir,
+                                   bool autodir, bool bfloat);
+    void ClearCombo() { m_ComboActNo = eACT::NONE; }
+    void SetupCommandSwordSkill();
+    void SetupCommand_GUNSWORD();
+    void SetupCommand_DUALSWORD();
+    void SetupCommand_LONGSWORD();
+    void SetupCommand_DUALWIELD();
+    void SetupCommand_SHURIKEN() {}
+    void SetupCommboCommand_GUNSWORD();
+    void SetupCommboCommand_DUALSWORD();
+    void SetupCommboCommand_LONGSWORD();
+    void SetupCommboCommand_DUALWIELD();
+    void SetupCommboCommand_ARROW();
+    void SetupCommboCommand_SHURIKEN();
+    CAttackOperator& AddAttackOperator();
+    CAttackOperator& AddAttackOperator(ePAD button, ePAD lever, int act_flag, eACT actno, bool cancel);
+    eACT CheckThrow();
+    bool IsRespawn();
+    bool IsBoost() const { return m_BoostNum > 0; }
+    void GetSkillAddActParam(eACT act, int& atk, int& tec) const;
+    void ClerarDmgAddKeyframe()
+    {
+        m_DmgAddKeyframeTimeIndex = -1;
+        m_DmgAddKeyframeTime = 0.0f;
+    }
+    // The least of weapon access the tables need: the hand's record in the current slot.
+    int GetWeaponType(eWEAPONHANDTYPE hand) const;
+    int GetEquipWeaponType(eWEAPONHANDTYPE hand) const;
+    bool IsChargeShot(eWEAPONHANDTYPE hand) const;
+    int GetWeaponMotionType(eWEAPONHANDTYPE hand) const;
+    // Sounds at a position, faded by the distance from the camera; and at the character.
+    static CSoundSeInstance* PlaySE(eSoundID id, const glm::vec3& pos, float vol, bool bLoop, bool bSameFrameCheck,
+                                    float minRange, float maxRange, bool bSameVolRate);
+    CSoundSeInstance* PlaySE(eSoundID id, bool bSameFrameCheck);
+    // Floor and facing queries the checks read (stand-ins in CCharaHooks.cpp until floors exist).
+    bool IsPostionTakeOn(float add);
+    void ForceTakeOn(bool bClearFloatFloorHit);
+    void RollTargetPos(const glm::vec3& pos);
+    glm::vec3 GetFootPos() const;
+    bool IsStandFloatFloor() const;
 
     // Collision sphere lists.
     std::vector<CCollision> m_BodyCollision, m_DamageCollision, m_AttackCollision;
@@ -1204,6 +1364,7 @@ public:
     void UpdateColor();
     void UpdateKabeClip();
     void ClearAddEffSleep();
+    void ClearAddEffFreeze();
     bool IsAddEffFreeze() const { return false; }
     void ClearAIAttackChara() { ClearAIAttackChara(this); }
     void ClearTouchId();
@@ -1269,7 +1430,7 @@ public:
     virtual int GetCannonBase1Idex() { return 0; }
     virtual int GetCannonBase2Idex() { return 0; }
     virtual int AICalcBetweenCharaNum(CChara* target) { return CalcBetweenCharaNum(target); }
-    virtual void SetupAtkOperator() {}
+    virtual void SetupAtkOperator();
     virtual eENDCONTENTRET GetEndContentStartAct(eACT& act)
     {
         act = eACT::EVENT7;
@@ -1283,8 +1444,8 @@ public:
 #undef X
 #undef W
 #undef K
-    virtual void SetupCommboCommand() {}
-    virtual void SetupCommand() {}
+    virtual void SetupCommboCommand();
+    virtual void SetupCommand();
     virtual glm::vec3 GetTorchLightFliterHeadPos();
     virtual void UpdateAnySpd() {}
     virtual int GetAIWaitTime(int level, int idx);

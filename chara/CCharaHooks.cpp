@@ -5,36 +5,10 @@
 
 #include "anim/CMotGfx2.h"
 #include "core/libdef.h"
+#include "engine/scene/Transform.h"
 
-void CChara::UpdateCommand() {}
-void CChara::UpdateCombo() {}
-void CChara::ClearCommand()
-{
-    m_CommandActNo = eACT::NONE;
-    m_CommandKeepTime = 0.0f;
-}
-void CChara::DestroyAttackExec() {}
-void CChara::ThrowExec() {}
-CChara::eACT CChara::CheckAttack()
-{
-    return eACT::NONE;
-}
-CChara::eACT CChara::CheckUkemi()
-{
-    return eACT::NONE;
-}
-CChara::eACT CChara::CheckJump()
-{
-    return eACT::NONE;
-}
-CChara::eACT CChara::CheckKamae()
-{
-    return eACT::NONE;
-}
-CChara::eACT CChara::CheckRespawn()
-{
-    return eACT::NONE;
-}
+#include <cmath>
+
 CChara::eACT CChara::CheckDamage()
 {
     return eACT::NONE;
@@ -95,6 +69,7 @@ void CChara::UpdateColor()
 }
 void CChara::UpdateKabeClip() {}
 void CChara::ClearAddEffSleep() {}
+void CChara::ClearAddEffFreeze() {}
 void CChara::ClearTouchId()
 {
     m_TouchTreasureBoxId = m_TouchCystalBreakBoxId = m_TouchSwitchId = -1;
@@ -110,4 +85,46 @@ glm::vec3 CChara::GetAddEffectStringPos()
 glm::vec3 CChara::GetTorchLightFliterHeadPos()
 {
     return GetPos();
+}
+
+// Floor and facing queries of the checks; stand-ins until the floors are built over them.
+bool CChara::IsPostionTakeOn(float)
+{
+    return !tstPRGFLG(PRG_FLAG::FLOAT);
+}
+void CChara::ForceTakeOn(bool) {}
+bool CChara::IsStandFloatFloor() const
+{
+    return false;
+}
+glm::vec3 CChara::GetFootPos() const
+{
+    glm::vec3 p = GetPos();
+    if (tstPRGFLG(PRG_FLAG::FLOAT))
+    {
+        const glm::vec3 d = CalcVectorFromRollZ(glm::vec3(0.0f, m_TakeOnOffsetY, 0.0f));
+        p.x -= d.x;
+        p.y -= d.y;
+    }
+    return p;
+}
+void CChara::RollTargetPos(const glm::vec3& pos)
+{
+    engine::Transform* t = GetTransform();
+    if (!t)
+        return;
+    const glm::vec3 me = GetPos();
+    auto near = [this](float deg) { return std::abs(m_RollZ - deg) < 0.01f; };
+    glm::vec3 e;
+    if (near(0.0f))
+        e = glm::vec3(0.0f, pos.x > me.x ? 0.0f : 180.0f, m_RollZ);
+    else if (near(180.0f))
+        e = glm::vec3(0.0f, pos.x > me.x ? 180.0f : 0.0f, m_RollZ);
+    else if (near(90.0f))
+        e = glm::vec3(pos.y > me.y ? 180.0f : 0.0f, 0.0f, m_RollZ);
+    else if (near(270.0f))
+        e = glm::vec3(pos.y > me.y ? 0.0f : 180.0f, 0.0f, m_RollZ);
+    else
+        return;
+    t->SetRotation(engine::Transform::EulerToQuat(e));
 }

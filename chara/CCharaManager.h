@@ -86,6 +86,14 @@ public:
                                              const DelegateGetNearCharaFromDistRange& filter = nullptr);
     static CChara* GetNearCharaFromDistRange(int ignoreNo, const engine::Transform* trans, float dist, float angle,
                                              float& result, const DelegateGetNearCharaFromDistRange& filter = nullptr);
+    // The owner of the nearest enabled damage sphere whose reach (its radius + dist) covers the point.
+    static CChara* GetNearCharaDmgCollFromDistRange(CChara* chara, float dist, float angle, float& result,
+                                                    glm::vec3& resultPos, int& resultIdx,
+                                                    const DelegateGetNearCharaFromDistRange& filter = nullptr);
+    static CChara* GetNearCharaDmgCollFromDistRange(int ignoreNo, const engine::Transform* trans,
+                                                    const glm::vec3& position, float dist, float angle, float& result,
+                                                    glm::vec3& resultPos, int& resultIdx,
+                                                    const DelegateGetNearCharaFromDistRange& filter = nullptr);
     static bool GetSSEnemyDist(float& retDist);
     static void InitFieldParam();
     static void SetupFieldChange();

@@ -95,10 +95,9 @@ CChara* CCharaManager::GetNearCharaFromDistRange(int ignoreNo, const engine::Tra
         c->m_TmpFVal = d.x * d.x + d.y * d.y;
         list.push_back(c);
     }
-    // Keys less than 0.001 apart are one key; a stable sort keeps such ties in registry order.
-    std::stable_sort(list.begin(), list.end(), [](const CChara* a, const CChara* b) {
-        return std::trunc(a->m_TmpFVal * 1000.0f) < std::trunc(b->m_TmpFVal * 1000.0f);
-    });
+    // By the key itself: equal keys keep registry order.
+    std::stable_sort(list.begin(), list.end(),
+                     [](const CChara* a, const CChara* b) { return a->m_TmpFVal < b->m_TmpFVal; });
     const glm::vec3 right = trans->GetRight();
     for (CChara* c : list)
     {
@@ -113,6 +112,61 @@ CChara* CCharaManager::GetNearCharaFromDistRange(int ignoreNo, const engine::Tra
         }
     }
     return nullptr;
+}
+
+CChara* CCharaManager::GetNearCharaDmgCollFromDistRange(CChara* chara, float dist, float angle, float& result,
+                                                        glm::vec3& resultPos, int& resultIdx,
+                                                        const DelegateGetNearCharaFromDistRange& filter)
+{
+    if (!chara)
+        return nullptr;
+    return GetNearCharaDmgCollFromDistRange(chara->m_No, chara->GetTransform(),
+                                            chara->GetFootPos() + glm::vec3(0.0f, 0.5f, 0.0f), dist, angle, result,
+                                            resultPos, resultIdx, filter);
+}
+
+CChara* CCharaManager::GetNearCharaDmgCollFromDistRange(int ignoreNo, const engine::Transform* trans,
+                                                        const glm::vec3& position, float dist, float angle,
+                                                        float& result, glm::vec3& resultPos, int& resultIdx,
+                                                        const DelegateGetNearCharaFromDistRange& filter)
+{
+    if (!trans)
+        return nullptr;
+    const glm::vec3 right = trans->GetRight();
+    std::vector<CNearCharaDmgColl> found;
+    for (CChara* c : CChara::m_ObjectList)
+    {
+        const CMotGfx2* body = c->Body();
+        if (!c->IsActive() || c->m_ObjectType != CChara::eOBJTYPE::CHARA || c->m_No == ignoreNo || c->m_bBack ||
+            !body || !body->GetDraw() || (filter && !filter(c)) || c->IsSquad() ||
+            c->tstNOTFLG(NOT::DAMAGE | NOT::AREANUM) || c->m_Muteki > 0.0f)
+            continue;
+        for (size_t i = 0; i < c->m_DamageCollision.size(); ++i)
+        {
+            const CChara::CCollision& s = c->m_DamageCollision[i];
+            if (!s.m_bEnable)
+                continue;
+            const glm::vec3 centre = glm::vec3(body->GetWorldMatrix(s.m_NodeIdx) * glm::vec4(s.m_Offset, 1.0f));
+            const float dx = centre.x - position.x, dy = centre.y - position.y;
+            const float d2 = dx * dx + dy * dy;
+            const float reach = s.m_Radius + dist;
+            if (!(d2 < reach * reach))
+                continue;
+            const float a2 = AngleDeg(glm::vec3(dx, dy, 0.0f), right);
+            if (angle == 0.0f || a2 < angle)
+                found.push_back({c, std::sqrt(d2), a2, centre, static_cast<int>(i)});
+        }
+    }
+    if (found.empty())
+        return nullptr;
+    // By the distance itself: equal distances keep registry and sphere order.
+    std::stable_sort(found.begin(), found.end(), [](const CNearCharaDmgColl& a, const CNearCharaDmgColl& b) {
+        return a.m_Distance < b.m_Distance;
+    });
+    result = found.front().m_TgtAngle;
+    resultPos = found.front().m_Pos;
+    resultIdx = found.front().m_Idx;
+    return found.front().m_Chara;
 }
 
 bool CCharaManager::GetSSEnemyDist(float& retDist)

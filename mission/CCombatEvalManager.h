@@ -7,4 +7,7 @@ class CCombatEvalManager
 {
 public:
     static void AddDestroyEnemyNum(const CChara*) {}
+    static void AddBoostCancelNum() {}
+    static void AddDANum() {}
+    static void EnableThrow() {}
 };

@@ -34,6 +34,36 @@ bool CSceneManager::IsActive()
     return sm && sm->m_bField && !sm->m_bEvent;
 }
 
+bool CSceneManager::IsMissionFaild()
+{
+    const CSceneManager* sm = GetInstance();
+    return sm && sm->m_RespawnStep != eRESPAWNSTEP::NONE;
+}
+
+bool CSceneManager::AddRespawnNum(int add)
+{
+    CSceneManager* sm = GetInstance();
+    if (!sm || sm->m_RespawnStep != eRESPAWNSTEP::NONE)
+        return false;
+    if (sm->m_RespawnNum != RESPAWN_UNLIMITED)
+        sm->m_RespawnNum += add;
+    if (sm->m_RespawnNum >= 0)
+        return true;
+    const bool canPay = CGameManager::GetInstance() && CGameManager::CharaData().m_Money >= 1000000;
+    sm->m_RespawnStep = sm->m_MissionId == CGameManager::SPMISSIONID && canPay ? eRESPAWNSTEP::CONTINUE
+                                                                                 : eRESPAWNSTEP::INIT;
+    return false;
+}
+
+bool CSceneManager::UpdateRespawnConitnue()
+{
+    CSceneManager* sm = GetInstance();
+    if (!sm || sm->m_RespawnStep != eRESPAWNSTEP::CONTINUE_RESPAWN)
+        return false;
+    sm->m_RespawnStep = eRESPAWNSTEP::NONE;
+    return true;
+}
+
 bool CSceneManager::IsEvent()
 {
     const CSceneManager* sm = GetInstance();

@@ -41,6 +41,22 @@ public:
     // Parents obj under the current field's child "chara"; nothing without a field.
     static void SetParentFieldChara(engine::GameObject* obj);
 
+    // Respawns and the failure flow: the least the characters' respawn check needs.
+    enum class eRESPAWNSTEP : int
+    {
+        NONE = -1,
+        INIT = 0,             // the mission fails
+        CONTINUE = 1,         // a paid continue is offered
+        CONTINUE_RESPAWN = 2, // a continue was bought
+    };
+    static constexpr int RESPAWN_UNLIMITED = 100;
+    static bool IsMissionFaild();
+    // False while a respawn step runs; else spends add respawns (100 is unlimited) and answers
+    // whether one was left, starting the failure flow when none was.
+    static bool AddRespawnNum(int add);
+    // True once after a continue was bought.
+    static bool UpdateRespawnConitnue();
+
     int m_MissionId = 0;
     CMissionParamData::eTYPE m_MissionType = CMissionParamData::NONE;
     bool m_bField = false;
@@ -52,4 +68,6 @@ public:
     glm::vec3 m_LockAreaMin{0.0f};
     glm::vec3 m_LockAreaMax{0.0f};
     std::vector<std::string> m_PlayedEventList;
+    eRESPAWNSTEP m_RespawnStep = eRESPAWNSTEP::NONE;
+    int m_RespawnNum = 0;
 };

@@ -74,6 +74,7 @@ protected:
         rec.m_AvatarHeadId = head;
         rec.m_AvatarAccesId1 = acces1;
         rec.m_VoiceType = 1;
+        rec.m_Hp = 100; // alive: a character without life goes to DEAD
         m_Game.m_Tables.m_EquipParam.Get(10600).SetupEquipData(rec.m_WeaponL[0]);
         m_Game.m_Tables.m_EquipParam.Get(10000).SetupEquipData(rec.m_WeaponR[0]);
         CChara_Human001* c = Make<CChara_Human001>("player_woman", glm::vec3(1, 0, 0), 0, 0);

@@ -40,6 +40,7 @@ public:
     bool ActAttack3() override
     {
         m_Log.push_back("ATTACK3");
+        setACTFLG(ACT_FLAG::STAND_ATTACK); // busy, as an attack is: no check takes over
         if (m_Loop)
             NextAction(A::ATTACK3);
         return true;

@@ -146,18 +146,20 @@ void CChara::SetupAtkOperator()
                           {NODE_HIP, {0.0f, 0.45f, 0.0f}},
                           {NODE_BODY, {0.0f, -0.25f, 0.0f}},
                           {NODE_HEAD, {0.0f, -0.25f, 0.0f}}};
-    for (std::vector<CCollision>* list : {&m_BodyCollision, &m_DamageCollision})
-        for (const Zone& z : zones)
-        {
-            const int idx = body->GetNodeIndexFromName(z.node, lib::libdef::MakeHash(z.node));
-            if (idx < 0)
-                continue; // a model without the node has no sphere there
-            CCollision& c = list->emplace_back();
-            c.m_MotGfxType = eMOTGFXTYPE::BODY;
-            c.m_NodeIdx = idx;
-            c.m_Radius = 0.3f;
-            c.m_Offset = z.offset;
-        }
+    for (const Zone& z : zones)
+        SetBodyCollision(z.node, 0.3f, z.offset);
+    for (const Zone& z : zones)
+    {
+        // As a damage sphere is placed: on the body node, its offset in the node's units.
+        const int idx = body->GetNodeIndexFromName(z.node, lib::libdef::MakeHash(z.node));
+        if (idx < 0)
+            continue;
+        CCollision& c = m_DamageCollision.emplace_back();
+        c.m_MotGfxType = eMOTGFXTYPE::BODY;
+        c.m_NodeIdx = idx;
+        c.m_Radius = 0.3f;
+        c.m_Offset = z.offset * (1.0f / CMotGfx2::m_BaseScale);
+    }
 }
 
 void CChara::GetSkillAddActParam(eACT act, int& atk, int& tec) const

@@ -15,6 +15,7 @@ Joint::Joint() = default;
 
 Joint::Joint(const Joint& other)
     : Cloneable(other), m_Kind(other.m_Kind), m_Anchor(other.m_Anchor), m_Axis(other.m_Axis),
+      m_bConnectedAnchor(other.m_bConnectedAnchor), m_ConnectedAnchor(other.m_ConnectedAnchor),
       m_ConnectedName(other.m_ConnectedName)
 {
     // A link that names its partner finds the partner of its own copy; one given its partner
@@ -102,11 +103,16 @@ void Joint::Refresh()
     const glm::vec3 axisA = glm::length(m_Axis) > 0 ? glm::normalize(m_Axis) : glm::vec3(0, 0, 1);
     const btVector3 worldPivot = a->getWorldTransform() * bt::Vec(pivotA);
     const btVector3 worldAxis = a->getWorldTransform().getBasis() * bt::Vec(axisA);
+    btVector3 pivotB = b ? b->getWorldTransform().inverse() * worldPivot : btVector3(0, 0, 0);
+    if (b && m_bConnectedAnchor)
+    {
+        const Collider* cb = other->GetCollider();
+        pivotB = bt::Vec((m_ConnectedAnchor - cb->GetCenter()) * other->GetGameObject()->GetTransform().GetLossyScale());
+    }
     if (m_Kind == JointKind::Ball)
     {
         if (b)
-            m_Constraint = std::make_unique<btPoint2PointConstraint>(*a, *b, bt::Vec(pivotA),
-                                                                     b->getWorldTransform().inverse() * worldPivot);
+            m_Constraint = std::make_unique<btPoint2PointConstraint>(*a, *b, bt::Vec(pivotA), pivotB);
         else
             m_Constraint = std::make_unique<btPoint2PointConstraint>(*a, bt::Vec(pivotA));
     }
@@ -114,7 +120,7 @@ void Joint::Refresh()
     {
         if (b)
             m_Constraint = std::make_unique<btHingeConstraint>(
-                *a, *b, bt::Vec(pivotA), b->getWorldTransform().inverse() * worldPivot, bt::Vec(axisA),
+                *a, *b, bt::Vec(pivotA), pivotB, bt::Vec(axisA),
                 b->getWorldTransform().getBasis().transpose() * worldAxis);
         else
             m_Constraint = std::make_unique<btHingeConstraint>(*a, bt::Vec(pivotA), bt::Vec(axisA));

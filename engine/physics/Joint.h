@@ -35,6 +35,11 @@ public:
     JointKind m_Kind = JointKind::Ball;
     glm::vec3 m_Anchor{0.0f};
     glm::vec3 m_Axis{0.0f, 0.0f, 1.0f}; // hinge axis in this object's space
+    // The same point in the other body's object space. Unless given, it is taken from where the
+    // two bodies are when the joint is made, so a chain made while its links sit at one point
+    // would hold them there; templates give it to keep the links' spacing whatever their pose.
+    bool m_bConnectedAnchor = false;
+    glm::vec3 m_ConnectedAnchor{0.0f};
     // The other body's object: a path from this object's parent ("link_0"), else a scene path.
     std::string m_ConnectedName;
 

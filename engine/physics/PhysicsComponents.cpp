@@ -264,6 +264,12 @@ std::unique_ptr<Component> ReadJoint(const json& j, std::string& error)
     }
     if (!r.Vec3("anchor", c->m_Anchor) || !r.Vec3("axis", c->m_Axis))
         return nullptr;
+    if (j.contains("connectedAnchor"))
+    {
+        if (!r.Vec3("connectedAnchor", c->m_ConnectedAnchor))
+            return nullptr;
+        c->m_bConnectedAnchor = true;
+    }
     return c;
 }
 

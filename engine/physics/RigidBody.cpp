@@ -14,7 +14,8 @@ namespace engine
 RigidBody::RigidBody(const RigidBody& other)
     : Cloneable(other), m_Mass(other.m_Mass), m_bUseGravity(other.m_bUseGravity), m_bKinematic(other.m_bKinematic),
       m_Constraints(other.m_Constraints), m_Drag(other.m_Drag), m_AngularDrag(other.m_AngularDrag),
-      m_Velocity(other.GetVelocity()), m_AngularVelocity(other.GetAngularVelocity())
+      m_Velocity(other.m_bKinematic ? other.m_Velocity : other.GetVelocity()),
+      m_AngularVelocity(other.m_bKinematic ? other.m_AngularVelocity : other.GetAngularVelocity())
 {}
 
 btRigidBody* RigidBody::GetBulletBody() const
@@ -31,8 +32,7 @@ void RigidBody::OnDisable()
 {
     if (Collider* c = m_Collider)
     {
-        m_Velocity = GetVelocity();
-        m_AngularVelocity = GetAngularVelocity();
+        KeepVelocity();
         m_Collider = nullptr;
         c->m_Body = nullptr;
         c->Rebuild(); // static again, or gone with the object
@@ -85,6 +85,14 @@ void RigidBody::ApplySettings()
     }
 }
 
+void RigidBody::KeepVelocity()
+{
+    if (m_bKinematic)
+        return;
+    m_Velocity = GetVelocity();
+    m_AngularVelocity = GetAngularVelocity();
+}
+
 void RigidBody::SetMass(float mass)
 {
     if (!Physics::CheckFinite(mass, "rigid body mass"))
@@ -104,8 +112,7 @@ void RigidBody::SetUseGravity(bool use)
     m_bUseGravity = use;
     if (GetBulletBody())
     {
-        m_Velocity = GetVelocity();
-        m_AngularVelocity = GetAngularVelocity();
+        KeepVelocity();
         ApplySettings();
     }
 }
@@ -120,8 +127,10 @@ void RigidBody::SetKinematic(bool kinematic)
         m_bKinematic = kinematic;
         return;
     }
-    m_Velocity = kinematic ? glm::vec3(0.0f) : GetVelocity();
-    m_AngularVelocity = kinematic ? glm::vec3(0.0f) : GetAngularVelocity();
+    // A kinematic body reports the speed of its moves, but that is not a speed it keeps: it
+    // leaves the kinematic state with the velocity last given to it (zero unless set since).
+    if (kinematic)
+        m_Velocity = m_AngularVelocity = glm::vec3(0.0f);
     m_bKinematic = kinematic;
     // Switched in place rather than rebuilt, so joints keep their body.
     PhysicsWorld* w = m_Collider->m_World;
@@ -163,8 +172,7 @@ void RigidBody::SetConstraints(unsigned constraints)
     m_Constraints = constraints & (FREEZE_POSITION | FREEZE_ROTATION);
     if (GetBulletBody())
     {
-        m_Velocity = GetVelocity();
-        m_AngularVelocity = GetAngularVelocity();
+        KeepVelocity();
         ApplySettings();
     }
 }

@@ -74,6 +74,8 @@ private:
     friend class Collider;
     void RebuildCollider();
     void ApplySettings();
+    // Notes the simulated velocity before a rebuild of the body's settings (not while kinematic).
+    void KeepVelocity();
 
     float m_Mass = 1.0f;
     bool m_bUseGravity = true;

@@ -124,3 +124,79 @@ TEST_F(PhysicsTest, ACopiedChainSwingsOnItsOwn)
         EXPECT_TRUE(last->GetGameObject()->GetComponent<Joint>()->IsBuilt());
     }
 }
+
+TEST_F(PhysicsTest, ConnectedAnchorKeepsTheSpacingOfLinksMadeAtOnePoint)
+{
+    // Three links made at one point, the first frozen in place 1.7 above the others, as a chain
+    // pinned at its character and released under its anchor.
+    GameObject* root = GameObject::Create("chain");
+    std::vector<GameObject*> links;
+    for (int i = 0; i < 3; ++i)
+    {
+        GameObject* link = GameObject::Create("l" + std::to_string(i), root->transform());
+        link->SetLayer(12);
+        link->GetTransform().SetPosition({0, i == 0 ? 3.7f : 2.0f, 0});
+        link->AddComponent<BoxCollider>()->SetSize({0.04f, 0.04f, 0.04f});
+        auto* rb = link->AddComponent<RigidBody>();
+        rb->SetMass(0.02f);
+        rb->SetDrag(0.6f);
+        rb->SetAngularDrag(0.6f);
+        if (i == 0)
+            rb->SetConstraints(FREEZE_POSITION | FREEZE_ROTATION);
+        else
+        {
+            rb->SetConstraints(FREEZE_ROTATION_X | FREEZE_ROTATION_Y);
+            auto* j = link->AddComponent<Joint>();
+            j->m_Anchor = {0, 0.05f, 0};
+            j->m_bConnectedAnchor = true;
+            j->m_ConnectedAnchor = {0, -0.05f, 0};
+            j->m_ConnectedName = "l" + std::to_string(i - 1);
+        }
+        links.push_back(link);
+    }
+    float farthest = 0.0f;
+    for (int s = 0; s < 300; ++s)
+    {
+        Steps(1);
+        for (GameObject* l : links)
+            farthest = std::max(farthest, glm::distance(l->GetTransform().GetPosition(), glm::vec3(0, 3.7f, 0)));
+    }
+    EXPECT_LT(farthest, 2.0f) << "pulled up, not flung away";
+    for (int i = 1; i < 3; ++i)
+        EXPECT_NEAR(links[i]->GetTransform().GetPosition().y, 3.7f - 0.1f * i, 0.01f) << i;
+}
+
+TEST_F(PhysicsTest, AKinematicBodyMovedFarLeavesTheKinematicStateAtRest)
+{
+    // Pinned by moving it while kinematic, then released: the move is no speed the body keeps.
+    GameObject* cube = Box("cube", {0, 0, 0}, {0.1f, 0.1f, 0.1f}, 12);
+    auto* rb = cube->AddComponent<RigidBody>();
+    rb->SetUseGravity(false);
+    Steps(2);
+    rb->SetKinematic(true);
+    cube->GetTransform().SetPosition({3, 0, 0});
+    Steps(1);
+    rb->SetUseGravity(false); // a setting changed while kinematic keeps no move speed either
+    rb->SetKinematic(false);
+    Steps(10);
+    EXPECT_LT(glm::length(rb->GetVelocity()), 1e-4f);
+    EXPECT_NEAR(cube->GetTransform().GetPosition().x, 3.0f, 1e-4f);
+    // A velocity given while kinematic is the one it leaves with.
+    rb->SetKinematic(true);
+    rb->SetVelocity({1, 0, 0});
+    rb->SetKinematic(false);
+    EXPECT_NEAR(rb->GetVelocity().x, 1.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, ForcesAddedBetweenStepsAddUpAndActOnTheNextStepOnly)
+{
+    // The hair's wind is added once a frame; a frame without a step hands its force on, and a
+    // frame with two steps feels it in the first only.
+    GameObject* cube = Box("cube", {0, 0, 0}, {1, 1, 1}, 10);
+    auto* rb = cube->AddComponent<RigidBody>();
+    rb->SetUseGravity(false);
+    rb->AddForce({50, 0, 0});
+    rb->AddForce({50, 0, 0});
+    Steps(2);
+    EXPECT_NEAR(rb->GetVelocity().x, 2.0f, 1e-4f); // 100 N on 1 kg for one step of 0.02 s
+}

@@ -1073,6 +1073,7 @@ public:
     bool IsPositionRangeX(float min, float max) const;
 
     static const std::array<std::array<const char*, 6>, 3> ms_HairNameArray;
+    static const std::array<std::array<const char*, 6>, 3> ms_HairCubeNameArray;
 
     CChara();
     CChara(const CChara& other);
@@ -1356,9 +1357,14 @@ public:
     int CalcNextExp() const { return Param().CalcNextExp(); }
     int CalcDropItem(const CChara& target, bool bFinisher) const;
     int CalcDropItemElement() const;
+    // Hair chains (CCharaHair.cpp): anchors each physics step, wind and write-back late.
     void UpdatePhysics();
     void UpdatePhysicsMotGfx();
     void PhysicsInit(bool bInit);
+    void AddPhysicsPos(const glm::vec3& add);
+    // The cube name of link idx of chain no (0 to 2), or null.
+    static const char* GetHairName(int no, int idx);
+    engine::Transform* FindHairCube(int no, int idx) const;
     void InitLife(bool bAlive);
     void SetDefaultCharacterControllerSetting();
     void UpdateColor();

@@ -45,15 +45,6 @@ void CChara::UpdateLife()
 }
 void CChara::UpdateBulletCollTime(int, bool) {}
 void CChara::UpdateDelayEffect() {}
-void CChara::UpdatePhysics() {}
-void CChara::UpdatePhysicsMotGfx() {}
-void CChara::PhysicsInit(bool bInit)
-{
-    if (bInit)
-        orFLG(FLAG::PHYSICSINIT);
-    else
-        clrFLG(FLAG::PHYSICSINIT);
-}
 void CChara::InitLife(bool)
 {
     m_Life = GetTotalHp();

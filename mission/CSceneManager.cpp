@@ -3,6 +3,7 @@
 #include "core/CGameManager.h"
 #include "core/libdef.h"
 #include "engine/scene/GameObject.h"
+#include "mission/CField.h"
 
 #include <algorithm>
 
@@ -101,16 +102,30 @@ void CSceneManager::SetEnablePause(bool enable)
         sm->m_bEnablePause = enable;
 }
 
+namespace
+{
+// The field scene's root object "field" (or one named like the field).
+engine::GameObject* FieldObject(const CSceneManager* sm)
+{
+    if (!sm || !sm->m_bField)
+        return nullptr;
+    engine::GameObject* field = engine::GameObject::Find("field");
+    return field ? field : engine::GameObject::Find(sm->m_FieldName);
+}
+} // namespace
+
+CField* CSceneManager::GetField()
+{
+    engine::GameObject* field = FieldObject(GetInstance());
+    return field ? field->GetComponent<CField>() : nullptr;
+}
+
 void CSceneManager::SetParentFieldChara(engine::GameObject* obj)
 {
-    const CSceneManager* sm = GetInstance();
-    if (!obj || !sm || !sm->m_bField)
+    if (!obj)
         return;
-    // The field scene's root object "field" (or one named like the field) holds "chara".
-    engine::GameObject* field = engine::GameObject::Find("field");
-    if (!field)
-        field = engine::GameObject::Find(sm->m_FieldName);
-    if (field)
+    // The field's root holds "chara".
+    if (engine::GameObject* field = FieldObject(GetInstance()))
         if (engine::Transform* chara = field->GetTransform().Find("chara"))
             obj->GetTransform().SetParent(chara, true);
 }

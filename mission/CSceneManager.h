@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CField;
 namespace engine
 {
 class GameObject;
@@ -40,6 +41,8 @@ public:
     static void SetMissionSummaryOpenDelayTime() {}
     // Parents obj under the current field's child "chara"; nothing without a field.
     static void SetParentFieldChara(engine::GameObject* obj);
+    // The current field's settings, or null without a field (or a field without them).
+    static CField* GetField();
 
     // Respawns and the failure flow: the least the characters' respawn check needs.
     enum class eRESPAWNSTEP : int

@@ -3,6 +3,7 @@
 #include "core/data/CDataLink.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "mission/CDemo.h"
+#include "mission/CField.h"
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
 
@@ -11,6 +12,7 @@ void RegisterMissionComponents()
     using engine::ComponentRegistry;
     ComponentRegistry::Register<CSceneLoader>("CSceneLoader");
     ComponentRegistry::Register<CDemo>("CDemo");
+    ComponentRegistry::Register("CField", &CField::FromSceneFields);
     CDataLink::ms_RunningMissionId = [] {
         const CSceneManager* sm = CSceneManager::GetInstance();
         return sm ? sm->m_MissionId : 0;

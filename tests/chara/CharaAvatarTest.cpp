@@ -109,7 +109,7 @@ TEST_F(CharaAvatarTest, ThePlayerIsAssembledFromItsPartScenesOnTheBodyNodes)
     EXPECT_FALSE(c->MotGfx(MT::ACCES1));
     EXPECT_FALSE(c->IsSetupAvatarMotGfx());
     EXPECT_TRUE(c->m_VoiceData.Get());
-    EXPECT_EQ(c->m_HairChainNumTbl[0], 4) << "hair_0 and three links";
+    EXPECT_EQ(c->m_HairChainNumTbl[0], 3) << "hair_0 and two links";
     EXPECT_EQ(c->m_HairChainNumTbl[1], 0);
     EXPECT_GE(c->m_NodeHipIdx, 0);
     EXPECT_EQ(c->m_CurrentAnimName, "stand") << "KAMAE plays the stance";

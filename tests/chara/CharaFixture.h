@@ -9,6 +9,7 @@
 #include "chara/RegisterCharaComponents.h"
 #include "core/data/TestGame.h"
 #include "core/libdef.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/Content.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -30,6 +31,7 @@ protected:
     {
         engine::Content::SetRoot(GAME_CONTENT_DIR);
         RegisterCharaComponents();
+        engine::RegisterPhysicsComponents(); // the head scenes' hair cubes
         CChara::ResetStatics();
         CCharaAvatarScenes::Clear();
         CCharaManager::m_IsSetupAllCharaTbl.clear();

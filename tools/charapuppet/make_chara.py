@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "content", "puppets", "chara")
 TEX = "puppets/chara/chara.png"
 TEX_W, TEX_H = 512, 512
+BASE_SCALE = 0.005666  # layout pixels to world units (the puppets' common base scale)
 
 # ---------------------------------------------------------------- texture regions
 # name: (w, h, fill rgb, rim rgb, pattern)
@@ -54,6 +55,16 @@ def region(name, w, h, fill, rim=None, pattern=None):
                     a = 0
                 elif d > 0.8:
                     c = rim
+            elif pattern == "strand":
+                # a lock of hair, narrowing to a tip at the bottom
+                half = (w / 2) * (1.0 - 0.65 * y / h)
+                dx = abs(x + 0.5 - w / 2)
+                if dx > half:
+                    a = 0
+                elif dx > half - 1.5:
+                    c = rim
+                else:
+                    c = fill
             PIXELS[y0 + y][x0 + x] = c + (a,)
     REGIONS[name] = (x0, y0, w, h)
     return name
@@ -182,7 +193,8 @@ def paint_regions():
         region("eye_att_" + tag, 10, 4, (30, 30, 40))
         region("eye_dmg_" + tag, 10, 10, (220, 220, 230))
         region("hair_" + tag, 64, 28, hair)
-        region("hairlock_" + tag, 14, 20, hair)
+        lock = HAIR_CHAINS[tag]
+        region("hairlock_" + tag, lock["width"], lock["length"], hair, pattern="strand")
     region("goggles", 40, 14, (200, 180, 40))
     region("helmet", 72, 78, (120, 130, 140), pattern="round")
     paint("helmet", 40, 30, 26, 12, (40, 200, 220))
@@ -311,22 +323,54 @@ def make_motion(body):
     return m
 
 
+# The hair chain of each head: three links down from the back of the hair, drawn as one ribbon
+# of the lock picture through the links (the first node carries the picture, the others are empty).
+HAIR_CHAINS = {
+    "300": {"width": 14, "length": 44, "spacing": 18, "at": (-28, 2)},
+    "301": {"width": 18, "length": 64, "spacing": 26, "at": (-30, 4)},
+}
+HAIR_LINKS = 3
+
+
 def make_head(tag):
     p = Puppet()
     p.node("head", None, (0, 0), "face_" + tag, (-29, -58), 5)
     p.node("eye", "head", (10, -30))
     p.node("hair", "head", (0, -50), "hair_" + tag, (-34, -10), 6)
-    if tag == "301":  # a ponytail of four links: a chain for the hair physics
-        p.node("hair_0", "hair", (-30, 4), "hairlock_" + tag, (-7, -4), 4)
-        p.node("hair_0_1", "hair_0", (-4, 16), "hairlock_" + tag, (-7, -4), 4)
-        p.node("hair_0_2", "hair_0_1", (-4, 16), "hairlock_" + tag, (-7, -4), 4)
-        p.node("hair_0_3", "hair_0_2", (-4, 16), "hairlock_" + tag, (-7, -4), 4)
+    chain = HAIR_CHAINS[tag]
+    lock = "hairlock_" + tag
+    p.node("hair_0", "hair", chain["at"], lock, (-chain["width"] / 2, 0), 4)
+    for i in range(1, HAIR_LINKS):
+        p.node("hair_0_%d" % i, "hair_0" if i == 1 else "hair_0_%d" % (i - 1), (-3, chain["spacing"]))
     p.node("eye_att", "eye", (0, 0))
     p.node("eye_dmg", "eye", (0, 0))
     p.anim("idol", 120, {"head": [(0, (0, 0), 0), (60, (0, 0), 2), (120, (0, 0), 0)]})
     p.anim("attack", 40, {"head": [(0, (0, 0), -4), (40, (0, 0), -4)]})
     p.anim("damage", 30, {"head": [(0, (0, 0), 8), (15, (0, 0), 10), (30, (0, 0), 8)]})
     p.save("head_%s.json" % tag)
+
+
+def hair_cubes(tag):
+    """The physics cubes of a head's hair chain, children of the head part's object: small boxes
+    on the hair-physics layer (they meet only the field), each hanging one link below the one
+    before by a ball joint. Link 0 is the anchor the character moves to its node every step: its
+    position is frozen, so the links' pull gives it no speed that the next move would keep."""
+    length = HAIR_CHAINS[tag]["spacing"] * BASE_SCALE
+    cubes = []
+    for i in range(HAIR_LINKS):
+        name = "hairCube_0" if i == 0 else "hairCube_0_%d" % i
+        frozen = ["freezeRotationX", "freezeRotationY"]
+        if i == 0:
+            frozen = ["freezePositionX", "freezePositionY", "freezePositionZ"] + frozen + ["freezeRotationZ"]
+        comps = [{"type": "BoxCollider", "size": [0.04, 0.04, 0.04]},
+                 {"type": "RigidBody", "mass": 0.02, "drag": 0.6, "angularDrag": 0.6, "useGravity": i > 0,
+                  "constraints": frozen}]
+        if i > 0:
+            comps.append({"type": "Joint", "kind": "ball",
+                          "connectedBody": "hairCube_0" if i == 1 else "hairCube_0_%d" % (i - 1),
+                          "anchor": [0, length / 2, 0], "connectedAnchor": [0, -length / 2, 0]})
+        cubes.append({"name": name, "layer": 12, "position": [-0.16, 1.75 - length * i, 0], "components": comps})
+    return cubes
 
 
 def make_parts():
@@ -400,7 +444,10 @@ def make_scenes():
     """Avatar-part scenes by equipment code, model scenes by resource code, voice banks, the field."""
     for code in ("body_700", "body_701", "head_300", "head_301", "acces_500", "acces_803", "acces_812",
                  "sword_10000", "sword_10001", "gun_10600", "gun_10601", "exceed_13000"):
-        save_scene(code, [{"name": code, "components": [{"type": "CMotGfx2", "data": "puppets/chara/%s.json" % code}]}])
+        part = {"name": code, "components": [{"type": "CMotGfx2", "data": "puppets/chara/%s.json" % code}]}
+        if code.startswith("head_"):
+            part["children"] = hair_cubes(code[5:])
+        save_scene(code, [part])
     for res in ("human000", "human001", "squad001"):
         save_scene(res, [{"name": res, "components": [{"type": "CChara_Human001"}], "children": [shadow_child()]}])
     save_scene("enemy001", [{"name": "enemy001", "components": [

@@ -13,6 +13,7 @@
 #include "mission/CSceneManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -116,7 +117,7 @@ int CChara::GetNoDamageCharaIdx(CChara* chara, CChara* target)
         c->m_TmpFVal = glm::distance(c->GetPos(), target->GetPos());
         list.push_back(c);
     }
-    // By the distance itself, ties in registry order.
+    // By the distance itself: equal distances keep registry order.
     std::stable_sort(list.begin(), list.end(),
                      [](const CChara* a, const CChara* b) { return a->m_TmpFVal < b->m_TmpFVal; });
     const auto it = std::find(list.begin(), list.end(), chara);

@@ -198,16 +198,19 @@ TEST_F(CharaAITest, RankCountsOnlyReadyEnemiesSortedByDistanceToTheTarget)
     CChara* far = Enemy(glm::vec3(5.0f, 0, 0), 100);
     CChara* hurt = Enemy(glm::vec3(1.0f, 0, 0), 101);
     CChara* tied = Enemy(glm::vec3(-5.0f, 0, 0), 102);
-    CChara* near = Enemy(glm::vec3(0.0f, 3.0f, 0), 103);
+    CChara* near = Enemy(glm::vec3(0.0f, 3.0005f, 0), 103);
+    CChara* closer = Enemy(glm::vec3(0.0f, -3.0001f, 0), 104); // nearer by less than 0.001
     CChara* ally = Registered(glm::vec3(0.5f, 0, 0), 1, 0);
     hurt->orACTFLG(CChara::ACT_FLAG::DOWN);
-    EXPECT_EQ(CChara::GetNoDamageCharaIdx(near, p), 0);
+    EXPECT_EQ(CChara::GetNoDamageCharaIdx(closer, p), 0);
+    EXPECT_EQ(CChara::GetNoDamageCharaIdx(near, p), 1);
     // Equal distances keep registry order.
-    EXPECT_EQ(CChara::GetNoDamageCharaIdx(far, p), 1);
-    EXPECT_EQ(CChara::GetNoDamageCharaIdx(tied, p), 2);
+    EXPECT_EQ(CChara::GetNoDamageCharaIdx(far, p), 2);
+    EXPECT_EQ(CChara::GetNoDamageCharaIdx(tied, p), 3);
     EXPECT_EQ(CChara::GetNoDamageCharaIdx(hurt, p), 9999);
     EXPECT_EQ(CChara::GetNoDamageCharaIdx(ally, p), 9999);
     near->SetActive(false);
+    closer->SetActive(false);
     EXPECT_EQ(CChara::GetNoDamageCharaIdx(far, p), 0);
 }
 
@@ -416,6 +419,27 @@ TEST_F(CharaAITest, DormantEnemyWakesWhenThePlayerComesNearOrWhenHit)
     f->m_AI.m_Act = AIACT::WAITINIT;
     f->UpdateAI();
     EXPECT_EQ(f->m_AI.m_Act, AIACT::WAIT);
+}
+
+TEST_F(CharaAITest, TurnsTowardTheNearestAttackerOfTheOtherSide)
+{
+    CChara* e = MakeEnemy(glm::vec3(0.0f), 100);
+    CChara* idle = MakeEnemy(glm::vec3(2.0f, 0, 0), 0);
+    CChara* attacker = MakeEnemy(glm::vec3(-30.0f, 0, 0), 1);
+    for (CChara* c : {e, idle, attacker})
+    {
+        c->m_MotGfx[CChara::eMOTGFXTYPE::BODY] = c->GetGameObject()->GetComponent<CMotGfx2>();
+        c->m_ObjectType = CChara::eOBJTYPE::CHARA;
+        CChara::AddObjectList(c, CChara::eOBJTYPE::CHARA);
+    }
+    idle->m_No = attacker->m_No = 0;
+    attacker->orACTFLG(CChara::ACT_FLAG::ATTACK);
+    e->SetNearAttackTargetRoll();
+    EXPECT_LT(e->GetTransform()->GetRight().x, -0.99f);
+    attacker->clrACTFLG(CChara::ACT_FLAG::ATTACK);
+    idle->orACTFLG(CChara::ACT_FLAG::ATTACK);
+    e->SetNearAttackTargetRoll();
+    EXPECT_GT(e->GetTransform()->GetRight().x, 0.99f);
 }
 
 // ---- Movement ----

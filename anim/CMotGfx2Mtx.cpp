@@ -6,6 +6,8 @@
 #include "core/libdef.h"
 #include "engine/scene/GameObject.h"
 
+#include <vector>
+
 using MotGfxMath::MulAffine;
 
 void CMotGfx2::CalcBaseMtx()
@@ -111,6 +113,25 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
     {
         // Every parent before its children: one walk does the local and the world step, with
         // the same result as the two steps one after the other.
+#if defined(__SSE2__)
+        // The z turns of the changed nodes, their sines and cosines four at a time first.
+        thread_local std::vector<float> turn;
+        const size_t padded = (static_cast<size_t>(n) + 3) & ~size_t(3);
+        if (turn.size() < 3 * padded)
+            turn.resize(3 * padded);
+        float* const rz = turn.data();
+        float* const sz = rz + padded;
+        float* const cz = sz + padded;
+        int changed = 0;
+        for (int i = 0; i < n; ++i)
+            if (nodes[i].m_bDirty)
+                rz[changed++] = nodes[i].m_Param.m_Rot.z;
+        for (int k = changed; k < ((changed + 3) & ~3); ++k)
+            rz[k] = 0.0f;
+        for (int k = 0; k < changed; k += 4)
+            MotGfxMath::SinCosDeg4(rz + k, sz + k, cz + k);
+        int next = 0;
+#endif
         for (int i = 0; i < n; ++i)
         {
             sMotGfxNode& node = nodes[i];
@@ -118,16 +139,23 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
             // The usual node: changed, flat, under a computed parent: local and world in one step.
             const int p = layout[i].m_ParentIdx;
             const glm::vec3& rot = node.m_Param.m_Rot;
-            if (node.m_bDirty && p >= 0 && nodes[p].m_bCalcWorldMtx && rot.x == 0.0f && rot.y == 0.0f &&
-                !(node.m_Param.m_Flag & LAYPRIM))
+            if (node.m_bDirty)
             {
-                node.m_TmpColorAlpha = 1.0f;
-                node.m_bDirty = false;
-                node.m_bFlatLocal = true;
-                node.m_bCalcWorldMtx = true;
-                MotGfxMath::BuildFlatAndMul(node.m_LocalMtx, node.m_WorldMtx, nodes[p].m_WorldMtx, node.m_Param.m_Pos,
-                                            rot.z, node.m_Param.m_Scale);
-                continue;
+                const int k = next++;
+                if (p >= 0 && nodes[p].m_bCalcWorldMtx && rot.x == 0.0f && rot.y == 0.0f &&
+                    !(node.m_Param.m_Flag & LAYPRIM))
+                {
+                    node.m_TmpColorAlpha = 1.0f;
+                    node.m_bDirty = false;
+                    node.m_bFlatLocal = true;
+                    node.m_bCalcWorldMtx = true;
+                    // No turn is exactly (0, 1): the sine of a -0 turn would be -0.
+                    const bool turned = rot.z != 0.0f;
+                    MotGfxMath::BuildFlatAndMul(node.m_LocalMtx, node.m_WorldMtx, nodes[p].m_WorldMtx,
+                                                node.m_Param.m_Pos, turned ? sz[k] : 0.0f, turned ? cz[k] : 1.0f,
+                                                node.m_Param.m_Scale);
+                    continue;
+                }
             }
 #endif
             local(node);

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #if defined(__SSE2__)
+#include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
 
@@ -50,6 +51,35 @@ inline void SinCosDeg(float deg, float& s, float& c)
         break;
     }
 }
+
+#if defined(__SSE2__)
+// SinCosDeg of four angles at once, lane by lane the same operations in the same order, so the
+// same bits (a subtraction of a constant is the same as in the scalar form; the quarter is picked
+// with masks instead of a branch).
+inline void SinCosDeg4(const float* deg, float* s, float* c)
+{
+    const __m128 d = _mm_loadu_ps(deg);
+    const __m128i q = _mm_cvtps_epi32(_mm_mul_ps(d, _mm_set1_ps(1.0f / 90.0f))); // rounds to nearest
+    const __m128 x = _mm_mul_ps(_mm_sub_ps(d, _mm_mul_ps(_mm_cvtepi32_ps(q), _mm_set1_ps(90.0f))),
+                                _mm_set1_ps(3.14159265358979323846f / 180.0f));
+    const __m128 z = _mm_mul_ps(x, x);
+    __m128 sn = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(-1.9515295891e-4f), z), _mm_set1_ps(8.3321608736e-3f));
+    sn = _mm_sub_ps(_mm_mul_ps(sn, z), _mm_set1_ps(1.6666654611e-1f));
+    sn = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(sn, z), x), x);
+    __m128 cs = _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(2.443315711809948e-5f), z), _mm_set1_ps(1.388731625493765e-3f));
+    cs = _mm_add_ps(_mm_mul_ps(cs, z), _mm_set1_ps(4.166664568298827e-2f));
+    cs = _mm_mul_ps(_mm_mul_ps(cs, z), z);
+    cs = _mm_add_ps(_mm_sub_ps(cs, _mm_mul_ps(_mm_set1_ps(0.5f), z)), _mm_set1_ps(1.0f));
+    // Quarter q: 0 (sn, cs), 1 (cs, -sn), 2 (-sn, -cs), 3 (-cs, sn).
+    const __m128 odd = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(q, _mm_set1_epi32(1)), _mm_set1_epi32(1)));
+    const __m128 s0 = _mm_or_ps(_mm_and_ps(odd, cs), _mm_andnot_ps(odd, sn));
+    const __m128 c0 = _mm_or_ps(_mm_and_ps(odd, sn), _mm_andnot_ps(odd, cs));
+    const __m128i sSign = _mm_slli_epi32(_mm_and_si128(q, _mm_set1_epi32(2)), 30);
+    const __m128i cSign = _mm_slli_epi32(_mm_and_si128(_mm_add_epi32(q, _mm_set1_epi32(1)), _mm_set1_epi32(2)), 30);
+    _mm_storeu_ps(s, _mm_xor_ps(s0, _mm_castsi128_ps(sSign)));
+    _mm_storeu_ps(c, _mm_xor_ps(c0, _mm_castsi128_ps(cSign)));
+}
+#endif
 
 // T(pos) x Ry x Rx x Rz x S(scale) with any Euler angles (degrees; z first, then x, then y).
 [[gnu::noinline]] inline void BuildTRSGeneral(glm::mat4& m, const glm::vec3& pos, const glm::vec3& rotDeg,
@@ -201,12 +231,10 @@ inline void MulFlat(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
 // BuildTRS of a turn about z alone into local, then world = parent x local as MulFlat does it,
 // with local's columns still in registers: the same operations in the same order, so the same
 // bits as the two calls.
+// sz and cz: the sine and cosine of the turn (0 and 1 for none), as SinCosDeg gives them.
 inline void BuildFlatAndMul(glm::mat4& local, glm::mat4& world, const glm::mat4& parent, const glm::vec3& pos,
-                            float rotZ, const glm::vec3& scale)
+                            float sz, float cz, const glm::vec3& scale)
 {
-    float sz = 0.0f, cz = 1.0f;
-    if (rotZ != 0.0f)
-        SinCosDeg(rotZ, sz, cz);
     const __m128 r0 = _mm_mul_ps(_mm_setr_ps(cz, sz, 0.0f, 0.0f), _mm_set1_ps(scale.x));
     const __m128 r1 = _mm_mul_ps(_mm_setr_ps(-sz, cz, 0.0f, 0.0f), _mm_set1_ps(scale.y));
     const __m128 r3 = _mm_setr_ps(pos.x, pos.y, pos.z, 1.0f);

@@ -3,7 +3,10 @@
 #include "anim/MotGfxMath.h"
 #include "stage/CCamera.h"
 
+#include <bit>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 TEST(MotGfxMath, TrsMatchesTranslateRotateZxyScale)
 {
@@ -191,3 +194,29 @@ TEST_F(PuppetTest, CallbackBindingsThatCloseALoopAreRefused)
     EXPECT_EQ(log.Count("is not bound"), 3u);
     a->UpdateFrame(); // ends
 }
+
+#if defined(__SSE2__)
+// The four-lane sine and cosine of the matrix pass gives SinCosDeg's bits: every quarter, the
+// boundaries between them, tiny, huge and negative angles.
+TEST(MotGfxMath, FourLaneSinCosHasTheScalarBits)
+{
+    std::vector<float> angles = {90.0f,   -90.0f, 45.0f, 135.0f, 180.0f,     -180.0f,    270.0f,     1e-30f,
+                                 -1e-30f, 1e6f,   -7e5f, 0.0f,   44.999996f, 45.000004f, 359.99997f, -0.0f};
+    for (float a = -1000.0f; a <= 1000.0f; a += 0.37f)
+        angles.push_back(a);
+    while (angles.size() % 4)
+        angles.push_back(1.0f);
+    for (size_t i = 0; i < angles.size(); i += 4)
+    {
+        float s4[4], c4[4];
+        MotGfxMath::SinCosDeg4(&angles[i], s4, c4);
+        for (size_t k = 0; k < 4; ++k)
+        {
+            float s = 0.0f, c = 0.0f;
+            MotGfxMath::SinCosDeg(angles[i + k], s, c);
+            EXPECT_EQ(std::bit_cast<uint32_t>(s4[k]), std::bit_cast<uint32_t>(s)) << angles[i + k];
+            EXPECT_EQ(std::bit_cast<uint32_t>(c4[k]), std::bit_cast<uint32_t>(c)) << angles[i + k];
+        }
+    }
+}
+#endif

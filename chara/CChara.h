@@ -7,6 +7,7 @@
 #include "stage/CSoundIds.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
+#include "stage/CSoundIds.h"
 
 #include <array>
 #include <cmath>
@@ -21,6 +22,7 @@ class CSoundSeInstance;
 class CMotGfx2;
 class CCharaVoiceData;
 class CMotGfxData;
+class CSoundSeInstance;
 namespace engine
 {
 class GameObject;
@@ -508,7 +510,6 @@ public:
         EXDESTROYATTACK
     };
 
-    struct sAttackResultDesc; // one resolved hit, defined with attack results
     enum class eATKTYPE : int
     {
         NORMAL = 0,
@@ -520,6 +521,43 @@ public:
         FALSE = 0,
         TRUE = 1,
         REFLECT = 2,
+    };
+    enum class eATKRESULTSTATUS : int
+    {
+        NORMAL = 0,
+        WEEK = 1,
+        RESIST = 2,
+    };
+    // One resolved hit, a value handed from the attack (or projectile) pass to the victim.
+    struct sAttackResultDesc
+    {
+        eATKTYPE m_AtkType = eATKTYPE::NORMAL;
+        unsigned int m_AttackId = 0;
+        int m_AtkFlag = 0;
+        int m_AtkFlag2 = 0;
+        bool m_bCrt = false;
+        int m_AtkPow = 0;
+        int m_SpaPow = 0;
+        float m_AtkAngle = 0.0f;
+        float m_AtkDir = 0.0f;
+        float m_AtkHitRev = 1.0f;
+        eSoundID m_AtkHitSeRev = eSoundID::NONE;
+        bool m_bAtkStiffGap = false;
+        float m_AtkStiffGap = 0.0f;
+        CChara* m_HitNoticeChara = nullptr; // told of the hit (HIT or GHIT)
+        CChara* m_UserChara = nullptr;      // credited with the hit
+        eACT m_ActNo = eACT::NONE;
+        float m_EftDirY = 0.0f;
+        float m_BSpd = 0.0f;
+        float m_BAcc = 0.0f;
+        float m_BSpdDir = 0.0f;
+        CEquipData::eADDEFF m_AddEff = CEquipData::eADDEFF::NONE;
+        int m_Element = 0;
+        eCALCADDEFFRESULT m_AddEffResult = eCALCADDEFFRESULT::FALSE;
+        eCALCADDEFFRESULT m_AddEffReflectResult = eCALCADDEFFRESULT::FALSE;
+        int m_AtkHitEftRev = -1;
+        bool m_bBackAttack = false;
+        float m_BasePowRate = 0.0f;
     };
     // One status-effect slot: slot 0 holds the harmful kinds, slot 1 the raising ones.
     struct sAddEffectDesc
@@ -547,11 +585,31 @@ public:
         int m_MotGfxType = eMOTGFXTYPE::BODY;
         int m_NodeIdx = -1;
         float m_Radius = 0.0f;
-        glm::vec3 m_Offset{0.0f};
-        glm::vec3 m_OldPos{0.0f};
-        glm::vec3 m_Pos{0.0f};
+        glm::vec3 m_Offset{0.0f}; // in the node's local units (world offset / base scale)
+        glm::vec3 m_Old{0.0f};    // attack spheres: the centre one frame earlier
+        // The sphere that holds the life pool and takes the hit mark: itself unless linked.
+        CCollision* m_DmgColl = this;
+        int m_Life = 0;
+        int m_LifeMax = 0; // 0: no pool, a hit marks nothing
         unsigned int m_HitAttackId = 0;
         bool m_bEnable = true;
+        bool m_bHitPosUseResult = false;
+        glm::vec3 m_CalcNodePos{0.0f}; // damage spheres: the centre this frame
+
+        CCollision() = default;
+        // A copy that held its own pool holds its own again; a link to another sphere is kept.
+        CCollision(const CCollision& o) { *this = o; }
+        CCollision& operator=(const CCollision& o)
+        {
+            if (this == &o)
+                return *this;
+            CCollision* link = o.m_DmgColl == &o ? this : o.m_DmgColl;
+            m_MotGfxType = o.m_MotGfxType, m_NodeIdx = o.m_NodeIdx, m_Radius = o.m_Radius, m_Offset = o.m_Offset;
+            m_Old = o.m_Old, m_Life = o.m_Life, m_LifeMax = o.m_LifeMax, m_HitAttackId = o.m_HitAttackId;
+            m_bEnable = o.m_bEnable, m_bHitPosUseResult = o.m_bHitPosUseResult, m_CalcNodePos = o.m_CalcNodePos;
+            m_DmgColl = link;
+            return *this;
+        }
     };
 
     // Class-wide values.
@@ -686,6 +744,8 @@ public:
     float m_Sp = 0.0f;
     int m_SuperArmMaxDmg = 0;
     int m_SuperArmNowDmg = 0;
+    int m_SuperArmAddDmg = 0; // armour damage of this frame's hits, folded in by the life update
+    float m_AddSp = 0.0f;     // SP of this frame's hits, folded in by the life update
     float m_SuperArmCounter = 0.0f;
     float m_RespawnTime = 0.0f;
     int m_DestroyAttack = 0;
@@ -697,8 +757,13 @@ public:
     std::array<int, 2> m_RWeaponBulletMax{}, m_RWeaponBulletNum{}, m_LWeaponBulletMax{}, m_LWeaponBulletNum{};
     std::array<float, 2> m_RWeaponCollTime{}, m_RWeaponCollTimeMax{}, m_LWeaponCollTime{}, m_LWeaponCollTimeMax{};
     bool m_bUsedBulletAttack = false;
-    int m_AtkDir = 0;
-    float m_AtkAngle = 0.0f;
+    float m_AtkDir = 0.0f;   // degrees added to the attacker's yaw + 180 for the victim's direction
+    float m_AtkAngle = 0.0f; // degrees, the victim's damage angle
+    eATKTYPE m_AtkType = eATKTYPE::NORMAL;
+    float m_AtkRangeDist = 0.0f, m_AtkRangeAngle = 0.0f;
+    eSoundID m_AtkHitSeRev = eSoundID::SLASH1;
+    eSoundID m_AtkSwingSeRev = eSoundID::WIND1;
+    float m_AtkBSpdRev = 0.0f, m_AtkBAccRev = 0.0f;
     float m_AtkHitRev = 1.0f;
     float m_AtkStiffGap = 0.0f;
     std::array<float, 5> m_ScripteFTmp{};
@@ -710,6 +775,7 @@ public:
     float m_Hit = 0.0f;
     float m_HitResetCounter = 0.0f;
     int m_FHit = 0, m_FShotHitCount = 0, m_DmgHit = 0, m_DmgFHit = 0, m_DualSwordHit = 0, m_DualGunHit = 0;
+    int m_DamageCounter = 0; // grazes and hits toward the break of guard and armour
 
     // Combos and commands (filled by the command tables), attack operators, the action checks, and
     // the finisher and throw triggers (CCharaCommand.cpp, CCharaOperator.cpp, CCharaThrow.cpp).
@@ -874,8 +940,12 @@ public:
     glm::vec3 GetFootPos() const;
     bool IsStandFloatFloor() const;
 
-    // Collision sphere lists.
-    std::vector<CCollision> m_BodyCollision, m_DamageCollision, m_AttackCollision;
+    // Collision sphere lists. Damage and attack spheres are held by pointer: enemies keep the
+    // spheres SetDamageCollision returns and link pools between them.
+    std::vector<CCollision> m_BodyCollision;
+    std::vector<std::unique_ptr<CCollision>> m_DamageCollision, m_AttackCollision;
+    // Damage spheres whose node was missing: handed back to the caller, never tested.
+    std::vector<std::unique_ptr<CCollision>> m_LostCollision;
 
     // Movement.
     float m_XSpd = 0, m_XAcc = 0, m_YSpd = 0, m_YAcc = 0, m_ZSpd = 0, m_ZAcc = 0, m_DSpd = 0, m_DAcc = 0, m_BSpd = 0,
@@ -955,6 +1025,11 @@ public:
 
     // Damage memory.
     float m_PrevDmgCounter = 0.0f;
+    float m_DmgDir = 0.0f, m_DmgAngle = 0.0f; // degrees, from the last hit
+    bool m_bOiuchiDamage = false;              // took a pursuit hit in this down
+    bool m_bNotDamageNockBack = false;
+    bool m_bNotFloatDamage = false;
+    bool m_bDirFix = false;
     float m_OverKill = 0.0f;
     int m_EventNo = -1;
 
@@ -1377,6 +1452,70 @@ public:
     void AddExp(int exp);
     void IncCountTbl(CCharaData::eCOUNTLIST no);
     void AddLife(int add);
+
+    // The current attack, its windows and spheres (CCharaAttack.cpp). Action bodies describe
+    // their attack through these; an action change puts them back to rest.
+    void SetAtkPowRate(float pow, float tec, eATKTYPE type);
+    void SetAttackAngle(float dir, float angle);
+    void SetRangeAttack(float dist, float angle);
+    void SetAttackTime(float start, float end);
+    void SetAttackTime2(float start, float end);
+    void SetDefaultAttackSe();
+    void SetAttackHitSERev(eSoundID hit, eSoundID swing);
+    void SetAttackHitEffectRev(int eftId) { m_AtkHitEftRev = eftId; }
+    void SetAttackStiff(float gap) { m_AtkStiffGap = gap; }
+    void SetAttackHitRev(float hit) { m_AtkHitRev = hit; }
+    void SetAtkBSpdRev(float spd, float acc);
+    void SetAtkDmgActRev(eACT act);
+    void SetBackStabStiff();
+    bool IsBackStabSitff() const;
+    CCollision* SetDamageCollision(const std::string& nodeName, float radius, const glm::vec3& offset);
+    void ResetDamageCollision();
+    void SetAttackCollision(const std::string& nodeName, float radius, const glm::vec3& offset);
+    bool SetAttackCollision(int motGfxType, const std::string& nodeName, float radius, const glm::vec3& offset);
+    void SetWeaponAttackCollision(eWEAPONHANDTYPE type, const std::string& nodeName, float radius,
+                                  const glm::vec3& offset);
+    // A sphere's centre now: its node's world matrix (in its part) applied to its offset.
+    glm::vec3 CalcCollisionPos(const CCollision& c) const;
+    // Yaw in degrees: the y Euler angle of the transform.
+    float GetYaw() const;
+
+    // The melee pass and its tests (CCharaAttackExec.cpp).
+    bool CheckAttack(CChara* tChara);
+    static bool CheckAttackFlag(unsigned int attackId, int atkflag, int atkflag2, CChara* tChara, bool bMutekiCheck);
+    bool CheckOffset(CChara* tChara);
+    bool CheckAttackReflect(CChara* tChara);
+    bool IsFront(const CChara* tChara) const;
+    bool CheckAttackCollision(CChara* tChara, glm::vec3& hitPos);
+
+    // One hit applied (CCharaAttackResult.cpp).
+    sAttackResultDesc SetupAttackResultDesc(CChara* tChara);
+    static int MakeDmgFlag(int atkflag, int atkflag2, CChara* chara, CChara* tChara);
+    static void SetAttackResult(sAttackResultDesc& desc, CChara* chara, CChara* tChara, const glm::vec3& hitPos);
+    eATKRESULTSTATUS GetAtkResultStatus(eATKTYPE atkType, int element) const;
+    static glm::vec3 CalcStringOffset(int num);
+    void PlayDamageSE(eSoundID id, const glm::vec3& pos, bool bCrt);
+    // The hit sounds' form: no loop, ranges 5 and 15, the distance fade on.
+    static void PlaySE(eSoundID id, const glm::vec3& pos, float vol, bool bSameFrameCheck);
+
+    // Camera shakes of the action bodies (CCharaSe.cpp).
+    static void SHAKE_S();
+    static void SHAKE_L();
+
+    // Clash and reflect results (first versions until their system lands: CCharaHooks.cpp).
+    void SetAttackReflectResult(CChara* tChara, const glm::vec3& hitPos, const glm::vec3& atkBasePos);
+    void SetOffsetResult(const sAttackResultDesc& desc, CChara* tChara, const glm::vec3& hitPos,
+                         const glm::vec3& atkBasePos);
+    // Hit counters and SP (first versions: CCharaHooks.cpp).
+    void AddHit(float hitRev, CChara* tChara, bool bShot);
+    void AddDmgHit(float hitRev);
+    float CalcAddSp(int add) const;
+    // Status effects and life with its reports (first versions: CCharaHooks.cpp).
+    void SetAddEffect(int slot, CEquipData::eADDEFF kind, int atk, CChara* user, const glm::vec3& pos,
+                      const glm::vec3& offset, bool bSound, bool bForce);
+    void AddLife(int add, bool bCommandLine, bool bDispNum, const glm::vec3& pos);
+    // Weapon access (first version: CCharaHooks.cpp): the bow's added power rate.
+    float WeaponCalcAddAtkPowRate(eWEAPONHANDTYPE hand, CChara* target);
 
     // Existing stat queries.
     int GetExceedType() const;

@@ -5,6 +5,8 @@
 #include "anim/CMotGfx2.h"
 #include "core/libdef.h"
 
+#include <initializer_list>
+
 void CChara::SetupDelegateActionTbl()
 {
     using A = eACT;
@@ -110,8 +112,9 @@ CChara::eACT CChara::CheckAction()
         m_ActNoOld = eACT::NONE;
         return a;
     }
-    for (eACT (CChara::*check)() :
-         {&CChara::CheckAttack, &CChara::CheckUkemi, &CChara::CheckJump, &CChara::CheckKamae, &CChara::CheckRespawn})
+    using Check = eACT (CChara::*)();
+    for (Check check : std::initializer_list<Check>{&CChara::CheckAttack, &CChara::CheckUkemi, &CChara::CheckJump,
+                                                    &CChara::CheckKamae, &CChara::CheckRespawn})
     {
         const eACT a = (this->*check)();
         if (a != eACT::NONE)

@@ -22,15 +22,7 @@ CChara::eACT CChara::CheckTakeOff()
     return eACT::NONE;
 }
 void CChara::UpdateTakeOn() {}
-void CChara::UpdateAttackTime() {}
-void CChara::UpdateAttackCollision()
-{
-    for (CCollision& c : m_AttackCollision)
-        c.m_OldPos = c.m_Pos;
-}
-void CChara::CalcDamageNodePos() {}
 void CChara::ShotVsShotExec() {}
-void CChara::AttackExec() {}
 void CChara::ShotExec() {}
 void CChara::BreakPartsAttackExec() {}
 void CChara::UpdateAddEffect() {}
@@ -68,6 +60,28 @@ void CChara::ClearTouchId()
 void CChara::AddLife(int add)
 {
     m_AddLife += add;
+}
+// The combat log and the damage number join with life and reactions.
+void CChara::AddLife(int add, bool, bool, const glm::vec3&)
+{
+    AddLife(add);
+}
+// Status effects: none take hold until they are built.
+void CChara::SetAddEffect(int, CEquipData::eADDEFF, int, CChara*, const glm::vec3&, const glm::vec3&, bool, bool) {}
+// Clash and reflect: a melee clash or reflect changes nothing until its results are built.
+void CChara::SetAttackReflectResult(CChara*, const glm::vec3&, const glm::vec3&) {}
+void CChara::SetOffsetResult(const sAttackResultDesc&, CChara*, const glm::vec3&, const glm::vec3&) {}
+// Hit counters and SP gain: counted once their system is built; SP gain is the plain amount.
+void CChara::AddHit(float, CChara*, bool) {}
+void CChara::AddDmgHit(float) {}
+float CChara::CalcAddSp(int add) const
+{
+    return static_cast<float>(add);
+}
+// The bow's added power rate joins with weapon access.
+float CChara::WeaponCalcAddAtkPowRate(eWEAPONHANDTYPE, CChara*)
+{
+    return 0.0f;
 }
 glm::vec3 CChara::GetAddEffectStringPos()
 {

@@ -394,8 +394,8 @@ void CChara::PostProc0()
     if (!m_bPartsMade)
         return;
     UpdateAttackTime();
-    for (CCollision& c : m_DamageCollision)
-        c.m_HitAttackId = 0;
+    for (auto& c : m_DamageCollision)
+        c->m_HitAttackId = 0;
 }
 
 void CChara::PostProc1()

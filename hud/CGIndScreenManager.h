@@ -24,4 +24,15 @@ public:
     // Destroys one gauge bound to chara and answers false; true when none is left.
     static bool DestoryGauge(const CChara*) { return true; }
     static void CreateNum(const glm::vec3&, int) {}
+    enum class eATKINFOSTRING : int
+    {
+        CRITICAL = 0,
+        BACKATTACK = 1,
+        WEEK = 2,
+        RESIST = 3,
+        BACKSTAB = 4,
+        OVERKILL = 5,
+    };
+    // A floating text of one hit; null while there are no templates.
+    static engine::GameObject* CreateAttackInfoString(const glm::vec3&, eATKINFOSTRING) { return nullptr; }
 };

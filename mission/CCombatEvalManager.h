@@ -10,4 +10,14 @@ public:
     static void AddBoostCancelNum() {}
     static void AddDANum() {}
     static void EnableThrow() {}
+    static void AddAttackNum() {}
+    static void AddHitNum() {}
+    static void AddAreaDamageNum() {}
+    static void EnableDamge() {}
+    static void EnableFirstAttack(int) {}
+    static void EnableGroundAttack() {}
+    static void EnableAirAttack() {}
+    static void EnableBackAttack() {}
+    static void EnableOneKill() {}
+    static void EnableAttackActNo(int) {}
 };

@@ -2,6 +2,8 @@
 
 #include "core/data/CItemParam.h"
 
+#include <glm/glm.hpp>
+
 // The item manager's class-wide helpers. The pickup component itself comes with the field code.
 class CItemManager
 {
@@ -29,4 +31,6 @@ public:
     static constexpr int ADDPARAMSTARTIDEND = CItemParam::ADDPARAMSTARTIDEND;
 
     static bool IsAddParamItem(int id) { return CItemParam::IsAddParamItem(id); }
+    // A money pickup; nothing until the pickups exist.
+    static void CreateMoney(int, const glm::vec3&, bool, float) {}
 };

@@ -62,7 +62,7 @@ bool CEffectCharaLinkChara::GetDamageSpherePos(uint32_t uniqueId, int idx, glm::
     CChara* c = CChara::GetObjectFromUniqueId(uniqueId);
     if (!c || idx < 0 || idx >= static_cast<int>(c->m_DamageCollision.size()))
         return false;
-    out = c->m_DamageCollision[static_cast<size_t>(idx)].m_Pos;
+    out = c->m_DamageCollision[static_cast<size_t>(idx)]->m_CalcNodePos;
     return true;
 }
 

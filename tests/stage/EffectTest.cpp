@@ -338,8 +338,9 @@ TEST_F(EffectTest, TheCharacterViewReadsTheLiveCharacters)
     c->m_UniqueId = 77;
     c->m_ActionId = 4;
     c->m_TorchLightRate = 120.0f;
-    c->m_DamageCollision.resize(2);
-    c->m_DamageCollision[1].m_Pos = {5, 6, 7};
+    for (int i = 0; i < 2; ++i)
+        c->m_DamageCollision.push_back(std::make_unique<CChara::CCollision>());
+    c->m_DamageCollision[1]->m_CalcNodePos = {5, 6, 7};
     CChara::AddObjectList(c, CChara::eOBJTYPE::CHARA);
     sEffectChara rec;
     ASSERT_TRUE(link.Find(77, rec));

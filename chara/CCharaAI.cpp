@@ -17,7 +17,6 @@
 
 namespace
 {
-using chara_ai::IsFront;
 using chara_ai::Press;
 using AIACT = CChara::CCharaAI::eACT;
 using ACTIONTYPE = CChara::eACTIONTYPE;
@@ -239,7 +238,7 @@ bool CChara::CCharaAI::CheckEsc(CChara* chara, CChara* target)
     if (target->m_AttackId == m_EscCheckAttackId)
         return false;
     m_EscCheckAttackId = target->m_AttackId;
-    if (!IsFront(*target, *chara))
+    if (!chara_ai::IsFront(*target, *chara))
         return false;
     glm::vec3 v = target->GetPos() - chara->GetPos();
     v.y = 0.0f;
@@ -272,7 +271,7 @@ bool CChara::UpdateAIAction()
     v.y = 0.0f;
     m_Pad.analogx = v.x;
     m_Pad.analogy = 0.0f;
-    if (!IsFront(*this, *target))
+    if (!chara_ai::IsFront(*this, *target))
     {
         Press(*this, ePAD::BACK);
         return true;

@@ -86,8 +86,7 @@ public:
                                              const DelegateGetNearCharaFromDistRange& filter = nullptr);
     static CChara* GetNearCharaFromDistRange(int ignoreNo, const engine::Transform* trans, float dist, float angle,
                                              float& result, const DelegateGetNearCharaFromDistRange& filter = nullptr);
-    // The owner of the nearest enabled damage sphere within dist (and the angle, 0 for any) of
-    // chara's feet + (0, 0.5, 0), or of position; result, resultPos and resultIdx describe it.
+    // The owner of the nearest enabled damage sphere whose reach (its radius + dist) covers the point.
     static CChara* GetNearCharaDmgCollFromDistRange(CChara* chara, float dist, float angle, float& result,
                                                     glm::vec3& resultPos, int& resultIdx,
                                                     const DelegateGetNearCharaFromDistRange& filter = nullptr);

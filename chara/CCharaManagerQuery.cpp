@@ -21,20 +21,6 @@ bool Counted(const CChara* c, int no)
            !c->tstNOTFLG(NOT::AREANUM) && (c->m_bForceNumCount || !c->m_bBack);
 }
 
-// A candidate of the near searches: a drawn, foreground character of another side, no squad member.
-bool NearCandidate(const CChara* c, int ignoreNo, const CCharaManager::DelegateGetNearCharaFromDistRange& filter)
-{
-    const CMotGfx2* body = c->Body();
-    return c->IsActive() && c->m_ObjectType == CChara::eOBJTYPE::CHARA && c->m_No != ignoreNo && !c->m_bBack && body &&
-           body->GetDraw() && (!filter || filter(const_cast<CChara*>(c))) && !c->IsSquad();
-}
-
-// Keys less than 0.001 apart are one key; a stable sort keeps such ties in registry order.
-bool NearKeyLess(float a, float b)
-{
-    return std::trunc(a * 1000.0f) < std::trunc(b * 1000.0f);
-}
-
 float AngleDeg(const glm::vec3& a, const glm::vec3& b)
 {
     const float la = glm::length(a), lb = glm::length(b);
@@ -101,14 +87,17 @@ CChara* CCharaManager::GetNearCharaFromDistRange(int ignoreNo, const engine::Tra
     std::vector<CChara*> list;
     for (CChara* c : CChara::m_ObjectList)
     {
-        if (!NearCandidate(c, ignoreNo, filter))
+        const CMotGfx2* body = c->Body();
+        if (!c->IsActive() || c->m_ObjectType != CChara::eOBJTYPE::CHARA || c->m_No == ignoreNo || c->m_bBack ||
+            !body || !body->GetDraw() || (filter && !filter(c)) || c->IsSquad())
             continue;
         const glm::vec3 d = c->GetPos() - origin;
         c->m_TmpFVal = d.x * d.x + d.y * d.y;
         list.push_back(c);
     }
+    // By the key itself: equal keys keep registry order.
     std::stable_sort(list.begin(), list.end(),
-                     [](const CChara* a, const CChara* b) { return NearKeyLess(a->m_TmpFVal, b->m_TmpFVal); });
+                     [](const CChara* a, const CChara* b) { return a->m_TmpFVal < b->m_TmpFVal; });
     const glm::vec3 right = trans->GetRight();
     for (CChara* c : list)
     {
@@ -144,36 +133,40 @@ CChara* CCharaManager::GetNearCharaDmgCollFromDistRange(int ignoreNo, const engi
     if (!trans)
         return nullptr;
     const glm::vec3 right = trans->GetRight();
-    std::vector<CNearCharaDmgColl> list;
+    std::vector<CNearCharaDmgColl> found;
     for (CChara* c : CChara::m_ObjectList)
     {
-        if (!NearCandidate(c, ignoreNo, filter) || c->tstNOTFLG(NOT::DAMAGE | NOT::AREANUM) || c->m_Muteki > 0.0f)
+        const CMotGfx2* body = c->Body();
+        if (!c->IsActive() || c->m_ObjectType != CChara::eOBJTYPE::CHARA || c->m_No == ignoreNo || c->m_bBack ||
+            !body || !body->GetDraw() || (filter && !filter(c)) || c->IsSquad() ||
+            c->tstNOTFLG(NOT::DAMAGE | NOT::AREANUM) || c->m_Muteki > 0.0f)
             continue;
         for (size_t i = 0; i < c->m_DamageCollision.size(); ++i)
         {
             const CChara::CCollision& s = *c->m_DamageCollision[i];
             if (!s.m_bEnable)
                 continue;
-            const glm::vec3 centre = c->CalcCollisionPos(s);
-            const glm::vec3 d(centre.x - position.x, centre.y - position.y, 0.0f);
-            const float d2 = d.x * d.x + d.y * d.y;
+            const glm::vec3 centre = glm::vec3(body->GetWorldMatrix(s.m_NodeIdx) * glm::vec4(s.m_Offset, 1.0f));
+            const float dx = centre.x - position.x, dy = centre.y - position.y;
+            const float d2 = dx * dx + dy * dy;
             const float reach = s.m_Radius + dist;
             if (!(d2 < reach * reach))
                 continue;
-            const float a2 = AngleDeg(d, right);
+            const float a2 = AngleDeg(glm::vec3(dx, dy, 0.0f), right);
             if (angle == 0.0f || a2 < angle)
-                list.push_back({c, std::sqrt(d2), a2, centre, static_cast<int>(i)});
+                found.push_back({c, std::sqrt(d2), a2, centre, static_cast<int>(i)});
         }
     }
-    if (list.empty())
+    if (found.empty())
         return nullptr;
-    std::stable_sort(list.begin(), list.end(), [](const CNearCharaDmgColl& a, const CNearCharaDmgColl& b) {
-        return NearKeyLess(a.m_Distance, b.m_Distance);
+    // By the distance itself: equal distances keep registry and sphere order.
+    std::stable_sort(found.begin(), found.end(), [](const CNearCharaDmgColl& a, const CNearCharaDmgColl& b) {
+        return a.m_Distance < b.m_Distance;
     });
-    result = list.front().m_TgtAngle;
-    resultPos = list.front().m_Pos;
-    resultIdx = list.front().m_Idx;
-    return list.front().m_Chara;
+    result = found.front().m_TgtAngle;
+    resultPos = found.front().m_Pos;
+    resultIdx = found.front().m_Idx;
+    return found.front().m_Chara;
 }
 
 bool CCharaManager::GetSSEnemyDist(float& retDist)

@@ -149,17 +149,7 @@ void CChara::SetupAtkOperator()
     for (const Zone& z : zones)
         SetBodyCollision(z.node, 0.3f, z.offset);
     for (const Zone& z : zones)
-    {
-        // As a damage sphere is placed: on the body node, its offset in the node's units.
-        const int idx = body->GetNodeIndexFromName(z.node, lib::libdef::MakeHash(z.node));
-        if (idx < 0)
-            continue;
-        CCollision& c = m_DamageCollision.emplace_back();
-        c.m_MotGfxType = eMOTGFXTYPE::BODY;
-        c.m_NodeIdx = idx;
-        c.m_Radius = 0.3f;
-        c.m_Offset = z.offset * (1.0f / CMotGfx2::m_BaseScale);
-    }
+        SetDamageCollision(z.node, 0.3f, z.offset);
 }
 
 void CChara::GetSkillAddActParam(eACT act, int& atk, int& tec) const

@@ -143,15 +143,17 @@ TEST_F(CharaAttackTest, AnActionChangePutsTheAttackBackToRest)
 TEST_F(CharaAttackTest, SpheresSitOnTheirNodesInWorldUnits)
 {
     CChara* c = Ready(3.0f);
+    const size_t n0 = c->m_DamageCollision.size(); // the standard hit zones
     CChara::CCollision* d = c->SetDamageCollision("head", 0.4f, glm::vec3(0.1f, 0, 0));
     ASSERT_NE(d, nullptr);
-    ASSERT_EQ(c->m_DamageCollision.size(), 1u);
+    ASSERT_EQ(c->m_DamageCollision.size(), n0 + 1);
+    EXPECT_EQ(c->m_DamageCollision.back().get(), d);
     EXPECT_EQ(d->m_DmgColl, d);
     EXPECT_FLOAT_EQ(d->m_Radius, 0.4f) << "the radius is in world units";
     EXPECT_FLOAT_EQ(d->m_Offset.x, 0.1f / 0.005666f) << "the offset in the node's units";
     CChara::CCollision* lost = c->SetDamageCollision("no_such_node", 0.4f, glm::vec3(0));
     ASSERT_NE(lost, nullptr) << "handed back";
-    EXPECT_EQ(c->m_DamageCollision.size(), 1u) << "but never tested";
+    EXPECT_EQ(c->m_DamageCollision.size(), n0 + 1) << "but never tested";
 
     c->CalcDamageNodePos();
     const glm::vec3 node = glm::vec3(c->Body()->GetWorldMatrix(d->m_NodeIdx)[3]);

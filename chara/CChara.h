@@ -819,6 +819,8 @@ public:
         bool m_bSpCancel = false;
 
         CCommandStep& AddStep(eCMDSTEPTYPE type, ePADTYPE padType, ePAD element, ePAD pad, float time);
+        // A new press of bits, a frame without one, and a new press again, each within window ticks.
+        void AddTapNeutralTap(ePAD bits, float window);
         bool IsCondition(const CChara& chara) const;
         void Clear() { m_Step = 0, m_Time = 0.0f; }
     };

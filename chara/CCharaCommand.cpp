@@ -30,9 +30,7 @@ bool StepMatches(const CChara::CCommandStep& step, ePAD word)
 // Lever tap, neutral, tap again, then X; each step within 16 ticks of the one before.
 void AddTapTapX(CChara::CCommand& cmd, ePAD lever)
 {
-    cmd.AddStep(STEP::PUSH, ePADTYPE::TRIG, lever, lever, 16.0f);
-    cmd.AddStep(STEP::PUSH, ePADTYPE::TRIG, lever, ePAD::NONE, 16.0f);
-    cmd.AddStep(STEP::PUSH, ePADTYPE::TRIG, lever, lever, 16.0f);
+    cmd.AddTapNeutralTap(lever, 16.0f);
     cmd.AddStep(STEP::PUSH, ePADTYPE::TRIG, ePAD::BUTTON, ePAD::X, 16.0f);
 }
 
@@ -92,6 +90,13 @@ CChara::CCommandStep& CChara::CCommand::AddStep(eCMDSTEPTYPE type, ePADTYPE padT
     s.m_Pad = pad;
     s.m_Time = time;
     return s;
+}
+
+void CChara::CCommand::AddTapNeutralTap(ePAD bits, float window)
+{
+    AddStep(STEP::PUSH, ePADTYPE::TRIG, bits, bits, window);
+    AddStep(STEP::PUSH, ePADTYPE::TRIG, bits, ePAD::NONE, window);
+    AddStep(STEP::PUSH, ePADTYPE::TRIG, bits, bits, window);
 }
 
 bool CChara::CCommand::IsCondition(const CChara& chara) const

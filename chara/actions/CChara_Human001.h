@@ -2,9 +2,8 @@
 
 #include "chara/CChara.h"
 
-// The class of the player and the squad members. This first version overrides the character-core
-// hooks it owns with their first forms; its command, combo and movement tables come with the
-// human action bodies.
+// The class of the player and the squad members: its boost, dash and exceed commands and the
+// command and combo tables of its weapon set.
 class CChara_Human001 : public CChara
 {
 public:

@@ -53,7 +53,7 @@ TEST_F(CharaOperatorTest, TheHumanTableFollowsHandsSetAndSkills)
     CChara* c = Fighter();
     EXPECT_EQ(c->m_BodyCollision.size(), 4u) << "hip, hip, body, head";
     EXPECT_EQ(c->m_DamageCollision.size(), 4u);
-    EXPECT_FLOAT_EQ(c->m_DamageCollision[0].m_Radius, 0.3f);
+    EXPECT_FLOAT_EQ(c->m_DamageCollision[0]->m_Radius, 0.3f);
     ASSERT_EQ(c->m_AtkOperator.size(), 1u) << "an enemy without learned actions can only get down";
     EXPECT_EQ(c->m_AtkOperator[0].actno, A::GETDOWN);
     EXPECT_TRUE(c->m_AtkOperator[0].floatfloorcheck);

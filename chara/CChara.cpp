@@ -69,6 +69,7 @@ CChara::CChara(const CChara& other) : engine::Component(other)
     m_RePopTimeMax = other.m_RePopTimeMax;
     m_bBackDraw = other.m_bBackDraw;
     m_RenderQueueRev = other.m_RenderQueueRev;
+    m_bNormalFootSe = other.m_bNormalFootSe;
     m_ActionDelegateTbl.fill(nullptr);
 }
 

@@ -986,6 +986,7 @@ public:
     bool m_bForceNumCount = false;
     bool m_bNotCharacterController = false;
     bool m_bShurikenOff = false;
+    bool m_bNormalFootSe = false; // always FOOT1, whatever the field
 
     // Positions and roll.
     glm::vec3 m_OldPos{0.0f};
@@ -1347,6 +1348,15 @@ public:
     float CalcBackRate() const;
     bool IsNotEventCharaWarp() const { return m_DefaultArrangementPosWarpStep == 1; }
     void SetWeaponDefaultAnim();
+
+    // Services of the action bodies.
+    void PlayVoice(eVOICEID id);
+    // The jump voice, on a draw of one in two.
+    void PlayJumpVoice();
+    void PlayFootSE();
+    bool IsPlayRunStart() const;
+    // A smoke or other effect at the character's position and rotation.
+    void CreateEffectAtChara(int eftId);
 
     // Virtual pad.
     void MakePad();

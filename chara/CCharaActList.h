@@ -1,11 +1,11 @@
 // The action bodies of a character in the order of their virtual slots (one X per body), then the
-// weapon-set variants (one W each); KAMAE, the one base body with behaviour, is K. Included with X and W defined; the
+// weapon-set variants (one W each); a base body with behaviour of its own is K. Included with X and W defined; the
 // state table binds states to these bodies, so the order here is the slot order only.
 K(ActKamae)
-X(ActWalk) X(ActRun) X(ActDash) X(ActBack) X(ActTurn) X(ActJump) X(ActFloatJump) X(ActFall) X(ActTakeOn) X(ActSliding)
+K(ActWalk) K(ActRun) K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTakeOn) X(ActSliding)
     X(ActBoost) X(ActDamage) X(ActBDamage) X(ActFDamage) X(ActReflectDamage) X(ActFReflectDamage) X(ActDownB) X(ActDown)
         X(ActTataDownB) X(ActWakeUp) X(ActDead) X(ActUkemi) X(ActBackStep) X(ActExceed) X(ActFExceed) X(ActExceed2) X(
-            ActFExceed2) X(ActRunFall) X(ActReflect) X(ActWeaponChange) X(ActGravityChange) X(ActAutoMove) X(ActRePop)
+            ActFExceed2) K(ActRunFall) X(ActReflect) X(ActWeaponChange) X(ActGravityChange) X(ActAutoMove) X(ActRePop)
             X(ActGetDown) X(ActRespawn) X(ActStartup1) X(ActStartup2) X(ActGuard) X(ActShotGuard) X(ActAttack1)
                 X(ActAttack2) X(ActAttack3) X(ActAttack4) X(ActAttack5) X(ActAttack6) X(ActAttack7) X(ActUpAttack1) X(
                     ActDownAttack1) X(ActFAttack1) X(ActFAttack2) X(ActFAttack3) X(ActFAttack4) X(ActFAttack5)

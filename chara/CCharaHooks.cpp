@@ -133,3 +133,4 @@ void CChara::RollTargetPos(const glm::vec3& pos)
         return;
     t->SetRotation(engine::Transform::EulerToQuat(e));
 }
+void CChara::PlayVoice(eVOICEID) {}

@@ -1,4 +1,4 @@
-// The base bodies of the action states. Standing (KAMAE) is here; every other base body refuses,
+// The base bodies of the action states. Standing (KAMAE) is here; every base body not built yet refuses,
 // so a state whose body is not built falls back to KAMAE in the same frame and never stalls.
 #include "chara/CChara.h"
 

@@ -1,0 +1,165 @@
+// The bodies that take a character off the ground and back onto it: ground and air jumps, falls,
+// the landing and the slide. Airborne bodies never end by themselves; the core's landing replaces
+// them with the state in m_ActTakeOnRev (-1: TAKEON).
+#include "chara/CChara.h"
+
+#include "anim/CMotGfx2.h"
+#include "engine/base/Random.h"
+#include "stage/CEffectManager.h"
+
+namespace
+{
+using EFT = CEffectManager::eEFTID;
+constexpr float GRAVITY = -0.00786f;
+// The ground jump's take-off speed: A still held when the crouch ends gives the high jump.
+constexpr float JUMP_HIGH = 0.215f;
+constexpr float JUMP_LOW = 0.145f;
+constexpr float JUMP_AIR = 0.185f;
+constexpr float JUMP_XSPD = 0.1f;
+
+const char* ClipOr(const CChara& c, const char* clip, const char* fallback)
+{
+    const CMotGfx2* body = c.Body();
+    return body && body->IsAnimation(clip) ? clip : fallback;
+}
+} // namespace
+
+void CChara::PlayJumpVoice()
+{
+    if (engine::Random::Global().Range(1, 11) <= 5)
+        PlayVoice(eVOICEID::JUMP);
+}
+
+bool CChara::ActJump()
+{
+    const bool forward = m_ActNo == eACT::FJUMP;
+    switch (m_ActStep)
+    {
+    case 0:
+        setACTFLG(ACT_FLAG::STAND | ACT_FLAG::JUMP);
+        PlayAnim(forward ? ClipOr(*this, "fjumpsit", "jumpsit") : "jumpsit", 1.0f, 0.0f);
+        m_XSpd = m_XAcc = m_YSpd = m_YAcc = 0.0f;
+        m_ActTakeOnRev = eACT::NONE;
+        PlayJumpVoice();
+        SetWeaponDefaultAnim();
+        m_ActStep = 1;
+        return true;
+    case 1:
+        if (!IsAnimEnd(0))
+            return true;
+        CreateEffectAtChara(EFT::SMOKE_JUMP);
+        if (!IsSquad())
+            PlaySE(eSoundID::JUMP, false);
+        setACTFLG(ACT_FLAG::FLOAT);
+        SetFloat();
+        // Scripts and demos always jump high, whatever the pad holds.
+        SetYSpd(tstFLG(m_Pad.normal, ePAD::A) || !ms_bControl ? JUMP_HIGH : JUMP_LOW, GRAVITY);
+        SetXSpd(JUMP_XSPD, 0.0f);
+        // A straight jump does not drift until the lever steers it.
+        if (forward)
+            PlayAnim(ClipOr(*this, "fjump", "jump"), 1.0f, 0.0f);
+        else
+        {
+            PlayAnim("jump", 1.0f, 0.0f);
+            m_FloatDirXSpd = 0.0f;
+        }
+        SetTakeOnOffset(FOOT_OFFSET, false);
+        m_ActStep = 2;
+        return true;
+    case 2:
+        if (IsAnimEnd(0))
+        {
+            PlayAnim("fall", 1.0f, 0.0f);
+            m_ActStep = 3;
+        }
+        return true;
+    default: return true;
+    }
+}
+
+bool CChara::ActFloatJump()
+{
+    switch (m_ActStep)
+    {
+    case 0:
+        setACTFLG(ACT_FLAG::FLOAT);
+        PlayAnim("jump", 1.0f, 0.0f);
+        m_ActTakeOnRev = eACT::NONE;
+        SetYSpd(JUMP_AIR, GRAVITY);
+        SetXSpd(JUMP_XSPD, 0.0f);
+        if (m_ActNo != eACT::FLOATFJUMP)
+            m_FloatDirXSpd = 0.0f;
+        PlayJumpVoice();
+        m_ActStep = 1;
+        return true;
+    case 1:
+        if (IsAnimEnd(0))
+        {
+            PlayAnim("fall", 1.0f, 0.0f);
+            m_ActStep = 2;
+        }
+        return true;
+    default: return true;
+    }
+}
+
+namespace
+{
+// The shared start of both falls: the X speed carries on, gravity pulls from a standstill.
+void StartFall(CChara& c, const char* clip)
+{
+    c.setACTFLG(CChara::ACT_FLAG::FLOAT);
+    c.PlayAnim(clip, 1.0f, 0.0f);
+    c.SetYSpd(0.0f, GRAVITY);
+    c.m_ActTakeOnRev = CChara::eACT::NONE;
+    c.SetTakeOnOffset(CChara::FOOT_OFFSET, false);
+    // Straight after a landing the capsule is still low: lift it clear of the floor it stands on.
+    if (c.m_PrevActionId == c.m_TakeOnActionId)
+        c.AddPos(glm::vec3(0.0f, CChara::FOOT_OFFSET * 0.5f, 0.0f), true, false);
+    c.m_ActStep = 1;
+}
+} // namespace
+
+bool CChara::ActFall()
+{
+    if (m_ActStep == 0)
+        StartFall(*this, "fall");
+    return true;
+}
+
+bool CChara::ActRunFall()
+{
+    if (m_ActStep == 0)
+    {
+        StartFall(*this, ClipOr(*this, "runfall", "fall"));
+        SetWeaponDefaultAnim();
+    }
+    return true;
+}
+
+bool CChara::ActTakeOn()
+{
+    if (m_ActStep == 0)
+    {
+        setACTFLG(ACT_FLAG::SIT | ACT_FLAG::JUMP);
+        PlayAnim("takeon", 1.0f, 0.0f);
+        m_ScripteTmp[0] = 0;
+        CreateEffectAtChara(EFT::SMOKE_TAKEON);
+        SetXSpd(0.0f, 0.0f);
+        SetYSpd(0.0f, 0.0f);
+        m_ActStep = 1;
+    }
+    // The lever lets the landing creep.
+    if (tstFLG(m_Pad.normal, ePAD::FORWARD))
+        m_XSpd = 0.05f;
+    else if (tstFLG(m_Pad.normal, ePAD::BACK))
+        m_XSpd = -0.05f;
+    else
+        m_XSpd = 0.0f;
+    if (IsAnimEnd(0))
+    {
+        NextAction(eACT::KAMAE);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,179 @@
+// The ground-movement bodies: walking, running, dashing, walking backward and turning, with the
+// footstep sound and the smoke of the feet. The core's locomotion choice switches among them from
+// the lever every frame; they only set their clip and speed.
+#include "chara/CChara.h"
+
+#include "anim/CMotGfx2.h"
+#include "core/data/CDataLink.h"
+#include "core/data/CGameTables.h"
+#include "core/libdef.h"
+#include "engine/scene/Transform.h"
+#include "mission/CSceneManager.h"
+#include "stage/CEffectManager.h"
+
+namespace
+{
+using EFT = CEffectManager::eEFTID;
+// Ticks between two puffs of smoke while running or dashing.
+constexpr float SMOKE_INTERVAL = 13.0f;
+} // namespace
+
+void CChara::CreateEffectAtChara(int eftId)
+{
+    CEffectManager::Create(eftId, GetPos(), GetTransform()->GetRotation());
+}
+
+void CChara::PlayFootSE()
+{
+    eSoundID id = eSoundID::FOOT1;
+    if (!m_bNormalFootSe && !IsStandFloatFloor())
+    {
+        const CSceneManager* sm = CSceneManager::GetInstance();
+        const CFieldParam& fields = CDataLink::Tables().m_FieldParam;
+        switch (sm ? fields.GetFootSE(fields.GetIdx(sm->m_FieldName)) : 0)
+        {
+        case 1: id = eSoundID::FOOT2; break;
+        case 2: id = eSoundID::FOOT3; break;
+        default: break;
+        }
+    }
+    PlaySE(id, false);
+}
+
+bool CChara::IsPlayRunStart() const
+{
+    return !(m_FuncPadType == eFUNCPADTYPE::TGTMOVE && m_TargetMoveNotRunStart);
+}
+
+namespace
+{
+// The footstep is the player's: AI characters walk silently.
+void Footstep(CChara& c)
+{
+    if (c.m_ControlMode == CChara::PAD)
+        c.PlayFootSE();
+}
+} // namespace
+
+bool CChara::ActWalk()
+{
+    if (m_ActStep == 0)
+    {
+        setACTFLG(ACT_FLAG::WALK | ACT_FLAG::STAND);
+        PlayAnim("walk", 1.0f, 0.0f);
+        SetWeaponDefaultAnim();
+        SetXSpd(0.065f, 0.0f);
+        m_ActStep = 1;
+        return true;
+    }
+    if (IsAnimEnd(0))
+        NextAction(eACT::WALK);
+    return true;
+}
+
+bool CChara::ActBack()
+{
+    if (m_ActStep == 0)
+    {
+        setACTFLG(ACT_FLAG::BACK | ACT_FLAG::STAND);
+        PlayAnim("back", 1.0f, 0.0f);
+        SetWeaponDefaultAnim();
+        SetXSpd(-0.065f, 0.0f);
+        m_ActStep = 1;
+        return true;
+    }
+    if (IsAnimEnd(0))
+        NextAction(eACT::BACK);
+    return true;
+}
+
+bool CChara::ActRun()
+{
+    switch (m_ActStep)
+    {
+    case 0:
+        setACTFLG(ACT_FLAG::STAND_FORWARD);
+        PlayAnim("run_start", 1.0f, 0.0f);
+        SetWeaponDefaultAnim();
+        SetXSpd(0.05f, 0.005f);
+        CreateEffectAtChara(EFT::SMOKE_FOOT);
+        Footstep(*this);
+        m_ActStep = 1;
+        return true;
+    case 1:
+        if (!IsAnimEnd(0))
+            return true;
+        PlayAnim("run", 1.0f, 0.0f);
+        SetXSpd(0.1f, 0.0f);
+        CreateEffectAtChara(EFT::SMOKE_FOOT);
+        Footstep(*this);
+        m_ScripteFTmp[0] = 0.0f;
+        m_ActStep = 2;
+        return true;
+    default:
+        // The remainder carries over, so the cadence holds at low frame rates.
+        m_ScripteFTmp[0] += lib::libdef::GetDeltaTimeCount();
+        if (m_ScripteFTmp[0] >= SMOKE_INTERVAL)
+        {
+            CreateEffectAtChara(EFT::SMOKE_FOOT);
+            m_ScripteFTmp[0] -= SMOKE_INTERVAL;
+        }
+        if (IsAnimEnd(0))
+        {
+            PlayAnim("run", 1.0f, 0.0f);
+            Footstep(*this);
+        }
+        return true;
+    }
+}
+
+bool CChara::ActDash()
+{
+    switch (m_ActStep)
+    {
+    case 0:
+        setACTFLG(ACT_FLAG::DASH | ACT_FLAG::FORWARD | ACT_FLAG::STAND);
+        PlayAnim("run_start", 1.0f, 0.0f);
+        SetWeaponDefaultAnim();
+        SetXSpd(0.05f, 0.0065f);
+        CreateEffectAtChara(EFT::SMOKE_DOWN);
+        Footstep(*this);
+        m_ActStep = 1;
+        return true;
+    case 1:
+        if (!IsAnimEnd(0))
+            return true;
+        PlayAnim("dash", 1.0f, 0.0f);
+        SetXSpd(IsValidSkillType(CSkillParamData::HIDASH) ? 0.1725f : 0.1425f, 0.0f);
+        CreateEffectAtChara(EFT::SMOKE_DOWN);
+        Footstep(*this);
+        m_ScripteFTmp[0] = 0.0f;
+        m_ActStep = 2;
+        return true;
+    default:
+        // Unlike the run's, the dash's count starts again after each puff.
+        m_ScripteFTmp[0] += lib::libdef::GetDeltaTimeCount();
+        if (m_ScripteFTmp[0] >= SMOKE_INTERVAL)
+        {
+            CreateEffectAtChara(EFT::SMOKE_DOWN);
+            m_ScripteFTmp[0] = 0.0f;
+        }
+        if (IsAnimEnd(0))
+        {
+            PlayAnim("dash", 1.0f, 0.0f);
+            Footstep(*this);
+        }
+        return true;
+    }
+}
+
+bool CChara::ActTurn()
+{
+    if (m_ActStep == 0)
+    {
+        setACTFLG(ACT_FLAG::TURN | ACT_FLAG::STAND);
+        SetXSpd(0.0f, 0.0f);
+    }
+    // The clip's root yaw turns the character round when the next clip folds it in.
+    return DefaultAction("turn");
+}

@@ -1,0 +1,221 @@
+#include "CharaActFixture.h"
+
+#include <algorithm>
+
+namespace
+{
+class CharaActJumpTest : public CharaActTest
+{
+protected:
+    struct Flight
+    {
+        float takeOffSpd = 0.0f; // Y speed set at the end of the crouch
+        float rise = 0.0f;       // from the lifted take-off point to the peak
+        int ticksToPeak = 0;
+    };
+    // A ground jump of kind act; A is let go after holdA frames of the crouch.
+    Flight Jump(CChara* c, A act, int holdA)
+    {
+        Press(BUTTON_A);
+        Enter(c, act);
+        Flight f;
+        for (int i = 1; !c->tstPRGFLG(PRG::FLOAT) && i < 30; ++i)
+        {
+            if (i >= holdA)
+                Press(0);
+            Frame();
+        }
+        f.takeOffSpd = c->m_YSpd - c->m_YAcc;
+        float y = c->GetPos().y, peak = y;
+        for (int i = 1; i < 60 && c->m_YSpd > -0.1f; ++i)
+        {
+            Frame();
+            if (c->GetPos().y > peak)
+            {
+                peak = c->GetPos().y;
+                f.ticksToPeak = i;
+            }
+        }
+        f.rise = peak - y;
+        return f;
+    }
+};
+} // namespace
+
+TEST_F(CharaActJumpTest, AHeldThroughTheCrouchJumpsHighAndAShortPressHops)
+{
+    struct Case
+    {
+        int holdA;
+        bool control;
+        float spd, rise;
+        int peak;
+    };
+    const Case cases[] = {
+        {100, true, 0.215f, 2.9f, 27},
+        {2, true, 0.145f, 1.3f, 18},
+        {2, false, 0.215f, 2.9f, 27}, // scripts and demos: always high
+    };
+    for (const Case& k : cases)
+    {
+        CChara_Human001* c = Player();
+        CChara::ms_bControl = k.control;
+        const float ground = c->GetPos().y;
+        const Flight f = Jump(c, A::JUMP, k.holdA);
+        EXPECT_FLOAT_EQ(f.takeOffSpd, k.spd) << k.holdA << " " << k.control;
+        EXPECT_NEAR(f.rise, k.rise, 0.2f);
+        EXPECT_NEAR(f.ticksToPeak, k.peak, 2);
+        EXPECT_EQ(c->m_ActFlag, ACT::FLOAT) << "airborne in a default posture";
+        EXPECT_EQ(c->m_ActTakeOnRev, A::NONE) << "the landing will be TAKEON";
+        EXPECT_EQ(c->m_CurrentAnimName, "fall") << "the jump clip turned into the fall";
+        EXPECT_NEAR(c->m_TakeOnOffsetY, CChara::FOOT_OFFSET, 1e-6f);
+        EXPECT_GT(c->m_LastTakeOnPos.y, ground - 1e-3f);
+        engine::GameObject::Destroy(c->GetGameObject());
+        Frame();
+    }
+}
+
+TEST_F(CharaActJumpTest, AStraightJumpDriftsOnlyWhenSteeredAndAForwardJumpDriftsAtOnce)
+{
+    struct Case
+    {
+        A act;
+        int lever;
+        const char* clip;
+        float drift; // m_FloatDirXSpd ten ticks after take-off
+    };
+    const Case cases[] = {
+        {A::JUMP, 0, "jump", 0.0f},
+        {A::JUMP, FORWARD, "jump", 0.75f},
+        {A::FJUMP, 0, "fjump", 1.0f},
+        {A::FJUMP, BACK, "fjump", 0.25f},
+    };
+    for (const Case& k : cases)
+    {
+        CChara_Human001* c = Player();
+        Press(BUTTON_A);
+        Enter(c, k.act);
+        EXPECT_EQ(c->m_CurrentAnimName, k.act == A::FJUMP ? "fjumpsit" : "jumpsit");
+        EXPECT_EQ(c->m_ActFlag, ACT::STAND | ACT::JUMP);
+        while (!c->tstPRGFLG(PRG::FLOAT))
+            Frame();
+        EXPECT_EQ(c->m_CurrentAnimName, k.clip);
+        EXPECT_FLOAT_EQ(c->m_XSpd, 0.1f);
+        Press(k.lever);
+        const float x = c->GetPos().x;
+        Frame(10);
+        EXPECT_NEAR(c->m_FloatDirXSpd, k.drift, 1e-5f) << static_cast<int>(k.act) << " " << k.lever;
+        if (k.drift == 0.0f)
+            EXPECT_NEAR(c->GetPos().x, x, 1e-5f) << "no drift without the lever";
+        else
+            EXPECT_GT(c->GetPos().x, x);
+        engine::GameObject::Destroy(c->GetGameObject());
+        Frame();
+    }
+}
+
+TEST_F(CharaActJumpTest, AnAirJumpRisesAgainWithoutALift)
+{
+    for (A act : {A::FLOATJUMP, A::FLOATFJUMP})
+    {
+        CChara_Human001* c = Player();
+        Press(BUTTON_A);
+        Enter(c, A::JUMP);
+        while (!c->tstPRGFLG(PRG::FLOAT))
+            Frame();
+        Frame(20);
+        const float y = c->GetPos().y;
+        c->m_ActTakeOnRev = A::TAKEON;
+        Enter(c, act);
+        EXPECT_EQ(c->m_ActFlag, ACT::FLOAT);
+        EXPECT_EQ(c->m_ActTakeOnRev, A::NONE);
+        EXPECT_EQ(c->m_CurrentAnimName, "jump");
+        EXPECT_FLOAT_EQ(c->m_YSpd, 0.185f - 0.00786f);
+        EXPECT_NEAR(c->GetPos().y - y, 0.185f, 1e-4f) << "the first tick's rise, no lift";
+        EXPECT_EQ(c->m_FloatDirXSpd, act == A::FLOATFJUMP ? 1.0f : 0.0f);
+        ASSERT_GT(UntilClipEnd(c, 40), 0);
+        Frame();
+        EXPECT_EQ(c->m_CurrentAnimName, "fall");
+        engine::GameObject::Destroy(c->GetGameObject());
+        Frame();
+    }
+}
+
+TEST_F(CharaActJumpTest, FallsLiftTheCapsuleAndReachTheFallLimit)
+{
+    CChara_Human001* c = Player();
+    c->SetXSpd(0.3f, 0.0f);
+    const float y = c->GetPos().y;
+    Enter(c, A::FALL);
+    EXPECT_EQ(c->m_ActFlag, ACT::FLOAT);
+    EXPECT_EQ(c->m_CurrentAnimName, "fall");
+    // Lifted; the controller keeps its skin's width off the floor it starts on.
+    EXPECT_NEAR(c->GetPos().y - y, CChara::FOOT_OFFSET, 0.06f);
+    EXPECT_FLOAT_EQ(c->m_XSpd, 0.3f) << "a fall keeps the X speed it found";
+
+    // Straight after a landing the lift is one and a half foot offsets.
+    // (Set as the landing check leaves it; a request would forget the landing's id.)
+    CChara_Human001* d = Player();
+    d->m_TakeOnActionId = d->m_ActionId;
+    d->orPRGFLG(PRG::FLOAT);
+    const float dy = d->GetPos().y;
+    d->m_ActNo = A::FALL;
+    Frame();
+    EXPECT_NEAR(d->GetPos().y - dy, 1.5f * CChara::FOOT_OFFSET, 1e-4f);
+
+    // A fall from high up: the speed stops at the limit of 0.5 a tick.
+    c->SetPos(glm::vec3(c->GetPos().x, 200.0f, 0.0f));
+    Frame(100);
+    EXPECT_EQ(c->m_YSpd, -0.5f);
+}
+
+TEST_F(CharaActJumpTest, ARunOffTheEdgeKeepsItsSpeedAndTheLeverTurnsItsDrift)
+{
+    CChara_Human001* c = Player();
+    c->SetPos(glm::vec3(0.0f, 100.0f, 0.0f)); // high above the floor, so the fall goes on
+    Press(FORWARD);
+    c->m_XSpd = 0.075f; // as the run-off leaves it
+    c->orPRGFLG(PRG::FLOAT);
+    Enter(c, A::RUNFALL);
+    EXPECT_EQ(c->m_CurrentAnimName, "runfall");
+    EXPECT_EQ(c->m_ActFlag, ACT::FLOAT);
+    EXPECT_FLOAT_EQ(c->m_XSpd, 0.075f);
+    Press(BACK);
+    int ticks = 0;
+    while (c->m_FloatDirXSpd > 0.0f && ticks < 40)
+    {
+        Frame();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 14) << "from 1 by 0.075 a tick";
+    Frame(20);
+    EXPECT_EQ(c->m_FloatDirXSpd, -1.0f);
+}
+
+TEST_F(CharaActJumpTest, TheLandingCreepsWithTheLeverAndEndsInTheStance)
+{
+    struct Case
+    {
+        int lever;
+        float spd;
+    };
+    CChara_Human001* c = Player();
+    for (const Case& k : {Case{FORWARD, 0.05f}, Case{BACK, -0.05f}, Case{0, 0.0f}})
+    {
+        c->m_XSpd = 0.2f;
+        c->m_YSpd = -0.3f;
+        Press(k.lever);
+        Enter(c, A::TAKEON);
+        EXPECT_EQ(c->m_ActFlag, ACT::SIT | ACT::JUMP);
+        EXPECT_TRUE(c->tstPRGFLG(PRG::ACTIVE)) << "nothing replaces the landing before its clip ends";
+        EXPECT_EQ(c->m_CurrentAnimName, "takeon");
+        EXPECT_FLOAT_EQ(c->m_XSpd, k.spd) << k.lever;
+        EXPECT_EQ(c->m_YSpd, 0.0f);
+        const int ticks = UntilClipEnd(c, 30);
+        ASSERT_GT(ticks, 0);
+        Frame();
+        EXPECT_EQ(c->m_ActNo, A::KAMAE) << k.lever;
+        Press(0);
+        Frame();
+    }
+}

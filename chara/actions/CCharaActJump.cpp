@@ -22,6 +22,17 @@ const char* ClipOr(const CChara& c, const char* clip, const char* fallback)
     const CMotGfx2* body = c.Body();
     return body && body->IsAnimation(clip) ? clip : fallback;
 }
+
+// The rise clip turns into the fall clip at its end; then the body waits for the landing.
+bool FallAtClipEnd(CChara& c)
+{
+    if (c.IsAnimEnd(0))
+    {
+        c.PlayAnim("fall", 1.0f, 0.0f);
+        ++c.m_ActStep;
+    }
+    return true;
+}
 } // namespace
 
 void CChara::PlayJumpVoice()
@@ -66,13 +77,7 @@ bool CChara::ActJump()
         SetTakeOnOffset(FOOT_OFFSET, false);
         m_ActStep = 2;
         return true;
-    case 2:
-        if (IsAnimEnd(0))
-        {
-            PlayAnim("fall", 1.0f, 0.0f);
-            m_ActStep = 3;
-        }
-        return true;
+    case 2: return FallAtClipEnd(*this);
     default: return true;
     }
 }
@@ -92,13 +97,7 @@ bool CChara::ActFloatJump()
         PlayJumpVoice();
         m_ActStep = 1;
         return true;
-    case 1:
-        if (IsAnimEnd(0))
-        {
-            PlayAnim("fall", 1.0f, 0.0f);
-            m_ActStep = 2;
-        }
-        return true;
+    case 1: return FallAtClipEnd(*this);
     default: return true;
     }
 }

@@ -87,84 +87,70 @@ bool CChara::ActBack()
     return true;
 }
 
-bool CChara::ActRun()
+namespace
 {
-    switch (m_ActStep)
+// What a run and a dash differ in; their steps are the same.
+struct Stride
+{
+    int posture;
+    float startAcc;
+    int smoke;
+    const char* clip;
+    float cruise;
+    bool carry; // the smoke count keeps what passed the interval (the run) or starts again (the dash)
+};
+
+bool StrideBody(CChara& c, const Stride& k)
+{
+    switch (c.m_ActStep)
     {
     case 0:
-        setACTFLG(ACT_FLAG::STAND_FORWARD);
-        PlayAnim("run_start", 1.0f, 0.0f);
-        SetWeaponDefaultAnim();
-        SetXSpd(0.05f, 0.005f);
-        CreateEffectAtChara(EFT::SMOKE_FOOT);
-        Footstep(*this);
-        m_ActStep = 1;
+        c.setACTFLG(k.posture);
+        c.PlayAnim("run_start", 1.0f, 0.0f);
+        c.SetWeaponDefaultAnim();
+        c.SetXSpd(0.05f, k.startAcc);
+        c.CreateEffectAtChara(k.smoke);
+        Footstep(c);
+        c.m_ActStep = 1;
         return true;
     case 1:
-        if (!IsAnimEnd(0))
+        if (!c.IsAnimEnd(0))
             return true;
-        PlayAnim("run", 1.0f, 0.0f);
-        SetXSpd(0.1f, 0.0f);
-        CreateEffectAtChara(EFT::SMOKE_FOOT);
-        Footstep(*this);
-        m_ScripteFTmp[0] = 0.0f;
-        m_ActStep = 2;
+        c.PlayAnim(k.clip, 1.0f, 0.0f);
+        c.SetXSpd(k.cruise, 0.0f);
+        c.CreateEffectAtChara(k.smoke);
+        Footstep(c);
+        c.m_ScripteFTmp[0] = 0.0f;
+        c.m_ActStep = 2;
         return true;
     default:
-        // The remainder carries over, so the cadence holds at low frame rates.
-        m_ScripteFTmp[0] += lib::libdef::GetDeltaTimeCount();
-        if (m_ScripteFTmp[0] >= SMOKE_INTERVAL)
+        // A carried remainder holds the cadence at low frame rates.
+        c.m_ScripteFTmp[0] += lib::libdef::GetDeltaTimeCount();
+        if (c.m_ScripteFTmp[0] >= SMOKE_INTERVAL)
         {
-            CreateEffectAtChara(EFT::SMOKE_FOOT);
-            m_ScripteFTmp[0] -= SMOKE_INTERVAL;
+            c.CreateEffectAtChara(k.smoke);
+            c.m_ScripteFTmp[0] = k.carry ? c.m_ScripteFTmp[0] - SMOKE_INTERVAL : 0.0f;
         }
-        if (IsAnimEnd(0))
+        if (c.IsAnimEnd(0))
         {
-            PlayAnim("run", 1.0f, 0.0f);
-            Footstep(*this);
+            c.PlayAnim(k.clip, 1.0f, 0.0f);
+            Footstep(c);
         }
         return true;
     }
 }
+} // namespace
+
+bool CChara::ActRun()
+{
+    return StrideBody(*this, {ACT_FLAG::STAND_FORWARD, 0.005f, EFT::SMOKE_FOOT, "run", 0.1f, true});
+}
 
 bool CChara::ActDash()
 {
-    switch (m_ActStep)
-    {
-    case 0:
-        setACTFLG(ACT_FLAG::DASH | ACT_FLAG::FORWARD | ACT_FLAG::STAND);
-        PlayAnim("run_start", 1.0f, 0.0f);
-        SetWeaponDefaultAnim();
-        SetXSpd(0.05f, 0.0065f);
-        CreateEffectAtChara(EFT::SMOKE_DOWN);
-        Footstep(*this);
-        m_ActStep = 1;
-        return true;
-    case 1:
-        if (!IsAnimEnd(0))
-            return true;
-        PlayAnim("dash", 1.0f, 0.0f);
-        SetXSpd(IsValidSkillType(CSkillParamData::HIDASH) ? 0.1725f : 0.1425f, 0.0f);
-        CreateEffectAtChara(EFT::SMOKE_DOWN);
-        Footstep(*this);
-        m_ScripteFTmp[0] = 0.0f;
-        m_ActStep = 2;
-        return true;
-    default:
-        // Unlike the run's, the dash's count starts again after each puff.
-        m_ScripteFTmp[0] += lib::libdef::GetDeltaTimeCount();
-        if (m_ScripteFTmp[0] >= SMOKE_INTERVAL)
-        {
-            CreateEffectAtChara(EFT::SMOKE_DOWN);
-            m_ScripteFTmp[0] = 0.0f;
-        }
-        if (IsAnimEnd(0))
-        {
-            PlayAnim("dash", 1.0f, 0.0f);
-            Footstep(*this);
-        }
-        return true;
-    }
+    const float cruise = IsValidSkillType(CSkillParamData::HIDASH) ? 0.1725f : 0.1425f;
+    return StrideBody(
+        *this, {ACT_FLAG::DASH | ACT_FLAG::FORWARD | ACT_FLAG::STAND, 0.0065f, EFT::SMOKE_DOWN, "dash", cruise, false});
 }
 
 bool CChara::ActTurn()

@@ -9,8 +9,7 @@
 namespace
 {
 class CharaActMoveTest : public CharaActTest
-{
-};
+{};
 } // namespace
 
 TEST_F(CharaActMoveTest, EachGroundBodySetsItsPostureClipAndSpeed)

@@ -35,6 +35,7 @@ protected:
         rec.m_AvatarBodyId = 700;
         rec.m_AvatarHeadId = 300;
         rec.m_VoiceType = 1;
+        rec.m_Hp = 1000; // alive
         m_Game.m_Tables.m_EquipParam.Get(10600).SetupEquipData(rec.m_WeaponL[0]);
         m_Game.m_Tables.m_EquipParam.Get(10000).SetupEquipData(rec.m_WeaponR[0]);
         CChara_Human001* c = Make<CChara_Human001>("player_man", glm::vec3(0.0f), 0, 0);

@@ -143,8 +143,10 @@ TEST_F(CharaActJumpTest, AnAirJumpRisesAgainWithoutALift)
 
 TEST_F(CharaActJumpTest, FallsLiftTheCapsuleAndReachTheFallLimit)
 {
+    // Airborne as the floor pass makes a character lifted out of reach of its floor.
     CChara_Human001* c = Player();
     c->SetXSpd(0.3f, 0.0f);
+    c->orPRGFLG(PRG::FLOAT);
     const float y = c->GetPos().y;
     Enter(c, A::FALL);
     EXPECT_EQ(c->m_ActFlag, ACT::FLOAT);

@@ -7,7 +7,7 @@
 #include "stage/CSoundIds.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
-#include "stage/CSoundIds.h"
+#include "stage/CShake.h"
 
 #include <array>
 #include <cmath>
@@ -28,6 +28,7 @@ namespace engine
 class GameObject;
 class Transform;
 class CharacterController;
+class AudioSource;
 struct ControllerColliderHit;
 } // namespace engine
 
@@ -569,6 +570,42 @@ public:
         int m_DamageAddEffectOneDmg = 0;
         bool m_bClear = false;
     };
+    // A visual effect queued by an action body, created when its delay has run out.
+    struct CDelayEffect
+    {
+        int m_Id = -1; // CEffectManager::eEFTID; -1 once fired
+        float m_Delay = 0.0f;
+        glm::vec3 m_Offset{0.0f};
+        glm::vec3 m_Rot{0.0f};
+        glm::vec3 m_Scale{1.0f};
+    };
+    // A timed tint of the character's puppets; colours are on a scale where 0.5 is neutral.
+    class CColorAnim
+    {
+    public:
+        enum class eTYPE : int
+        {
+            NONE = 0,
+            NORMAL = 1,
+        };
+        explicit CColorAnim(CChara* owner = nullptr) : m_ParentChara(owner) {}
+        CChara* m_ParentChara = nullptr;
+        eTYPE m_Type = eTYPE::NONE;
+        glm::vec4 m_Color{0.5f};
+        glm::vec4 m_SColor{0.5f};
+        glm::vec4 m_EColor{0.5f};
+        float m_MaxTime = 0.0f;
+        float m_Time = 0.0f;
+        float m_Delay = 0.0f;
+        bool m_bCharaActive = true;
+
+        void SetAnim(eTYPE type, const glm::vec4& start, const glm::vec4& end, float time, float delay,
+                     bool bCharaActive);
+        // Holds a fixed colour until the next animation.
+        void SetColor(const glm::vec4& color);
+        // One frame; false while idle.
+        bool Update();
+    };
     // Per-action attack bonus from learned skills.
     class CSkillAddActParam
     {
@@ -675,6 +712,7 @@ public:
     std::array<int, MOTGFX_NUM> m_MotGfxDefaultShader{};
     std::array<int, MOTGFX_NUM> m_MotGfxReqId{};
     engine::WeakRef<CCharaVoiceData> m_VoiceData;
+    engine::WeakRef<engine::AudioSource> m_VoiceSource; // made on the first voice
     int m_RenderQueueRev = 0;
     engine::WeakRef<engine::Component> m_Shadow; // the shadow follower on the shadow child, or none
     int m_NodeHipIdx = -1;
@@ -742,11 +780,20 @@ public:
     std::array<sAddEffectDesc, 2> m_AddEffectDescArray{};
     int m_JointAddLife = 0;
     float m_Sp = 0.0f;
+    bool m_bExceedFull = false;
     int m_SuperArmMaxDmg = 0;
     int m_SuperArmNowDmg = 0;
     int m_SuperArmAddDmg = 0; // armour damage of this frame's hits, folded in by the life update
     float m_AddSp = 0.0f;     // SP of this frame's hits, folded in by the life update
     float m_SuperArmCounter = 0.0f;
+    float m_SkillAutoRecoverPool = 0.0f;
+    float m_AcssAutoRecoverPool = 0.0f;
+    float m_BoostCounter = 0.0f;
+    // Status effects: the freezing hit still to react to, the damage floor's timer, queued visuals.
+    bool m_bFreezeDamage = false;
+    float m_FloorAbsorbDamageCounter = 0.0f;
+    bool m_bFloorAbsorbDamage = false;
+    std::vector<CDelayEffect> m_DelayEffectList;
     float m_RespawnTime = 0.0f;
     int m_DestroyAttack = 0;
 
@@ -988,7 +1035,8 @@ public:
     bool m_bShurikenOff = false;
     bool m_bNormalFootSe = false; // always FOOT1, whatever the field
 
-    // Positions and roll.
+    // Positions, shake and roll.
+    CShake m_Shake;
     glm::vec3 m_OldPos{0.0f};
     glm::vec3 m_OldTakeOnCheckPos{0.0f};
     float m_RollZ = 0.0f;
@@ -1039,8 +1087,10 @@ public:
     // The action table: every state has an entry; a state without a body refuses.
     std::array<DelegateAction, ACT_NUM> m_ActionDelegateTbl{};
 
-    // Colours of the parts (0.5 neutral).
+    // Colours: the base colour of each part, and the three timed tints (0 main fade and flash, 1
+    // exceed mode, 2 squad fade).
     std::array<glm::vec4, MOTGFX_NUM> m_BaseColorArray{};
+    std::array<CColorAnim, 3> m_ColorAnim{CColorAnim(this), CColorAnim(this), CColorAnim(this)};
 
     // AI (CCharaAI.cpp: the driver, slots and targets; CCharaAIMove.cpp: movement and floor detours).
     // The AI's plan; 0 is none. Subclasses may use values of their own.
@@ -1369,9 +1419,6 @@ public:
     static int tstFLG(ePAD data, ePAD flag) { return static_cast<int>(data & flag); }
     void MoveTo(const glm::vec3& pos, bool bNotRunStart);
     void StopMoveTo() { m_FuncPadType = eFUNCPADTYPE::NONE; }
-    bool IsAddEffConf() const { return false; }
-    bool IsAddEffSleep() const { return false; }
-    bool IsAddEffBlindness() const { return false; }
 
     // Gravity roll, speeds and the controller.
     glm::vec3 CalcVectorFromRollZ(const glm::vec3& vec) const;
@@ -1456,14 +1503,36 @@ public:
     void SetDefaultCharacterControllerSetting();
     void UpdateColor();
     void UpdateKabeClip();
-    void ClearAddEffSleep();
-    void ClearAddEffFreeze();
-    bool IsAddEffFreeze() const { return false; }
     void ClearAIAttackChara() { ClearAIAttackChara(this); }
     void ClearTouchId();
     void AddExp(int exp);
     void IncCountTbl(CCharaData::eCOUNTLIST no);
-    void AddLife(int add);
+
+    // Status effects (CCharaStatus.cpp). Slot 0 holds the harmful kinds, slot 1 the raising ones.
+    void SetAddEffect(int slot, CEquipData::eADDEFF kind, int power, CChara* attacker, const glm::vec3& pos,
+                      const glm::vec3& offset, bool bPlaySe, bool bForce);
+    bool IsAddEffBlindness() const;
+    bool IsAddEffFreeze() const;
+    bool IsAddEffSleep() const;
+    bool IsAddEffConf() const;
+    void ClearAddEffSleep();
+    void ClearAddEffFreeze();
+    void ClearAddEffectEft();
+    void ClearAddEffectIcon();
+    void ClearDamageAddEffect();
+    void ClearDualSwordAddEffect();
+    void CheckCombatEvalAddEffEnemyDestroy();
+    void ReqDelayEffect(int id, float delay, const glm::vec3& offset, const glm::vec3& rot, const glm::vec3& scale);
+    // Life a vampire crystal gives back for a hit of that power: a fifth, at least 1 for any hit.
+    static int CalcVampireRecovery(int power);
+
+    // Life, damage reactions and voices (CCharaLife.cpp). Every life change is pending until the
+    // life update folds it in.
+    void AddLife(int add, bool bLog = false, bool bDisp = false, const glm::vec3& pos = glm::vec3(0.0f));
+    void SetJointAddLife(int id);
+    void PlayDamageVoice(eACT act);
+    void PlayVoice(eVOICEID id);
+    void StopVoice();
 
     // The current attack, its windows and spheres (CCharaAttack.cpp). Action bodies describe
     // their attack through these; an action change puts them back to rest.
@@ -1522,10 +1591,6 @@ public:
     void AddHit(float hitRev, CChara* tChara, bool bShot);
     void AddDmgHit(float hitRev);
     float CalcAddSp(int add) const;
-    // Status effects and life with its reports (first versions: CCharaHooks.cpp).
-    void SetAddEffect(int slot, CEquipData::eADDEFF kind, int atk, CChara* user, const glm::vec3& pos,
-                      const glm::vec3& offset, bool bSound, bool bForce);
-    void AddLife(int add, bool bCommandLine, bool bDispNum, const glm::vec3& pos);
     // Weapon access (first version: CCharaHooks.cpp): the bow's added power rate.
     float WeaponCalcAddAtkPowRate(eWEAPONHANDTYPE hand, CChara* target);
 
@@ -1613,6 +1678,16 @@ public:
 protected:
     // The MAIN step: the frame phases of the character's own update.
     void UpdateMainStep();
+
+    // Status effects and life, in steps.
+    bool HasAddEffect(CEquipData::eADDEFF kind) const;
+    bool IsAbsorbDamageFloor() const;
+    float CalcDelayEffectRollZ(float rollZ) const;
+    void UpdateLifeGauges(float dt);
+    int GetMinLife();
+    void FoldLife();
+    void UpdateSp(bool cleared, float dt);
+    eACT DamageReaction();
     // This frame's move, summed by the speed channels.
     glm::vec3 tmpUpdateSpd{0.0f};
 };

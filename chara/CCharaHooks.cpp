@@ -3,16 +3,11 @@
 // "nothing to do" here until its system is built over it, so the phases run in their full order.
 #include "chara/CChara.h"
 
-#include "anim/CMotGfx2.h"
 #include "core/libdef.h"
 #include "engine/scene/Transform.h"
 
 #include <cmath>
 
-CChara::eACT CChara::CheckDamage()
-{
-    return eACT::NONE;
-}
 CChara::eACT CChara::CheckTakeOn()
 {
     return eACT::NONE;
@@ -25,49 +20,12 @@ void CChara::UpdateTakeOn() {}
 void CChara::ShotVsShotExec() {}
 void CChara::ShotExec() {}
 void CChara::BreakPartsAttackExec() {}
-void CChara::UpdateAddEffect() {}
-void CChara::UpdateFieldDamage() {}
-void CChara::UpdateLife()
-{
-    // Pending life is folded in once per frame.
-    m_Life += m_AddLife;
-    m_AddLife = 0;
-    if (m_Life < 0)
-        m_Life = 0;
-}
 void CChara::UpdateBulletCollTime(int, bool) {}
-void CChara::UpdateDelayEffect() {}
-void CChara::InitLife(bool)
-{
-    m_Life = GetTotalHp();
-    m_AddLife = 0;
-    m_JointAddLife = 0;
-}
-void CChara::UpdateColor()
-{
-    // Each part shows its own colour; the colour animations tint it once they exist.
-    for (int i = 0; i < MOTGFX_NUM; ++i)
-        if (CMotGfx2* mg = MotGfx(i))
-            mg->SetBaseColor(m_BaseColorArray[i]);
-}
 void CChara::UpdateKabeClip() {}
-void CChara::ClearAddEffSleep() {}
-void CChara::ClearAddEffFreeze() {}
 void CChara::ClearTouchId()
 {
     m_TouchTreasureBoxId = m_TouchCystalBreakBoxId = m_TouchSwitchId = -1;
 }
-void CChara::AddLife(int add)
-{
-    m_AddLife += add;
-}
-// The combat log and the damage number join with life and reactions.
-void CChara::AddLife(int add, bool, bool, const glm::vec3&)
-{
-    AddLife(add);
-}
-// Status effects: none take hold until they are built.
-void CChara::SetAddEffect(int, CEquipData::eADDEFF, int, CChara*, const glm::vec3&, const glm::vec3&, bool, bool) {}
 // Clash and reflect: a melee clash or reflect changes nothing until its results are built.
 void CChara::SetAttackReflectResult(CChara*, const glm::vec3&, const glm::vec3&) {}
 void CChara::SetOffsetResult(const sAttackResultDesc&, CChara*, const glm::vec3&, const glm::vec3&) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/CEquipData.h"
+
 #include <glm/glm.hpp>
 
 class CChara;
@@ -35,4 +37,5 @@ public:
     };
     // A floating text of one hit; null while there are no templates.
     static engine::GameObject* CreateAttackInfoString(const glm::vec3&, eATKINFOSTRING) { return nullptr; }
+    static void CreateAddEftString(const glm::vec3&, CEquipData::eADDEFF) {}
 };

@@ -20,4 +20,6 @@ public:
     static void EnableBackAttack() {}
     static void EnableOneKill() {}
     static void EnableAttackActNo(int) {}
+    static void EnableRecoveredItem() {}
+    static void EnableAddEffEnemyDestroy() {}
 };

@@ -4,6 +4,15 @@
 
 #include <glm/glm.hpp>
 
+class CChara;
+
+// A crystal pickup; bound to a character, it flies to it and heals it. Comes with the field pickups.
+class CItemGassCrystalInstance
+{
+public:
+    void SetUniqueId(unsigned int, int) {}
+};
+
 // The item manager's class-wide helpers. The pickup component itself comes with the field code.
 class CItemManager
 {
@@ -33,4 +42,8 @@ public:
     static bool IsAddParamItem(int id) { return CItemParam::IsAddParamItem(id); }
     // A money pickup; nothing until the pickups exist.
     static void CreateMoney(int, const glm::vec3&, bool, float) {}
+
+    // Pickups and the item hand-over of the character core; nothing until the field pickups exist.
+    static CItemGassCrystalInstance* CreateGrassCrystal(eID, const glm::vec3&, int, bool, float) { return nullptr; }
+    static void AddItem(int, int, CChara*) {}
 };

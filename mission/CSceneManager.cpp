@@ -84,6 +84,12 @@ bool CSceneManager::IsPlayedEvent(const std::string& id)
            std::find(sm->m_PlayedEventList.begin(), sm->m_PlayedEventList.end(), id) != sm->m_PlayedEventList.end();
 }
 
+bool CSceneManager::IsMissionClear()
+{
+    const CSceneManager* sm = GetInstance();
+    return sm && sm->m_bMissionClear;
+}
+
 int CSceneManager::GetMissionId()
 {
     const CSceneManager* sm = GetInstance();

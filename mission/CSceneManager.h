@@ -35,6 +35,8 @@ public:
     static bool IsEvent();
     static bool IsFieldLockCollision();
     static bool IsPlayedEvent(const std::string& id);
+    // The running mission has been cleared: life no longer changes.
+    static bool IsMissionClear();
     static int GetMissionId();
     static CMissionParamData::eTYPE GetMissionType();
     static void SetEnablePause(bool enable);
@@ -66,6 +68,7 @@ public:
     std::string m_FieldName;
     bool m_bEnablePause = false;
     bool m_bEvent = false;
+    bool m_bMissionClear = false;
     int m_LockWallL = -1;
     int m_LockWallR = -1;
     glm::vec3 m_LockAreaMin{0.0f};

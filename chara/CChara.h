@@ -1681,6 +1681,7 @@ protected:
 
     // Status effects and life, in steps.
     bool HasAddEffect(CEquipData::eADDEFF kind) const;
+    void ClearHarmfulAddEffect(CEquipData::eADDEFF kind);
     bool IsAbsorbDamageFloor() const;
     float CalcDelayEffectRollZ(float rollZ) const;
     void UpdateLifeGauges(float dt);

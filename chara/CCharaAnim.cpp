@@ -166,11 +166,13 @@ void CChara::UpdateMotGfx2()
     if (Body())
         UpdateMtxAfterCallback();
     const float blur = CalcBackRate();
+    using S = CShaderManager::eSHADER;
     for (int i = 0; i < MOTGFX_NUM; ++i)
         if (CMotGfx2* mg = MotGfx(i))
         {
-            mg->SetShaderType(m_bBack ? static_cast<int>(CShaderManager::eSHADER::DEFAULT_DOUBLEBLURE)
-                                      : m_MotGfxDefaultShader[i]);
+            // The parts' tint is halved (0.5 neutral), so the plain kind draws doubled.
+            const int kind = m_MotGfxDefaultShader[i] == S::DEFAULT ? S::DEFAULT_DOUBLE : m_MotGfxDefaultShader[i];
+            mg->SetShaderType(m_bBack ? static_cast<int>(S::DEFAULT_DOUBLEBLURE) : kind);
             mg->SetBlureRate(blur);
         }
 }

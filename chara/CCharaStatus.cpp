@@ -374,23 +374,24 @@ bool CChara::HasAddEffect(CEquipData::eADDEFF kind) const
                        [kind](const sAddEffectDesc& d) { return d.m_DamageAddEffect == kind; });
 }
 
-void CChara::ClearAddEffSleep()
+void CChara::ClearHarmfulAddEffect(CEquipData::eADDEFF kind)
 {
-    if (!IsAddEffSleep())
+    if (!HasAddEffect(kind))
         return;
-    // Sleep is harmful, so it is always in slot 0.
+    // Harmful kinds always sit in slot 0; no end processing.
     m_AddEffectDescArray[0].m_DamageAddEffect = E::NONE;
     ClearAddEffectEft();
     ClearAddEffectIcon();
 }
 
+void CChara::ClearAddEffSleep()
+{
+    ClearHarmfulAddEffect(E::SLEEP);
+}
+
 void CChara::ClearAddEffFreeze()
 {
-    if (!IsAddEffFreeze())
-        return;
-    m_AddEffectDescArray[0].m_DamageAddEffect = E::NONE;
-    ClearAddEffectEft();
-    ClearAddEffectIcon();
+    ClearHarmfulAddEffect(E::FREEZE);
 }
 
 void CChara::ClearAddEffectEft()

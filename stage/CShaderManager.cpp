@@ -19,9 +19,9 @@ out vec4 outColor;
 // texture x vertex colour: the plain, additive and subtractive kinds.
 const char* const FRAG_DEFAULT = "void main() { outColor = texture(_MainTex, v_UV) * v_Color; }\n";
 // "Double": the colour is doubled before it blends, so a grey vertex colour shows the texture as
-// authored and white brightens it.
+// authored and white brightens it. Alpha is on the same scale (characters tint with 0.5 neutral).
 const char* const FRAG_DOUBLE =
-    "void main() { vec4 c = texture(_MainTex, v_UV) * v_Color; outColor = vec4(c.rgb * 2.0, c.a); }\n";
+    "void main() { vec4 c = texture(_MainTex, v_UV) * v_Color; outColor = vec4(c.rgb * 2.0, min(c.a * 2.0, 1.0)); }\n";
 // Soft double: half way between the plain and the doubled colour.
 const char* const FRAG_DOUBLE_SOFT =
     "void main() { vec4 c = texture(_MainTex, v_UV) * v_Color; outColor = vec4(c.rgb * 1.5, c.a); }\n";
@@ -39,7 +39,7 @@ void main()
     vec2 d = vec2(_Rate, 0.0);
     vec4 c = (texture(_MainTex, v_UV - 2.0 * d) + texture(_MainTex, v_UV - d) + texture(_MainTex, v_UV)
               + texture(_MainTex, v_UV + d) + texture(_MainTex, v_UV + 2.0 * d)) * 0.2 * v_Color;
-    outColor = vec4(c.rgb * 2.0, c.a);
+    outColor = vec4(c.rgb * 2.0, min(c.a * 2.0, 1.0));
 }
 )";
 // Silhouette: the shape of the texture (its alpha) filled with the vertex colour alone.

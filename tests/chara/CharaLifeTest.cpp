@@ -1,3 +1,5 @@
+#include "CharaStatusFixture.h"
+
 #include "chara/CChara.h"
 #include "core/data/CEquipParam.h"
 #include "core/data/CGameTables.h"
@@ -17,48 +19,14 @@ namespace
 using A = CChara::eACT;
 using D = CChara::DMG_FLAG;
 
-class CharaLife : public ::testing::Test
+class CharaLife : public CharaStatusTest
 {
 protected:
-    CharaLife()
-    {
-        CChara::ResetStatics();
-        CChara::ms_bControl = true;
-        lib::libdef::m_bNextGetDeltaTimeCountNormal = true;
-    }
-    ~CharaLife() override
-    {
-        lib::libdef::m_bNextGetDeltaTimeCountNormal = false;
-        CChara::ResetStatics();
-    }
-
-    struct Chara : CChara
-    {
-        explicit Chara(int hp = 1000, int no = 1)
-        {
-            m_Param.m_Hp = hp;
-            m_Life = hp;
-            m_No = no;
-            m_Id = no == 0 ? 0 : 100;
-            m_ActFlag = ACT_FLAG::STAND;
-        }
-        // A hit of the given flags as the attack result hands it over.
-        void Hit(int dmgFlag, float angle = 45.0f)
-        {
-            m_DmgFlag = dmgFlag;
-            m_DmgAngle = angle;
-            m_DmgDir = 90.0f;
-            orPRGFLG(PRG_FLAG::DAMAGE);
-        }
-    };
-
     static void Frames(CChara& c, int n)
     {
         for (int i = 0; i < n; ++i)
             c.UpdateLife();
     }
-
-    CTestGame m_Game{false};
 };
 
 } // namespace

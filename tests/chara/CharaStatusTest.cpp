@@ -1,3 +1,5 @@
+#include "CharaStatusFixture.h"
+
 #include "chara/CChara.h"
 #include "core/data/CGameTables.h"
 #include "core/data/CSkillData.h"
@@ -11,34 +13,9 @@ namespace
 
 using E = CEquipData::eADDEFF;
 
-// Characters without a world, frames of exactly one tick, control on.
-class CharaStatus : public ::testing::Test
+class CharaStatus : public CharaStatusTest
 {
 protected:
-    CharaStatus()
-    {
-        CChara::ResetStatics();
-        CChara::ms_bControl = true;
-        lib::libdef::m_bNextGetDeltaTimeCountNormal = true;
-    }
-    ~CharaStatus() override
-    {
-        lib::libdef::m_bNextGetDeltaTimeCountNormal = false;
-        CChara::ResetStatics();
-    }
-
-    // An enemy-side character with hp of hp total life, full.
-    struct Chara : CChara
-    {
-        explicit Chara(int hp = 1000, int no = 1)
-        {
-            m_Param.m_Hp = hp;
-            m_Life = hp;
-            m_No = no;
-            m_Id = no == 0 ? 0 : 100;
-        }
-    };
-
     // One status phase: the countdown, then the life update.
     static void Frame(CChara& c, int n = 1)
     {
@@ -66,8 +43,6 @@ protected:
         m_Game.m_Skill[0]._SetFlag(0, true);
         c.m_SkillData = &m_Game.m_Skill[0];
     }
-
-    CTestGame m_Game{false};
 };
 
 } // namespace

@@ -1531,7 +1531,6 @@ public:
     void AddLife(int add, bool bLog = false, bool bDisp = false, const glm::vec3& pos = glm::vec3(0.0f));
     void SetJointAddLife(int id);
     void PlayDamageVoice(eACT act);
-    void PlayVoice(eVOICEID id);
     void StopVoice();
 
     // The current attack, its windows and spheres (CCharaAttack.cpp). Action bodies describe

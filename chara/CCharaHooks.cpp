@@ -91,4 +91,3 @@ void CChara::RollTargetPos(const glm::vec3& pos)
         return;
     t->SetRotation(engine::Transform::EulerToQuat(e));
 }
-void CChara::PlayVoice(eVOICEID) {}

@@ -29,6 +29,7 @@ protected:
         {
             c->m_DamageCollision.clear();
             c->m_Life = c->GetTotalHp();
+            c->m_SuperArmMaxDmg = 0; // no armour from the row: hits here never break
         }
         m_Dmg = m_V->SetDamageCollision("head", 0.3f, glm::vec3(0));
         m_A->SetAttackTime(0, 100);

@@ -306,4 +306,43 @@ bool CChara::UpdateAIAction()
 
 // ---- Field-lock withdrawal ----
 
-void CChara::UpdateNotEventChara() {}
+void CChara::UpdateNotEventChara()
+{
+    if (m_bEventChara || m_bMissionTarget)
+        return;
+    if (!((m_No != 0 && !m_bBoss) || m_BaseParam.m_SSEnemy != 0))
+        return;
+    using eTYPE = CColorAnim::eTYPE;
+    CColorAnim& fade = m_ColorAnim[0];
+    const glm::vec4 shown(0.5f);
+    switch (m_DefaultArrangementPosWarpStep)
+    {
+    case 0:
+        if (!CSceneManager::IsFieldLockCollision())
+            return;
+        m_bAI = false;
+        m_bCharaColl = false;
+        fade.SetAnim(eTYPE::NORMAL, shown, glm::vec4(0.5f, 0.5f, 0.5f, 0.0f), 16.0f, 0.0f, true);
+        m_DefaultArrangementPosWarpStep = 1;
+        break;
+    case 1:
+        if (fade.m_Type == eTYPE::NONE && !CSceneManager::IsFieldLockCollision())
+            m_DefaultArrangementPosWarpStep = 2;
+        break;
+    case 2:
+        if (fade.m_Type != eTYPE::NONE)
+            return;
+        fade.SetAnim(eTYPE::NORMAL, glm::vec4(0.0f), shown, 16.0f, 0.0f, true);
+        m_bAI = true;
+        m_bCharaColl = true;
+        SetPos(m_DefaultArrangementPos);
+        ActNoReq(m_DefaultAct);
+        m_DefaultArrangementPosWarpStep = 3;
+        break;
+    case 3:
+        if (fade.m_Type == eTYPE::NONE)
+            m_DefaultArrangementPosWarpStep = 0;
+        break;
+    default: break;
+    }
+}

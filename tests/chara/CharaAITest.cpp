@@ -442,6 +442,82 @@ TEST_F(CharaAITest, TurnsTowardTheNearestAttackerOfTheOtherSide)
     EXPECT_GT(e->GetTransform()->GetRight().x, 0.99f);
 }
 
+TEST_F(CharaAITest, OrdinaryEnemiesFadeOutDuringAFieldLockAndComeBackAtTheirSpawn)
+{
+    Player();
+    CChara* e = Enemy(glm::vec3(9.0f, 0, 0), 100);
+    CChara* boss = Enemy(glm::vec3(9.0f, 0, 0), 101);
+    CChara* ssBoss = Enemy(glm::vec3(9.0f, 0, 0), 102);
+    CChara* target = Enemy(glm::vec3(9.0f, 0, 0), 103);
+    CChara* ally = Registered(glm::vec3(9.0f, 0, 0), 1, 0);
+    boss->m_bBoss = ssBoss->m_bBoss = true;
+    ssBoss->m_BaseParam.m_SSEnemy = 1;
+    target->m_bMissionTarget = true;
+    e->m_DefaultArrangementPos = glm::vec3(5.0f, 0, 0);
+    e->m_DefaultAct = CChara::eACT::WALK;
+    const std::vector<CChara*> all{e, boss, ssBoss, target, ally};
+    const auto Tick = [&] {
+        for (CChara* c : all)
+        {
+            c->UpdateNotEventChara();
+            c->m_ColorAnim[0].Update();
+        }
+    };
+    Tick();
+    EXPECT_EQ(e->m_DefaultArrangementPosWarpStep, 0);
+
+    m_SceneManager->m_LockWallR = 2;
+    Tick();
+    EXPECT_TRUE(e->IsNotEventCharaWarp());
+    EXPECT_FALSE(e->m_bAI);
+    EXPECT_FALSE(e->m_bCharaColl);
+    EXPECT_TRUE(ssBoss->IsNotEventCharaWarp());
+    for (CChara* c : {boss, target, ally})
+    {
+        EXPECT_EQ(c->m_DefaultArrangementPosWarpStep, 0);
+        EXPECT_TRUE(c->m_bAI);
+    }
+    for (int i = 0; i < 14; ++i)
+        Tick();
+    EXPECT_GT(e->m_ColorAnim[0].m_Color.a, 0.0f);
+    Tick(); // the 16th tick of the fade
+    EXPECT_EQ(e->m_ColorAnim[0].m_Color, glm::vec4(0.5f, 0.5f, 0.5f, 0.0f));
+    for (int i = 0; i < 30; ++i)
+        Tick();
+    EXPECT_EQ(e->m_DefaultArrangementPosWarpStep, 1);
+    EXPECT_EQ(e->GetPos().x, 9.0f);
+
+    // The lock ends: back at the spawn point with the default action, fading in.
+    m_SceneManager->m_LockWallR = -1;
+    Tick();
+    EXPECT_EQ(e->m_DefaultArrangementPosWarpStep, 2);
+    Tick();
+    EXPECT_EQ(e->m_DefaultArrangementPosWarpStep, 3);
+    EXPECT_TRUE(e->m_bAI);
+    EXPECT_TRUE(e->m_bCharaColl);
+    EXPECT_EQ(e->GetPos(), glm::vec3(5.0f, 0, 0));
+    EXPECT_EQ(e->m_ActNoReq, CChara::eACT::WALK);
+    EXPECT_TRUE(e->tstFLG(CChara::FLAG::ACTREQ));
+    for (int i = 0; i < 15; ++i)
+        Tick();
+    EXPECT_EQ(e->m_ColorAnim[0].m_Color, glm::vec4(0.5f));
+    Tick();
+    EXPECT_EQ(e->m_DefaultArrangementPosWarpStep, 0);
+}
+
+TEST_F(CharaAITest, AConfusedCharacterTargetsTheNearestOfEitherSide)
+{
+    CChara* p = Player(glm::vec3(5.0f, 0, 0));
+    CChara* e = Enemy(glm::vec3(0.0f), 100);
+    CChara* ally = Enemy(glm::vec3(-1.0f, 0, 0), 101);
+    EXPECT_EQ(e->GetAIBaseTargetChara(), p);
+    e->m_AddEffectDescArray[0].m_DamageAddEffect = CEquipData::eADDEFF::CONF;
+    EXPECT_EQ(e->GetAIBaseTargetChara(), ally);
+    glm::vec3 v(1.0f);
+    EXPECT_EQ(e->GetAITargetChara(v, true), p);
+    EXPECT_EQ(v, glm::vec3(5.0f, 0, 0));
+}
+
 // ---- Movement ----
 
 TEST_F(CharaAITest, WalkerApproachesStandsAndBacksAwayOnlyWhereItCan)

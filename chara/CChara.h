@@ -1491,6 +1491,14 @@ public:
     int CalcNextExp() const { return Param().CalcNextExp(); }
     int CalcDropItem(const CChara& target, bool bFinisher) const;
     int CalcDropItemElement() const;
+    // The drop roll of this character as the drop action makes it: the item, and for a material
+    // the element grade on its last attacker's luck.
+    void CalcDropItemAndElement(int& itemId, int& element) const;
+    // The drop given straight to the player (large finishers, broken boss parts).
+    void DirectDropItem(const glm::vec3& pos);
+    void SetBossBreakDamageCommon(const glm::vec3& pos);
+    void DropBossBreakDamageGassCrystal(const glm::vec3& pos);
+    void SetBossBreakDamageExplosion(const glm::vec3& pos);
     // Hair chains (CCharaHair.cpp): anchors each physics step, wind and write-back late.
     void UpdatePhysics();
     void UpdatePhysicsMotGfx();

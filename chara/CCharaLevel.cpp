@@ -13,6 +13,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "hud/CGIndCommandLine.h"
+#include "hud/CGIndCommuMessage.h"
+#include "hud/CGIndExtra.h"
+#include "hud/CGIndLevelUp.h"
+#include "hud/CGIndPlayerGauge.h"
+#include "mission/CCombatEvalManager.h"
+#include "mission/CItemManager.h"
 #include "stage/CEffectInstance.h"
 #include "stage/CEffectManager.h"
 #include "stage/CSoundManager.h"
@@ -96,6 +102,8 @@ void CChara::UpdateLvUp()
     if (CEffectInstance* eft = CEffectManager::Create(CEffectManager::LVUP, GetPos(), rot))
         eft->SetMotGfxNodeLink(m_UniqueId, eMOTGFXTYPE::BODY, NODE_BODY, glm::vec3(0.0f), rot, 0);
     m_bCheckLearn = true;
+    CGIndCommuMessage::SetCheckFlag(CGIndCommuMessage::eCHECKFLAG::LVUP);
+    CGIndLevelUp::Open();
 }
 
 int CChara::CalcDropItem(const CChara& target, bool bFinisher) const
@@ -184,4 +192,64 @@ int CChara::CalcDropItemElement() const
     if (engine::Random::Global().Range(0, 100) < a)
         return engine::Random::Global().Range(1, 5);
     return engine::Random::Global().Range(5, 17);
+}
+
+void CChara::CalcDropItemAndElement(int& itemId, int& element) const
+{
+    itemId = CalcDropItem(*this, m_ActNo == eACT::DESTROYDAMAGE);
+    element = 0;
+    if (itemId == 0)
+        return;
+    // Only materials (no random group, use type 0) roll an element, on the last attacker's luck.
+    const CItemParamData row = CDataLink::Tables().m_ItemParam.Get(itemId);
+    if (row.m_RandomItemGroup < 0 && row.m_ItemUseType == 0)
+        if (const CChara* killer = GetObjectFromUniqueId(m_LastDmgUniqueId))
+            element = killer->CalcDropItemElement();
+}
+
+void CChara::DirectDropItem(const glm::vec3&)
+{
+    int id = 0, element = 0;
+    CalcDropItemAndElement(id, element);
+    CChara* player = GetControlChara();
+    if (id != 0)
+        CItemManager::AddItem(id, element, player);
+    if (m_bMissionTarget)
+        CGIndExtra::AddItem(id, element);
+    if (player)
+        player->IncCountTbl(CCharaData::ITEMGETNUM);
+    CCombatEvalManager::EnableRecoveredItem();
+}
+
+void CChara::SetBossBreakDamageCommon(const glm::vec3& pos)
+{
+    CEffectManager::ClearCharaUniqueIdInstance(m_UniqueId);
+    // Projectiles join here once the shot manager exists.
+    CSoundManager::ClearCharaUniqueIdSeInstance(CSoundManager::eID::CONVERGE, m_UniqueId);
+    DropBossBreakDamageGassCrystal(pos);
+    DirectDropItem(pos);
+}
+
+void CChara::DropBossBreakDamageGassCrystal(const glm::vec3& pos)
+{
+    engine::Random& rnd = engine::Random::Global();
+    auto crystal = [&](CItemManager::eID id)
+    {
+        const float x = rnd.Range(-1.0f, 1.0f);
+        const float y = rnd.Range(-1.0f, 1.0f);
+        CItemManager::CreateGrassCrystal(id, pos + glm::vec3(x, y, 0.0f), -1, true, 0.0f);
+    };
+    for (int i = 0; i < 5; ++i)
+        crystal(CItemManager::CAPA_S);
+    crystal(CItemManager::LIFE_S);
+}
+
+void CChara::SetBossBreakDamageExplosion(const glm::vec3& pos)
+{
+    CGIndPlayerGauge::SetShake();
+    SHAKE_L();
+    CSoundManager::SetSeInstanceVolume(0.35f);
+    PlaySE(CSoundManager::eID::EXPLOSION1, false);
+    CEffectManager::Create(CEffectManager::EXPLOSION_S, pos + glm::vec3(0.0f, 0.5f, 0.0f),
+                           glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }

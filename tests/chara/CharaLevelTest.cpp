@@ -190,3 +190,45 @@ TEST(CharaLevel, DropElement)
     EXPECT_NEAR(normal, 0.49, 0.03);
     EXPECT_NEAR(normalHigh, 0.40, 0.04);
 }
+
+TEST(CharaLevel, DirectDropRollsTheElementOnTheKillersLuckForMaterialsOnly)
+{
+    CTestGame game(false);
+    CItemParamData material, group;
+    material.m_Id = 100, material.m_RandomItemGroup = -1, material.m_ItemUseType = 0;
+    group.m_Id = 200, group.m_RandomItemGroup = 0, group.m_ItemUseType = 0;
+    game.m_Tables.m_ItemParam.m_Param = {material, group};
+    CChara::ResetStatics();
+    CChara player, victim;
+    player.m_UniqueId = 7;
+    player.m_Id = 0;
+    player.m_ControlMode = CChara::PAD;
+    CChara::AddObjectList(&player, CChara::eOBJTYPE::CHARA);
+    victim.m_LastDmgUniqueId = 7;
+    victim.m_BaseParam.m_Item1Drop = 1;
+    victim.m_Param.m_Lv = 1;
+
+    for (int id : {100, 200})
+    {
+        victim.m_BaseParam.m_Item1 = id;
+        int hits = 0;
+        for (uint32_t seed = 1; seed <= 200; ++seed)
+        {
+            engine::Random::Global().Seed(seed);
+            engine::Random::Global().Range(1, 2); // the drop draw
+            const int want = id == 100 ? player.CalcDropItemElement() : 0;
+            engine::Random::Global().Seed(seed);
+            int item = 0, element = -1;
+            victim.CalcDropItemAndElement(item, element);
+            EXPECT_EQ(item, id);
+            EXPECT_EQ(element, want) << seed;
+            hits += element > 0 ? 1 : 0;
+        }
+        EXPECT_EQ(hits > 0, id == 100);
+    }
+
+    // The direct drop counts one collected item for the pad-controlled character.
+    victim.DirectDropItem(glm::vec3(0.0f));
+    EXPECT_EQ(player.m_Param.m_CountTbl[CCharaData::ITEMGETNUM], 1);
+    CChara::ResetStatics();
+}

@@ -2,7 +2,7 @@
 // weapon-set variants (one W each); a base body with behaviour of its own is K. Included with X and W defined; the
 // state table binds states to these bodies, so the order here is the slot order only.
 K(ActKamae)
-K(ActWalk) K(ActRun) K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTakeOn) X(ActSliding)
+K(ActWalk) K(ActRun) K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTakeOn) K(ActSliding)
     X(ActBoost) X(ActDamage) X(ActBDamage) X(ActFDamage) X(ActReflectDamage) X(ActFReflectDamage) X(ActDownB) X(ActDown)
         X(ActTataDownB) X(ActWakeUp) X(ActDead) X(ActUkemi) X(ActBackStep) X(ActExceed) X(ActFExceed) X(ActExceed2) X(
             ActFExceed2) K(ActRunFall) X(ActReflect) X(ActWeaponChange) X(ActGravityChange) X(ActAutoMove) X(ActRePop)

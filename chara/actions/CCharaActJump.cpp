@@ -162,3 +162,49 @@ bool CChara::ActTakeOn()
     }
     return true;
 }
+
+bool CChara::ActSliding()
+{
+    switch (m_ActStep)
+    {
+    case 0:
+        setACTFLG(ACT_FLAG::SIT | ACT_FLAG::ATTACK);
+        setATKFLG(ATK_FLAG::POW_W | ATK_FLAG::UKI | ATK_FLAG::SONIC | ATK_FLAG::BLOW);
+        // Slides under and through the others.
+        orNOTFLG(NOT_FLAG::BODY);
+        PlayAnim("sliding", 1.0f, 0.0f);
+        SetWeaponDefaultAnim();
+        m_AtkDir = 0;
+        m_AtkAngle = 70.0f;
+        SetAttackTime(8.0f, 16.0f);
+        m_AtkType = eATKTYPE::NORMAL;
+        m_AtkPowRate = 0.0f;
+        m_TecPowRate = 1.0f;
+        SetAttackCollision(NODE_HIP, 0.4f, glm::vec3(0.0f));
+        SetAttackCollision(NODE_L_LEG, 0.4f, glm::vec3(0.0f));
+        SetXSpd(0.0f, 0.0f);
+        SetYSpd(0.0f, 0.0f);
+        CreateEffectAtChara(EFT::SMOKE_TAKEON);
+        m_ActStep = 1;
+        return true;
+    case 1:
+        if (!IsActionTime(3.0f))
+            return true;
+        PlaySE(eSoundID::BOOST, false);
+        // Dies out by itself after 32 ticks.
+        SetXSpd(0.28f, -0.00875f);
+        m_ActStep = 2;
+        return true;
+    case 2:
+        if (!IsActionTime(32.0f))
+            return true;
+        clrNOTFLG(NOT_FLAG::BODY);
+        m_ActStep = 3;
+        [[fallthrough]];
+    default:
+        if (!IsAnimEnd(0))
+            return true;
+        NextAction(eACT::KAMAE);
+        return false;
+    }
+}

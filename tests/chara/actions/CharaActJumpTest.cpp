@@ -221,3 +221,41 @@ TEST_F(CharaActJumpTest, TheLandingCreepsWithTheLeverAndEndsInTheStance)
         Frame();
     }
 }
+
+TEST_F(CharaActJumpTest, TheSlideIsALowAttackThatRunsOutByItself)
+{
+    CChara_Human001* c = Player();
+    Press(DOWN | BUTTON_A);
+    Enter(c, A::SLIDING);
+    EXPECT_EQ(c->m_ActFlag, ACT::SIT | ACT::ATTACK);
+    using ATK = CChara::ATK_FLAG;
+    EXPECT_EQ(c->m_AtkFlag, ATK::POW_W | ATK::UKI | ATK::SONIC | ATK::BLOW);
+    EXPECT_TRUE(c->tstNOTFLG(CChara::NOT_FLAG::BODY)) << "no pushing while sliding";
+    EXPECT_EQ(c->m_AttackTime, 8.0f);
+    EXPECT_EQ(c->m_AttackTimeEnd, 16.0f);
+    EXPECT_EQ(c->m_AtkAngle, 70.0f);
+    EXPECT_EQ(c->m_TecPowRate, 1.0f);
+    ASSERT_EQ(c->m_AttackCollision.size(), 2u) << "on the hip and the left leg";
+    for (const auto& s : c->m_AttackCollision)
+        EXPECT_EQ(s->m_Radius, 0.4f);
+    Press(DOWN);
+    EXPECT_EQ(c->m_XSpd, 0.0f);
+    Frame(3);
+    EXPECT_FLOAT_EQ(c->m_XSpd, 0.28f - 0.00875f) << "the push starts at tick 3";
+    const float x = c->GetPos().x;
+    int ticks = 0;
+    while (c->m_ActNo == A::SLIDING && ticks < 60)
+    {
+        Frame();
+        ++ticks;
+        if (c->m_ActNo == A::SLIDING && c->m_ActionTime < 32.0f)
+        {
+            EXPECT_TRUE(c->tstNOTFLG(CChara::NOT_FLAG::BODY)) << ticks;
+        }
+    }
+    EXPECT_EQ(c->m_ActNo, A::KAMAE);
+    EXPECT_EQ(c->m_XSpd, 0.0f);
+    // Ticks 4 to 31 of the push, then the stance at tick 32 stops what is left of it:
+    // 28 x 0.28 - 0.00875 x (1 + ... + 28).
+    EXPECT_NEAR(c->GetPos().x - x, 4.2875f, 1e-3f);
+}

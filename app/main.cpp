@@ -1,5 +1,6 @@
 // The game executable: a window (or headless), the first scene with the game manager, and frames
 // until the window closes or the frame count runs out.
+#include "app/CharaTrace.h"
 #include "app/GameRoot.h"
 #include "core/CGameManager.h"
 #include "engine/audio/Audio.h"
@@ -51,13 +52,14 @@ struct Options
     std::string m_Scene;          // an extra scene loaded beside the first one (showcases, tools)
     bool m_bFrameStats = false;   // a log line a second: draw calls, triangles, vertices, CPU time
     bool m_bPhysicsDebug = false; // colliders drawn as lines
+    std::string m_TraceChara;     // the controlled character's place every 60 frames, written at the end
 };
 
 void Usage()
 {
     std::fputs("usage: game [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
                "            [--screenshot FILE.png] [--scene NAME] [--input-script FILE]\n"
-               "            [--record-input FILE] [--frame-stats] [--physics-debug]\n",
+               "            [--record-input FILE] [--trace-chara FILE] [--frame-stats] [--physics-debug]\n",
                stderr);
 }
 
@@ -75,8 +77,8 @@ bool ParseNumber(const std::string& flag, const char* text, long long lo, long l
     return false;
 }
 
-constexpr const char* VALUE_FLAGS[] = {"--frames",     "--data-dir", "--content-dir",  "--seed",
-                                       "--screenshot", "--scene",    "--input-script", "--record-input"};
+constexpr const char* VALUE_FLAGS[] = {"--frames", "--data-dir",     "--content-dir",  "--seed",       "--screenshot",
+                                       "--scene",  "--input-script", "--record-input", "--trace-chara"};
 
 bool Parse(int argc, char** argv, Options& opt)
 {
@@ -118,6 +120,8 @@ bool Parse(int argc, char** argv, Options& opt)
             opt.m_InputScript = argv[++i];
         else if (arg == "--record-input" && hasValue)
             opt.m_RecordInput = argv[++i];
+        else if (arg == "--trace-chara" && hasValue)
+            opt.m_TraceChara = argv[++i];
         else if (arg == "--frame-stats")
             opt.m_bFrameStats = true;
         else if (arg == "--physics-debug")
@@ -171,7 +175,7 @@ bool CheckPaths(const Options& opt)
                            "; the recording would replace the script");
         return false;
     }
-    for (const std::string* path : {&opt.m_RecordInput, &opt.m_Screenshot})
+    for (const std::string* path : {&opt.m_RecordInput, &opt.m_Screenshot, &opt.m_TraceChara})
     {
         if (path->empty())
             continue;
@@ -321,6 +325,7 @@ int main(int argc, char** argv)
             engine::FramePacer pacer(bFixedStep ? 60.0 : engine::Window::RefreshRate());
             auto last = Clock::now();
             engine::FrameStatsReporter frameStats;
+            CharaTrace trace;
             pacer.Start(last);
             for (long long frame = 0; opt.m_Frames < 0 || frame < opt.m_Frames; ++frame)
             {
@@ -345,6 +350,8 @@ int main(int argc, char** argv)
                 engine::Input::NewFrame();
                 const auto stepStart = Clock::now();
                 world.Step(dt);
+                if (!opt.m_TraceChara.empty())
+                    trace.AfterFrame(frame);
                 if (opt.m_bFrameStats)
                     frameStats.AddFrame(engine::Graphics::LastFrameStats(),
                                         std::chrono::duration<double>(Clock::now() - stepStart).count(), dt);
@@ -355,6 +362,13 @@ int main(int argc, char** argv)
                     engine::Window::SwapBuffers();
                 if (bPaced)
                     pacer.Wait();
+            }
+            std::string traceError;
+            if (!opt.m_TraceChara.empty() && !engine::Storage::WriteFileAtomic(opt.m_TraceChara, trace.Text().data(),
+                                                                               trace.Text().size(), &traceError))
+            {
+                engine::Log::Error("game: cannot write the character trace " + opt.m_TraceChara + ": " + traceError);
+                rc = 1;
             }
             if (!opt.m_Screenshot.empty() && !device->SaveScreenshot(opt.m_Screenshot))
             {

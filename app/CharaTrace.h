@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// The pad-controlled character's place every 60 frames of a run, one line each, with floats
+// written so that they read back bit for bit: the record a replayed input script is checked
+// against ("--trace-chara FILE").
+class CharaTrace
+{
+public:
+    static constexpr long long INTERVAL = 60;
+
+    // After the step of frame (0 = the first): a line at frames 59, 119, ...
+    void AfterFrame(long long frame);
+    const std::string& Text() const { return m_Text; }
+
+private:
+    std::string m_Text;
+};

@@ -1,0 +1,40 @@
+# Replays an input script in the character test field twice, headless with a fixed seed, and checks
+# that both runs leave the player at the same places every 60 frames and, given GOLDEN, at the
+# places written down in that file.
+#   cmake -DGAME=<game> -DSCRIPT=<script> -DFRAMES=<n> -DWORK=<dir> [-DGOLDEN=<file>] -P ReplayTrace.cmake
+# With -DREGENERATE=ON the first run's trace replaces GOLDEN instead (see tests/README.md).
+foreach(var GAME SCRIPT FRAMES WORK)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "ReplayTrace: ${var} is not set")
+  endif()
+endforeach()
+file(MAKE_DIRECTORY ${WORK})
+foreach(run a b)
+  file(REMOVE ${WORK}/trace_${run}.txt)
+  execute_process(
+    COMMAND ${GAME} --headless --frames ${FRAMES} --seed 1 --scene chara_field_000 --input-script ${SCRIPT}
+            --trace-chara ${WORK}/trace_${run}.txt --data-dir ${WORK}/data_${run}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "ReplayTrace: run ${run} failed (${rc}):\n${out}\n${err}")
+  endif()
+  file(READ ${WORK}/trace_${run}.txt trace_${run})
+endforeach()
+if(trace_a STREQUAL "")
+  message(FATAL_ERROR "ReplayTrace: the run traced nothing")
+endif()
+if(NOT trace_a STREQUAL trace_b)
+  message(FATAL_ERROR "ReplayTrace: two runs of one script differ\n--- first\n${trace_a}--- second\n${trace_b}")
+endif()
+if(DEFINED GOLDEN)
+  if(REGENERATE)
+    file(WRITE ${GOLDEN} "${trace_a}")
+    message(STATUS "ReplayTrace: wrote ${GOLDEN}")
+    return()
+  endif()
+  file(READ ${GOLDEN} golden)
+  if(NOT trace_a STREQUAL golden)
+    message(FATAL_ERROR "ReplayTrace: the replay left the golden path ${GOLDEN}\n--- expected\n${golden}--- got\n${trace_a}")
+  endif()
+endif()
+message(STATUS "ReplayTrace: ${SCRIPT} replays the same path")

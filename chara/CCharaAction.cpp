@@ -98,23 +98,10 @@ void CChara::ActionMain()
 
 CChara::eACT CChara::CheckAction()
 {
-    if (m_ThrowActReq != eACT::NONE)
-    {
-        const eACT a = m_ThrowActReq;
-        m_ThrowActReq = eACT::NONE;
-        m_ActNoOld = eACT::NONE;
-        return a;
-    }
-    if (m_ThrowDmgActReq != eACT::NONE)
-    {
-        const eACT a = m_ThrowDmgActReq;
-        m_ThrowDmgActReq = eACT::NONE;
-        m_ActNoOld = eACT::NONE;
-        return a;
-    }
+    // The pending finisher and throw requests come first.
     using Check = eACT (CChara::*)();
-    for (Check check : std::initializer_list<Check>{&CChara::CheckAttack, &CChara::CheckUkemi, &CChara::CheckJump,
-                                                    &CChara::CheckKamae, &CChara::CheckRespawn})
+    for (Check check : std::initializer_list<Check>{&CChara::CheckThrow, &CChara::CheckAttack, &CChara::CheckUkemi,
+                                                    &CChara::CheckJump, &CChara::CheckKamae, &CChara::CheckRespawn})
     {
         const eACT a = (this->*check)();
         if (a != eACT::NONE)

@@ -134,14 +134,7 @@ void CChara::UpdateAction()
     m_WeaponElement = m_BaseParam.GetDefAtkElement();
     m_WeaponAddEff = m_BaseParam.GetDefAtkAddEff();
     m_bUsedBulletAttack = false;
-    m_SkillAddAtk = m_SkillAddTec = 0;
-    for (const CSkillAddActParam& p : m_SkillAddActList)
-        if (p.m_ActNo == m_ActNo && p.m_EquipType == static_cast<int>(Param().m_EquipWeaponType))
-        {
-            m_SkillAddAtk = p.m_Atk;
-            m_SkillAddTec = p.m_Tec;
-            break;
-        }
+    GetSkillAddActParam(m_ActNo, m_SkillAddAtk, m_SkillAddTec);
     m_PrevActionId = m_ActionId;
     m_ActionId = GetActionId();
     m_PrgFlag &= PRGFLAG_ACTCHANGE_KEEP;

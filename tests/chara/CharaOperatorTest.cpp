@@ -262,3 +262,27 @@ TEST_F(CharaOperatorTest, RestrictedCharactersMayOnlyBurstAndGimmicksKeepX)
     c->m_Life = 0;
     EXPECT_EQ(c->CheckAttack(), A::NONE) << "the dead do nothing";
 }
+
+TEST_F(CharaOperatorTest, SkillBonusOfAnActionFollowsTheWeaponKindsItFits)
+{
+    CChara* c = Fighter();
+    using E = CSkillParamData::eEQUIPTYPE;
+    CChara::CSkillAddActParam swords;
+    swords.m_EquipType = static_cast<int>(E::GUNANDSWORD_DUALSWORD);
+    swords.m_ActNo = A::ATTACK1;
+    swords.m_Atk = 7;
+    swords.m_Tec = 3;
+    CChara::CSkillAddActParam bow = swords;
+    bow.m_EquipType = static_cast<int>(E::ARROW);
+    bow.m_ActNo = A::ATTACK2;
+    c->m_SkillAddActList = {bow, swords};
+    c->m_Param.m_EquipWeaponType = CCharaData::eEQUIPWEAPONTYPE::DUALSWORD;
+    int atk = -1, tec = -1;
+    c->GetSkillAddActParam(A::ATTACK2, atk, tec);
+    EXPECT_EQ(atk, 0) << "the bow's entry does not fit dual swords";
+    EXPECT_EQ(tec, 0);
+    c->m_ActNo = A::ATTACK1;
+    c->UpdateAction();
+    EXPECT_EQ(c->m_SkillAddAtk, 7) << "the action change takes the bonus of an entry for two weapon sets";
+    EXPECT_EQ(c->m_SkillAddTec, 3);
+}

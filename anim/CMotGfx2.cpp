@@ -87,6 +87,7 @@ void CMotGfx2::Setup()
 {
     if (m_bSetup)
         return;
+    ++m_DriveVersion; // fresh nodes
     if (!m_AnimData)
         m_AnimData = m_Data;
     m_MeshDrawOffset = glm::vec3(0.0f);

@@ -321,9 +321,26 @@ private:
     void EvalNode(int nodeIdx, const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, sEval& out);
     void EvalDefault(int nodeIdx, sEval& out) const;
     CMotGfxData::VertexParamArray BlendVertices(const sEval& r) const;
-    void AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, bool blend);
-    template <bool Hold, bool Blend>
-    void AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk);
+    // The nodes an entry drives (those whose filter follows it), each with the header it reads (-1:
+    // none, it takes the layout), and what the list was made from; remade when any of it changes.
+    struct sEntryNodes
+    {
+        int32_t m_Id = 0;
+        int32_t m_Index = -2;
+        const CMotGfxData* m_Asset = nullptr;
+        int32_t m_HdrCount = 0;
+        uint32_t m_Version = 0;
+        const CMotGfxData::sBankCurves* m_Curves = nullptr; // the asset's for the bank; null: the key records
+        std::vector<std::array<int32_t, 2>> m_Nodes;              // node, header
+    };
+    // The list of the entry at position pos, checked and remade when stale.
+    const sEntryNodes& EntryNodes(size_t pos, const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk);
+    // Counts a change of the node filters since the last frame as a change of every list.
+    void CheckFilters();
+    void AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, const sEntryNodes& list,
+                      bool blend);
+    template <bool Hold, bool Blend, bool Curves>
+    void AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, const sEntryNodes& list);
     const CMotGfxData::sAnimationBnk* EntryBank(const CAnimationEntry& entry) const;
     void ResolveNode(int nodeIdx, int bnkIdx);
     void ResetKeyframeCache();
@@ -332,6 +349,10 @@ private:
     void DrawPrim(int idx, CMotGfx2* buffMg);
     void DrawFont(int idx, CMotGfx2* buffMg);
     void DrawAscii(int idx, CMotGfx2* buffMg);
+
+    std::vector<sEntryNodes> m_EntryNodes; // by entry position
+    std::vector<int32_t> m_FilterCopy;     // the node filters the lists were made with
+    uint32_t m_DriveVersion = 1;           // counts changes of what the lists are made from
 
     bool m_bAlphaInheritance = false; // some layout node has ALPHAINHERITANCE
     bool m_bParentsFirst = false;     // every layout parent comes before its children

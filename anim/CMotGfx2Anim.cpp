@@ -46,6 +46,7 @@ void CMotGfx2::ResolveNode(int nodeIdx, int bnkIdx)
     node.m_bDirty = true;
     node.m_AnimBnkIdx = bnkIdx;
     node.m_AnimAsset = anim;
+    ++m_DriveVersion;
 }
 
 void CMotGfx2::ResetKeyframeCache()
@@ -72,6 +73,7 @@ bool CMotGfx2::Play(int id, std::string_view animName, float startTime, bool bLo
     if (bnkIdx < 0)
         return false;
     entry->m_Index = bnkIdx;
+    anim->PrepareCurves(bnkIdx);
     entry->m_MaxTime = _CalcCurrentAnimationMaxTime(*entry);
     if (bRev)
         startTime = GetCurrentAnimationMaxTime(id) - startTime;
@@ -157,12 +159,10 @@ namespace
 {
 // The keyframe pair enclosing time, searched forward from the cache. Keys from addFrom on count
 // add ticks later (the inserted hold); Hold false says there is none, and saves the test per key.
-template <bool Hold = true>
-[[gnu::always_inline]] inline void FindPair(const CMotGfxData::sNodeKeyframe* keys, int n, float time, int addFrom,
-                                            float add, int& cache, int& key1, int& key2, float& keytime1,
-                                            float& keytime2)
+template <class KeyTime>
+[[gnu::always_inline]] inline void FindPairBy(KeyTime keyTime, int n, float time, int& cache, int& key1, int& key2,
+                                              float& keytime1, float& keytime2)
 {
-    auto keyTime = [&](int i) { return Hold && i >= addFrom ? keys[i].m_Time + add : keys[i].m_Time; };
     int c = cache < 0 ? 0 : cache;
     // Usually the time is still inside the cached segment, or just past it.
     if (c + 1 < n)
@@ -208,6 +208,15 @@ template <bool Hold = true>
         keytime2 = keytime1;
     }
     cache = key1 == -1 ? 0 : key1;
+}
+
+template <bool Hold = true>
+[[gnu::always_inline]] inline void FindPair(const CMotGfxData::sNodeKeyframe* keys, int n, float time, int addFrom,
+                                            float add, int& cache, int& key1, int& key2, float& keytime1,
+                                            float& keytime2)
+{
+    FindPairBy([&](int i) { return Hold && i >= addFrom ? keys[i].m_Time + add : keys[i].m_Time; }, n, time, cache,
+               key1, key2, keytime1, keytime2);
 }
 
 // String equality for the short names of atlases, without a library call for the common lengths.
@@ -397,58 +406,130 @@ void CMotGfx2::CalcNodeDefaultParam(int nodeIdx)
     p.m_VertexParam.reset();
 }
 
+void CMotGfx2::CheckFilters()
+{
+    const size_t n = m_NodeList.size();
+    if (m_FilterCopy.size() == n)
+    {
+        // One branch for the whole walk: filters rarely change.
+        uint32_t diff = 0;
+        const sMotGfxNode* nodes = m_NodeList.data();
+        const int32_t* copy = m_FilterCopy.data();
+        for (size_t i = 0; i < n; ++i)
+            diff |= static_cast<uint32_t>(nodes[i].m_AnimIdFilter ^ copy[i]);
+        if (diff == 0)
+            return;
+    }
+    m_FilterCopy.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        m_FilterCopy[i] = m_NodeList[i].m_AnimIdFilter;
+    ++m_DriveVersion;
+}
+
+const CMotGfx2::sEntryNodes& CMotGfx2::EntryNodes(size_t pos, const CAnimationEntry& entry,
+                                                   const CMotGfxData::sAnimationBnk* bnk)
+{
+    if (m_EntryNodes.size() <= pos)
+        m_EntryNodes.resize(pos + 1);
+    sEntryNodes& list = m_EntryNodes[pos];
+    const CMotGfxData* anim = AnimAsset();
+    const int hdrCount = bnk ? static_cast<int>(bnk->m_NodeKeyframeHeaderArray.size()) : 0;
+    // Curves made for the bank's keys as they stand (Play makes them); without, the key records.
+    const CMotGfxData::sBankCurves* curves = bnk ? anim->Curves(entry.m_Index) : nullptr;
+    if (curves && curves->m_Header.size() != static_cast<size_t>(hdrCount))
+        curves = nullptr;
+    if (list.m_Id == entry.m_Id && list.m_Index == entry.m_Index && list.m_Asset == anim &&
+        list.m_HdrCount == hdrCount && list.m_Version == m_DriveVersion && list.m_Curves == curves)
+        return list;
+    list.m_Id = entry.m_Id;
+    list.m_Index = entry.m_Index;
+    list.m_Asset = anim;
+    list.m_HdrCount = hdrCount;
+    list.m_Version = m_DriveVersion;
+    list.m_Curves = curves;
+    list.m_Nodes.clear();
+    for (int i = 0; i < GetNodeNum(); ++i)
+    {
+        const sMotGfxNode& node = m_NodeList[i];
+        if (!FilterFollows(node.m_AnimIdFilter, entry.m_Id))
+            continue;
+        // A header index from another bank or asset would read another node's keys: it counts as
+        // no keyframes (see EvalNode).
+        const int hdr = node.m_AnimNodeHeaderIdx;
+        const bool valid = static_cast<uint32_t>(hdr) < static_cast<uint32_t>(hdrCount) &&
+                           node.m_AnimBnkIdx == entry.m_Index && node.m_AnimAsset == anim;
+        list.m_Nodes.push_back({i, valid ? hdr : -1});
+    }
+    return list;
+}
+
 #if defined(__SSE2__)
 // The per-node path of UpdateTSR for one entry: the same steps as EvalNode and the apply step,
 // four lanes at a time. This runs for every animated node of every puppet each frame.
-void CMotGfx2::AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, bool blend)
+void CMotGfx2::AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk,
+                            const sEntryNodes& list, bool blend)
 {
     // One loop for each case, so that the inserted hold and the colour blend cost nothing per node
-    // when they are off.
+    // when they are off. The curves hold the key times without the hold.
     const bool hold = m_AddKeyframeTimeIndex != -1;
     if (hold)
-        blend ? AnimateNodesT<true, true>(entry, bnk) : AnimateNodesT<true, false>(entry, bnk);
+        blend ? AnimateNodesT<true, true, false>(entry, bnk, list) : AnimateNodesT<true, false, false>(entry, bnk, list);
+    else if (!list.m_Curves)
+        blend ? AnimateNodesT<false, true, false>(entry, bnk, list)
+              : AnimateNodesT<false, false, false>(entry, bnk, list);
     else
-        blend ? AnimateNodesT<false, true>(entry, bnk) : AnimateNodesT<false, false>(entry, bnk);
+        blend ? AnimateNodesT<false, true, true>(entry, bnk, list) : AnimateNodesT<false, false, true>(entry, bnk, list);
 }
 
-template <bool Hold, bool Blend>
-void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk)
+template <bool Hold, bool Blend, bool Curves>
+void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk,
+                             const sEntryNodes& list)
 {
     using namespace MotGfxMath;
     static_assert(offsetof(sNodeParam, m_Scale) == offsetof(sNodeParam, m_Pos) + 12 &&
                       offsetof(sNodeParam, m_Rot) == offsetof(sNodeParam, m_Scale) + 12 &&
                       offsetof(sNodeParam, m_Color) == offsetof(sNodeParam, m_Rot) + 12,
                   "Load3 reads one float past each vector");
-    const int n = GetNodeNum();
+    using sBankCurves = CMotGfxData::sBankCurves;
     const CMotGfxData::sNode* layout = m_Data->m_NodeArray.data();
     sMotGfxNode* nodes = m_NodeList.data();
-    const CMotGfxData* anim = AnimAsset();
-    const int hdrCount = bnk ? static_cast<int>(bnk->m_NodeKeyframeHeaderArray.size()) : 0;
     const float time = entry.m_Time;
     const int addFrom = m_AddKeyframeTimeIndex == -1 ? INT32_MAX : m_AddKeyframeTimeIndex;
     const float add = m_AddKeyframeTime;
     const __m128 baseColor = Load4(m_BaseColor);
     const __m128 maskY = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
-    // FilterFollows with the entry's bit made once.
-    const uint32_t filterBit = 1u << (static_cast<uint32_t>(entry.m_Id) & 31u);
-    for (int i = 0; i < n; ++i)
+    const sBankCurves::sHeader* curveHdr = Curves ? list.m_Curves->m_Header.data() : nullptr;
+    const float* curveTime = Curves ? list.m_Curves->m_Time.data() : nullptr;
+    const sBankCurves::sSegment* curveSeg = Curves ? list.m_Curves->m_Segment.data() : nullptr;
+    for (const std::array<int32_t, 2>& driven : list.m_Nodes)
     {
+        const int i = driven[0];
+        const int hdr = driven[1];
         sMotGfxNode& node = nodes[i];
-        if (static_cast<int32_t>(static_cast<uint32_t>(node.m_AnimIdFilter) & filterBit) <= 0)
-            continue;
         const sNodeParam& lp = layout[i].m_Param;
         sNodeParam& p = node.m_Param;
-        const int hdr = node.m_AnimNodeHeaderIdx;
         int k1 = -1, k2 = -1;
         float t1 = 0.0f, t2 = 0.0f;
-        const CMotGfxData::sNodeKeyframeHeader* header = nullptr;
-        // A header index from another bank or asset counts as no keyframes (see EvalNode).
-        if (static_cast<uint32_t>(hdr) < static_cast<uint32_t>(hdrCount) && node.m_AnimBnkIdx == entry.m_Index &&
-            node.m_AnimAsset == anim)
+        const CMotGfxData::sNodeKeyframe* keys = nullptr;
+        int first = 0;
+        if (hdr >= 0)
         {
-            header = &bnk->m_NodeKeyframeHeaderArray[hdr];
-            FindPair<Hold>(header->m_Keyframe.data(), static_cast<int>(header->m_Keyframe.size()), time, addFrom, add,
-                           node.m_KeyframeCacheIdx, k1, k2, t1, t2);
+            if constexpr (Curves)
+            {
+                const sBankCurves::sHeader& h = curveHdr[hdr];
+                keys = h.m_Keys;
+                first = h.m_First;
+                const float* times = curveTime + first;
+                FindPairBy([times](int k) { return times[k]; }, h.m_KeyNum, time, node.m_KeyframeCacheIdx, k1, k2, t1,
+                           t2);
+            }
+            else
+            {
+                const CMotGfxData::sNodeKeyframeHeader& header = bnk->m_NodeKeyframeHeaderArray[hdr];
+                keys = header.m_Keyframe.data();
+                FindPair<Hold>(keys, static_cast<int>(header.m_Keyframe.size()), time, addFrom, add,
+                               node.m_KeyframeCacheIdx, k1, k2, t1, t2);
+            }
         }
         __m128 pos, rot, scl, col;
         int32_t flag, prw;
@@ -467,29 +548,51 @@ void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sA
             if (p.m_VertexParam)
                 p.m_VertexParam.reset();
         }
+        else if (time == t1 || time == t2)
+        {
+            const sNodeParam& k = time == t1 ? keys[k1].m_Param : keys[k2].m_Param;
+            pos = Load3(k.m_Pos);
+            rot = Load3(k.m_Rot);
+            scl = Load3(k.m_Scale);
+            col = Load4(k.m_Color);
+            flag = k.m_Flag;
+            prw = k.m_Prw;
+            atlas = &k.m_AtlasName;
+            if (p.m_VertexParam != k.m_VertexParam)
+                p.m_VertexParam = k.m_VertexParam;
+        }
         else
         {
-            const sNodeParam& a = header->m_Keyframe[k1].m_Param;
-            const sNodeParam& b = header->m_Keyframe[k2].m_Param;
-            if (time == t1 || time == t2)
+            const float span = t2 - t1;
+            const float d = span > 0.0f ? (time - t1) / span : 1.0f;
+            const float rest = 1.0f - d;
+            const __m128 vd = _mm_set1_ps(d);
+            bool blendVertex;
+            if (Curves && k2 == k1 + 1)
             {
-                const sNodeParam& k = time == t1 ? a : b;
-                pos = Load3(k.m_Pos);
-                rot = Load3(k.m_Rot);
-                scl = Load3(k.m_Scale);
-                col = Load4(k.m_Color);
-                flag = k.m_Flag;
-                prw = k.m_Prw;
-                atlas = &k.m_AtlasName;
-                if (p.m_VertexParam != k.m_VertexParam)
-                    p.m_VertexParam = k.m_VertexParam;
+                // A segment between two keys: its curves made at load.
+                const sBankCurves::sSegment& g = curveSeg[first + k1];
+                const float factor[3] = {d, d * d, rest * rest};
+                auto curve = [&](int ch) {
+                    return _mm_add_ps(Load4(g.m_Base[ch]),
+                                      _mm_mul_ps(Load4(g.m_Delta[ch]), _mm_set1_ps(factor[g.m_Factor[ch]])));
+                };
+                pos = curve(0);
+                scl = curve(1);
+                rot = curve(2);
+                flag = g.m_Flag;
+                if (g.m_bFixedRotY)
+                    rot = _mm_or_ps(_mm_and_ps(maskY, _mm_set1_ps(g.m_FixedRotY)), _mm_andnot_ps(maskY, rot));
+                col = _mm_add_ps(Load4(g.m_Base[3]), _mm_mul_ps(Load4(g.m_Delta[3]), vd));
+                prw = g.m_Prw;
+                atlas = g.m_AtlasName;
+                blendVertex = g.m_bBlendVertex;
             }
             else
             {
-                const float span = t2 - t1;
-                const float d = span > 0.0f ? (time - t1) / span : 1.0f;
-                const float rest = 1.0f - d;
-                const __m128 vd = _mm_set1_ps(d);
+                // Before the first key or after the last (both keys the same), or without curves.
+                const sNodeParam& a = keys[k1].m_Param;
+                const sNodeParam& b = keys[k2].m_Param;
                 const __m128 vd2 = _mm_set1_ps(d * d);
                 const __m128 vr2 = _mm_set1_ps(rest * rest);
                 flag = a.m_Flag;
@@ -511,19 +614,20 @@ void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sA
                 col = _mm_add_ps(ca, _mm_mul_ps(_mm_sub_ps(Load4(b.m_Color), ca), vd));
                 prw = a.m_Prw;
                 atlas = &a.m_AtlasName;
-                if (a.m_VertexParam && b.m_VertexParam) [[unlikely]]
-                {
-                    sEval blendVtx;
-                    blendVtx.m_VertexA = a.m_VertexParam.get();
-                    blendVtx.m_VertexB = b.m_VertexParam.get();
-                    blendVtx.m_VertexRate = d;
-                    blendVtx.m_NodeIdx = i;
-                    blendVtx.m_Bnk = bnk;
-                    p.m_VertexParam = BlendVertices(blendVtx);
-                }
-                else if (p.m_VertexParam)
-                    p.m_VertexParam.reset();
+                blendVertex = a.m_VertexParam && b.m_VertexParam;
             }
+            if (blendVertex) [[unlikely]]
+            {
+                sEval blendVtx;
+                blendVtx.m_VertexA = keys[k1].m_Param.m_VertexParam.get();
+                blendVtx.m_VertexB = keys[k2].m_Param.m_VertexParam.get();
+                blendVtx.m_VertexRate = d;
+                blendVtx.m_NodeIdx = i;
+                blendVtx.m_Bnk = bnk;
+                p.m_VertexParam = BlendVertices(blendVtx);
+            }
+            else if (p.m_VertexParam)
+                p.m_VertexParam.reset();
         }
         // Keyed positions and rotations are offsets from the layout; scales are absolute.
         pos = _mm_add_ps(pos, Load3(lp.m_Pos));
@@ -559,14 +663,18 @@ void CMotGfx2::UpdateTSR(eEDITMODE mode)
     sMotGfxNode* nodes = m_NodeList.data();
     if (mode == eEDITMODE::ANIMATION)
     {
-        for (const CAnimationEntry& entry : m_AnimationEntry)
+#if defined(__SSE2__)
+        CheckFilters();
+#endif
+        for (size_t pos = 0; pos < m_AnimationEntry.size(); ++pos)
         {
+            const CAnimationEntry& entry = m_AnimationEntry[pos];
             if (!entry.m_bEnable)
                 continue;
             const CMotGfxData::sAnimationBnk* bnk = EntryBank(entry);
             const bool blend = (entry.m_Flag & CAnimationEntry::COLORBLEND) != 0;
 #if defined(__SSE2__)
-            AnimateNodes(entry, bnk, blend);
+            AnimateNodes(entry, bnk, EntryNodes(pos, entry, bnk), blend);
 #else
             for (int i = 0; i < n; ++i)
             {

@@ -88,3 +88,68 @@ int CMotGfxData::WriteTextCapacity(bool bAscii, int optIdx, int textLength) cons
         *buff = n;
     return n;
 }
+
+namespace
+{
+bool CurvesMatch(const CMotGfxData::sBankCurves& c, const CMotGfxData::sAnimationBnk& bnk)
+{
+    if (c.m_Header.size() != bnk.m_NodeKeyframeHeaderArray.size())
+        return false;
+    for (size_t h = 0; h < c.m_Header.size(); ++h)
+        if (c.m_Header[h].m_Keys != bnk.m_NodeKeyframeHeaderArray[h].m_Keyframe.data() ||
+            c.m_Header[h].m_KeyNum != static_cast<int32_t>(bnk.m_NodeKeyframeHeaderArray[h].m_Keyframe.size()))
+            return false;
+    return true;
+}
+
+// One channel: a + (b - a) x d for linear and accelerating curves (d or d x d), b + (a - b) x r x r
+// for braking ones; acceleration wins when a key has both bits.
+void MakeChannel(CMotGfxData::sBankCurves::sSegment& s, int ch, const glm::vec3& a, const glm::vec3& b, int32_t flag,
+                 int32_t acc, int32_t brk)
+{
+    const bool braking = !(flag & acc) && (flag & brk);
+    s.m_Base[ch] = glm::vec4(braking ? b : a, 0.0f);
+    s.m_Delta[ch] = glm::vec4(braking ? a - b : b - a, 0.0f);
+    s.m_Factor[ch] = static_cast<uint8_t>((flag & acc) ? 1 : braking ? 2 : 0);
+}
+} // namespace
+
+std::shared_ptr<const CMotGfxData::sBankCurves> CMotGfxData::PrepareCurves(int bnkIdx) const
+{
+    if (bnkIdx < 0 || bnkIdx >= static_cast<int>(m_AnimationBnk.size()))
+        return nullptr;
+    if (m_BankCurves.size() < m_AnimationBnk.size())
+        m_BankCurves.resize(m_AnimationBnk.size());
+    const sAnimationBnk& bnk = m_AnimationBnk[bnkIdx];
+    std::shared_ptr<const sBankCurves>& slot = m_BankCurves[bnkIdx];
+    if (slot && CurvesMatch(*slot, bnk))
+        return slot;
+    auto c = std::make_shared<sBankCurves>();
+    for (const sNodeKeyframeHeader& h : bnk.m_NodeKeyframeHeaderArray)
+    {
+        const auto first = static_cast<int32_t>(c->m_Time.size());
+        c->m_Header.push_back({h.m_Keyframe.data(), static_cast<int32_t>(h.m_Keyframe.size()), first});
+        for (size_t k = 0; k < h.m_Keyframe.size(); ++k)
+        {
+            c->m_Time.push_back(h.m_Keyframe[k].m_Time);
+            sBankCurves::sSegment& s = c->m_Segment.emplace_back();
+            if (k + 1 == h.m_Keyframe.size())
+                continue;
+            const sNodeParam& a = h.m_Keyframe[k].m_Param;
+            const sNodeParam& b = h.m_Keyframe[k + 1].m_Param;
+            MakeChannel(s, 0, a.m_Pos, b.m_Pos, a.m_Flag, CMotGfxDefs::POSACC, CMotGfxDefs::POSBRK);
+            MakeChannel(s, 1, a.m_Scale, b.m_Scale, a.m_Flag, CMotGfxDefs::SCALEACC, CMotGfxDefs::SCALEBRK);
+            MakeChannel(s, 2, a.m_Rot, b.m_Rot, a.m_Flag, CMotGfxDefs::ROTACC, CMotGfxDefs::ROTBRK);
+            s.m_Base[3] = a.m_Color;
+            s.m_Delta[3] = b.m_Color - a.m_Color;
+            s.m_Flag = a.m_Flag;
+            s.m_Prw = a.m_Prw;
+            s.m_AtlasName = &a.m_AtlasName;
+            s.m_bFixedRotY = (a.m_Flag & CMotGfxDefs::FIXEDROTY) != 0;
+            s.m_FixedRotY = a.m_Rot.y;
+            s.m_bBlendVertex = a.m_VertexParam && b.m_VertexParam;
+        }
+    }
+    slot = std::move(c);
+    return slot;
+}

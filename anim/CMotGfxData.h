@@ -168,6 +168,38 @@ public:
         int GetKeyframeHeader(std::string_view nodeName, int32_t hash) const;
     };
 
+    // A bank's keys as the runtime puppets' key pass reads them, made once (PrepareCurves): the key
+    // times of every header in one array, and for each pair of neighbouring keys the segment's
+    // curves as base + delta x factor, with the operations the curves are defined by (the delta is
+    // the same subtraction), so the same bits.
+    struct sBankCurves
+    {
+        struct sHeader
+        {
+            const sNodeKeyframe* m_Keys = nullptr; // the header's keys these were made from
+            int32_t m_KeyNum = 0;
+            int32_t m_First = 0; // of the header's times and segments
+        };
+        // The segment from key k to key k + 1 (the entry at a header's last key is unused).
+        struct alignas(16) sSegment
+        {
+            // Position, scale, rotation and colour (w zero for the first three).
+            glm::vec4 m_Base[4];
+            glm::vec4 m_Delta[4];
+            int32_t m_Flag = 0;
+            int32_t m_Prw = 0;
+            const std::string* m_AtlasName = nullptr;
+            float m_FixedRotY = 0.0f; // with m_bFixedRotY, the rotation's y is this
+            // Position, scale and rotation: the fraction d (0), d x d (1) or (1 - d) x (1 - d) (2).
+            uint8_t m_Factor[3] = {0, 0, 0};
+            bool m_bFixedRotY = false;
+            bool m_bBlendVertex = false; // both keys have vertex offsets
+        };
+        std::vector<sHeader> m_Header;
+        std::vector<float> m_Time;
+        std::vector<sSegment> m_Segment;
+    };
+
     std::vector<sNode> m_NodeArray;
     std::vector<sFontNodeOption> m_FontNodeOption;
     std::vector<sASCIINodeOption> m_ASCIINodeOption;
@@ -188,6 +220,16 @@ public:
     // set-up's text, for every puppet. Gives the capacity.
     int WriteTextCapacity(bool bAscii, int optIdx, int textLength) const;
 
+    // The curves of bank bnkIdx, made or remade when its keys are not those they were made from
+    // (null for a bank outside the asset). Main thread, with the manager's workers finished; the
+    // keys must not be edited in place afterwards.
+    std::shared_ptr<const sBankCurves> PrepareCurves(int bnkIdx) const;
+    // The curves made last for bank bnkIdx, or null; any thread.
+    const sBankCurves* Curves(int bnkIdx) const
+    {
+        return bnkIdx >= 0 && bnkIdx < static_cast<int>(m_BankCurves.size()) ? m_BankCurves[bnkIdx].get() : nullptr;
+    }
+
     // Parses and checks an asset. On bad data: null, and error names the asset and the node.
     static std::shared_ptr<CMotGfxData> FromJson(std::string_view assetName, std::string_view text,
                                                  std::string* error = nullptr);
@@ -195,4 +237,7 @@ public:
     static std::shared_ptr<CMotGfxData> Load(std::string_view name, std::string* error = nullptr);
     // Forgets the loaded assets (puppets keep theirs alive).
     static void ClearCache();
+
+private:
+    mutable std::vector<std::shared_ptr<const sBankCurves>> m_BankCurves; // by bank, made by PrepareCurves
 };

@@ -335,3 +335,54 @@ TEST_F(PuppetTest, AtlasNamesOfEveryLengthFollowTheKeys)
         EXPECT_EQ(mg->m_NodeList[0].m_Param.m_AtlasName, pair[0]);
     }
 }
+
+TEST_F(PuppetTest, AFilterChangedBetweenFramesMovesTheNodeToTheOtherEntry)
+{
+    DataBuilder b;
+    b.Node("a");
+    b.Node("b");
+    auto& one = b.Bank("one");
+    DataBuilder::Key(DataBuilder::Header(one, "a"), 0, glm::vec3(1, 0, 0));
+    DataBuilder::Key(DataBuilder::Header(one, "b"), 0, glm::vec3(2, 0, 0));
+    auto& two = b.Bank("two");
+    DataBuilder::Key(DataBuilder::Header(two, "b"), 0, glm::vec3(3, 0, 0));
+    CMotGfx2* mg = MakePuppet(b.m_Data);
+    mg->CreateAnimationEntry(1);
+    mg->Play(0, "one", 0, false, false);
+    mg->Play(1, "two", 0, false, false);
+    mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
+    EXPECT_FLOAT_EQ(mg->m_NodeList[1].m_Param.m_Pos.x, 2.0f);
+    // Now entry 1 drives b, whose header was found in entry 0's bank: no keyframes until resolved.
+    mg->m_NodeList[1].m_AnimIdFilter = 2;
+    mg->m_NodeList[1].m_Param.m_Pos.x = 9.0f;
+    mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
+    EXPECT_FLOAT_EQ(mg->m_NodeList[1].m_Param.m_Pos.x, 0.0f);
+    mg->SetNodeDirtyAll(1);
+    mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
+    EXPECT_FLOAT_EQ(mg->m_NodeList[1].m_Param.m_Pos.x, 3.0f);
+    // Following neither entry, it keeps what it has.
+    mg->m_NodeList[1].m_AnimIdFilter = 4;
+    mg->m_NodeList[1].m_Param.m_Pos.x = 9.0f;
+    mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
+    EXPECT_FLOAT_EQ(mg->m_NodeList[1].m_Param.m_Pos.x, 9.0f);
+}
+
+TEST_F(PuppetTest, KeysReplacedBeforeTheNextPlayAreTheOnesPlayed)
+{
+    Segment s(0.0f, glm::vec3(0.0f), 10.0f, glm::vec3(10, 0, 0));
+    CMotGfx2* mg = MakePuppet(s.b.m_Data);
+    mg->Play("seg", 5.0f, false);
+    mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
+    EXPECT_FLOAT_EQ(mg->m_NodeList[0].m_Param.m_Pos.x, 5.0f);
+    // A new key array for the node (the old one is freed): the next Play reads the new keys.
+    auto& h = s.b.m_Data->m_AnimationBnk[0].m_NodeKeyframeHeaderArray[0];
+    std::vector<CMotGfxData::sNodeKeyframe> keys = h.m_Keyframe;
+    keys[1].m_Param.m_Pos.x = 30.0f;
+    keys.push_back(keys[1]);
+    keys.back().m_Time = 20.0f;
+    h.m_Keyframe = std::move(keys);
+    h.m_Keyframe.shrink_to_fit();
+    mg->Play("seg", 5.0f, false);
+    mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
+    EXPECT_FLOAT_EQ(mg->m_NodeList[0].m_Param.m_Pos.x, 15.0f);
+}

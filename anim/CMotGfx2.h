@@ -331,7 +331,19 @@ private:
         int32_t m_HdrCount = 0;
         uint32_t m_Version = 0;
         const CMotGfxData::sBankCurves* m_Curves = nullptr; // the asset's for the bank; null: the key records
-        std::vector<std::array<int32_t, 2>> m_Nodes;              // node, header
+        const sMotGfxNode* m_NodeBase = nullptr;                  // the node and layout arrays the
+        const CMotGfxData::sNode* m_LayoutBase = nullptr;         // pointers below are into
+        struct sDriven
+        {
+            sMotGfxNode* m_Node;
+            const sNodeParam* m_Layout;
+            const CMotGfxData::sNodeKeyframe* m_Keys; // with curves: the header's, as they hold them
+            int32_t m_Idx;
+            int32_t m_Header;
+            int32_t m_KeyNum; // with curves
+            int32_t m_First;  // with curves: of the header's times and segments
+        };
+        std::vector<sDriven> m_Nodes;
     };
     // The list of the entry at position pos, checked and remade when stale.
     const sEntryNodes& EntryNodes(size_t pos, const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk);

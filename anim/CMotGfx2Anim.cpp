@@ -412,12 +412,18 @@ void CMotGfx2::CheckFilters()
     if (m_FilterCopy.size() == n)
     {
         // One branch for the whole walk: filters rarely change.
-        uint32_t diff = 0;
+        uint32_t diff = 0, diff2 = 0;
         const sMotGfxNode* nodes = m_NodeList.data();
         const int32_t* copy = m_FilterCopy.data();
-        for (size_t i = 0; i < n; ++i)
+        size_t i = 0;
+        for (; i + 2 <= n; i += 2)
+        {
             diff |= static_cast<uint32_t>(nodes[i].m_AnimIdFilter ^ copy[i]);
-        if (diff == 0)
+            diff2 |= static_cast<uint32_t>(nodes[i + 1].m_AnimIdFilter ^ copy[i + 1]);
+        }
+        if (i < n)
+            diff |= static_cast<uint32_t>(nodes[i].m_AnimIdFilter ^ copy[i]);
+        if ((diff | diff2) == 0)
             return;
     }
     m_FilterCopy.resize(n);
@@ -439,8 +445,11 @@ const CMotGfx2::sEntryNodes& CMotGfx2::EntryNodes(size_t pos, const CAnimationEn
     if (curves && curves->m_Header.size() != static_cast<size_t>(hdrCount))
         curves = nullptr;
     if (list.m_Id == entry.m_Id && list.m_Index == entry.m_Index && list.m_Asset == anim &&
-        list.m_HdrCount == hdrCount && list.m_Version == m_DriveVersion && list.m_Curves == curves)
+        list.m_HdrCount == hdrCount && list.m_Version == m_DriveVersion && list.m_Curves == curves &&
+        list.m_NodeBase == m_NodeList.data() && list.m_LayoutBase == m_Data->m_NodeArray.data())
         return list;
+    list.m_NodeBase = m_NodeList.data();
+    list.m_LayoutBase = m_Data->m_NodeArray.data();
     list.m_Id = entry.m_Id;
     list.m_Index = entry.m_Index;
     list.m_Asset = anim;
@@ -458,7 +467,17 @@ const CMotGfx2::sEntryNodes& CMotGfx2::EntryNodes(size_t pos, const CAnimationEn
         const int hdr = node.m_AnimNodeHeaderIdx;
         const bool valid = static_cast<uint32_t>(hdr) < static_cast<uint32_t>(hdrCount) &&
                            node.m_AnimBnkIdx == entry.m_Index && node.m_AnimAsset == anim;
-        list.m_Nodes.push_back({i, valid ? hdr : -1});
+        sEntryNodes::sDriven& d = list.m_Nodes.emplace_back();
+        d.m_Node = &m_NodeList[i];
+        d.m_Layout = &m_Data->m_NodeArray[i].m_Param;
+        d.m_Idx = i;
+        d.m_Header = valid ? hdr : -1;
+        if (valid && curves)
+        {
+            d.m_Keys = curves->m_Header[hdr].m_Keys;
+            d.m_KeyNum = curves->m_Header[hdr].m_KeyNum;
+            d.m_First = curves->m_Header[hdr].m_First;
+        }
     }
     return list;
 }
@@ -491,22 +510,19 @@ void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sA
                       offsetof(sNodeParam, m_Color) == offsetof(sNodeParam, m_Rot) + 12,
                   "Load3 reads one float past each vector");
     using sBankCurves = CMotGfxData::sBankCurves;
-    const CMotGfxData::sNode* layout = m_Data->m_NodeArray.data();
-    sMotGfxNode* nodes = m_NodeList.data();
     const float time = entry.m_Time;
     const int addFrom = m_AddKeyframeTimeIndex == -1 ? INT32_MAX : m_AddKeyframeTimeIndex;
     const float add = m_AddKeyframeTime;
     const __m128 baseColor = Load4(m_BaseColor);
     const __m128 maskY = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
-    const sBankCurves::sHeader* curveHdr = Curves ? list.m_Curves->m_Header.data() : nullptr;
     const float* curveTime = Curves ? list.m_Curves->m_Time.data() : nullptr;
     const sBankCurves::sSegment* curveSeg = Curves ? list.m_Curves->m_Segment.data() : nullptr;
-    for (const std::array<int32_t, 2>& driven : list.m_Nodes)
+    for (const sEntryNodes::sDriven& driven : list.m_Nodes)
     {
-        const int i = driven[0];
-        const int hdr = driven[1];
-        sMotGfxNode& node = nodes[i];
-        const sNodeParam& lp = layout[i].m_Param;
+        const int i = driven.m_Idx;
+        const int hdr = driven.m_Header;
+        sMotGfxNode& node = *driven.m_Node;
+        const sNodeParam& lp = *driven.m_Layout;
         sNodeParam& p = node.m_Param;
         int k1 = -1, k2 = -1;
         float t1 = 0.0f, t2 = 0.0f;
@@ -516,12 +532,11 @@ void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sA
         {
             if constexpr (Curves)
             {
-                const sBankCurves::sHeader& h = curveHdr[hdr];
-                keys = h.m_Keys;
-                first = h.m_First;
+                keys = driven.m_Keys;
+                first = driven.m_First;
                 const float* times = curveTime + first;
-                FindPairBy([times](int k) { return times[k]; }, h.m_KeyNum, time, node.m_KeyframeCacheIdx, k1, k2, t1,
-                           t2);
+                FindPairBy([times](int k) { return times[k]; }, driven.m_KeyNum, time, node.m_KeyframeCacheIdx, k1, k2,
+                           t1, t2);
             }
             else
             {
@@ -636,16 +651,18 @@ void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sA
         const __m128 differ =
             _mm_or_ps(_mm_or_ps(_mm_cmpneq_ps(pos, Load3(p.m_Pos)), _mm_cmpneq_ps(rot, Load3(p.m_Rot))),
                       _mm_cmpneq_ps(scl, Load3(p.m_Scale)));
-        if (_mm_movemask_ps(differ) & 7)
-        {
-            Store3(p.m_Pos, pos);
-            Store3(p.m_Rot, rot);
-            Store3(p.m_Scale, scl);
-            node.m_bDirty = true;
-        }
         col = _mm_mul_ps(col, baseColor);
         if constexpr (Blend)
             col = _mm_mul_ps(Load4(p.m_Color), col);
+        if (_mm_movemask_ps(differ) & 7)
+        {
+            // Four floats a store: each one's fourth is the next one's first, written right after
+            // (the rotation's by the colour below).
+            _mm_storeu_ps(&p.m_Pos.x, pos);
+            _mm_storeu_ps(&p.m_Scale.x, scl);
+            _mm_storeu_ps(&p.m_Rot.x, rot);
+            node.m_bDirty = true;
+        }
         Store4(p.m_Color, col);
         p.m_Prw = prw;
         if (!SameText(p.m_AtlasName, *atlas))

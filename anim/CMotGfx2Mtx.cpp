@@ -6,6 +6,8 @@
 #include "core/libdef.h"
 #include "engine/scene/GameObject.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 using MotGfxMath::MulAffine;
@@ -142,18 +144,19 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
             if (node.m_bDirty)
             {
                 const int k = next++;
-                if (p >= 0 && nodes[p].m_bCalcWorldMtx && rot.x == 0.0f && rot.y == 0.0f &&
-                    !(node.m_Param.m_Flag & LAYPRIM))
+                // x and y both zero (of either sign), as one integer test.
+                uint32_t rx, ry;
+                std::memcpy(&rx, &rot.x, 4);
+                std::memcpy(&ry, &rot.y, 4);
+                if (p >= 0 && nodes[p].m_bCalcWorldMtx && ((rx | ry) << 1) == 0 && !(node.m_Param.m_Flag & LAYPRIM))
                 {
                     node.m_TmpColorAlpha = 1.0f;
                     node.m_bDirty = false;
                     node.m_bFlatLocal = true;
                     node.m_bCalcWorldMtx = true;
-                    // No turn is exactly (0, 1): the sine of a -0 turn would be -0.
-                    const bool turned = rot.z != 0.0f;
+                    // A turn of 0 or -0 gives exactly (0, 1), what the scalar build uses for none.
                     MotGfxMath::BuildFlatAndMul(node.m_LocalMtx, node.m_WorldMtx, nodes[p].m_WorldMtx,
-                                                node.m_Param.m_Pos, turned ? sz[k] : 0.0f, turned ? cz[k] : 1.0f,
-                                                node.m_Param.m_Scale);
+                                                node.m_Param.m_Pos, sz[k], cz[k], node.m_Param.m_Scale);
                     continue;
                 }
             }

@@ -231,13 +231,16 @@ inline void MulFlat(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
 // BuildTRS of a turn about z alone into local, then world = parent x local as MulFlat does it,
 // with local's columns still in registers: the same operations in the same order, so the same
 // bits as the two calls.
-// sz and cz: the sine and cosine of the turn (0 and 1 for none), as SinCosDeg gives them.
+// sz and cz: the sine and cosine of the turn (0 and 1 for none), as SinCosDeg gives them; pos must
+// be followed by another float member (it is read four floats wide).
 inline void BuildFlatAndMul(glm::mat4& local, glm::mat4& world, const glm::mat4& parent, const glm::vec3& pos,
                             float sz, float cz, const glm::vec3& scale)
 {
     const __m128 r0 = _mm_mul_ps(_mm_setr_ps(cz, sz, 0.0f, 0.0f), _mm_set1_ps(scale.x));
     const __m128 r1 = _mm_mul_ps(_mm_setr_ps(-sz, cz, 0.0f, 0.0f), _mm_set1_ps(scale.y));
-    const __m128 r3 = _mm_setr_ps(pos.x, pos.y, pos.z, 1.0f);
+    // pos and 1: four floats read (pos is followed by another float member) and the fourth replaced.
+    const __m128 r3 = _mm_or_ps(_mm_and_ps(_mm_loadu_ps(&pos.x), _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0))),
+                                _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f));
     _mm_storeu_ps(&local[0][0], r0);
     _mm_storeu_ps(&local[1][0], r1);
     _mm_storeu_ps(&local[2][0], _mm_setr_ps(0.0f, 0.0f, scale.z, 0.0f));

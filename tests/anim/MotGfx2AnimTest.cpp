@@ -4,6 +4,21 @@
 
 namespace
 {
+// Nodes a and b; bank "one" keys a at x 1 and b at x 2, bank "two" keys only b, at x 3 (so b's
+// header index differs between the banks).
+std::shared_ptr<CMotGfxData> TwoBanks()
+{
+    DataBuilder b;
+    b.Node("a");
+    b.Node("b");
+    auto& one = b.Bank("one");
+    DataBuilder::Key(DataBuilder::Header(one, "a"), 0, glm::vec3(1, 0, 0));
+    DataBuilder::Key(DataBuilder::Header(one, "b"), 0, glm::vec3(2, 0, 0));
+    auto& two = b.Bank("two");
+    DataBuilder::Key(DataBuilder::Header(two, "b"), 0, glm::vec3(3, 0, 0));
+    return b.m_Data;
+}
+
 // One node "n" and a bank "seg" whose single header runs from key 0 at t0 to key 1 at t1.
 struct Segment
 {
@@ -235,15 +250,7 @@ TEST_F(PuppetTest, StaleHeaderIndexCountsAsNoKeyframes)
 {
     // Two banks whose headers are in different orders: a header index found in one bank names
     // another node's keys in the other.
-    DataBuilder b;
-    b.Node("a");
-    b.Node("b");
-    auto& one = b.Bank("one");
-    DataBuilder::Key(DataBuilder::Header(one, "a"), 0, glm::vec3(1, 0, 0));
-    DataBuilder::Key(DataBuilder::Header(one, "b"), 0, glm::vec3(2, 0, 0));
-    auto& two = b.Bank("two");
-    DataBuilder::Key(DataBuilder::Header(two, "b"), 0, glm::vec3(3, 0, 0));
-    CMotGfx2* mg = MakePuppet(b.m_Data);
+    CMotGfx2* mg = MakePuppet(TwoBanks());
     mg->Play("one", 0, false);
     mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
     EXPECT_FLOAT_EQ(mg->m_NodeList[1].m_Param.m_Pos.x, 2.0f);
@@ -338,33 +345,29 @@ TEST_F(PuppetTest, AtlasNamesOfEveryLengthFollowTheKeys)
 
 TEST_F(PuppetTest, AFilterChangedBetweenFramesMovesTheNodeToTheOtherEntry)
 {
-    DataBuilder b;
-    b.Node("a");
-    b.Node("b");
-    auto& one = b.Bank("one");
-    DataBuilder::Key(DataBuilder::Header(one, "a"), 0, glm::vec3(1, 0, 0));
-    DataBuilder::Key(DataBuilder::Header(one, "b"), 0, glm::vec3(2, 0, 0));
-    auto& two = b.Bank("two");
-    DataBuilder::Key(DataBuilder::Header(two, "b"), 0, glm::vec3(3, 0, 0));
-    CMotGfx2* mg = MakePuppet(b.m_Data);
+    CMotGfx2* mg = MakePuppet(TwoBanks());
     mg->CreateAnimationEntry(1);
     mg->Play(0, "one", 0, false, false);
     mg->Play(1, "two", 0, false, false);
     mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
     EXPECT_FLOAT_EQ(mg->m_NodeList[1].m_Param.m_Pos.x, 2.0f);
-    // Now entry 1 drives b, whose header was found in entry 0's bank: no keyframes until resolved.
-    mg->m_NodeList[1].m_AnimIdFilter = 2;
-    mg->m_NodeList[1].m_Param.m_Pos.x = 9.0f;
-    mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
-    EXPECT_FLOAT_EQ(mg->m_NodeList[1].m_Param.m_Pos.x, 0.0f);
-    mg->SetNodeDirtyAll(1);
-    mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
-    EXPECT_FLOAT_EQ(mg->m_NodeList[1].m_Param.m_Pos.x, 3.0f);
-    // Following neither entry, it keeps what it has.
-    mg->m_NodeList[1].m_AnimIdFilter = 4;
-    mg->m_NodeList[1].m_Param.m_Pos.x = 9.0f;
-    mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
-    EXPECT_FLOAT_EQ(mg->m_NodeList[1].m_Param.m_Pos.x, 9.0f);
+    // Moved to entry 1, b's header (found in entry 0's bank) counts as none until b is resolved
+    // again; following neither entry, b keeps what it has.
+    struct Step
+    {
+        int32_t m_Filter;
+        bool m_bResolve;
+        float m_X;
+    };
+    for (const Step& step : {Step{2, false, 0.0f}, Step{2, true, 3.0f}, Step{4, false, 9.0f}})
+    {
+        mg->m_NodeList[1].m_AnimIdFilter = step.m_Filter;
+        mg->m_NodeList[1].m_Param.m_Pos.x = 9.0f;
+        if (step.m_bResolve)
+            mg->SetNodeDirtyAll(1);
+        mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
+        EXPECT_FLOAT_EQ(mg->m_NodeList[1].m_Param.m_Pos.x, step.m_X) << step.m_Filter << step.m_bResolve;
+    }
 }
 
 TEST_F(PuppetTest, KeysReplacedBeforeTheNextPlayAreTheOnesPlayed)

@@ -218,5 +218,14 @@ TEST(MotGfxMath, FourLaneSinCosHasTheScalarBits)
             EXPECT_EQ(std::bit_cast<uint32_t>(c4[k]), std::bit_cast<uint32_t>(c)) << angles[i + k];
         }
     }
+    // No turn, of either sign, is exactly (0, 1): the pass computes it rather than skipping it.
+    const float zeros[4] = {0.0f, -0.0f, 0.0f, -0.0f};
+    float s4[4], c4[4];
+    MotGfxMath::SinCosDeg4(zeros, s4, c4);
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(std::bit_cast<uint32_t>(s4[k]), 0u);
+        EXPECT_EQ(c4[k], 1.0f);
+    }
 }
 #endif

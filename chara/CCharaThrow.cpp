@@ -57,6 +57,13 @@ void Pair(CChara& attacker, CChara& victim, A attackAct, A damageAct)
     victim.m_Sleep = victim.m_SleepRev = 0.0f;
 }
 
+// The pair's delayed effects would play over the finisher or throw.
+void DropDelayedEffects(CChara& attacker, CChara& victim)
+{
+    attacker.m_DelayEffectList.clear();
+    victim.m_DelayEffectList.clear();
+}
+
 // 0.5 in front of the attacker, facing it.
 void PlaceInFront(const CChara& attacker, CChara& victim)
 {
@@ -151,6 +158,7 @@ void CChara::DestroyAttackExec()
     if (!victim->m_bDestroyDamageNotMove)
         PlaceInFront(*this, *victim);
     Release(*victim, airborne);
+    DropDelayedEffects(*this, *victim);
     CGIndCommandLine::SetCommandLine(CGIndCommandLine::eCMDTYPE::DESTROYATTACK, 0);
     PlaySE(eSoundID::DESTORYATK, false);
     CCombatEvalManager::AddDANum();
@@ -187,6 +195,7 @@ void CChara::ThrowExec()
     Pair(*this, *victim, act, airborne ? eACT::TDOWN2 : eACT::TDOWN1);
     PlaceInFront(*this, *victim);
     Release(*victim, airborne);
+    DropDelayedEffects(*this, *victim);
     if (m_Id == 0)
         CCombatEvalManager::EnableThrow();
 }

@@ -231,6 +231,30 @@ TEST_F(CharaOperatorTest, PendingCommandsAndTheirNeeds)
     EXPECT_EQ(c->CheckAttack(), A::ATTACKSKILL1) << "an sp-cancel command on an SPCANCEL attack";
 }
 
+TEST_F(CharaOperatorTest, AFrozenCharacterMayOnlyBurstIntoExceedMode)
+{
+    CChara* c = TwoOnX();
+    c->m_AddEffectDescArray[0].m_DamageAddEffect = CEquipData::eADDEFF::FREEZE;
+    Hold(c, ePAD::X);
+    EXPECT_EQ(c->CheckAttack(), A::NONE) << "no attack";
+    EXPECT_EQ(c->CheckJump(), A::NONE);
+    EXPECT_EQ(c->CheckKamae(), A::NONE) << "it stays in its action";
+    Pending(c, A::FEXCEED, CChara::eCMDCONDTYPE::FLOAT);
+    c->m_Sp = 499.0f;
+    EXPECT_EQ(c->CheckAttack(), A::NONE) << "SP below half";
+    c->m_Sp = 500.0f;
+    EXPECT_EQ(c->CheckAttack(), A::FEXCEED) << "bursts, on the ground too";
+    c->orPRGFLG(PRG::EXCEED);
+    EXPECT_EQ(c->CheckAttack(), A::ATTACK2) << "in exceed mode it acts as anyone";
+
+    c->m_AddEffectDescArray[0].m_DamageAddEffect = CEquipData::eADDEFF::SLEEP;
+    c->clrPRGFLG(PRG::EXCEED);
+    Hold(c, ePAD::NONE);
+    EXPECT_EQ(c->CheckKamae(), A::KAMAE) << "asleep on the ground: the stance";
+    c->orPRGFLG(PRG::FLOAT);
+    EXPECT_EQ(c->CheckKamae(), A::NONE) << "asleep in the air: falls on";
+}
+
 TEST_F(CharaOperatorTest, RestrictedCharactersMayOnlyBurstAndGimmicksKeepX)
 {
     CChara* c = TwoOnX();

@@ -66,6 +66,9 @@ TEST_F(CharaThrowTest, AFinisherPairsBothAndPlacesTheVictimInFront)
     m_Atk->m_ComboActNo = A::ATTACK2;
     m_Atk->m_CommandActNo = A::ATTACKSKILL1;
     m_Atk->m_SleepRev = m_Vic->m_Sleep = 5.0f;
+    m_Atk->m_DelayEffectList.resize(1);
+    m_Vic->m_DelayEffectList.resize(2);
+    m_Vic->m_AddEffectDescArray[0].m_DamageAddEffect = CEquipData::eADDEFF::FREEZE;
     Press(ePAD::X);
     m_Atk->DestroyAttackExec();
     EXPECT_EQ(m_Atk->m_ThrowActReq, A::DESTROYATTACK3) << "the victim's own finisher";
@@ -77,6 +80,8 @@ TEST_F(CharaThrowTest, AFinisherPairsBothAndPlacesTheVictimInFront)
     EXPECT_EQ(m_Atk->m_CommandActNo, A::NONE);
     EXPECT_EQ(m_Atk->m_SleepRev, 0.0f);
     EXPECT_EQ(m_Vic->m_Sleep, 0.0f);
+    EXPECT_TRUE(m_Atk->m_DelayEffectList.empty() && m_Vic->m_DelayEffectList.empty()) << "delayed effects dropped";
+    EXPECT_FALSE(m_Vic->IsAddEffFreeze()) << "the victim thaws";
     EXPECT_NEAR(m_Vic->GetPos().x, 0.5f, 1e-3f) << "0.5 in front";
     EXPECT_LT(FacingX(m_Vic), -0.99f) << "facing the attacker";
 
@@ -117,6 +122,9 @@ TEST_F(CharaThrowTest, FinisherVictimFilters)
         {"shielded from damage", [](CChara*, CChara* v) { v->orNOTFLG(CChara::NOT_FLAG::DAMAGE); }, false},
         {"dead", [](CChara*, CChara* v) { v->orFLG(F::DEAD); }, false},
         {"not an AI", [](CChara*, CChara* v) { v->m_bAI = false; }, false},
+        {"attacker asleep",
+         [](CChara* a, CChara*) { a->m_AddEffectDescArray[0].m_DamageAddEffect = CEquipData::eADDEFF::SLEEP; },
+         false},
         {"attacker barred", [](CChara* a, CChara*) { a->orNOTFLG(CChara::NOT_FLAG::DESTROYATTACK); }, false},
         {"attacker in damage", [](CChara* a, CChara*) { a->orPRGFLG(PRG::DAMAGE); }, false},
         {"during an attack's window",
@@ -145,6 +153,7 @@ TEST_F(CharaThrowTest, FinisherVictimFilters)
         m_Vic->m_DestroyAttackAlways = false;
         m_Vic->m_bAI = true;
         m_Atk->m_NotFlag = 0;
+        m_Atk->m_AddEffectDescArray[0] = CChara::sAddEffectDesc();
         m_Atk->m_RollZ = 0.0f;
         m_Atk->m_ActFlag = ACT::STAND;
         m_Atk->m_PrgFlag = 0;

@@ -1,0 +1,53 @@
+#include "CharaFixture.h"
+
+#include "anim/CMotGfx2.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Counts the frames of its death body.
+struct Dying : CChara
+{
+    bool ActDead() override
+    {
+        ++m_DeadFrames;
+        return true;
+    }
+    int m_DeadFrames = 0;
+};
+} // namespace
+
+// The status phase inside whole frames of the pipeline: a burning enemy pulses red and loses life,
+// and a fatal hit folds into death and the DEAD reaction in the same frame.
+TEST_F(CharaTest, BurnAndAFatalHitRunThroughTheFrames)
+{
+    Dying* c = MakeEnemy<Dying>();
+    Live();
+    CChara::OnControl();
+    Frame();
+    ASSERT_EQ(c->m_Step, CChara::eSTEP::MAIN);
+    const int total = c->GetTotalHp();
+    ASSERT_GT(total, 0);
+    c->m_Life = total;
+    c->SetAddEffect(0, CEquipData::eADDEFF::BURN, 10, nullptr, c->GetPos(), glm::vec3(0.0f), true, false);
+    const int pulse = c->m_AddEffectDescArray[0].m_DamageAddEffectOneDmg;
+    Frame(20);
+    EXPECT_EQ(c->m_Life, total - pulse);
+    const glm::vec4 tint = c->Body()->m_BaseColor;
+    EXPECT_GT(tint.r, tint.g) << "burning shows red";
+
+    c->AddLife(-total);
+    c->m_DmgFlag = CChara::DMG_FLAG::POW_S;
+    c->orPRGFLG(CChara::PRG_FLAG::DAMAGE);
+    Frame();
+    EXPECT_EQ(c->m_Life, 0);
+    EXPECT_TRUE(c->tstFLG(CChara::FLAG::DEAD));
+    EXPECT_EQ(c->m_ActNo, CChara::eACT::DEAD);
+    EXPECT_GE(c->m_DeadFrames, 1) << "the death body runs in the frame of the hit";
+    EXPECT_FALSE(c->tstPRGFLG(CChara::PRG_FLAG::DAMAGE));
+    // The dead take no new effect, and their burn ends quietly.
+    Frame();
+    EXPECT_EQ(c->m_AddEffectDescArray[0].m_DamageAddEffect, CEquipData::eADDEFF::NONE);
+    EXPECT_EQ(c->m_Life, 0);
+}

@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CSkillData;
@@ -30,7 +31,9 @@ class Transform;
 class CharacterController;
 class AudioSource;
 struct ControllerColliderHit;
+struct RaycastHit;
 } // namespace engine
+class CFieldFloatColl;
 
 // The base class of every character in a mission. Set-up steps and the first three frame phases
 // run in its own update; the character manager runs the rest over all characters at once.
@@ -982,12 +985,6 @@ public:
     static CSoundSeInstance* PlaySE(eSoundID id, const glm::vec3& pos, float vol, bool bLoop, bool bSameFrameCheck,
                                     float minRange, float maxRange, bool bSameVolRate);
     CSoundSeInstance* PlaySE(eSoundID id, bool bSameFrameCheck);
-    // Floor and facing queries the checks read (stand-ins in CCharaHooks.cpp until floors exist).
-    bool IsPostionTakeOn(float add);
-    void ForceTakeOn(bool bClearFloatFloorHit);
-    void RollTargetPos(const glm::vec3& pos);
-    glm::vec3 GetFootPos() const;
-    bool IsStandFloatFloor() const;
 
     // Collision sphere lists. Damage and attack spheres are held by pointer: enemies keep the
     // spheres SetDamageCollision returns and link pools between them.
@@ -1012,6 +1009,8 @@ public:
     engine::WeakRef<engine::CharacterController> m_CharacterController;
     bool m_bCharacterControllerNoChange = false;
     engine::WeakRef<engine::GameObject> m_FloorTransform;
+    int m_FloatJumpNum = 0;    // air jumps since the last landing
+    bool m_bNotLockClip = false; // a locked arena sets its wall flags but does not clamp
 
     // Behaviour switches.
     bool m_bAI = true;
@@ -1424,8 +1423,9 @@ public:
     glm::vec3 CalcVectorFromRollZ(const glm::vec3& vec) const;
     float GetRoll() const;
     bool IsRev() const { return std::abs(GetRoll()) > 90.0f; }
-    // Whether the angle between v and the facing is 90 degrees or less.
-    bool IsFrontVector(const glm::vec3& v) const;
+    // Whether pos lies ahead along world x: the angle between (pos.x - x, 0, 0) and the facing is
+    // 90 degrees or less (the same x counts as ahead).
+    bool IsFrontVector(const glm::vec3& pos) const;
     void SetXSpd(float spd, float acc);
     void SetYSpd(float spd, float acc) { m_YSpd = spd, m_YAcc = acc; }
     void SetZSpd(float spd, float acc) { m_ZSpd = spd, m_ZAcc = acc; }
@@ -1450,6 +1450,48 @@ public:
     void UpdateDSpd();
     void UpdateBSpd();
     glm::vec3 FloorVector(float s, float a, bool bTurn) const;
+
+    // Floors and walls (CCharaFloor.cpp).
+    bool FloorRayCast(engine::RaycastHit& hit, float& baserot, float& rot);
+    float GetFloorRoll(bool bCheckFlag) const;
+    void SetBaseRot(float angle);
+    bool IsPostionTakeOn(float add) const;
+    void ForceTakeOn(bool bClearFloatFloorHit);
+    // The floating floor the character stands over, or null.
+    CFieldFloatColl* GetFloorFloatColl() const;
+    // Standing (not airborne) on a floating floor.
+    bool IsStandFloatFloor() const { return !tstPRGFLG(PRG_FLAG::FLOAT) && GetFloorFloatColl(); }
+
+    // Depth lanes (CCharaZJump.cpp).
+    bool ActZJumpMove(int takeonSE);
+    void ClearBackCharaSeetting();
+
+    // Facing, nodes and the ground (CCharaGround.cpp).
+    void SetRoll(float roll);
+    void RollTargetPos(const glm::vec3& pos);
+    bool IsLockArea() const;
+    void SetForceUpdate();
+    glm::vec3 GetFootPos() const;
+    glm::vec3 GetNodePos(int type, std::string_view name) const;
+    glm::vec3 GetNodePos(std::string_view name) const { return GetNodePos(eMOTGFXTYPE::BODY, name); }
+    glm::vec3 GetNodePosFromIdx(int idx) const;
+    float GetNodeRot(std::string_view name) const;
+    float GetNodeRotFromIdx(int idx) const;
+    float GetNodeRotEftAngle(std::string_view name) const;
+    float GetNodeRotEftAngleFromIdx(int idx) const;
+    float GetShadowHipPosX() const { return GetNodePos(eMOTGFXTYPE::BODY, NODE_MOVE).x; }
+    glm::vec3 GetNearDamageCollPos(const glm::vec3& pos) const;
+    static glm::vec3 _GetGroundPosAndNormal(const glm::vec3& pos, glm::vec3& normal, const glm::vec3& down,
+                                            float rollZ);
+    static glm::vec3 _GetGroundPosAndNormal(const glm::vec3& pos, glm::vec3& normal);
+    glm::vec3 GetGroundPosAndNormal(const glm::vec3& pos, glm::vec3& normal) const;
+    glm::vec3 GetGroundPos(const glm::vec3& pos) const;
+    glm::vec3 GetNodeGroundPos(std::string_view name) const;
+    glm::vec3 GetNodeGroundPosAndNormal(std::string_view name, glm::vec3& normal) const;
+    bool IsGroundHit(const glm::vec3& pos, const engine::GameObject* checkTs) const;
+    // Whether point lies on the floor side of from under rollZ (below it under roll 0); no side
+    // under an odd roll.
+    static bool IsFloorSide(const glm::vec3& point, const glm::vec3& from, float rollZ);
 
     // Passes of the other character systems, called by the phases and the manager's pipeline.
     void UpdateNotEventChara();

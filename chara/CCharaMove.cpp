@@ -70,7 +70,7 @@ void CChara::MakePad()
         const float before = SafeNormalize(glm::vec3(m_TargetPos.x - m_OldPos.x, 0, 0)).x;
         if (now * before <= 0.0f || std::abs(dx) < 0.1f)
             m_FuncPadType = eFUNCPADTYPE::NONE;
-        else if (IsFrontVector(glm::vec3(dx, 0, 0)))
+        else if (IsFrontVector(m_TargetPos))
         {
             pad.normal = ePAD::FORWARD;
             if (IsFreeMove())
@@ -156,11 +156,6 @@ float CChara::GetRoll() const
     return std::atan2(m[0][2], m[2][2]) * RAD2DEG;
 }
 
-bool CChara::IsFrontVector(const glm::vec3& v) const
-{
-    const glm::vec3 facing = GetTransform()->GetRight();
-    return glm::dot(SafeNormalize(v), facing) >= -1e-6f;
-}
 
 // ---- Speed channels ----
 

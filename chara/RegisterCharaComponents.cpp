@@ -11,6 +11,8 @@
 #include "chara/actions/CChara_Human001.h"
 #include "core/CVirtualJoystick.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "mission/CFieldFloatColl.h"
 #include "stage/CSoundSeInstance.h"
 
 #include <nlohmann/json.hpp>
@@ -64,6 +66,10 @@ std::unique_ptr<engine::Component> PuppetFromFields(const nlohmann::json& j, std
 
 void RegisterCharaComponents()
 {
+    // A floor on a child of a character is carried by it.
+    CFieldFloatColl::ms_FindChara = [](CFieldFloatColl& floor, engine::GameObject* parent) {
+        floor.m_Chara = parent->GetComponent<CChara>();
+    };
     CVirtualJoystick::ms_GetControlChara = [](CVirtualJoystick::sControlChara& out) {
         const CChara* c = CChara::GetControlChara();
         if (!c)

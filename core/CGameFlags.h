@@ -12,6 +12,8 @@ struct CGameFlags
         SSENEMY_APP = 1,
         CLEARSAVE = 19,
         CLEARCHARAMAKE = 20,
+        AUTO_TUTORIAL_TRIGGER_7 = 757,
+        AUTO_TUTORIAL_TRIGGER_11 = 761,
         TREASUREBOX_3 = 2051,
     };
 

@@ -4,6 +4,7 @@
 #include "core/libdef.h"
 #include "engine/scene/GameObject.h"
 #include "mission/CField.h"
+#include "mission/CFieldFloatColl.h"
 
 #include <algorithm>
 
@@ -134,4 +135,29 @@ void CSceneManager::SetParentFieldChara(engine::GameObject* obj)
     if (engine::GameObject* field = FieldObject(GetInstance()))
         if (engine::Transform* chara = field->GetTransform().Find("chara"))
             obj->GetTransform().SetParent(chara, true);
+}
+
+void CSceneManager::AddFloatCollList(engine::Transform* ts)
+{
+    CFieldFloatColl* f = ts ? ts->GetGameObject()->GetComponent<CFieldFloatColl>() : nullptr;
+    if (f && !GetFloatCollParamFromList(ts))
+        m_FloatCollList.emplace_back(f);
+}
+
+void CSceneManager::RemoveFloatCollList(engine::Transform* ts)
+{
+    std::erase_if(m_FloatCollList, [ts](const engine::WeakRef<CFieldFloatColl>& r) {
+        const CFieldFloatColl* f = r.Get();
+        return !f || f->GetTransform() == ts;
+    });
+}
+
+CFieldFloatColl* CSceneManager::GetFloatCollParamFromList(const engine::Transform* ts)
+{
+    if (!ts)
+        return nullptr;
+    for (const engine::WeakRef<CFieldFloatColl>& r : m_FloatCollList)
+        if (CFieldFloatColl* f = r.Get(); f && f->GetTransform() == ts)
+            return f;
+    return nullptr;
 }

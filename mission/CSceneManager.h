@@ -11,7 +11,9 @@ class CField;
 namespace engine
 {
 class GameObject;
-}
+class Transform;
+} // namespace engine
+class CFieldFloatColl;
 
 // Runs a mission: set-up, fields, characters, events and its end. Lives on "SceneManager" under the
 // game manager.
@@ -61,6 +63,12 @@ public:
     static bool AddRespawnNum(int add);
     // True once after a continue was bought.
     static bool UpdateRespawnConitnue();
+    // Floating floors, in registration order; a transform carries at most one entry.
+    static void AddFloatCollList(engine::Transform* ts);
+    static void RemoveFloatCollList(engine::Transform* ts);
+    static CFieldFloatColl* GetFloatCollParamFromList(const engine::Transform* ts);
+    // Kept apart from the instance: floors come and go with their own scenes.
+    static inline std::vector<engine::WeakRef<CFieldFloatColl>> m_FloatCollList;
 
     int m_MissionId = 0;
     CMissionParamData::eTYPE m_MissionType = CMissionParamData::NONE;

@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "mission/CDemo.h"
 #include "mission/CField.h"
+#include "mission/CFieldFloatColl.h"
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
 
@@ -13,6 +14,7 @@ void RegisterMissionComponents()
     ComponentRegistry::Register<CSceneLoader>("CSceneLoader");
     ComponentRegistry::Register<CDemo>("CDemo");
     ComponentRegistry::Register("CField", &CField::FromSceneFields);
+    ComponentRegistry::Register("CFieldFloatColl", &CFieldFloatColl::FromSceneFields);
     CDataLink::ms_RunningMissionId = [] {
         const CSceneManager* sm = CSceneManager::GetInstance();
         return sm ? sm->m_MissionId : 0;

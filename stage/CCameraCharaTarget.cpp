@@ -6,6 +6,7 @@
 #include "core/libdef.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "mission/CFieldFloatColl.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCameraTestTarget.h"
 
@@ -64,6 +65,28 @@ glm::vec3 CCameraCharaTarget::CamPosition() const
 {
     const CChara* c = m_Chara.Get();
     return c ? c->GetPos() : glm::vec3(0.0f);
+}
+
+glm::vec3 CCameraCharaTarget::CamFootPos() const
+{
+    const CChara* c = m_Chara.Get();
+    return c ? c->GetFootPos() : glm::vec3(0.0f);
+}
+
+float CCameraCharaTarget::CamFloorY() const
+{
+    const CChara* c = m_Chara.Get();
+    return c ? c->m_FloorY : 0.0f;
+}
+
+bool CCameraCharaTarget::CamFloatFloorOffset(float& offsetY) const
+{
+    const CChara* c = m_Chara.Get();
+    const CFieldFloatColl* f = c ? c->GetFloorFloatColl() : nullptr;
+    if (!f)
+        return false;
+    offsetY = f->m_CameraOffsetY;
+    return true;
 }
 
 bool CCameraCharaTarget::CamBodyNodePos(std::string_view name, glm::vec3& out) const

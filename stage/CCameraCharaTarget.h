@@ -21,7 +21,7 @@ public:
     static void Install();
 
     glm::vec3 CamPosition() const override;
-    glm::vec3 CamFootPos() const override { return CamPosition(); }
+    glm::vec3 CamFootPos() const override;
     bool CamBodyNodePos(std::string_view name, glm::vec3& out) const override;
     bool CamBodyNodePos(int index, glm::vec3& out) const override;
     glm::vec2 CamSpeed() const override;
@@ -29,8 +29,8 @@ public:
     float CamRoll() const override;
     bool CamIsThrown() const override;
     bool CamIsFloat() const override;
-    float CamFloorY() const override { return CamPosition().y; }
-    bool CamFloatFloorOffset(float&) const override { return false; }
+    float CamFloorY() const override;
+    bool CamFloatFloorOffset(float& offsetY) const override;
     int CamActNo() const override;
     uint32_t CamActionId() const override;
     CCameraTarget* CamAttackRangeTarget() const override { return nullptr; }

@@ -44,9 +44,27 @@ bool Accepts(const btCollisionObject* o, uint32_t mask, QueryTriggers triggers)
     return (mask >> (o->getUserIndex() & 31) & 1u) != 0;
 }
 
+// Bullet's hit fraction loses precision over a long cast (a 1e5 ray puts its hit 3e-5 off): the
+// cast ends where it leaves the box around every collider, grown by pad.
+float ClipToWorld(PhysicsWorld* w, const glm::vec3& origin, const glm::vec3& dir, float maxDistance, float pad)
+{
+    btVector3 lo, hi;
+    w->GetBullet()->getBroadphase()->getBroadphaseAabb(lo, hi);
+    const glm::vec3 a = bt::Vec(lo) - glm::vec3(pad + 1.0f), b = bt::Vec(hi) + glm::vec3(pad + 1.0f);
+    float exit = maxDistance;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (dir[i] > 0.0f)
+            exit = std::min(exit, (b[i] - origin[i]) / dir[i]);
+        else if (dir[i] < 0.0f)
+            exit = std::min(exit, (a[i] - origin[i]) / dir[i]);
+    }
+    return std::max(exit, 0.0f);
+}
+
 // Validates a cast and returns the world, or null when it must not run.
 PhysicsWorld* Prepare(const glm::vec3& origin, const glm::vec3& direction, float& maxDistance, glm::vec3& dir,
-                      const char* what)
+                      const char* what, float pad = 0.0f)
 {
     if (!CheckFinite(origin, std::string(what) + " origin") ||
         !CheckFinite(direction, std::string(what) + " direction"))
@@ -65,7 +83,10 @@ PhysicsWorld* Prepare(const glm::vec3& origin, const glm::vec3& direction, float
     dir = direction / len;
     PhysicsWorld* w = PhysicsWorld::Get(nullptr, false);
     if (w)
+    {
         w->SyncTransforms();
+        maxDistance = ClipToWorld(w, origin, dir, maxDistance, pad);
+    }
     return w;
 }
 
@@ -278,7 +299,7 @@ int SphereQuery(const glm::vec3& origin, float radius, const glm::vec3& directio
     if (!CheckFinite(radius, "sphere cast radius") || radius < 0.0f)
         return 0;
     glm::vec3 dir;
-    PhysicsWorld* w = Prepare(origin, direction, maxDistance, dir, "sphere cast");
+    PhysicsWorld* w = Prepare(origin, direction, maxDistance, dir, "sphere cast", radius);
     if (!w)
         return 0;
     const float r = std::max(radius, 1e-4f);

@@ -1,5 +1,7 @@
 #include "CharaFixture.h"
 
+#include "engine/physics/Collider.h"
+
 #include <string>
 #include <vector>
 
@@ -60,6 +62,14 @@ public:
 class CharaDispatchTest : public CharaTest
 {
 protected:
+    // Ground to stand on (top at y 0): without it a standing character runs off into the air.
+    CharaDispatchTest()
+    {
+        engine::GameObject* floor = engine::GameObject::Create("floor");
+        floor->SetLayer(8);
+        floor->GetTransform().SetPosition(glm::vec3(0, -0.5f, 0));
+        floor->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(40, 1, 8));
+    }
     CRecChara* Ready()
     {
         CRecChara* c = MakeEnemy<CRecChara>();
@@ -299,13 +309,13 @@ TEST_F(CharaDispatchTest, ARespawningEnemyComesBackWithRepop)
 {
     CRecChara* c = Ready();
     c->m_RePopTimeMax = 600.0f;
-    c->m_DefaultArrangementPos = glm::vec3(3, 1, 0);
+    c->m_DefaultArrangementPos = glm::vec3(3, 0, 0);
     c->SetPos(glm::vec3(-5, 0, 0));
     c->orFLG(CChara::FLAG::DESTROY);
     Frame();
     EXPECT_EQ(c->m_Step, CChara::eSTEP::REPOPWAIT);
     EXPECT_FALSE(c->m_bActive);
-    EXPECT_EQ(c->GetPos(), glm::vec3(3, 1, 0));
+    EXPECT_EQ(c->GetPos(), glm::vec3(3, 0, 0));
     Frame(600);
     EXPECT_EQ(c->m_Step, CChara::eSTEP::REPOPWAIT) << "the wait counted down to 0";
     Frame();

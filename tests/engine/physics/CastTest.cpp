@@ -59,6 +59,12 @@ TEST_F(CastTest, RayFindsTheNearestHitOnTheMask)
     }
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 1.4f, hit)) << "beyond the distance";
+
+    // A cast "as far as it goes" places its hit as exactly as a short one.
+    ASSERT_TRUE(Physics::Raycast({2, 3, 0}, {0, -1, 0}, 99999.0f, hit));
+    EXPECT_NEAR(hit.m_Point.y, 0.5f, 1e-6f);
+    EXPECT_NEAR(hit.m_Distance, 2.5f, 1e-6f);
+    EXPECT_FALSE(Physics::Raycast({2, 3, 0}, {0, 1, 0}, 99999.0f, hit)) << "nothing above";
 }
 
 TEST_F(CastTest, AllHitsReturnEveryColliderOnTheMaskNearestFirst)

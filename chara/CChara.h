@@ -1009,7 +1009,6 @@ public:
     engine::WeakRef<engine::CharacterController> m_CharacterController;
     bool m_bCharacterControllerNoChange = false;
     engine::WeakRef<engine::GameObject> m_FloorTransform;
-    int m_FloatJumpNum = 0;    // air jumps since the last landing
     bool m_bNotLockClip = false; // a locked arena sets its wall flags but does not clamp
 
     // Behaviour switches.

@@ -138,6 +138,7 @@ TEST_F(CharaCheckTest, RecoveryRollOnlyWhenFallingFarFromTheFloor)
     auto ready = [&] {
         c->m_ActFlag = ACT::DAMAGE | ACT::FLOAT;
         c->m_PrgFlag = PRG::FLOAT | PRG::FALL;
+        c->m_FloorY = -99999.9f; // nothing below
         c->m_DmgFlag = 0;
         c->m_Pad = sPAD();
         Hold(c, ePAD::Y);
@@ -154,7 +155,7 @@ TEST_F(CharaCheckTest, RecoveryRollOnlyWhenFallingFarFromTheFloor)
     c->m_DmgFlag = CChara::DMG_FLAG::TATAB;
     EXPECT_EQ(c->CheckUkemi(), A::NONE) << "a slam cannot be recovered from";
     ready();
-    c->m_PrgFlag = PRG::FALL; // grounded: the floor is near
+    c->m_FloorY = c->GetPos().y - 1.0f; // the floor is near
     EXPECT_EQ(c->CheckUkemi(), A::NONE);
     ready();
     m_Game.m_Skill[0] = CSkillData();

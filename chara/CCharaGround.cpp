@@ -163,11 +163,11 @@ glm::vec3 CChara::GetNearDamageCollPos(const glm::vec3& pos) const
         return GetPos();
     glm::vec3 best = GetPos();
     float bestD = 9.99998e9f;
-    for (const CCollision& c : m_DamageCollision)
+    for (const auto& c : m_DamageCollision)
     {
-        if (!c.m_bEnable)
+        if (!c->m_bEnable)
             continue;
-        const glm::vec3 p = glm::vec3(body->GetWorldMatrix(c.m_NodeIdx) * glm::vec4(c.m_Offset, 1.0f));
+        const glm::vec3 p = glm::vec3(body->GetWorldMatrix(c->m_NodeIdx) * glm::vec4(c->m_Offset, 1.0f));
         const glm::vec3 d = p - pos;
         const float dd = glm::dot(d, d);
         if (dd < bestD)

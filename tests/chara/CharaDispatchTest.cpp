@@ -1,7 +1,5 @@
 #include "CharaFixture.h"
 
-#include "engine/physics/Collider.h"
-
 #include <string>
 #include <vector>
 
@@ -62,14 +60,7 @@ public:
 class CharaDispatchTest : public CharaTest
 {
 protected:
-    // Ground to stand on (top at y 0): without it a standing character runs off into the air.
-    CharaDispatchTest()
-    {
-        engine::GameObject* floor = engine::GameObject::Create("floor");
-        floor->SetLayer(8);
-        floor->GetTransform().SetPosition(glm::vec3(0, -0.5f, 0));
-        floor->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(40, 1, 8));
-    }
+    CharaDispatchTest() { Ground(); }
     CRecChara* Ready()
     {
         CRecChara* c = MakeEnemy<CRecChara>();

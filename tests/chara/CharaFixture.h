@@ -10,6 +10,7 @@
 #include "core/data/TestGame.h"
 #include "core/libdef.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/Content.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -93,6 +94,17 @@ protected:
         c->m_Step = CChara::eSTEP::MAIN;
         CChara::AddObjectList(c, CChara::eOBJTYPE::CHARA);
         return c;
+    }
+
+    // Ground on the field layer, its top at y 0, 40 wide: without it a standing character runs off
+    // into the air on its first frame.
+    static engine::GameObject* Ground()
+    {
+        engine::GameObject* floor = engine::GameObject::Create("ground");
+        floor->SetLayer(8);
+        floor->GetTransform().SetPosition(glm::vec3(0, -0.5f, 0));
+        floor->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(40, 1, 8));
+        return floor;
     }
 
     static void Live()

@@ -17,6 +17,7 @@ protected:
 
     CharaInputTest()
     {
+        Ground();
         // One learned-by-default skill row per type the checks ask about, for any weapon set.
         auto& rows = m_Game.m_Tables.m_SkillParam.m_Param;
         rows.clear();

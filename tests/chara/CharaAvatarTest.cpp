@@ -66,6 +66,7 @@ glm::vec2 NodePos(const CMotGfx2* mg, const char* name)
 class CharaAvatarTest : public CharaTest
 {
 protected:
+    CharaAvatarTest() { Ground(); }
     CChara_Human001* Player(int head = 301, int acces1 = 0)
     {
         CCharaData& rec = m_Game.m_Chara;

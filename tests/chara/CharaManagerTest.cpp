@@ -325,6 +325,8 @@ TEST_F(CharaManagerTest, NearTargetSearchUsesTheFlatKeyAndTheFullRange)
     CChara* far = MakeEnemy(glm::vec3(4, 0, 0), 201);
     CChara* behind = MakeEnemy(glm::vec3(-2, 0.5f, 0), 202);
     deep->m_bNotZFix = true;
+    for (CChara* c : {deep, far, behind})
+        c->m_bRide = true; // no floor here: they keep where they are placed
     Live();
     Frame(); // they set up and register themselves
     float angle = -1.0f;

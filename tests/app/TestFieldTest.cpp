@@ -1,10 +1,13 @@
 // The shared test field, loaded as the game loads it, walked by a capsule of the characters' shape.
 #include "app/GameRoot.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/Content.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/World.h"
+
+#include "mission/CSceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,26 @@ TEST_F(TestField, HoldsTheNamedObjectsTheFieldCodeLooksUp)
         EXPECT_NE(GameObject::Find(path), nullptr) << path;
     EXPECT_EQ(GameObject::Find("FieldGeometry/Floor")->GetLayer(), 8);
     EXPECT_EQ(GameObject::Find("FieldGeometry/FloatPlatform")->GetLayer(), 23);
+}
+
+TEST_F(TestField, FloatingFloorsAreRegisteredAndTheLaneHasItsFloor)
+{
+    for (const char* path : {"FieldGeometry/FloatPlatform", "FieldGeometry/FloatStep"})
+    {
+        GameObject* go = GameObject::Find(path);
+        ASSERT_NE(go, nullptr) << path;
+        EXPECT_EQ(go->GetLayer(), 23) << path;
+        EXPECT_NE(CSceneManager::GetFloatCollParamFromList(&go->GetTransform()), nullptr) << path;
+    }
+    EXPECT_EQ(CSceneManager::GetFloatCollParamFromList(&GameObject::Find("FieldGeometry/Floor")->GetTransform()),
+              nullptr);
+    // The background lane's floor lies under the lane row, the play plane's floor under the plane.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({12.5f, 2, 16.5f}, {0, -1, 0}, 10, hit, 1u << 8));
+    EXPECT_EQ(hit.GetGameObject()->GetName(), "LaneFloor");
+    EXPECT_NEAR(hit.m_Point.y, 0.0f, 1e-4f);
+    // The hole west of the thin wall goes all the way down.
+    EXPECT_FALSE(Physics::Raycast({-22, 2, 0}, {0, -1, 0}, 1000, hit, 1u << 8 | 1u << 23));
 }
 
 TEST_F(TestField, WalkingRightClimbsTheStepAndTheGentleSlopeAndStopsAtTheSteepOne)

@@ -29,6 +29,7 @@ protected:
         m_Sound = static_cast<CSoundManager*>(engine::GameObject::Create("snd_manager")->AddComponent(std::move(made)));
         engine::GameObject::Create("effectmanager")->AddComponent<CEffectManager>();
         engine::Random::Global().Seed(1);
+        Ground();
     }
     ~AttackTest() override { engine::Audio::Close(); }
 

@@ -46,4 +46,10 @@ public:
     // Pickups and the item hand-over of the character core; nothing until the field pickups exist.
     static CItemGassCrystalInstance* CreateGrassCrystal(eID, const glm::vec3&, int, bool, float) { return nullptr; }
     static void AddItem(int, int, CChara*) {}
+
+    // Drops item id with its element at pos. The pickups come with the field code, which sets the
+    // seam; until then a drop only logs "item drop <id>".
+    using CreateHook = void (*)(int id, int element, const glm::vec3& pos, bool bMissionTarget);
+    static inline CreateHook ms_CreateHook = nullptr;
+    static void Create(int id, int element, const glm::vec3& pos, bool bMissionTarget);
 };

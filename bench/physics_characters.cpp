@@ -6,7 +6,19 @@
 //   CastsBullet   the same 360 casts made on the same Bullet world directly
 // CastsOurs minus CastsBullet is what our layer adds (transform sync, start-overlap tests,
 // one hit per collider, sorting).
+//   Characters    30 real characters in the test field (squad members and test enemies, half
+//                 each side, on their capsules): a whole game tick of their own updates (pad,
+//                 action, movement through the controller), the character manager's pipeline
+//                 (animation, matrices, floor contact, push-out, hair) and the physics step.
+//                 Manual time: the main thread's CPU time per tick; "cpu_all" adds the workers.
+#include "anim/CMotGfxManager.h"
 #include "app/GameRoot.h"
+#include "chara/CChara.h"
+#include "chara/CCharaManager.h"
+#include "chara/CCharaRequest.h"
+#include "core/data/CDataLink.h"
+#include "core/data/CGameTables.h"
+#include "core/libdef.h"
 #include "engine/base/Log.h"
 #include "engine/physics/BulletUtil.h"
 #include "engine/physics/CharacterController.h"
@@ -16,11 +28,17 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Content.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "mission/CSceneLoader.h"
+#include "mission/CSceneManager.h"
+#include "stage/CShaderManager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <vector>
 
@@ -173,6 +191,127 @@ void CastsBullet(benchmark::State& state)
     state.counters["hits"] = static_cast<double>(f.CastsBullet());
 }
 BENCHMARK(CastsBullet)->Unit(benchmark::kMicrosecond);
+
+double CpuSeconds(clockid_t clock)
+{
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The test field with 30 characters set up from spawn markers, walking back and forth.
+struct CharaField
+{
+    static constexpr int FIRST_ID = 300; // above the ids of the field's own markers
+    CGameTables m_Tables;
+    engine::World m_World;
+    int64_t m_Tick = 0;
+
+    CharaField()
+    {
+        engine::Log::SetConsoleEnabled(false);
+        engine::Content::SetRoot(GAME_CONTENT_DIR);
+        std::string error;
+        if (!m_Tables.LoadAll(error))
+            engine::Log::Error(error);
+        CDataLink::SetTables(&m_Tables);
+        engine::RegisterRenderComponents();
+        engine::RegisterPhysicsComponents();
+        RegisterGameComponents();
+        CChara::ResetStatics();
+        m_World.CreateScene("bench");
+        engine::GameObject::Create("CMotGfxManager")->AddComponent<CMotGfxManager>();
+        engine::GameObject::Create("shaders")->AddComponent<CShaderManager>(); // as "effectmanager" brings it
+        engine::GameObject::Create("SceneLoader")->AddComponent<CSceneLoader>();
+        CSceneManager* sm = engine::GameObject::Create("SceneManager")->AddComponent<CSceneManager>();
+        sm->m_bField = true;
+        sm->m_FieldName = "field_000_000";
+        nlohmann::json fields;
+        for (int i = 0; i < CCharaManager::MOTION_NUM; ++i)
+        {
+            fields["human000"].push_back("puppets/chara/human_m_motion.json");
+            fields["human001"].push_back("puppets/chara/human_w_motion.json");
+        }
+        engine::GameObject::Create("CharaManager")->AddComponent(CCharaManager::FromSceneFields(fields, error));
+        m_World.GetSceneManager().LoadScene("field_000_000");
+        for (int i = 0; i < CHARACTERS; ++i)
+        {
+            engine::GameObject* marker = engine::GameObject::Create("Marker");
+            // over the open floor in view of the field camera, a little apart
+            marker->GetTransform().SetPosition({-14.0f + 0.95f * static_cast<float>(i), 0.0f, 0.0f});
+            auto* r = marker->AddComponent<CCharaRequest>();
+            const bool enemy = i % 2 == 1;
+            r->SetCode(enemy ? "enemy001" : "squad001");
+            r->m_Id = FIRST_ID + i;
+            r->m_No = enemy ? 1 : 0;
+            r->m_ControlMode = CChara::AI;
+            r->m_AIType = enemy ? CChara::eAITYPE::TYPE1 : CChara::eAITYPE::SQUAD;
+            r->m_bAI = false; // they walk where the benchmark sends them
+            r->AddDataBase();
+        }
+        for (int i = 0; i < 10 && !CCharaManager::SetupRequest(); ++i)
+            Frame();
+        CChara::EnableUpdate();
+        CCharaManager::InitFieldParam();
+        CCharaManager::SetupFieldChange();
+        for (int i = 0; i < 20 && !CCharaManager::IsSetupAll(); ++i)
+            Frame();
+        // The characters of the field's own markers go, so the count is exactly 30.
+        for (CChara* c : std::vector<CChara*>(CChara::m_ObjectList))
+            if (c->m_Id < FIRST_ID || c->m_Id >= FIRST_ID + CHARACTERS)
+                c->DestroyObject();
+        Frame();
+        CChara::EnableMainUpdate();
+        for (int i = 0; i < 10; ++i)
+            Tick();
+    }
+    ~CharaField()
+    {
+        CChara::ResetStatics();
+        CDataLink::SetTables(nullptr);
+    }
+    void Frame() { m_World.Step(lib::libdef::TICK_DIVISOR); }
+
+    // Each walks to a point on one side, then on the other, at its own pace; until the walking
+    // body exists a standing character is given the walking speed by hand. Not inlined, so
+    // callgrind can count it alone (--toggle-collect='*CharaField::Tick*').
+    [[gnu::noinline]] void Tick()
+    {
+        ++m_Tick;
+        for (size_t i = 0; i < CChara::m_ObjectList.size(); ++i)
+        {
+            CChara* c = CChara::m_ObjectList[i];
+            const float side = std::sin(0.01f * static_cast<float>(m_Tick) + static_cast<float>(i)) > 0 ? 1.0f : -1.0f;
+            const glm::vec3 target(c->GetPos().x + 4.0f * side, c->GetPos().y, 0.0f);
+            c->MoveTo(target, false);
+            if (c->m_ActNo == CChara::eACT::KAMAE)
+                c->SetXSpd(0.12f * (c->IsFrontVector(target - c->GetPos()) ? 1.0f : -1.0f), 0.0f);
+        }
+        Frame();
+    }
+};
+
+void Characters(benchmark::State& state)
+{
+    static CharaField field;
+    if (CChara::m_ObjectList.size() != static_cast<size_t>(CHARACTERS))
+    {
+        state.SkipWithError("the field did not set up 30 characters");
+        return;
+    }
+    double all = 0.0;
+    for (auto _ : state)
+    {
+        const double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double p0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        field.Tick();
+        all += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - p0;
+        state.SetIterationTime(CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0);
+    }
+    state.counters["cpu_all_us"] = benchmark::Counter(all * 1e6 / static_cast<double>(state.iterations()));
+    state.counters["characters"] = static_cast<double>(CChara::m_ObjectList.size());
+}
+BENCHMARK(Characters)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 } // namespace
 
 BENCHMARK_MAIN();

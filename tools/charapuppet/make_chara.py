@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "content", "puppets", "chara")
 TEX = "puppets/chara/chara.png"
 TEX_W, TEX_H = 512, 512
+CHARA_LAYER = 9
 BASE_SCALE = 0.005666  # layout pixels to world units (the puppets' common base scale)
 
 # ---------------------------------------------------------------- texture regions
@@ -448,12 +449,12 @@ def make_scenes():
         if code.startswith("head_"):
             part["children"] = hair_cubes(code[5:])
         save_scene(code, [part])
-    # Characters stand on the CHARA layer (9), whose capsules pass through one another: the body
-    # push-out keeps them apart.
+    # Characters are on the character layer, whose capsules pass through each other (the body
+    # push-out keeps them apart) and through debris and hair cubes.
     for res in ("human000", "human001", "squad001"):
-        save_scene(res, [{"name": res, "layer": 9, "components": [{"type": "CChara_Human001"}],
+        save_scene(res, [{"name": res, "layer": CHARA_LAYER, "components": [{"type": "CChara_Human001"}],
                           "children": [shadow_child()]}])
-    save_scene("enemy001", [{"name": "enemy001", "layer": 9, "components": [
+    save_scene("enemy001", [{"name": "enemy001", "layer": CHARA_LAYER, "components": [
         {"type": "CChara"}, {"type": "CMotGfx2", "data": "puppets/chara/enemy001.json"}], "children": [shadow_child()]}])
     voices = ["atk_w1", "atk_w2", "atk_w3", "atk_m1", "atk_m2", "atk_m3", "atk_s1", "atk_s2", "atk_s3", "dmg_w1",
               "dmg_w2", "dmg_s1", "dmg_s2", "jump", "down", "wakeup", "exceed", "exceed2", "exceedatk",

@@ -8,17 +8,16 @@
 // Instructions of the pipeline alone (repeatable on a shared machine):
 //   valgrind --tool=callgrind --toggle-collect='CCharaManager::UpdatePipeline*' ./bench_chara_pipeline
 //       --benchmark_filter=Workers --benchmark_min_time=0.05
+#include "CharaBench.h"
 #include "anim/CMotGfx2.h"
 #include "anim/CMotGfxManager.h"
 #include "chara/CChara.h"
 #include "chara/CCharaManager.h"
 #include "chara/CCharaRequest.h"
 #include "chara/RegisterCharaComponents.h"
-#include "core/data/CDataLink.h"
 #include "core/data/CGameTables.h"
 #include "core/libdef.h"
-#include "engine/base/Log.h"
-#include "engine/platform/Content.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "mission/CSceneLoader.h"
@@ -26,34 +25,21 @@
 #include "stage/CCamera.h"
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
-#include <ctime>
 #include <string>
 
 namespace
 {
 constexpr int CHARA_NUM = 30;
 
-double ThreadCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 class Field
 {
 public:
     Field()
     {
-        engine::Log::SetConsoleEnabled(false);
-        engine::Content::SetRoot(GAME_CONTENT_DIR);
-        std::string error;
-        if (!m_Tables.LoadAll(error))
-            engine::Log::Error(error);
-        CDataLink::SetTables(&m_Tables);
+        CharaBench::LoadContent(m_Tables);
         RegisterCharaComponents();
+        engine::RegisterPhysicsComponents(); // the head's hair cubes
         CChara::ResetStatics();
         m_World.CreateScene("field");
         engine::GameObject::Create("CMotGfxManager")->AddComponent<CMotGfxManager>();
@@ -62,14 +48,7 @@ public:
         engine::GameObject* cam = engine::GameObject::Create("FieldCamera");
         cam->GetTransform().SetPosition(glm::vec3(0.0f, 1.1f, -12.0f));
         cam->AddComponent<CCamera>();
-        nlohmann::json fields;
-        for (int i = 0; i < CCharaManager::MOTION_NUM; ++i)
-        {
-            fields["human000"].push_back("puppets/chara/human_m_motion.json");
-            fields["human001"].push_back("puppets/chara/human_w_motion.json");
-        }
-        m_Manager = static_cast<CCharaManager*>(
-            engine::GameObject::Create("CharaManager")->AddComponent(CCharaManager::FromSceneFields(fields, error)));
+        m_Manager = CharaBench::MakeManager();
         for (int i = 0; i < CHARA_NUM; ++i)
         {
             engine::GameObject* marker = engine::GameObject::Create("Marker");
@@ -114,9 +93,9 @@ void Pipeline(benchmark::State& state, bool workers)
     CCharaManager::ms_bWorkerLanes = workers;
     for (auto _ : state)
     {
-        const double t0 = ThreadCpuSeconds();
+        const double t0 = CharaBench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         field.m_Manager->UpdatePipeline();
-        state.SetIterationTime(ThreadCpuSeconds() - t0);
+        state.SetIterationTime(CharaBench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0);
     }
     CCharaManager::ms_bWorkerLanes = true;
     state.counters["characters"] = CHARA_NUM;

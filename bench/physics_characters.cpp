@@ -11,12 +11,11 @@
 //                 action, movement through the controller), the character manager's pipeline
 //                 (animation, matrices, floor contact, push-out, hair) and the physics step.
 //                 Manual time: the main thread's CPU time per tick; "cpu_all" adds the workers.
+#include "CharaBench.h"
 #include "anim/CMotGfxManager.h"
 #include "app/GameRoot.h"
 #include "chara/CChara.h"
-#include "chara/CCharaManager.h"
 #include "chara/CCharaRequest.h"
-#include "core/data/CDataLink.h"
 #include "core/data/CGameTables.h"
 #include "core/libdef.h"
 #include "engine/base/Log.h"
@@ -37,8 +36,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <ctime>
-#include <nlohmann/json.hpp>
 #include <memory>
 #include <vector>
 
@@ -192,13 +189,6 @@ void CastsBullet(benchmark::State& state)
 }
 BENCHMARK(CastsBullet)->Unit(benchmark::kMicrosecond);
 
-double CpuSeconds(clockid_t clock)
-{
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 // The test field with 30 characters set up from spawn markers, walking back and forth.
 struct CharaField
 {
@@ -209,12 +199,7 @@ struct CharaField
 
     CharaField()
     {
-        engine::Log::SetConsoleEnabled(false);
-        engine::Content::SetRoot(GAME_CONTENT_DIR);
-        std::string error;
-        if (!m_Tables.LoadAll(error))
-            engine::Log::Error(error);
-        CDataLink::SetTables(&m_Tables);
+        CharaBench::LoadContent(m_Tables);
         engine::RegisterRenderComponents();
         engine::RegisterPhysicsComponents();
         RegisterGameComponents();
@@ -226,13 +211,7 @@ struct CharaField
         CSceneManager* sm = engine::GameObject::Create("SceneManager")->AddComponent<CSceneManager>();
         sm->m_bField = true;
         sm->m_FieldName = "field_000_000";
-        nlohmann::json fields;
-        for (int i = 0; i < CCharaManager::MOTION_NUM; ++i)
-        {
-            fields["human000"].push_back("puppets/chara/human_m_motion.json");
-            fields["human001"].push_back("puppets/chara/human_w_motion.json");
-        }
-        engine::GameObject::Create("CharaManager")->AddComponent(CCharaManager::FromSceneFields(fields, error));
+        CharaBench::MakeManager();
         m_World.GetSceneManager().LoadScene("field_000_000");
         for (int i = 0; i < CHARACTERS; ++i)
         {
@@ -302,11 +281,11 @@ void Characters(benchmark::State& state)
     double all = 0.0;
     for (auto _ : state)
     {
-        const double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        const double p0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double t0 = CharaBench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double p0 = CharaBench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         field.Tick();
-        all += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - p0;
-        state.SetIterationTime(CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0);
+        all += CharaBench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - p0;
+        state.SetIterationTime(CharaBench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0);
     }
     state.counters["cpu_all_us"] = benchmark::Counter(all * 1e6 / static_cast<double>(state.iterations()));
     state.counters["characters"] = static_cast<double>(CChara::m_ObjectList.size());

@@ -238,7 +238,7 @@ bool CChara::CCharaAI::CheckEsc(CChara* chara, CChara* target)
     if (target->m_AttackId == m_EscCheckAttackId)
         return false;
     m_EscCheckAttackId = target->m_AttackId;
-    if (!chara_ai::IsFront(*target, *chara))
+    if (!target->IsFront(chara))
         return false;
     glm::vec3 v = target->GetPos() - chara->GetPos();
     v.y = 0.0f;
@@ -271,7 +271,7 @@ bool CChara::UpdateAIAction()
     v.y = 0.0f;
     m_Pad.analogx = v.x;
     m_Pad.analogy = 0.0f;
-    if (!chara_ai::IsFront(*this, *target))
+    if (!IsFront(target))
     {
         Press(*this, ePAD::BACK);
         return true;

@@ -12,8 +12,6 @@ namespace
 {
 using chara_ai::Press;
 
-// Whether the character may step back here without leaving its platform.
-bool GroundBehind(const CChara& chara);
 } // namespace
 
 int CChara::CalcBetweenCharaNum(CChara* target)
@@ -73,7 +71,7 @@ bool CChara::CCharaAI::MovePos(CChara* chara, const glm::vec3& tgtPos, float bac
     if (len < extra + back)
     {
         const CMotGfx2* body = chara->Body();
-        if (body && body->IsAnimation("back") && !chara->tstPRGFLG(PRG_FLAG::KABE) && GroundBehind(*chara))
+        if (body && body->IsAnimation("back") && !chara->tstPRGFLG(PRG_FLAG::KABE) && chara_ai::GroundBehind(*chara))
         {
             Press(*chara, ePAD::BACK | ePAD::DIRLOCK);
             return true;
@@ -138,17 +136,9 @@ bool CChara::CCharaAI::KabeMove(CChara* chara, CChara*, int LeftorRight, const g
     const glm::vec3 goal = LeftorRight != 0 ? Max : Min;
     if (LeftorRight != 0 ? pos.x > Max.x - dist : pos.x < Min.x + dist)
         return false;
-    Press(*chara, chara_ai::IsAheadX(*chara, goal.x) ? ePAD::FORWARD : ePAD::BACK);
+    Press(*chara, chara->IsFrontVector(goal) ? ePAD::FORWARD : ePAD::BACK);
     return true;
 }
-
-namespace
-{
-bool GroundBehind(const CChara&)
-{
-    return true;
-}
-} // namespace
 
 void CChara::PadRideOnJump()
 {

@@ -1,6 +1,10 @@
 #include "CharaFixture.h"
 
 #include "engine/base/Random.h"
+#include "engine/physics/Collider.h"
+#include "mission/CFieldFloatColl.h"
+
+#include <fstream>
 
 namespace
 {
@@ -36,17 +40,23 @@ protected:
         e->m_Life = e->GetTotalHp();
         return e;
     }
-    // An AI character with the human body, whose motion set has a "back" clip.
+    // An AI character with the test enemy's body, given a "back" clip (its walk) to back away with.
     CChara* Walker(glm::vec3 pos, int id)
     {
+        std::ifstream in(std::string(GAME_CONTENT_DIR) + "/puppets/chara/enemy001.json");
+        nlohmann::json j = nlohmann::json::parse(in);
+        for (nlohmann::json& a : j["animations"])
+            if (a["name"] == "walk")
+                a["name"] = "back";
+        std::string error;
+        auto data = CMotGfxData::FromJson("walker", j.dump(), &error);
+        EXPECT_TRUE(data) << error;
         m_World.BeginBatch();
         CChara* c = Make<CChara>("enemy001", pos, id, 1);
-        std::string error;
-        CMotGfx2* body =
-            c->GetGameObject()->AddComponent<CMotGfx2>(CMotGfxData::Load("puppets/chara/human_m_motion.json", &error));
+        CMotGfx2* body = c->GetGameObject()->AddComponent<CMotGfx2>(data);
         m_World.EndBatch();
         c->m_MotGfx[CChara::eMOTGFXTYPE::BODY] = body;
-        EXPECT_TRUE(body->IsAnimation("back")) << error;
+        EXPECT_TRUE(body->IsAnimation("back"));
         c->m_Step = CChara::eSTEP::MAIN;
         CChara::AddObjectList(c, CChara::eOBJTYPE::CHARA);
         return c;
@@ -636,6 +646,177 @@ TEST_F(CharaAITest, WallCrawlerWalksToTheChosenEndOfItsBox)
     EXPECT_FALSE(AI::KabeMove(k, nullptr, 1, lo, hi, 1.0f));
     k->SetPos(glm::vec3(-9.5f, 0, 0));
     EXPECT_FALSE(AI::KabeMove(k, nullptr, 0, lo, hi, 1.0f));
+}
+
+// ---- Floor detours ----
+
+class CharaAIFloorTest : public CharaAITest
+{
+protected:
+    ~CharaAIFloorTest() override { CSceneManager::m_FloatCollList.clear(); }
+
+    // A box floor whose top is at y, from x0 to x1; floating floors are on their own layer.
+    static engine::GameObject* Floor(float y, float x0, float x1, bool bFloat)
+    {
+        engine::GameObject* go = engine::GameObject::Create(bFloat ? "float" : "ground");
+        go->SetLayer(bFloat ? 23 : 8);
+        go->GetTransform().SetPosition(glm::vec3((x0 + x1) / 2.0f, y - 0.5f, 0.0f));
+        go->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(x1 - x0, 1.0f, 8.0f));
+        if (bFloat)
+            go->AddComponent<CFieldFloatColl>();
+        return go;
+    }
+    // The player on the platform at x, the enemy on the ground at ex.
+    void Stage(float platformX0, float platformX1, float x, float ex)
+    {
+        m_Ground = Floor(0.0f, -40.0f, 40.0f, false);
+        m_Platform = Floor(3.0f, platformX0, platformX1, true);
+        m_Player = Player(glm::vec3(x, 3.0f, 0.0f));
+        m_Player->m_FloorTransform = m_Platform;
+        m_Enemy = Walker(glm::vec3(ex, 0.0f, 0.0f), 100);
+        m_Enemy->m_FloorTransform = m_Ground;
+        m_Enemy->m_AI.m_TimeOut = 50.0f;
+    }
+    void Plan() { m_Enemy->SetupDifferCollisionActionType(m_Player, PLAN::ATTACK_M, PLAN::MOVE_L); }
+
+    engine::GameObject* m_Ground = nullptr;
+    engine::GameObject* m_Platform = nullptr;
+    CChara* m_Player = nullptr;
+    CChara* m_Enemy = nullptr;
+};
+
+TEST_F(CharaAIFloorTest, ClimbPicksTheRunUpPointThatHasPlatformUnderIt)
+{
+    struct Case
+    {
+        const char* what;
+        float x0, x1, ex;
+        PLAN plan;
+        float moveX;
+    };
+    const Case cases[] = {
+        {"only the far point", 0.0f, 12.0f, -10.0f, PLAN::MOVE_TARGET, 9.0f},
+        {"only the near point", -4.0f, 6.0f, -10.0f, PLAN::MOVE_TARGET, -1.0f},
+        {"both, and it stands under the platform", -4.0f, 12.0f, 2.0f, PLAN::JUMP, 0.0f},
+        {"neither: through", 1.0f, 7.0f, -10.0f, PLAN::MOVE_L, 0.0f},
+    };
+    for (const Case& k : cases)
+    {
+        Stage(k.x0, k.x1, 4.0f, k.ex);
+        m_Enemy->m_AI.m_ActionTypeStep = 3;
+        Plan();
+        EXPECT_EQ(m_Enemy->m_AI.m_ActionType, k.plan) << k.what;
+        EXPECT_EQ(m_Enemy->m_AI.m_ActionTypeStep, 0) << k.what;
+        const bool moving = k.plan != PLAN::MOVE_L;
+        EXPECT_EQ(m_Enemy->m_AI.m_TimeOut, moving ? 230.0f : 50.0f) << k.what;
+        EXPECT_EQ(m_Enemy->m_AI.m_NextActionType, moving ? PLAN::ATTACK_M : PLAN::NONE) << k.what;
+        if (k.plan == PLAN::MOVE_TARGET)
+        {
+            EXPECT_EQ(m_Enemy->m_AI.m_MoveTarget, glm::vec3(k.moveX, 0.0f, 0.0f)) << k.what;
+        }
+        for (engine::GameObject* go : {m_Ground, m_Platform, m_Player->GetGameObject(), m_Enemy->GetGameObject()})
+            engine::GameObject::Destroy(go);
+        Frame();
+    }
+}
+
+TEST_F(CharaAIFloorTest, ClimbWithBothPointsRollsAndKeepsInsideALockedArena)
+{
+    Stage(-4.0f, 12.0f, 4.0f, -10.0f);
+    for (int i = 0; i < 20; ++i)
+    {
+        const int roll = PeekRoll(1, 11);
+        Plan();
+        EXPECT_EQ(m_Enemy->m_AI.m_MoveTarget.x, roll > 5 ? -1.0f : 9.0f) << "roll " << roll;
+    }
+    // Bounds left over from an earlier lock do not count; a lock up pulls the near point in.
+    m_SceneManager->m_LockAreaMin.x = 0.0f;
+    m_SceneManager->m_LockAreaMax.x = 30.0f;
+    engine::GameObject::Destroy(m_Platform);
+    Frame();
+    m_Platform = Floor(3.0f, 1.0f, 7.0f, true);
+    m_Player->m_FloorTransform = m_Platform;
+    Plan();
+    EXPECT_EQ(m_Enemy->m_AI.m_ActionType, PLAN::MOVE_L);
+    m_SceneManager->m_LockWallL = 1;
+    Plan();
+    EXPECT_EQ(m_Enemy->m_AI.m_ActionType, PLAN::MOVE_TARGET);
+    EXPECT_NEAR(m_Enemy->m_AI.m_MoveTarget.x, 2.6f, 1e-6f);
+}
+
+TEST_F(CharaAIFloorTest, MoveTargetWalksTurnsWaitsInTheAirThenJumpsOn)
+{
+    Stage(0.0f, 12.0f, 4.0f, -10.0f);
+    Plan();
+    ASSERT_EQ(m_Enemy->m_AI.m_ActionType, PLAN::MOVE_TARGET);
+    const auto Step = [&] {
+        m_Enemy->m_Pad.normal = ePAD::NONE;
+        EXPECT_TRUE(m_Enemy->UpdateDefualtActionType());
+        return Normal(m_Enemy);
+    };
+    EXPECT_EQ(Step(), FWD);
+    Face(m_Enemy, 180.0f);
+    const float timeOut = m_Enemy->m_AI.m_TimeOut;
+    EXPECT_EQ(Step(), BCK);
+    EXPECT_EQ(m_Enemy->m_AI.m_TimeOut, timeOut + 180.0f);
+    Face(m_Enemy, 0.0f);
+    m_Enemy->orPRGFLG(CChara::PRG_FLAG::FLOAT);
+    EXPECT_EQ(Step(), 0);
+    m_Enemy->clrPRGFLG(CChara::PRG_FLAG::FLOAT);
+    m_Enemy->SetPos(glm::vec3(8.6f, 0.0f, 0.0f));
+    EXPECT_EQ(Step(), static_cast<int>(ePAD::A));
+    EXPECT_EQ(m_Enemy->m_AI.m_ActionType, PLAN::ATTACK_M);
+}
+
+TEST_F(CharaAIFloorTest, DropWaitsUntilItStandsThenPressesDropThrough)
+{
+    Stage(0.0f, 12.0f, 4.0f, -10.0f);
+    // Swap floors: the enemy on the platform, the player on the ground.
+    m_Enemy->m_FloorTransform = m_Platform;
+    m_Player->m_FloorTransform = m_Ground;
+    Plan();
+    EXPECT_EQ(m_Enemy->m_AI.m_ActionType, PLAN::GETDOWN);
+    EXPECT_EQ(m_Enemy->m_AI.m_TimeOut, 50.0f);
+    m_Enemy->orPRGFLG(CChara::PRG_FLAG::FLOAT);
+    m_Enemy->UpdateDefualtActionType();
+    EXPECT_EQ(Normal(m_Enemy), 0);
+    EXPECT_EQ(m_Enemy->m_AI.m_ActionType, PLAN::GETDOWN);
+    m_Enemy->clrPRGFLG(CChara::PRG_FLAG::FLOAT);
+    m_Enemy->UpdateDefualtActionType();
+    EXPECT_EQ(Normal(m_Enemy), static_cast<int>(ePAD::R_DOWN));
+    EXPECT_EQ(m_Enemy->m_AI.m_ActionType, PLAN::ATTACK_M);
+
+    // One floor, or a character that never detours: the through plan.
+    m_Player->m_FloorTransform = m_Platform;
+    Plan();
+    EXPECT_EQ(m_Enemy->m_AI.m_ActionType, PLAN::MOVE_L);
+    m_Player->m_FloorTransform = m_Ground;
+    m_Enemy->m_bNotGetDown = true;
+    Plan();
+    EXPECT_EQ(m_Enemy->m_AI.m_ActionType, PLAN::MOVE_L);
+}
+
+TEST_F(CharaAIFloorTest, WalkerAtAPlatformEdgeDoesNotBackOverIt)
+{
+    Stage(0.0f, 8.0f, 4.0f, 0.2f);
+    m_Enemy->SetPos(glm::vec3(0.2f, 3.0f, 0.0f));
+    m_Enemy->m_FloorTransform = m_Platform;
+    const auto BacksAway = [&](float x, float yaw) {
+        m_Enemy->SetPos(glm::vec3(x, 3.0f, 0.0f));
+        Face(m_Enemy, yaw);
+        m_Enemy->Body()->UpdateMtx();
+        m_Enemy->m_Pad.normal = ePAD::NONE;
+        const glm::vec3 front(x + (yaw == 0.0f ? 1.0f : -1.0f), 3.0f, 0.0f);
+        return AI::MovePos(m_Enemy, front, 2.0f, 2.5f, true, false);
+    };
+    EXPECT_FALSE(BacksAway(0.2f, 0.0f));
+    EXPECT_TRUE(BacksAway(1.0f, 0.0f));
+    EXPECT_EQ(Normal(m_Enemy), BCK | LOCK);
+    EXPECT_FALSE(BacksAway(7.8f, 180.0f));
+    EXPECT_TRUE(BacksAway(7.0f, 180.0f));
+    // On the plain field the edge test does not apply.
+    m_Enemy->m_FloorTransform = m_Ground;
+    EXPECT_TRUE(BacksAway(0.2f, 0.0f));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "CharaInputFixture.h"
 #include "engine/scene/Transform.h"
+#include "mission/CFieldFloatColl.h"
 
 #include <string>
 #include <vector>
@@ -309,4 +310,17 @@ TEST_F(CharaOperatorTest, SkillBonusOfAnActionFollowsTheWeaponKindsItFits)
     c->UpdateAction();
     EXPECT_EQ(c->m_SkillAddAtk, 7) << "the action change takes the bonus of an entry for two weapon sets";
     EXPECT_EQ(c->m_SkillAddTec, 3);
+}
+
+TEST_F(CharaOperatorTest, GettingDownNeedsAFloatingFloorUnderfoot)
+{
+    CChara* c = Fighter();
+    ASSERT_EQ(c->m_AtkOperator.back().actno, A::GETDOWN);
+    Stand(c);
+    Hold(c, ePAD::R_DOWN);
+    EXPECT_EQ(c->CheckAttack(), A::NONE) << "no floor of its own";
+    engine::GameObject* floor = engine::GameObject::Create("float");
+    floor->AddComponent<CFieldFloatColl>();
+    c->m_FloorTransform = floor;
+    EXPECT_EQ(c->CheckAttack(), A::GETDOWN) << "on a floating floor";
 }

@@ -295,14 +295,18 @@ def make_motion(body):
     m.anim("fjumpsit", 6, crouch)
     tuck = {"l_thight": hold(24, 50), "r_thight": hold(24, 35), "l_leg": hold(24, -70), "r_leg": hold(24, -60),
             "l_arm": hold(24, 40), "r_arm": hold(24, 30)}
-    m.anim("jump", 24, tuck)
-    m.anim("fjump", 24, {**tuck, "body": [(0, (0, 0), 0), (24, (0, 0), 360)]})
+    # In the air the character's position is the middle of its capsule, FOOT_OFFSET (1.35) above
+    # the feet: the airborne clips hold the figure that far down on the "y" node (the root "move"
+    # would be folded into the position at the next clip).
+    air = lambda L: {"y": hold(L, 0, (0, round(1.35 / BASE_SCALE, 3)))}
+    m.anim("jump", 24, {**tuck, **air(24)})
+    m.anim("fjump", 24, {**tuck, **air(24), "body": [(0, (0, 0), 0), (24, (0, 0), 360)]})
     m.anim("fall", 30, {"l_arm": limb_swing(10, 30, 0, 2), "r_arm": limb_swing(10, 30, 0.5, 2),
-                        "l_thight": hold(30, 15), "r_thight": hold(30, -10)})
+                        "l_thight": hold(30, 15), "r_thight": hold(30, -10), **air(30)})
     m.anim("takeon", 12, {"hip": [(0, (0, 16), 0), (12, (0, 0), 0)], "l_thight": [(0, (0, 0), 40), (12, (0, 0), 0)],
                           "r_thight": [(0, (0, 0), 30), (12, (0, 0), 0)], "l_leg": [(0, (0, 0), -60), (12, (0, 0), 0)],
                           "r_leg": [(0, (0, 0), -50), (12, (0, 0), 0)]})
-    m.anim("runfall", 20, {"body": hold(20, 15), "l_arm": hold(20, -40), "r_arm": hold(20, 50)})
+    m.anim("runfall", 20, {"body": hold(20, 15), "l_arm": hold(20, -40), "r_arm": hold(20, 50), **air(20)})
     m.anim("sliding", 30, {"hip": hold(30, 0, (0, 40)), "body": hold(30, -30), "r_thight": hold(30, 80), "l_thight": hold(30, 60)})
     m.anim("boost", 8, {"body": hold(8, 25)})
     m.anim("boost_1", 20, {"body": hold(20, 30), "l_arm": hold(20, -60), "r_arm": hold(20, -50)})

@@ -13,7 +13,9 @@
 #include "hud/CGIndPlayerGauge.h"
 #include "hud/CGIndScreenManager.h"
 #include "mission/CCombatEvalManager.h"
+#include "mission/CFieldFloatColl.h"
 #include "mission/CItemManager.h"
+#include "mission/CSceneManager.h"
 #include "stage/CCameraHelper.h"
 #include "stage/CEffectInstance.h"
 #include "stage/CEffectManager.h"
@@ -274,8 +276,9 @@ void CChara::UpdateAddEffect()
 
 bool CChara::IsAbsorbDamageFloor() const
 {
-    // Draining floors are floating floors the scene manager knows; fields register none yet.
-    return false;
+    const engine::GameObject* floor = m_FloorTransform.Get();
+    const CFieldFloatColl* coll = floor ? CSceneManager::GetFloatCollParamFromList(&floor->GetTransform()) : nullptr;
+    return coll && coll->m_AbsorbDamage;
 }
 
 void CChara::UpdateFieldDamage()
@@ -314,7 +317,7 @@ float CChara::CalcDelayEffectRollZ(float rollZ) const
     // yaw added, mirrored when the body faces back, then turned by the gravity roll.
     const engine::Transform* t = GetTransform();
     const float yaw = t ? engine::Transform::QuatToEuler(t->GetRotation()).y : 0.0f;
-    float r = (tstPRGFLG(PRG_FLAG::FLOAT) ? 0.0f : m_FloorRot) + rollZ + yaw;
+    float r = (t ? GetFloorRoll(true) : 0.0f) + rollZ + yaw;
     if (std::abs(GetRoll()) > 90.0f)
         r = -r;
     return r + m_RollZ;

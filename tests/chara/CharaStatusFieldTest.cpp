@@ -1,6 +1,8 @@
 #include "CharaFixture.h"
 
 #include "anim/CMotGfx2.h"
+#include "core/libdef.h"
+#include "mission/CFieldFloatColl.h"
 
 #include <gtest/gtest.h>
 
@@ -50,4 +52,39 @@ TEST_F(CharaTest, BurnAndAFatalHitRunThroughTheFrames)
     Frame();
     EXPECT_EQ(c->m_AddEffectDescArray[0].m_DamageAddEffect, CEquipData::eADDEFF::NONE);
     EXPECT_EQ(c->m_Life, 0);
+}
+
+// A draining floating floor takes 1 % of the player's total life every 60 ticks while it stands
+// on it, with a purple flash; in the air or off such a floor the timer starts again.
+TEST_F(CharaTest, TheDamageFloorDrainsThePlayerStandingOnIt)
+{
+    engine::GameObject* floor = engine::GameObject::Create("floatfloor");
+    CFieldFloatColl* coll = floor->AddComponent<CFieldFloatColl>();
+    engine::GameObject* plain = engine::GameObject::Create("floatfloor_plain");
+    plain->AddComponent<CFieldFloatColl>();
+    coll->m_AbsorbDamage = true;
+    CChara* c = Make<CChara>("enemy001", glm::vec3(0.0f), 0, 0);
+    c->m_Param.m_Hp = 1000;
+    c->m_Life = 1000;
+    c->m_FloorTransform = floor;
+    CChara::OnControl();
+    lib::libdef::m_bNextGetDeltaTimeCountNormal = true;
+    for (int i = 0; i < 59; ++i)
+        c->UpdateFieldDamage();
+    EXPECT_EQ(c->m_AddLife, 0);
+    c->UpdateFieldDamage();
+    EXPECT_EQ(c->m_AddLife, -10);
+    EXPECT_TRUE(c->m_bFloorAbsorbDamage);
+    EXPECT_EQ(c->m_ColorAnim[0].m_Type, CChara::CColorAnim::eTYPE::NORMAL);
+
+    c->UpdateFieldDamage();
+    c->orPRGFLG(CChara::PRG_FLAG::FLOAT);
+    c->UpdateFieldDamage();
+    EXPECT_EQ(c->m_FloorAbsorbDamageCounter, 0.0f);
+    c->clrPRGFLG(CChara::PRG_FLAG::FLOAT);
+    c->m_FloorTransform = plain;
+    for (int i = 0; i < 120; ++i)
+        c->UpdateFieldDamage();
+    EXPECT_EQ(c->m_AddLife, -10);
+    lib::libdef::m_bNextGetDeltaTimeCountNormal = false;
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 // Counts the frames of its death body.
@@ -87,4 +89,39 @@ TEST_F(CharaTest, TheDamageFloorDrainsThePlayerStandingOnIt)
         c->UpdateFieldDamage();
     EXPECT_EQ(c->m_AddLife, -10);
     lib::libdef::m_bNextGetDeltaTimeCountNormal = false;
+}
+
+// A reaction turns the character to the hit's direction in its gravity frame; a back hit and a
+// guard keep the facing; a forced reaction is taken once, and a reaction clears the combo state.
+TEST_F(CharaTest, ReactionsTurnToTheHitExceptFromBehind)
+{
+    CChara* c = Make<CChara>("enemy001", glm::vec3(0.0f), 200, 1);
+    c->m_Param.m_Hp = c->m_Life = 1000;
+    auto hit = [c](int flag, float dir) {
+        c->m_DmgFlag = flag;
+        c->m_DmgDir = dir;
+        c->orPRGFLG(CChara::PRG_FLAG::DAMAGE);
+        return c->CheckDamage();
+    };
+    auto yaw = [c] { return engine::Transform::QuatToEuler(c->GetTransform()->GetRotation()); };
+
+    c->m_DamageCounter = 5;
+    c->m_ComboActNo = CChara::eACT::ATTACK2;
+    EXPECT_EQ(hit(CChara::DMG_FLAG::POW_W, 180.0f), CChara::eACT::DAMAGE);
+    EXPECT_NEAR(std::abs(yaw().y), 180.0f, 0.01f);
+    EXPECT_EQ(c->m_DamageCounter, 0);
+    EXPECT_EQ(c->m_ComboActNo, CChara::eACT::NONE);
+
+    EXPECT_EQ(hit(CChara::DMG_FLAG::BACK, 0.0f), CChara::eACT::BDAMAGE);
+    EXPECT_NEAR(std::abs(yaw().y), 180.0f, 0.01f) << "a back hit keeps the facing";
+
+    // On a wall the direction turns about x.
+    c->m_RollZ = 90.0f;
+    EXPECT_EQ(hit(0, 45.0f), CChara::eACT::DAMAGE);
+    const glm::quat want = engine::Transform::EulerToQuat(glm::vec3(45.0f, 0.0f, 90.0f));
+    EXPECT_NEAR(std::abs(glm::dot(c->GetTransform()->GetRotation(), want)), 1.0f, 1e-4f);
+
+    c->m_AtkTDmgActRev = CChara::eACT::TDOWN1;
+    EXPECT_EQ(hit(CChara::DMG_FLAG::DMGREV, 0.0f), CChara::eACT::TDOWN1);
+    EXPECT_EQ(c->m_AtkTDmgActRev, CChara::eACT::NONE);
 }

@@ -11,12 +11,6 @@
 
 namespace
 {
-// Sphere centre: the node's world matrix applied to the offset.
-glm::vec3 SphereCentre(const CMotGfx2& mg, const CChara::CCollision& c)
-{
-    return glm::vec3(mg.GetWorldMatrix(c.m_NodeIdx) * glm::vec4(c.m_Offset, 1.0f));
-}
-
 bool IsDrawnOrForced(const CMotGfx2* mg)
 {
     return mg && (mg->GetDraw() || mg->GetForceUpdate());
@@ -79,10 +73,10 @@ bool CChara::CheckBodyCollision(CChara& tChara)
     int count = 0;
     for (const CCollision& a : m_BodyCollision)
     {
-        const glm::vec3 pa = SphereCentre(*own, a);
+        const glm::vec3 pa = CalcCollisionPos(a);
         for (const CCollision& b : tChara.m_BodyCollision)
         {
-            glm::vec3 v = pa - SphereCentre(*other, b);
+            glm::vec3 v = pa - tChara.CalcCollisionPos(b);
             v.z = 0.0f;
             const float q = glm::dot(v, v);
             const float r = a.m_Radius + b.m_Radius;

@@ -424,3 +424,49 @@ TEST_F(CharaHitTest, TheStiffGapAndALifeRecoverHit)
     EXPECT_FLOAT_EQ(m_V->m_SleepRev, 0.0f) << "no critical hit-stop";
     EXPECT_EQ(Effects(CEffectManager::HIT_CRITICAL), 0);
 }
+
+TEST_F(CharaHitTest, AConfusedAttackerHitsItsOwnSideButNeverASquadCompanion)
+{
+    m_V->m_No = m_A->m_No;
+    EXPECT_FALSE(m_A->CheckAttack(m_V)) << "its own side";
+    m_A->m_AddEffectDescArray[0].m_DamageAddEffect = CEquipData::eADDEFF::CONF;
+    m_A->m_AddEffectDescArray[0].m_DamageAddEffectCounter = 100.0f;
+    ASSERT_TRUE(m_A->IsAddEffConf());
+    EXPECT_TRUE(m_A->CheckAttack(m_V)) << "confused, it hits its own side";
+    m_A->AttackExec();
+    EXPECT_GT(Lost(), 0);
+    m_V->m_ControlMode = CChara::AI;
+    m_V->m_AIType = CChara::eAITYPE::SQUAD;
+    EXPECT_FALSE(m_A->CheckAttack(m_V)) << "a squad companion is never hit";
+}
+
+TEST_F(CharaHitTest, ARangeAttackHitsTheSphereTheSearchFound)
+{
+    Place(5.0f); // the spheres would miss
+    m_A->orATKFLG(A::RANGE);
+    m_A->SetRangeAttack(3.0f, 0.0f);
+    m_V->m_TmpVal = 5;
+    m_A->AttackExec();
+    EXPECT_EQ(m_V->m_TmpVal, 0) << "the search picked sphere 0 of the victim";
+    EXPECT_GT(Lost(), 0);
+    m_V->m_AddLife = 0;
+    m_A->SetRangeAttack(0.01f, 0.0f);
+    m_A->m_AttackId = CChara::GetAttackId();
+    m_A->AttackExec();
+    EXPECT_EQ(m_V->m_TmpVal, -1) << "out of reach: the other side's picks are cleared";
+    EXPECT_EQ(Lost(), 0);
+}
+
+TEST_F(CharaHitTest, AGrazeCountsTowardTheBreakOfAnUnarmouredAIVictim)
+{
+    m_V->m_ControlMode = CChara::AI;
+    auto d = Desc(1);
+    d.m_AtkFlag |= A::GRAZE;
+    CChara::SetAttackResult(d, m_A, m_V, glm::vec3(0));
+    EXPECT_EQ(m_V->m_DamageCounter, 1);
+    m_V->m_SuperArmMaxDmg = 50;
+    auto armoured = Desc(1);
+    armoured.m_AtkFlag |= A::GRAZE;
+    CChara::SetAttackResult(armoured, m_A, m_V, glm::vec3(0));
+    EXPECT_EQ(m_V->m_DamageCounter, 1) << "not with super armour";
+}

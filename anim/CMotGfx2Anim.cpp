@@ -528,6 +528,7 @@ void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sA
         float t1 = 0.0f, t2 = 0.0f;
         const CMotGfxData::sNodeKeyframe* keys = nullptr;
         int first = 0;
+        bool inside = false;
         if (hdr >= 0)
         {
             if constexpr (Curves)
@@ -535,8 +536,19 @@ void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sA
                 keys = driven.m_Keys;
                 first = driven.m_First;
                 const float* times = curveTime + first;
-                FindPairBy([times](int k) { return times[k]; }, driven.m_KeyNum, time, node.m_KeyframeCacheIdx, k1, k2,
-                           t1, t2);
+                // Usually strictly inside the cached segment: FindPair's first test, and neither key's time.
+                const int c = node.m_KeyframeCacheIdx < 0 ? 0 : node.m_KeyframeCacheIdx;
+                if (c + 1 < driven.m_KeyNum && times[c] < time && time < times[c + 1]) [[likely]]
+                {
+                    k1 = c;
+                    k2 = c + 1;
+                    t1 = times[c];
+                    t2 = times[c + 1];
+                    inside = true;
+                }
+                else
+                    FindPairBy([times](int k) { return times[k]; }, driven.m_KeyNum, time, node.m_KeyframeCacheIdx, k1,
+                               k2, t1, t2);
             }
             else
             {
@@ -549,9 +561,50 @@ void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sA
         __m128 pos, rot, scl, col;
         int32_t flag, prw;
         const std::string* atlas;
+        // A segment between two keys, from its curves made at load.
+        auto fromSegment = [&](const sBankCurves::sSegment& g, float d) __attribute__((always_inline))
+        {
+            const float rest = 1.0f - d;
+            const float factor[3] = {d, d * d, rest * rest};
+            auto curve = [&](int ch) {
+                return _mm_add_ps(Load4(g.m_Base[ch]), _mm_mul_ps(Load4(g.m_Delta[ch]), _mm_set1_ps(factor[g.m_Factor[ch]])));
+            };
+            pos = curve(0);
+            scl = curve(1);
+            rot = curve(2);
+            flag = g.m_Flag;
+            if (g.m_bFixedRotY)
+                rot = _mm_or_ps(_mm_and_ps(maskY, _mm_set1_ps(g.m_FixedRotY)), _mm_andnot_ps(maskY, rot));
+            col = _mm_add_ps(Load4(g.m_Base[3]), _mm_mul_ps(Load4(g.m_Delta[3]), _mm_set1_ps(d)));
+            prw = g.m_Prw;
+            atlas = g.m_AtlasName;
+            return g.m_bBlendVertex;
+        };
+        // Interpolated offsets when both keys have them, else none.
+        auto settleVertices = [&](bool blendVertex, float d) __attribute__((always_inline))
+        {
+            if (blendVertex) [[unlikely]]
+            {
+                sEval blendVtx;
+                blendVtx.m_VertexA = keys[k1].m_Param.m_VertexParam.get();
+                blendVtx.m_VertexB = keys[k2].m_Param.m_VertexParam.get();
+                blendVtx.m_VertexRate = d;
+                blendVtx.m_NodeIdx = i;
+                blendVtx.m_Bnk = bnk;
+                p.m_VertexParam = BlendVertices(blendVtx);
+            }
+            else if (p.m_VertexParam)
+                p.m_VertexParam.reset();
+        };
         // The vertex offsets are settled in each case below: the interpolated one, the usual, knows
         // it needs at most one test when no key has offsets.
-        if (k1 == -1 || k2 == -1)
+        if (inside)
+        {
+            // t1 < time < t2, so the span is above 0.
+            const float d = (time - t1) / (t2 - t1);
+            settleVertices(fromSegment(curveSeg[first + k1], d), d);
+        }
+        else if (k1 == -1 || k2 == -1)
         {
             pos = _mm_setzero_ps();
             rot = _mm_setzero_ps();
@@ -584,25 +637,7 @@ void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sA
             const __m128 vd = _mm_set1_ps(d);
             bool blendVertex;
             if (Curves && k2 == k1 + 1)
-            {
-                // A segment between two keys: its curves made at load.
-                const sBankCurves::sSegment& g = curveSeg[first + k1];
-                const float factor[3] = {d, d * d, rest * rest};
-                auto curve = [&](int ch) {
-                    return _mm_add_ps(Load4(g.m_Base[ch]),
-                                      _mm_mul_ps(Load4(g.m_Delta[ch]), _mm_set1_ps(factor[g.m_Factor[ch]])));
-                };
-                pos = curve(0);
-                scl = curve(1);
-                rot = curve(2);
-                flag = g.m_Flag;
-                if (g.m_bFixedRotY)
-                    rot = _mm_or_ps(_mm_and_ps(maskY, _mm_set1_ps(g.m_FixedRotY)), _mm_andnot_ps(maskY, rot));
-                col = _mm_add_ps(Load4(g.m_Base[3]), _mm_mul_ps(Load4(g.m_Delta[3]), vd));
-                prw = g.m_Prw;
-                atlas = g.m_AtlasName;
-                blendVertex = g.m_bBlendVertex;
-            }
+                blendVertex = fromSegment(curveSeg[first + k1], d);
             else
             {
                 // Before the first key or after the last (both keys the same), or without curves.
@@ -631,18 +666,7 @@ void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sA
                 atlas = &a.m_AtlasName;
                 blendVertex = a.m_VertexParam && b.m_VertexParam;
             }
-            if (blendVertex) [[unlikely]]
-            {
-                sEval blendVtx;
-                blendVtx.m_VertexA = keys[k1].m_Param.m_VertexParam.get();
-                blendVtx.m_VertexB = keys[k2].m_Param.m_VertexParam.get();
-                blendVtx.m_VertexRate = d;
-                blendVtx.m_NodeIdx = i;
-                blendVtx.m_Bnk = bnk;
-                p.m_VertexParam = BlendVertices(blendVtx);
-            }
-            else if (p.m_VertexParam)
-                p.m_VertexParam.reset();
+            settleVertices(blendVertex, d);
         }
         // Keyed positions and rotations are offsets from the layout; scales are absolute.
         pos = _mm_add_ps(pos, Load3(lp.m_Pos));

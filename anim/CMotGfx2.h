@@ -362,6 +362,10 @@ private:
     void DrawFont(int idx, CMotGfx2* buffMg);
     void DrawAscii(int idx, CMotGfx2* buffMg);
 
+    glm::mat4 m_2Dto3D{1.0f};     // what CalcBaseMtx made of m_2Dto3DRot
+    glm::quat m_2Dto3DRot{1.0f, 0.0f, 0.0f, 0.0f};
+    bool m_b2Dto3DMade = false;
+
     std::vector<sEntryNodes> m_EntryNodes; // by entry position
     std::vector<int32_t> m_FilterCopy;     // the node filters the lists were made with
     uint32_t m_DriveVersion = 1;           // counts changes of what the lists are made from

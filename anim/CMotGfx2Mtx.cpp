@@ -17,11 +17,21 @@ void CMotGfx2::CalcBaseMtx()
     glm::mat4 t(1.0f);
     if (const engine::Transform* tr = GetTransform())
         t = MotGfxMath::TRS(tr->GetPosition(), tr->GetRotation(), tr->GetLocalScale());
-    sCamView view;
-    if (m_bUsedBuildboardMtx && ms_GetCamView && ms_GetCamView(view))
-        t = view.m_BillboardMtx * t;
-    const float s = m_BaseScale;
-    s_Mtx2Dto3D = MotGfxMath::TRS(glm::vec3(0.0f), m_BaseRot, glm::vec3(s, -s, s));
+    if (m_bUsedBuildboardMtx && ms_GetCamView)
+    {
+        sCamView view;
+        if (ms_GetCamView(view))
+            t = view.m_BillboardMtx * t;
+    }
+    // The flip into layout units changes only with the base rotation: made again only then.
+    if (!m_b2Dto3DMade || m_2Dto3DRot != m_BaseRot)
+    {
+        const float s = m_BaseScale;
+        m_2Dto3D = MotGfxMath::TRS(glm::vec3(0.0f), m_BaseRot, glm::vec3(s, -s, s));
+        m_2Dto3DRot = m_BaseRot;
+        m_b2Dto3DMade = true;
+    }
+    s_Mtx2Dto3D = m_2Dto3D;
     s_CalcBaseMtx = t * s_Mtx2Dto3D;
 }
 
@@ -126,8 +136,11 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
         float* const cz = sz + padded;
         int changed = 0;
         for (int i = 0; i < n; ++i)
-            if (nodes[i].m_bDirty)
-                rz[changed++] = nodes[i].m_Param.m_Rot.z;
+        {
+            // Written always, kept only for a changed node: no branch per node.
+            rz[changed] = nodes[i].m_Param.m_Rot.z;
+            changed += nodes[i].m_bDirty ? 1 : 0;
+        }
         for (int k = changed; k < ((changed + 3) & ~3); ++k)
             rz[k] = 0.0f;
         for (int k = 0; k < changed; k += 4)

@@ -189,7 +189,7 @@ void CastsBullet(benchmark::State& state)
 }
 BENCHMARK(CastsBullet)->Unit(benchmark::kMicrosecond);
 
-// The test field with 30 characters set up from spawn markers, walking back and forth.
+// The test field with 30 characters set up from spawn markers, running back and forth.
 struct CharaField
 {
     static constexpr int FIRST_ID = 300; // above the ids of the field's own markers
@@ -251,20 +251,17 @@ struct CharaField
     }
     void Frame() { m_World.Step(lib::libdef::TICK_DIVISOR); }
 
-    // Each walks to a point on one side, then on the other, at its own pace; until the walking
-    // body exists a standing character is given the walking speed by hand. Not inlined, so
-    // callgrind can count it alone (--toggle-collect='*CharaField::Tick*').
+    // Each runs to a point on one side, then on the other, at its own pace, by the scripted walk
+    // of its pad. Not inlined, so callgrind can count it alone (--toggle-collect='*CharaField::Tick*').
     [[gnu::noinline]] void Tick()
     {
         ++m_Tick;
         for (size_t i = 0; i < CChara::m_ObjectList.size(); ++i)
         {
             CChara* c = CChara::m_ObjectList[i];
-            const float side = std::sin(0.01f * static_cast<float>(m_Tick) + static_cast<float>(i)) > 0 ? 1.0f : -1.0f;
+            const float side = std::sin(0.05f * static_cast<float>(m_Tick) + static_cast<float>(i)) > 0 ? 1.0f : -1.0f;
             const glm::vec3 target(c->GetPos().x + 4.0f * side, c->GetPos().y, 0.0f);
             c->MoveTo(target, false);
-            if (c->m_ActNo == CChara::eACT::KAMAE)
-                c->SetXSpd(0.12f * (c->IsFrontVector(target - c->GetPos()) ? 1.0f : -1.0f), 0.0f);
         }
         Frame();
     }

@@ -8,6 +8,7 @@
 #include "chara/CCharaShadow.h"
 #include "chara/CCharaVoiceData.h"
 #include "chara/CFieldCharaStandIn.h"
+#include "chara/CFieldGravityChangeBox.h"
 #include "chara/actions/CChara_Human001.h"
 #include "core/CVirtualJoystick.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -110,4 +111,5 @@ void RegisterCharaComponents()
         return std::unique_ptr<engine::Component>(std::move(v));
     });
     ComponentRegistry::Register("CFieldCharaStandIn", &CFieldCharaStandIn::FromSceneFields);
+    ComponentRegistry::Register("CFieldGravityChangeBox", &CFieldGravityChangeBox::FromSceneFields);
 }

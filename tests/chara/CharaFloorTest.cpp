@@ -1,5 +1,7 @@
 #include "CharaFixture.h"
 
+#include "chara/CFieldGravityChangeBox.h"
+
 #include "engine/base/Log.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -495,5 +497,77 @@ TEST_F(CharaFloorTest, ALaneCharacterJumpsFromTheBackgroundLaneOntoThePlayPlane)
     EXPECT_EQ(other->GetPos(), glm::vec3(-4, 0, 3));
     EXPECT_FALSE(other->m_bBack);
     EXPECT_TRUE(other->m_bForceNumCount);
+}
+} // namespace
+
+namespace
+{
+TEST_F(CharaFloorTest, TheGravityBoxTurnsThePlayersRollAndTheChangeEndsInAFallUnderTheNewGravity)
+{
+    Floor(0.0f);
+    CChara* c = Chara(glm::vec3(0, 0, 0), 0, 0);
+    c->m_ControlMode = CChara::PAD;
+    c->SetupDelegateActionTbl();
+    c->SetupCharacterController();
+    c->SetDefaultCharacterControllerSetting();
+    CChara::ms_bControl = true;
+    auto* box = engine::GameObject::Create("box")->AddComponent<CFieldGravityChangeBox>();
+    box->m_TargetRollZ = 90.0f;
+    engine::Collider* capsule = c->Controller();
+
+    // Not for an AI character, nor in a down pose, nor with a flag of the box off.
+    c->m_ControlMode = CChara::AI;
+    box->OnTriggerStay(capsule);
+    EXPECT_FALSE(c->tstFLG(CChara::FLAG::ACTREQ));
+    c->m_ControlMode = CChara::PAD;
+    c->m_ActFlag = CChara::ACT_FLAG::DOWN;
+    box->OnTriggerStay(capsule);
+    EXPECT_FALSE(c->tstFLG(CChara::FLAG::ACTREQ));
+    c->m_ActFlag = CChara::ACT_FLAG::STAND;
+    box->m_FlagTbl = {2000};
+    box->OnTriggerStay(capsule);
+    EXPECT_FALSE(c->tstFLG(CChara::FLAG::ACTREQ));
+    box->m_FlagTbl.clear();
+    box->OnTriggerStay(capsule);
+    ASSERT_TRUE(c->tstFLG(CChara::FLAG::ACTREQ));
+    EXPECT_EQ(c->m_ActNoReq, ACT::GRAVITYCHANGE);
+    EXPECT_EQ(c->m_TargetRollZ, 90.0f);
+
+    // Rises, waits 32 ticks, turns 6 degrees a frame, then falls on under side gravity.
+    c->UpdateAction();
+    int turning = 0;
+    for (int i = 0; i < 120 && c->m_ActNo == ACT::GRAVITYCHANGE; ++i)
+    {
+        c->UpdateActionScripte();
+        c->m_ActionTime += 1.0f;
+        turning += c->m_ActStep == 2 ? 1 : 0;
+    }
+    EXPECT_EQ(c->m_ActNo, ACT::FALL);
+    EXPECT_EQ(c->m_RollZ, 90.0f);
+    EXPECT_EQ(turning, 14) << "15 turning frames, the last of which ends the turn";
+    EXPECT_TRUE(c->tstPRGFLG(PRG::FLOAT));
+    EXPECT_EQ(c->Controller()->GetRadius(), 0.5f * CChara::FOOT_OFFSET + 0.5f);
+    EXPECT_EQ(c->m_ActTakeOnRev, ACT::NONE);
+    EXPECT_EQ(c->m_YAcc, -0.00786f);
+    EXPECT_EQ(c->m_XSpd, 0.1f);
+
+    // Staying in the box does nothing more; 360 counts as upright and the turn ends at 0.
+    c->clrFLG(CChara::FLAG::ACTREQ);
+    box->OnTriggerStay(capsule);
+    EXPECT_FALSE(c->tstFLG(CChara::FLAG::ACTREQ));
+    c->m_RollZ = c->m_TargetRollZ = 270.0f;
+    box->m_TargetRollZ = 360.0f;
+    box->OnTriggerStay(capsule);
+    c->UpdateAction();
+    for (int i = 0; i < 120 && c->m_ActNo == ACT::GRAVITYCHANGE; ++i)
+    {
+        c->UpdateActionScripte();
+        c->m_ActionTime += 1.0f;
+    }
+    EXPECT_EQ(c->m_RollZ, 0.0f);
+    c->m_TargetRollZ = 0.0f;
+    c->clrFLG(CChara::FLAG::ACTREQ);
+    box->OnTriggerStay(capsule);
+    EXPECT_FALSE(c->tstFLG(CChara::FLAG::ACTREQ)) << "the box's 360 is the character's 0";
 }
 } // namespace

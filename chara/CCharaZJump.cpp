@@ -46,6 +46,7 @@ void CChara::ClearBackCharaSeetting()
     m_bNotZFix = m_bBack = m_bForceNumCount = false;
     if (CSceneManager::IsFieldLockCollision())
         m_bActiveRange = false;
+    ResetAIAct();
 }
 
 bool CChara::ActZJumpMove(int takeonSE)

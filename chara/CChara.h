@@ -19,6 +19,7 @@
 #include <vector>
 
 class CSkillData;
+class CShotInstance;
 class CSoundSeInstance;
 class CMotGfx2;
 class CCharaVoiceData;
@@ -824,7 +825,8 @@ public:
     // Hit counters.
     float m_Hit = 0.0f;
     float m_HitResetCounter = 0.0f;
-    int m_FHit = 0, m_FShotHitCount = 0, m_DmgHit = 0, m_DmgFHit = 0, m_DualSwordHit = 0, m_DualGunHit = 0;
+    float m_FHit = 0.0f, m_DmgHit = 0.0f, m_DmgFHit = 0.0f; // weighted by each hit's m_AtkHitRev
+    int m_FShotHitCount = 0, m_DualSwordHit = 0, m_DualGunHit = 0;
     int m_DamageCounter = 0; // grazes and hits toward the break of guard and armour
 
     // Combos and commands (filled by the command tables), attack operators, the action checks, and
@@ -1518,9 +1520,12 @@ public:
     void UpdateAttackCollision();
     void CalcDamageNodePos();
     void ClearAttackCollision() { m_AttackCollision.clear(); }
+    // Projectiles against characters (CCharaShot.cpp).
     static void ShotVsShotExec();
     void AttackExec();
     void ShotExec();
+    bool CheckReflect(const CShotInstance& shot) const;
+    bool IsShotGuard() const;
     void BreakPartsAttackExec();
     void UpdateAddEffect();
     void UpdateFieldDamage();
@@ -1631,14 +1636,29 @@ public:
     static void SHAKE_S();
     static void SHAKE_L();
 
-    // Clash and reflect results (first versions until their system lands: CCharaHooks.cpp).
+    // Clash and reflect results (CCharaHitClash.cpp).
     void SetAttackReflectResult(CChara* tChara, const glm::vec3& hitPos, const glm::vec3& atkBasePos);
     void SetOffsetResult(const sAttackResultDesc& desc, CChara* tChara, const glm::vec3& hitPos,
                          const glm::vec3& atkBasePos);
-    // Hit counters and SP (first versions: CCharaHooks.cpp).
+    void SetShotOffsetResult(CShotInstance* shot, const glm::vec3& hitPos, const glm::vec3& atkBasePos);
+    // Hit counters, super armour, SP gain, throw damage and rumble (CCharaHit.cpp).
+    enum class eVIBRATIONTYPE : int
+    {
+        EXCEED = 0,
+        DAMAGE = 1,
+        DEAD = 2,
+    };
     void AddHit(float hitRev, CChara* tChara, bool bShot);
     void AddDmgHit(float hitRev);
-    float CalcAddSp(int add) const;
+    void IncDamageCounter() { ++m_DamageCounter; }
+    void AddSuperArmDmg(int dmg);
+    bool IsSuperArmBreak() const;
+    // SP gained for a hit worth add (clamped to 1 .. ADD_SP_MAX), scaled by skills and low life.
+    int CalcAddSp(int add);
+    void AddSp(int sp) { m_AddSp = static_cast<float>(sp); }
+    // The damage of a throw by the last attacker; 0 when it is gone.
+    int AddThrowDamage(float atkPowRate);
+    void SetVibration(eVIBRATIONTYPE type);
     // Weapon access (first version: CCharaHooks.cpp): the bow's added power rate.
     float WeaponCalcAddAtkPowRate(eWEAPONHANDTYPE hand, CChara* target);
 

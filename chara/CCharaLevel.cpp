@@ -122,7 +122,7 @@ int CChara::CalcDropItem(const CChara& target, bool bFinisher) const
         int& rw = w[static_cast<size_t>(rare)];
         if (bFinisher)
             rw = static_cast<int>(static_cast<float>(rw) * 1.5f);
-        const float h = static_cast<float>(std::clamp(m_DmgHit - 1, 0, 20));
+        const float h = static_cast<float>(std::clamp(static_cast<int>(m_DmgHit) - 1, 0, 20));
         const float lv = static_cast<float>(target.Param().m_Lv - 1);
         rw = static_cast<int>((h / 20.0f * 0.1f + lv * 0.025f + 1.0f) * static_cast<float>(rw));
     }

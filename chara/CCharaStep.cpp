@@ -269,7 +269,7 @@ bool CChara::PreProc()
                         rate = 13;
                     if (m_bBoss)
                         rate = 25;
-                    const int h = std::clamp(m_DmgHit - 1, 0, 20);
+                    const int h = std::clamp(static_cast<int>(m_DmgHit) - 1, 0, 20);
                     const float f = killer->Param().CalcAcssItemParam(
                         killer->m_SkillData, static_cast<int>(CEquipParamData::eWEAPONTYPE::ACSS_EXPGETTER));
                     const int base =

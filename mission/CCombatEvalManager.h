@@ -12,6 +12,8 @@ public:
     static void EnableThrow() {}
     static void AddAttackNum() {}
     static void AddHitNum() {}
+    static void UpdateMaxCombo(const CChara*) {}
+    static void EnableOffset() {}
     static void AddAreaDamageNum() {}
     static void EnableDamge() {}
     static void EnableFirstAttack(int) {}

@@ -205,7 +205,7 @@ TEST_F(CharaHitTest, ReflectClashAndHitOrder)
     m_V->setACTFLG(ACT::STAND_ATTACK);
     m_V->orATKFLG(A::OFFSET);
     exec();
-    EXPECT_EQ(Lost(), 0) << "an open offset attack clashes";
+    EXPECT_LT(Lost(), once) << "an open offset attack clashes: a sixth of the hit";
     m_V->orPRGFLG(PRG::ATTACKEND);
     exec();
     EXPECT_GT(Lost(), 0) << "a clash partner whose window ended is hit";

@@ -10,6 +10,7 @@
 #include "chara/CFieldCharaStandIn.h"
 #include "chara/CFieldGravityChangeBox.h"
 #include "chara/actions/CChara_Human001.h"
+#include "chara/actions/CShotManager.h"
 #include "core/CVirtualJoystick.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -96,6 +97,7 @@ void RegisterCharaComponents()
     ComponentRegistry::Register("CChara_Human001", &CharaFromFields<CChara_Human001>);
     ComponentRegistry::Register("CCharaManager", &CCharaManager::FromSceneFields);
     ComponentRegistry::Register("CCharaRequest", &CCharaRequest::FromSceneFields);
+    ComponentRegistry::Register<CShotManager>("CShotManager");
     ComponentRegistry::Register<CCharaShadow>("CCharaShadow");
     ComponentRegistry::Register<CCharaShadowZAbs>("CCharaShadowZAbs");
     ComponentRegistry::Register("CCharaVoiceData", [](const nlohmann::json& j, std::string& error) {

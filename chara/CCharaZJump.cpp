@@ -20,6 +20,8 @@ constexpr int LANE_FAR_MISSION = 170;
 constexpr const char* LANE_FAR_FIELD = "field_007_100";
 constexpr int LANE_STAY_MISSION = 4; // its lane characters are placed by the field itself
 constexpr float FRONT_Z_BOSS004A = 1.5f;
+const glm::vec4 HIDDEN(0.5f, 0.5f, 0.5f, 0.0f);
+const glm::vec4 SHOWN(0.5f, 0.5f, 0.5f, 0.5f);
 
 bool InLaneGroup(const std::string& code)
 {
@@ -74,7 +76,11 @@ bool CChara::ActZJumpMove(int takeonSE)
                 m_DefaultArrangementPos.z = lane;
             }
             if (mission != LANE_STAY_MISSION)
+            {
                 ForceTakeOn(true);
+                // Unseen until the fade-in after take-off.
+                m_ColorAnim[0].SetAnim(CColorAnim::eTYPE::NORMAL, HIDDEN, HIDDEN, 1.0f, 0.0f, true);
+            }
             m_bNotZFix = m_bBack = true;
         }
         m_bForceNumCount = true;
@@ -121,6 +127,10 @@ bool CChara::ActZJumpMove(int takeonSE)
     case 2:
         if (m_ActionTime < m_ScripteFTmp[0] + m_ScripteFTmp[1])
             return true;
+        if (code == "boss001c")
+            m_ColorAnim[0].SetAnim(CColorAnim::eTYPE::NORMAL, HIDDEN, SHOWN, 5.0f, 0.0f, true);
+        else if (InLaneGroup(code) && mission != LANE_STAY_MISSION)
+            m_ColorAnim[0].SetAnim(CColorAnim::eTYPE::NORMAL, HIDDEN, SHOWN, 20.0f, 0.0f, true);
         m_ActStep = 3;
         return true;
     case 3:

@@ -466,6 +466,7 @@ TEST_F(CharaFloorTest, ALaneCharacterJumpsFromTheBackgroundLaneOntoThePlayPlane)
     EXPECT_TRUE(c->m_bBack && c->m_bNotZFix && c->m_bForceNumCount);
     EXPECT_EQ(c->m_ActTakeOnRev, ACT::REPOP);
     EXPECT_EQ(c->m_ActFlag, CChara::ACT_FLAG::STAND_ATTACK);
+    EXPECT_EQ(c->m_ColorAnim[0].m_EColor.a, 0.0f) << "unseen in the lane";
 
     // Take-off once the crouch has played: level ground ahead, so the flight is the rise and fall.
     for (int i = 0; i < 600 && c->m_ActStep == 1; ++i)
@@ -479,6 +480,13 @@ TEST_F(CharaFloorTest, ALaneCharacterJumpsFromTheBackgroundLaneOntoThePlayPlane)
     EXPECT_EQ(c->m_YSpd, 0.275f);
     EXPECT_TRUE(c->tstPRGFLG(PRG::FLOAT));
     EXPECT_NEAR(c->GetPos().y, CChara::FOOT_OFFSET, 1e-5f);
+
+    // The fade-in 5 ticks after take-off.
+    c->m_ActionTime += 5.0f;
+    c->ActZJumpMove(static_cast<int>(CSoundManager::eID::BOSSTAKEON));
+    EXPECT_EQ(c->m_ActStep, 3);
+    EXPECT_EQ(c->m_ColorAnim[0].m_EColor.a, 0.5f);
+    EXPECT_EQ(c->m_ColorAnim[0].m_MaxTime, 20.0f);
 
     // Landed (the take-on pass cleared FLOAT): on the plane, out of the lane.
     c->m_ActStep = 3;

@@ -363,6 +363,7 @@ CChara::eACT CChara::CheckTakeOn()
     else
         SetPos(GetPos() + m);
     UpdateMoveCallback(m);
+    m_DelayEffectList.clear();
     m_FloatJumpNum = 0;
     clrPRGFLG(PRG_FLAG::FLOAT | PRG_FLAG::TAKEONREV | PRG_FLAG::COLLIDERTAKEON);
     eACT a = eACT::TAKEON;
@@ -379,6 +380,7 @@ CChara::eACT CChara::CheckTakeOff()
 {
     if (!tstPRGFLG(PRG_FLAG::FALLREV))
         return eACT::NONE;
+    m_DelayEffectList.clear();
     clrPRGFLG(PRG_FLAG::FALLREV);
     return eACT::RUNFALL;
 }

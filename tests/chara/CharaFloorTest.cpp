@@ -220,10 +220,12 @@ TEST_F(CharaFloorTest, StandingCharactersStayGluedWithinReachAndRunOffBeyondIt)
         if (k.airborne)
         {
             EXPECT_TRUE(c->tstPRGFLG(PRG::FALLREV));
+            c->m_DelayEffectList.emplace_back();
             EXPECT_EQ(c->m_XSpd, 0.075f);
             EXPECT_EQ(c->m_XAcc, 0.0f);
             EXPECT_EQ(c->CheckPostAction(), ACT::RUNFALL);
             EXPECT_FALSE(c->tstPRGFLG(PRG::FALLREV));
+            EXPECT_TRUE(c->m_DelayEffectList.empty());
             EXPECT_EQ(c->CheckTakeOff(), ACT::NONE);
         }
         else

@@ -978,11 +978,24 @@ public:
         m_DmgAddKeyframeTimeIndex = -1;
         m_DmgAddKeyframeTime = 0.0f;
     }
-    // The least of weapon access the tables need: the hand's record in the current slot.
+    // Weapon access (CCharaWeapon.cpp): the hand's record in the current slot, its bullets and
+    // reload, the attack parameters the damage formula reads, and the change of weapon slot.
     int GetWeaponType(eWEAPONHANDTYPE hand) const;
     int GetEquipWeaponType(eWEAPONHANDTYPE hand) const;
     bool IsChargeShot(eWEAPONHANDTYPE hand) const;
     int GetWeaponMotionType(eWEAPONHANDTYPE hand) const;
+    int GetWeaponElement(eWEAPONHANDTYPE hand, int slot = -1) const;
+    int GetWeaponAddEff(eWEAPONHANDTYPE hand) const;
+    bool IsBullet(eWEAPONHANDTYPE hand) const;
+    bool UseBullet(eWEAPONHANDTYPE hand);
+    void ReloadBullet(eWEAPONHANDTYPE hand, int slot = -1);
+    // The magazine of a slot's hand from its record: size (plus 2 per long-sword charge skill) and
+    // reload duration with bInitMax; full and not reloading with bInitBullet.
+    void SetupBullet(int slot, eWEAPONHANDTYPE hand, bool bInitMax, bool bInitBullet);
+    void SetWeaponAtkParam(eWEAPONHANDTYPE hand, eWEAPONHANDTYPE evalHand = eWEAPONHANDTYPE::NONE);
+    void ChangeWeaponSlot(int slot);
+    void EFT_ParamUp();
+    void LONGSWORD_ReloadParamUpEffect();
     // Sounds at a position, faded by the distance from the camera; and at the character.
     static CSoundSeInstance* PlaySE(eSoundID id, const glm::vec3& pos, float vol, bool bLoop, bool bSameFrameCheck,
                                     float minRange, float maxRange, bool bSameVolRate);
@@ -1530,7 +1543,7 @@ public:
     void UpdateAddEffect();
     void UpdateFieldDamage();
     void UpdateLife();
-    void UpdateBulletCollTime(int, bool);
+    void UpdateBulletCollTime(float rate, bool bAllSlot);
     void UpdateDelayEffect();
     void UpdateLvUp();
     static void UpdateLvUp(CCharaData& data);

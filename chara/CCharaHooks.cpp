@@ -9,7 +9,6 @@
 #include <cmath>
 
 void CChara::BreakPartsAttackExec() {}
-void CChara::UpdateBulletCollTime(int, bool) {}
 void CChara::ClearTouchId()
 {
     m_TouchTreasureBoxId = m_TouchCystalBreakBoxId = m_TouchSwitchId = -1;

@@ -1,18 +1,50 @@
-// The least of weapon access that the operator and command tables read (the hand's equipment
-// record in the current weapon slot), and the character's sounds.
+// Weapon access: the hand's equipment record in the current weapon slot, bullets and reloads per
+// hand and slot, the attack parameters of the current weapon, the change of weapon slot, and the
+// character's sounds.
 #include "chara/CChara.h"
 
 #include "core/data/CEquipParam.h"
+#include "core/data/CDataLink.h"
+#include "core/data/CGameTables.h"
 #include "core/libdef.h"
+#include "engine/scene/Transform.h"
+#include "hud/CGIndCommandLine.h"
+#include "mission/CCombatEvalManager.h"
+#include "stage/CEffectInstance.h"
+#include "stage/CEffectManager.h"
 #include "stage/CSoundManager.h"
+
+#include <string>
 
 namespace
 {
+using HAND = CChara::eWEAPONHANDTYPE;
+
+bool ValidSlot(int slot)
+{
+    return slot >= 0 && slot < CCharaData::WEAPONSLOT_NUM;
+}
+
+// The hand's record in a slot (the current one for -1), even an empty one; none for a bad slot or hand.
+const CEquipData* SlotRecord(const CChara& c, CChara::eWEAPONHANDTYPE hand, int slot)
+{
+    const CCharaData& p = c.Param();
+    if (slot == -1)
+        slot = p.m_CurrentWeaponSlot;
+    if (!ValidSlot(slot))
+        return nullptr;
+    if (hand == HAND::LEFT)
+        return &p.m_WeaponL[static_cast<size_t>(slot)];
+    if (hand == HAND::RIGHT)
+        return &p.m_WeaponR[static_cast<size_t>(slot)];
+    return nullptr;
+}
+
 const CEquipData* HandRecord(const CChara& c, CChara::eWEAPONHANDTYPE hand)
 {
     const CCharaData& p = c.Param();
     const int slot = p.m_CurrentWeaponSlot;
-    if (slot < 0 || slot >= CCharaData::WEAPONSLOT_NUM)
+    if (!ValidSlot(slot))
         return nullptr;
     const CEquipData* e = nullptr;
     if (hand == CChara::eWEAPONHANDTYPE::LEFT)
@@ -20,6 +52,32 @@ const CEquipData* HandRecord(const CChara& c, CChara::eWEAPONHANDTYPE hand)
     else if (hand == CChara::eWEAPONHANDTYPE::RIGHT)
         e = &p.m_WeaponR[static_cast<size_t>(slot)];
     return e && e->m_BaseEquipId != 0 ? e : nullptr;
+}
+
+// The bullets, magazine, reload ticks and reload duration of one hand in one slot.
+struct sMagazine
+{
+    int* num = nullptr;
+    int* max = nullptr;
+    float* time = nullptr;
+    float* timeMax = nullptr;
+};
+} // namespace
+
+namespace
+{
+sMagazine Magazine(CChara& c, HAND hand, int slot)
+{
+    if (!ValidSlot(slot))
+        return {};
+    const size_t s = static_cast<size_t>(slot);
+    if (hand == HAND::LEFT)
+        return {&c.m_LWeaponBulletNum[s], &c.m_LWeaponBulletMax[s], &c.m_LWeaponCollTime[s],
+                &c.m_LWeaponCollTimeMax[s]};
+    if (hand == HAND::RIGHT)
+        return {&c.m_RWeaponBulletNum[s], &c.m_RWeaponBulletMax[s], &c.m_RWeaponCollTime[s],
+                &c.m_RWeaponCollTimeMax[s]};
+    return {};
 }
 } // namespace
 
@@ -60,4 +118,161 @@ CSoundSeInstance* CChara::PlaySE(eSoundID id, bool bSameFrameCheck)
     if (m_bBack)
         return nullptr;
     return PlaySE(id, GetPos(), 1.0f, false, bSameFrameCheck, 5.0f, 15.0f, true);
+}
+
+int CChara::GetWeaponElement(eWEAPONHANDTYPE hand, int slot) const
+{
+    const CEquipData* e = SlotRecord(*this, hand, slot);
+    return e ? e->GetElement() : 0;
+}
+
+int CChara::GetWeaponAddEff(eWEAPONHANDTYPE hand) const
+{
+    const CEquipData* e = SlotRecord(*this, hand, -1);
+    return e ? e->GetAddEffect() : 0;
+}
+
+bool CChara::IsBullet(eWEAPONHANDTYPE hand) const
+{
+    const sMagazine m = Magazine(const_cast<CChara&>(*this), hand, Param().m_CurrentWeaponSlot);
+    return m.num && *m.num > 0;
+}
+
+bool CChara::UseBullet(eWEAPONHANDTYPE hand)
+{
+    const sMagazine m = Magazine(*this, hand, Param().m_CurrentWeaponSlot);
+    if (!m.num)
+        return true;
+    if (*m.num <= 0)
+        return false;
+    if (--*m.num > 0)
+        return true;
+    *m.time = *m.timeMax;
+    CSoundManager::PlaySE(eSoundID::VEMPTY, GetPos(), 0.5f, false, false);
+    return true;
+}
+
+void CChara::ReloadBullet(eWEAPONHANDTYPE hand, int slot)
+{
+    if (slot == -1)
+        slot = Param().m_CurrentWeaponSlot;
+    const sMagazine m = Magazine(*this, hand, slot);
+    if (!m.num)
+        return;
+    if (hand == eWEAPONHANDTYPE::RIGHT)
+        LONGSWORD_ReloadParamUpEffect();
+    *m.time = 0.0f;
+    *m.num = *m.max;
+    CGIndCommandLine::SetCommandLine(hand == eWEAPONHANDTYPE::RIGHT ? CGIndCommandLine::eCMDTYPE::RELOAD_R
+                                                                    : CGIndCommandLine::eCMDTYPE::RELOAD_L,
+                                     slot + 1);
+}
+
+void CChara::UpdateBulletCollTime(float rate, bool bAllSlot)
+{
+    const float dt = lib::libdef::GetDeltaTimeCount();
+    for (int slot = 0; slot < CCharaData::WEAPONSLOT_NUM; ++slot)
+    {
+        if (!bAllSlot && slot != Param().m_CurrentWeaponSlot)
+            continue;
+        for (eWEAPONHANDTYPE hand : {eWEAPONHANDTYPE::LEFT, eWEAPONHANDTYPE::RIGHT})
+        {
+            const sMagazine m = Magazine(*this, hand, slot);
+            if (*m.time <= 0.0f)
+                continue;
+            *m.time -= dt * rate;
+            if (*m.time > 0.0f)
+                continue;
+            ReloadBullet(hand, slot);
+            PlaySE(eSoundID::VCHARGE, GetPos(), 0.5f, false);
+        }
+    }
+}
+
+void CChara::SetupBullet(int slot, eWEAPONHANDTYPE hand, bool bInitMax, bool bInitBullet)
+{
+    const sMagazine m = Magazine(*this, hand, slot);
+    const CEquipData* e = SlotRecord(*this, hand, slot);
+    if (!m.num || !e)
+        return;
+    if (bInitMax)
+    {
+        const CEquipParamData& row = CDataLink::Tables().m_EquipParam.GetRef(e->m_BaseEquipId);
+        *m.max = row.m_BulletNum;
+        if (row.m_Type == CEquipParamData::LONGSWORD)
+            *m.max += 2 * GetSkillTotalParam(CSkillParamData::LCHARGE);
+        *m.timeMax = static_cast<float>(row.m_CollTime);
+    }
+    if (bInitBullet)
+    {
+        *m.num = *m.max;
+        *m.time = 0.0f;
+    }
+}
+
+void CChara::SetWeaponAtkParam(eWEAPONHANDTYPE hand, eWEAPONHANDTYPE evalHand)
+{
+    int kind = CEquipParamData::NONE;
+    if (const CEquipData* e = SlotRecord(*this, hand, -1))
+    {
+        kind = e->GetEquipType();
+        m_WeaponAtk = e->m_Atk;
+        m_WeaponTec = e->m_Tec;
+        m_WeaponElement = e->GetElement();
+        m_WeaponAddEff = e->GetAddEffect();
+    }
+    const eWEAPONHANDTYPE eval = evalHand == eWEAPONHANDTYPE::NONE ? hand : evalHand;
+    if (eval == eWEAPONHANDTYPE::RIGHT)
+        CCombatEvalManager::EnableRightHandAttack();
+    else if (eval == eWEAPONHANDTYPE::LEFT)
+        CCombatEvalManager::EnableLeftHandAttack();
+    CalcSkillWeaponMasteryLevel(kind, m_WeaponAtk, m_WeaponTec);
+}
+
+void CChara::ChangeWeaponSlot(int slot)
+{
+    if (!ValidSlot(slot))
+        return;
+    m_Param.m_CurrentWeaponSlot = slot;
+    m_Param.UpdateEquipWeaponType();
+    const int l = slot == 1 ? eMOTGFXTYPE::WEAPON_L2 : eMOTGFXTYPE::WEAPON_L;
+    const int r = slot == 1 ? eMOTGFXTYPE::WEAPON_R2 : eMOTGFXTYPE::WEAPON_R;
+    BindAvatarMotGfx(l, NODE_LWEAPON);
+    BindAvatarMotGfx(r, NODE_RWEAPON);
+    for (const auto& [hand, type] : {std::pair{eWEAPONHANDTYPE::LEFT, l}, std::pair{eWEAPONHANDTYPE::RIGHT, r}})
+    {
+        if (MotGfx(type))
+        {
+            // The weapon object's magazine set-up, until weapon objects carry it: size and
+            // duration anew, the bullets left in the slot kept.
+            SetupBullet(slot, hand, true, false);
+            continue;
+        }
+        const sMagazine m = Magazine(*this, hand, slot);
+        *m.max = 0;
+        *m.timeMax = 0.0f;
+    }
+    SetupMotion(CCharaData::eEQUIPWEAPONTYPE::NONE);
+    SetupAtkOperator();
+    SetupCommboCommand();
+    SetupCommand();
+    clrFLG(FLAG::CHANGEDESTROYWEAPON);
+}
+
+void CChara::EFT_ParamUp()
+{
+    const engine::Transform* t = GetTransform();
+    const glm::quat rot = t ? t->GetRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const CMotGfx2* body = Body();
+    const glm::vec3 pos = body ? GetNodePos(NODE_BODY) : GetPos();
+    if (CEffectInstance* eft = CEffectManager::Create(CEffectManager::STATUSUP, pos, rot))
+        eft->SetMotGfxNodeLink(m_UniqueId, eMOTGFXTYPE::BODY, NODE_BODY, glm::vec3(0.0f), rot, 0);
+    PlaySE(eSoundID::PARAMUP, true);
+}
+
+void CChara::LONGSWORD_ReloadParamUpEffect()
+{
+    const auto t = static_cast<CEquipParamData::eWEAPONTYPE>(GetEquipWeaponType(eWEAPONHANDTYPE::RIGHT));
+    if (t == CEquipParamData::eWEAPONTYPE::ATKUP || t == CEquipParamData::eWEAPONTYPE::TECUP)
+        EFT_ParamUp();
 }

@@ -22,6 +22,8 @@ public:
     static void EnableBackAttack() {}
     static void EnableOneKill() {}
     static void EnableAttackActNo(int) {}
+    static void EnableRightHandAttack() {}
+    static void EnableLeftHandAttack() {}
     static void EnableRecoveredItem() {}
     static void EnableAddEffEnemyDestroy() {}
 };

@@ -94,8 +94,9 @@ int CChara::AddThrowDamage(float atkPowRate)
     CChara* thrower = GetObjectFromUniqueId(m_LastDmgUniqueId);
     if (!thrower)
         return 0;
-    const int d = CalcAttackPow(eATKTYPE::NORMAL, thrower->Param().GetAtk(thrower->m_SkillData, thrower->m_SkillAcssBoostNum),
-                                0, 0, 0, 0, 1.0f, CEquipData::NONE, atkPowRate, 0, false, *this);
+    const int d =
+        CalcAttackPow(eATKTYPE::NORMAL, thrower->Param().GetAtk(thrower->m_SkillData, thrower->m_SkillAcssBoostNum), 0,
+                      0, 0, 0, 1.0f, CEquipData::NONE, atkPowRate, 0, false, *this);
     AddLife(-d, true, true, GetFootPos() + glm::vec3(0.0f, 0.5f, 0.0f));
     if (thrower->Param().IsEquipExceed())
         thrower->m_AddSp = static_cast<float>(ADD_SP_MAX);

@@ -63,8 +63,8 @@ void CChara::ShotExec()
         bool hitA = false;
         if (reflect && tstPRGFLG(PRG_FLAG::ATTACK))
             for (const auto& a : m_AttackCollision)
-                if ((hitA = lib::Collision::CapsuleCheckSphere(CalcCollisionPos(*a), now, old, a->m_Radius,
-                                                               p->m_Radius, hitPos)))
+                if ((hitA = lib::Collision::CapsuleCheckSphere(CalcCollisionPos(*a), now, old, a->m_Radius, p->m_Radius,
+                                                               hitPos)))
                     break;
 
         int node = -1;
@@ -81,9 +81,9 @@ void CChara::ShotExec()
             bool hit = false;
             for (const auto& d : m_DamageCollision)
             {
-                if (!d->m_bEnable || !lib::Collision::CapsuleCheckSphere(Flat(d->m_CalcNodePos, flat), Flat(now, flat),
-                                                                         Flat(old, flat), d->m_Radius, p->m_Radius,
-                                                                         hitPos))
+                if (!d->m_bEnable ||
+                    !lib::Collision::CapsuleCheckSphere(Flat(d->m_CalcNodePos, flat), Flat(now, flat), Flat(old, flat),
+                                                        d->m_Radius, p->m_Radius, hitPos))
                     continue;
                 if (d->m_DmgColl->m_LifeMax != 0)
                     d->m_DmgColl->m_HitAttackId = p->m_AttackId;

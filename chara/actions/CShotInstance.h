@@ -61,7 +61,7 @@ public:
     CChara::eACT m_ActNo = CChara::eACT::NONE;
     float m_AtkPowRate = 1.0f;
     float m_TecPowRate = 1.0f;
-    float m_HitPowRateFactor = 1.0f; // power rates are multiplied by this per hit, not below 0.1
+    float m_HitPowRateFactor = 1.0f;  // power rates are multiplied by this per hit, not below 0.1
     float m_AttackIdRenewTime = 0.0f; // ticks between id renewals of a multi-hit kind; 0 never
     float m_AttackIdCounter = 0.0f;
     int m_WeaponElement = 0;
@@ -75,7 +75,7 @@ public:
     unsigned int m_UserCharaUniqueId = 0;
     unsigned int m_TargetCharaUniqueId = 0;
     unsigned int m_ActionId = 0; // the shooter's action id when it fired
-    bool m_bStick = false;      // a sticking kind (arrows, shuriken)
+    bool m_bStick = false;       // a sticking kind (arrows, shuriken)
     unsigned int m_StickCharaUniqueId = 0;
     int m_StickNodeIdx = -1;
 

@@ -102,8 +102,8 @@ TEST_F(CharaClash, OnlyTwoPlainAttacksFreeze)
         T a, t;
         float sleep;
     };
-    for (const Case& k : {Case{T::NORMAL, T::NORMAL, 3.0f}, Case{T::SHOT, T::NORMAL, 0.0f},
-                          Case{T::NORMAL, T::EXCEED, 0.0f}})
+    for (const Case& k :
+         {Case{T::NORMAL, T::NORMAL, 3.0f}, Case{T::SHOT, T::NORMAL, 0.0f}, Case{T::NORMAL, T::EXCEED, 0.0f}})
     {
         m_A->m_SleepRev = m_T->m_SleepRev = 0.0f;
         m_A->m_AtkType = k.a;

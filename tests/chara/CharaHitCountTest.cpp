@@ -44,7 +44,7 @@ TEST_F(CharaHitCount, EveryTenthDualHitGrantsThenRenewsThePowerUp)
     {
         W set;
         E kind;
-        int CChara::* counter;
+        int CChara::*counter;
     };
     for (const Case& k : {Case{W::DUALWIELD, E::DUALTECUP, &CChara::m_DualGunHit},
                           Case{W::DUALSWORD, E::DUALATKUP, &CChara::m_DualSwordHit}})

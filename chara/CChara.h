@@ -996,6 +996,13 @@ public:
     void ChangeWeaponSlot(int slot);
     void EFT_ParamUp();
     void LONGSWORD_ReloadParamUpEffect();
+    // The looping converge sound that follows this character, and its stop (0: at once, else a fade).
+    CSoundSeInstance* SE_CONVERGE() { return _SE_CONVERGE(GetPos()); }
+    CSoundSeInstance* SE_CONVERGE(const glm::vec3& pos) { return _SE_CONVERGE(pos); }
+    CSoundSeInstance* _SE_CONVERGE(const glm::vec3& pos);
+    void STOP_CONVERGE(float time);
+    // false deactivates; true activates an inactive character and runs its update at once.
+    void SetActiveHelper(bool bEnable);
     // Sounds at a position, faded by the distance from the camera; and at the character.
     static CSoundSeInstance* PlaySE(eSoundID id, const glm::vec3& pos, float vol, bool bLoop, bool bSameFrameCheck,
                                     float minRange, float maxRange, bool bSameVolRate);

@@ -13,6 +13,7 @@
 #include "stage/CEffectInstance.h"
 #include "stage/CEffectManager.h"
 #include "stage/CSoundManager.h"
+#include "stage/CSoundSeInstance.h"
 
 #include <string>
 
@@ -275,4 +276,34 @@ void CChara::LONGSWORD_ReloadParamUpEffect()
     const auto t = static_cast<CEquipParamData::eWEAPONTYPE>(GetEquipWeaponType(eWEAPONHANDTYPE::RIGHT));
     if (t == CEquipParamData::eWEAPONTYPE::ATKUP || t == CEquipParamData::eWEAPONTYPE::TECUP)
         EFT_ParamUp();
+}
+
+CSoundSeInstance* CChara::_SE_CONVERGE(const glm::vec3& pos)
+{
+    CSoundSeInstance* se = PlaySE(eSoundID::CONVERGE, pos, 1.0f, true, false, 5.0f, 15.0f, true);
+    if (se)
+        se->m_CharaUniqueId = m_UniqueId;
+    return se;
+}
+
+void CChara::STOP_CONVERGE(float time)
+{
+    if (time == 0.0f)
+        CSoundManager::ClearCharaUniqueIdSeInstance(eSoundID::CONVERGE, m_UniqueId);
+    else
+        CSoundManager::FadeCharaUniqueIdSeInstance(eSoundID::CONVERGE, m_UniqueId,
+                                                   CSoundSeInstance::eFADETYPE::FADEOUT_STOP, time);
+}
+
+void CChara::SetActiveHelper(bool bEnable)
+{
+    if (!bEnable)
+    {
+        SetActive(false);
+        return;
+    }
+    if (IsActive())
+        return;
+    SetActive(true);
+    UpdateChara();
 }

@@ -1,6 +1,7 @@
 #include "CharaInputFixture.h"
 #include "engine/audio/Audio.h"
 #include "stage/CSoundManager.h"
+#include "stage/CSoundSeInstance.h"
 
 #include <vector>
 
@@ -168,4 +169,21 @@ TEST_F(CharaWeaponTest, ASlotChangeRebuildsTheTablesAndTheMagazines)
     EXPECT_EQ(c->m_AtkOperator[0].button, ePAD::X | ePAD::L2) << "back to the gun";
     c->ChangeWeaponSlot(2);
     EXPECT_EQ(c->m_Param.m_CurrentWeaponSlot, 0) << "a slot outside 0 and 1 is refused";
+}
+
+TEST_F(CharaWeaponTest, TheConvergeSoundFollowsItsCharacterAndStopsAtOnceOrFades)
+{
+    Sounds();
+    CChara* c = Fighter();
+    CChara* other = Fighter(glm::vec3(2, 0, 0), 201);
+    CSoundSeInstance* mine = c->SE_CONVERGE();
+    ASSERT_NE(mine, nullptr) << "the converge sound has a clip";
+    EXPECT_EQ(mine->m_CharaUniqueId, c->m_UniqueId);
+    CSoundSeInstance* theirs = other->SE_CONVERGE();
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(Heard(SID::CONVERGE), 2);
+    c->STOP_CONVERGE(0.0f);
+    EXPECT_EQ(Heard(SID::CONVERGE), 1) << "only this character's, at once";
+    other->STOP_CONVERGE(30.0f);
+    EXPECT_EQ(theirs->m_FadeType, CSoundSeInstance::eFADETYPE::FADEOUT_STOP) << "a fade, not a cut";
 }

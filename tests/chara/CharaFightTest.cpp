@@ -6,8 +6,8 @@
 #include "core/data/CDataLink.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/base/Random.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderComponents.h"
 #include "mission/RegisterMissionComponents.h"
 #include "stage/CEffectManager.h"
@@ -106,15 +106,8 @@ struct Fight
         // The options (vibration, volumes) without the game's start-up.
         engine::GameObject::Create("gm")->AddComponent<CGameManager>()->SetEnabled(false);
         engine::GameObject::Create("InputManager")->AddComponent<CInputManager>(); // no one presses anything
-        nlohmann::json fields;
-        for (const char* key : {"human000", "human001"})
-            for (int i = 0; i < CCharaManager::MOTION_NUM; ++i)
-                fields[key].push_back(std::string("puppets/chara/human_") + (key[7] == '0' ? "m" : "w") +
-                                      "_motion.json");
+        AddCharaManager();
         std::string error;
-        auto manager = CCharaManager::FromSceneFields(fields, error);
-        EXPECT_TRUE(manager) << error;
-        engine::GameObject::Create("CharaManager")->AddComponent(std::move(manager));
         EXPECT_NE(m_World.GetSceneManager().LoadScene("field_000_000"), nullptr);
 
         auto spawn = [&](const char* marker, int id, int no, CChara::eCONTROLMODE mode) {

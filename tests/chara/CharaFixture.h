@@ -9,8 +9,8 @@
 #include "chara/RegisterCharaComponents.h"
 #include "core/data/TestGame.h"
 #include "core/libdef.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/Content.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -22,6 +22,19 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+
+// The character manager with both motion sets, on an object of its own.
+inline CCharaManager* AddCharaManager()
+{
+    nlohmann::json fields;
+    for (const char* key : {"human000", "human001"})
+        for (int i = 0; i < CCharaManager::MOTION_NUM; ++i)
+            fields[key].push_back(std::string("puppets/chara/human_") + (key[7] == '0' ? "m" : "w") + "_motion.json");
+    std::string error;
+    auto manager = CCharaManager::FromSceneFields(fields, error);
+    EXPECT_TRUE(manager) << error;
+    return static_cast<CCharaManager*>(engine::GameObject::Create("CharaManager")->AddComponent(std::move(manager)));
+}
 
 // A world with the built-in tables, the scene loader, the puppet manager and the character
 // manager (with both motion sets), running frames of exactly one tick.
@@ -40,16 +53,7 @@ protected:
         engine::GameObject::Create("CMotGfxManager")->AddComponent<CMotGfxManager>();
         engine::GameObject::Create("SceneLoader")->AddComponent<CSceneLoader>();
         m_SceneManager = engine::GameObject::Create("SceneManager")->AddComponent<CSceneManager>();
-        nlohmann::json fields;
-        for (const char* key : {"human000", "human001"})
-            for (int i = 0; i < CCharaManager::MOTION_NUM; ++i)
-                fields[key].push_back(std::string("puppets/chara/human_") + (key[7] == '0' ? "m" : "w") +
-                                      "_motion.json");
-        std::string error;
-        auto manager = CCharaManager::FromSceneFields(fields, error);
-        EXPECT_TRUE(manager) << error;
-        m_Manager =
-            static_cast<CCharaManager*>(engine::GameObject::Create("CharaManager")->AddComponent(std::move(manager)));
+        m_Manager = AddCharaManager();
     }
     ~CharaTest() override
     {

@@ -1365,6 +1365,31 @@ public:
     bool IsSquad() const { return m_ControlMode == AI && m_AIType == eAITYPE::SQUAD; }
     // The body of a state that has none: refuses, so the dispatch falls back to KAMAE.
     bool ActNoBody() { return false; }
+    // Steps of the air-damage body; the 100s are the legs of a chain pull.
+    struct eFDAMAGESTEP
+    {
+        enum : int
+        {
+            INIT = 0,
+            MAIN = 1,
+            WAIT = 2,
+            SNAKE_PULL_MAIN = 100,
+            SNAKE_PULL_END = 101,
+            SNAKE_PULL_WAIT = 102,
+        };
+    };
+    // A chain pull of an air-damage body (chara/actions/CCharaActDamage.cpp): the start when one is
+    // pending (true when it started), then the slow leg (step 100) and the release (step 101).
+    bool CheckActFDamageSnake();
+    void UpdateActFDamage_SNAKE_PULL_MAIN();
+    void UpdateActFDamage_SNAKE_PULL_WAIT();
+    // The wait before a respawn, and the dying screen filter.
+    void SetRespawnTime();
+    // Broken parts and defeat rewards (chara/actions/CCharaActBreak.cpp). BreakParts is false when
+    // there is no body puppet or the node is not visible.
+    bool BreakParts(const std::string& nodeName, unsigned int actionId);
+    void DropDestoryGassCrystalFromPos(const glm::vec3& pos, float delay);
+    void DropDestoryGassCrystal(const std::string& node, float delay);
 
     // Avatar and model set-up.
     bool IsHuman() const;

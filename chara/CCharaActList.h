@@ -3,8 +3,8 @@
 // state table binds states to these bodies, so the order here is the slot order only.
 K(ActKamae)
 K(ActWalk) K(ActRun) K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTakeOn) K(ActSliding)
-    X(ActBoost) X(ActDamage) X(ActBDamage) X(ActFDamage) X(ActReflectDamage) X(ActFReflectDamage) X(ActDownB) X(ActDown)
-        X(ActTataDownB) X(ActWakeUp) X(ActDead) X(ActUkemi) X(ActBackStep) X(ActExceed) X(ActFExceed) X(ActExceed2) X(
+    X(ActBoost) K(ActDamage) K(ActBDamage) K(ActFDamage) K(ActReflectDamage) K(ActFReflectDamage) K(ActDownB) K(ActDown)
+        K(ActTataDownB) K(ActWakeUp) K(ActDead) K(ActUkemi) X(ActBackStep) X(ActExceed) X(ActFExceed) X(ActExceed2) X(
             ActFExceed2) K(ActRunFall) X(ActReflect) X(ActWeaponChange) K(ActGravityChange) X(ActAutoMove) X(ActRePop)
             X(ActGetDown) X(ActRespawn) X(ActStartup1) X(ActStartup2) X(ActGuard) X(ActShotGuard) X(ActAttack1)
                 X(ActAttack2) X(ActAttack3) X(ActAttack4) X(ActAttack5) X(ActAttack6) X(ActAttack7) X(ActUpAttack1) X(

@@ -3,6 +3,7 @@
 #include "chara/CChara.h"
 
 #include "anim/CMotGfx2.h"
+#include "chara/CCharaBreak.h"
 #include "chara/CCharaManager.h"
 #include "core/Collision.h"
 
@@ -178,4 +179,26 @@ bool CChara::CheckAttackCollision(CChara* t, glm::vec3& hitPos)
         return false;
     hitPos /= static_cast<float>(n);
     return true;
+}
+
+void CChara::BreakPartsAttackExec()
+{
+    const CMotGfx2* body = Body();
+    if (!tstPRGFLG(PRG_FLAG::ATTACK) || !body || !DrawnOrForced(body) || !m_bCharaColl)
+        return;
+    // No attack id and no damage: a piece is struck again in every frame of the window.
+    for (const auto& a : m_AttackCollision)
+    {
+        const glm::vec3 p = CalcCollisionPos(*a);
+        const glm::vec3 now(p.x, p.y, 0.0f);
+        for (CCharaBreak* piece : CCharaBreak::ms_List)
+        {
+            if (!piece->IsDamage())
+                continue;
+            glm::vec3 contact(0.0f);
+            if (lib::Collision::CapsuleCheckSphere(piece->GetTransform()->GetPosition(), now, a->m_Old, 0.05f,
+                                                   a->m_Radius, contact))
+                piece->m_Counter = 0.0f;
+        }
+    }
 }

@@ -8,7 +8,6 @@
 
 #include <cmath>
 
-void CChara::BreakPartsAttackExec() {}
 void CChara::ClearTouchId()
 {
     m_TouchTreasureBoxId = m_TouchCystalBreakBoxId = m_TouchSwitchId = -1;
@@ -22,4 +21,3 @@ glm::vec3 CChara::GetAddEffectStringPos()
 {
     return GetPos() + glm::vec3(0.0f, 0.5f, 0.0f);
 }
-

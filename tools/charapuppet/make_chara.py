@@ -325,6 +325,12 @@ def make_motion(body):
     m.anim("down", 40, {"hip": [(0, (0, 0), 0), (20, (0, 110), -90), (40, (0, 120), -90)]})
     m.anim("wakeup", 30, {"hip": [(0, (0, 120), -90), (30, (0, 0), 0)]})
     m.anim("dead", 60, {"hip": [(0, (0, 0), 0), (30, (0, 120), -90), (60, (0, 120), -90)]})
+    m.anim("bdamage", 20, {"body": [(0, (0, 0), 0), (4, (0, 0), 16), (20, (0, 0), 0)], "neck": [(0, (0, 0), 0), (4, (0, 0), 8), (20, (0, 0), 0)]})
+    m.anim("fdamage", 30, {**air(30), "body": [(0, (0, 0), 0), (8, (0, 0), -25), (30, (0, 0), -15)],
+                           "l_thight": hold(30, 30), "r_thight": hold(30, 10), "l_arm": hold(30, 60), "r_arm": hold(30, 40)})
+    # The bounce lies flat, its capsule 0.31 above the floor.
+    m.anim("downbound", 20, {"y": hold(20, 0, (0, round(0.31 / BASE_SCALE, 3))), "hip": hold(20, -90, (0, 110))})
+    m.anim("ukemi", 20, {**air(20), "body": [(0, (0, 0), 0), (20, (0, 0), -360)], **{k: hold(20, v[0][2]) for k, v in tuck.items()}})
     return m
 
 

@@ -338,3 +338,55 @@ TEST_F(CharaActDamageTest, TheAirRecoveryIsImmuneWhileItRollsAndInvincibleBriefl
     EXPECT_LE(c->m_Muteki, 20.0f);
     EXPECT_EQ(Run(c, 300, A::TAKEON).back(), A::TAKEON) << "an ordinary landing";
 }
+
+TEST_F(CharaActDamageTest, OnlyAButtHitAgainstAWallBouncesTheCharacterOffAndOnlyOnce)
+{
+    for (int flag : {DMG::BUTT, DMG::UKI})
+    {
+        CChara_Human001* c = Player();
+        Frame();
+        Hit(c, flag, 30.0f);
+        Frame();
+        ASSERT_EQ(c->m_ActNo, A::FDAMAGE);
+        const float x = c->m_XSpd;
+        c->orPRGFLG(PRG::KABE); // the wall the floor pass found
+        Frame();
+        if (flag == DMG::BUTT)
+        {
+            EXPECT_EQ(c->m_ActStep, STEP::WAIT);
+            EXPECT_FLOAT_EQ(c->m_XSpd, 0.04529334f) << "back off the wall";
+            EXPECT_NEAR(c->m_YSpd, 0.16903701f - 0.00686f, 1e-5f);
+            const float y = c->m_YSpd;
+            Frame();
+            EXPECT_NEAR(c->m_YSpd, y - 0.00686f, 1e-5f) << "no second bounce";
+        }
+        else
+        {
+            EXPECT_EQ(c->m_ActStep, STEP::MAIN);
+            EXPECT_FLOAT_EQ(c->m_XSpd, x);
+        }
+        engine::GameObject::Destroy(c->GetGameObject());
+        Frame();
+    }
+}
+
+TEST_F(CharaActDamageTest, APullThatStartsOnItsTargetPointHasNoDirectionAndStaysFinite)
+{
+    CChara_Human001* c = Player();
+    Frame();
+    Hit(c, DMG::UKI);
+    Frame(8);
+    ASSERT_EQ(c->m_ActNo, A::FDAMAGE);
+    // The puller's target point, 4.5 above its feet, is the point the pull starts from.
+    CChara* puller = Registered(c->GetFootPos() + glm::vec3(0.0f, 0.5f - 4.5f, 0.0f), 300, 1);
+    c->orDMGFLG(DMG::SNAKE | DMG::SNAKE_STEP2);
+    c->m_AttackSnakeUniqueId = puller->m_UniqueId;
+    ASSERT_TRUE(c->CheckActFDamageSnake());
+    EXPECT_EQ(c->m_XSpd, 0.0f);
+    EXPECT_EQ(c->m_YSpd, 0.0f);
+    EXPECT_EQ(c->m_ScripteFTmp[0], c->m_ActionTime) << "the slow leg is due at once";
+    Frame(30);
+    EXPECT_TRUE(std::isfinite(c->GetPos().x) && std::isfinite(c->GetPos().y));
+    EXPECT_EQ(c->m_ActStep, STEP::SNAKE_PULL_WAIT);
+    puller->DestroyObject();
+}

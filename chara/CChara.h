@@ -4,10 +4,10 @@
 #include "core/data/CCharaParam.h"
 #include "core/data/CSkillParam.h"
 #include "core/sPAD.h"
-#include "stage/CSoundIds.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
 #include "stage/CShake.h"
+#include "stage/CSoundIds.h"
 
 #include <array>
 #include <cmath>
@@ -22,6 +22,9 @@ class CSkillData;
 class CShotInstance;
 class CSoundSeInstance;
 class CMotGfx2;
+class CWeapon;
+class CWeaponGun;
+class CEffectInstance;
 class CCharaVoiceData;
 class CMotGfxData;
 class CSoundSeInstance;
@@ -984,14 +987,23 @@ public:
     int GetEquipWeaponType(eWEAPONHANDTYPE hand) const;
     bool IsChargeShot(eWEAPONHANDTYPE hand) const;
     int GetWeaponMotionType(eWEAPONHANDTYPE hand) const;
+    // The weapon object of the hand in the current slot (none for NONE or a missing puppet), and
+    // the wrappers the action bodies call instead of the weapon: each names its result without one.
+    CWeapon* GetWeapon(eWEAPONHANDTYPE hand) const;
+    CWeaponGun* GetWeaponGun(eWEAPONHANDTYPE hand) const;
+    void SetWeaponFlag(eWEAPONHANDTYPE hand, float atkStart, float atkEnd);
+    void SetWeaponFlagNext(eWEAPONHANDTYPE hand, float atkStart, float atkEnd);
+    bool FireWeapon(eWEAPONHANDTYPE hand, const glm::vec3& pos, int mode);
+    bool ChargeFireWeaponGun(eWEAPONHANDTYPE hand, const glm::vec3& pos);
+    float GetWeaponGunAttackStartTime(eWEAPONHANDTYPE hand);
+    float GetWeaponGunAttackEndTime(eWEAPONHANDTYPE hand);
+    void SetWeaponLocusDraw(eWEAPONHANDTYPE hand, bool bDraw);
+    glm::vec3 GetWeaponNodePos(eWEAPONHANDTYPE hand, const std::string& name) const;
     int GetWeaponElement(eWEAPONHANDTYPE hand, int slot = -1) const;
     int GetWeaponAddEff(eWEAPONHANDTYPE hand) const;
     bool IsBullet(eWEAPONHANDTYPE hand) const;
     bool UseBullet(eWEAPONHANDTYPE hand);
     void ReloadBullet(eWEAPONHANDTYPE hand, int slot = -1);
-    // The magazine of a slot's hand from its record: size (plus 2 per long-sword charge skill) and
-    // reload duration with bInitMax; full and not reloading with bInitBullet.
-    void SetupBullet(int slot, eWEAPONHANDTYPE hand, bool bInitMax, bool bInitBullet);
     void SetWeaponAtkParam(eWEAPONHANDTYPE hand, eWEAPONHANDTYPE evalHand = eWEAPONHANDTYPE::NONE);
     void ChangeWeaponSlot(int slot);
     void EFT_ParamUp();
@@ -1003,6 +1015,23 @@ public:
     void STOP_CONVERGE(float time);
     // false deactivates; true activates an inactive character and runs its update at once.
     void SetActiveHelper(bool bEnable);
+    // A teleport: position, chains pinned, gauges snapped, hand weapons reset.
+    void SetPosHelper(const glm::vec3& pos);
+    // Howls: the large shake and the howl effect on a body node; the voice at the character, or
+    // (the second form) at the node.
+    void _EFT_Howling(const std::string& node, const glm::vec3& ofs, int voiceId);
+    void EFT_Howling(const std::string& node, const glm::vec3& ofs, int voiceId);
+    void EFT_Howling2(const std::string& node, const glm::vec3& ofs, int voiceId);
+    // The ground-break effect on the ground under a position (or a body node), turned to its normal.
+    CEffectInstance* EFT_GroundBreak(const glm::vec3& pos, bool bClearNormalZ);
+    void _EFT_GroundBreak(const std::string& node, bool bClearNormalZ);
+    // The player HUD and bullet gauge snap to their places (pad-controlled character only).
+    void ResetGaugePos();
+    void SetExclamation() { SetExclamation(glm::vec3(0.0f)); }
+    void SetExclamation(const glm::vec3& pos);
+    // One-time tutorial triggers; a player who cleared mission 1 has the tutorial marked as seen.
+    void CheckTutorialOffset();
+    void CheckTutorialNOffset();
     // Sounds at a position, faded by the distance from the camera; and at the character.
     static CSoundSeInstance* PlaySE(eSoundID id, const glm::vec3& pos, float vol, bool bLoop, bool bSameFrameCheck,
                                     float minRange, float maxRange, bool bSameVolRate);
@@ -1097,7 +1126,7 @@ public:
     // Damage memory.
     float m_PrevDmgCounter = 0.0f;
     float m_DmgDir = 0.0f, m_DmgAngle = 0.0f; // degrees, from the last hit
-    bool m_bOiuchiDamage = false;              // took a pursuit hit in this down
+    bool m_bOiuchiDamage = false;             // took a pursuit hit in this down
     bool m_bNotDamageNockBack = false;
     bool m_bNotFloatDamage = false;
     bool m_bDirFix = false;
@@ -1704,7 +1733,7 @@ public:
     // The damage of a throw by the last attacker; 0 when it is gone.
     int AddThrowDamage(float atkPowRate);
     void SetVibration(eVIBRATIONTYPE type);
-    // Weapon access (first version: CCharaHooks.cpp): the bow's added power rate.
+    // The added power rate of the hand's weapon on target (the bow's); 0 without a weapon.
     float WeaponCalcAddAtkPowRate(eWEAPONHANDTYPE hand, CChara* target);
 
     // Existing stat queries.

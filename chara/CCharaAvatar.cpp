@@ -7,6 +7,7 @@
 #include "chara/CCharaAvatarScenes.h"
 #include "chara/CCharaManager.h"
 #include "chara/CCharaVoiceData.h"
+#include "chara/actions/CWeapon.h"
 #include "core/CGameManager.h"
 #include "core/data/CDataLink.h"
 #include "core/data/CGameTables.h"
@@ -18,6 +19,7 @@
 #include "mission/CSceneLoader.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -63,6 +65,21 @@ void AttachToChara(engine::GameObject* part, CChara& chara)
 bool IsHandWeapon(int type)
 {
     return type >= MT::WEAPON_L && type <= MT::WEAPON_R2;
+}
+
+// The slot and hand a model part holds its weapon in; (0, NONE) for every other part.
+std::pair<int, CChara::eWEAPONHANDTYPE> PartSlotHand(int type)
+{
+    using HAND = CChara::eWEAPONHANDTYPE;
+    if (!IsHandWeapon(type))
+        return {0, HAND::NONE};
+    const int k = type - MT::WEAPON_L;
+    return {k / 2, k % 2 == 0 ? HAND::LEFT : HAND::RIGHT};
+}
+
+CWeapon* PartWeapon(const CMotGfx2* mg)
+{
+    return mg ? mg->GetComponent<CWeapon>() : nullptr;
 }
 } // namespace
 
@@ -296,6 +313,12 @@ bool CChara::SetupAvatarMotGfx(int type, const char* constrainBone, bool bAnim, 
             mg->CreateAnimationEntry(0);
         if (bBind)
             BindAvatarMotGfx(type, constrainBone);
+        if (CWeapon* w = go->GetComponent<CWeapon>())
+        {
+            const auto [slot, hand] = PartSlotHand(type);
+            w->Setup(slot, hand, this);
+            w->SetupBullet(slot, hand, this, bBind, true);
+        }
     }
     AttachToChara(go, *this);
     m_MotGfxReqId[type] = 0;
@@ -369,7 +392,9 @@ const char* CChara::GetHairNodeName(int no, int idx)
 
 void CChara::ResetWeapon()
 {
-    // Weapon components reset with the weapons themselves.
+    for (int type = MT::WEAPON_L; type <= MT::WEAPON_R2; ++type)
+        if (CWeapon* w = PartWeapon(MotGfx(type)))
+            w->Reset();
 }
 
 void CChara::EnableNodeVisibility()
@@ -386,6 +411,9 @@ void CChara::ChangeDefaultWeapon()
         return;
     BindAvatarMotGfx(MT::DST_WEAPON_L, NODE_LWEAPON);
     BindAvatarMotGfx(MT::DST_WEAPON_R, NODE_RWEAPON);
+    for (int type : {MT::DST_WEAPON_L, MT::DST_WEAPON_R})
+        if (CWeapon* w = PartWeapon(MotGfx(type)))
+            w->Reset();
     SetupMotion(CCharaData::eEQUIPWEAPONTYPE::GUNANDSWORD);
     SetupAtkOperator();
     SetupCommboCommand();

@@ -1,17 +1,15 @@
 // Hair chains: physics cubes under the head model's object, the first following its animated node,
-// the others swinging under physics and the field's wind, written back into the head's hair nodes.
+// the others swinging under physics and the field's wind, written back into the head's hair nodes;
+// then the same for the chains of the two hand weapons.
 #include "chara/CChara.h"
 
 #include "anim/CMotGfx2.h"
+#include "chara/CCharaChain.h"
+#include "chara/actions/CWeapon.h"
 #include "core/libdef.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "mission/CField.h"
 #include "mission/CSceneManager.h"
-
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 const std::array<std::array<const char*, 6>, 3> CChara::ms_HairCubeNameArray = {{
     {"hairCube_0", "hairCube_0_1", "hairCube_0_2", "hairCube_0_3", "hairCube_0_4", "hairCube_0_5"},
@@ -21,10 +19,7 @@ const std::array<std::array<const char*, 6>, 3> CChara::ms_HairCubeNameArray = {
 
 namespace
 {
-int NodeIdx(const CMotGfx2& mg, const char* name)
-{
-    return mg.GetNodeIndexFromName(name, lib::libdef::MakeHash(name));
-}
+using HAND = CChara::eWEAPONHANDTYPE;
 } // namespace
 
 const char* CChara::GetHairName(int no, int idx)
@@ -50,22 +45,11 @@ void CChara::PhysicsInit(bool bInit)
         const glm::vec3 pos = GetPos();
         for (int n = 0; n < 2; ++n)
             for (int i = 0; i < m_HairChainNumTbl[n]; ++i)
-            {
-                engine::Transform* cube = FindHairCube(n, i);
-                if (!cube)
-                    continue;
-                auto* rb = cube->GetGameObject()->GetComponent<engine::RigidBody>();
-                if (bInit)
-                {
-                    cube->SetPosition(pos);
-                    if (rb)
-                        rb->SetKinematic(true);
-                }
-                else if (rb)
-                    rb->SetKinematic(false);
-            }
+                CharaChain::Hold(FindHairCube(n, i), pos, bInit);
     }
-    // The hand weapons' chains join here once weapons are objects of their own.
+    for (HAND hand : {HAND::LEFT, HAND::RIGHT})
+        if (CWeapon* w = GetWeapon(hand))
+            w->PhysicsInit(bInit);
     if (bInit)
         orFLG(FLAG::PHYSICSINIT);
     else
@@ -74,50 +58,39 @@ void CChara::PhysicsInit(bool bInit)
 
 void CChara::AddPhysicsPos(const glm::vec3& add)
 {
-    if (!MotGfx(eMOTGFXTYPE::HEAD))
-        return;
-    for (int n = 0; n < 2; ++n)
-        for (int i = 0; i < m_HairChainNumTbl[n]; ++i)
-            if (engine::Transform* cube = FindHairCube(n, i))
-                cube->SetPosition(cube->GetPosition() + add);
+    if (MotGfx(eMOTGFXTYPE::HEAD))
+        for (int n = 0; n < 2; ++n)
+            for (int i = 0; i < m_HairChainNumTbl[n]; ++i)
+                if (engine::Transform* cube = FindHairCube(n, i))
+                    cube->SetPosition(cube->GetPosition() + add);
+    for (HAND hand : {HAND::LEFT, HAND::RIGHT})
+        if (CWeapon* w = GetWeapon(hand))
+            w->AddPhysicsPos(add);
 }
 
 void CChara::UpdatePhysics()
 {
-    const CMotGfx2* head = MotGfx(eMOTGFXTYPE::HEAD);
-    if (!head)
-        return;
-    for (int n = 0; n < 2; ++n)
-    {
-        if (m_HairChainNumTbl[n] == 0)
-            continue;
-        const int node = NodeIdx(*head, GetHairNodeName(n, 0));
-        if (node < 0)
-            continue;
-        if (engine::Transform* anchor = FindHairCube(n, 0))
-            anchor->SetPosition(glm::vec3(head->GetWorldMatrix(node)[3]));
-    }
+    if (const CMotGfx2* head = MotGfx(eMOTGFXTYPE::HEAD))
+        for (int n = 0; n < 2; ++n)
+            if (m_HairChainNumTbl[n] != 0)
+                CharaChain::Anchor(FindHairCube(n, 0), *head, GetHairNodeName(n, 0));
+    for (HAND hand : {HAND::LEFT, HAND::RIGHT})
+        if (CWeapon* w = GetWeapon(hand))
+            w->UpdateChainCube();
 }
 
 void CChara::UpdatePhysicsMotGfx()
 {
-    CMotGfx2* head = MotGfx(eMOTGFXTYPE::HEAD);
-    const CField* field = head ? CSceneManager::GetField() : nullptr;
-    for (int n = 0; head && n < 2; ++n)
-        for (int i = 1; i < m_HairChainNumTbl[n]; ++i)
-        {
-            engine::Transform* cube = FindHairCube(n, i);
-            if (!cube)
-                continue;
-            // Once per late frame: the physics layer keeps a force until its next step, and
-            // forces of frames without a step add up, so the wind acts per frame, not per step.
-            if (auto* rb = cube->GetGameObject()->GetComponent<engine::RigidBody>(); rb && field)
-                rb->AddForce(field->m_WindVector);
-            const int node = NodeIdx(*head, GetHairNodeName(n, i));
-            if (node >= 0)
-                head->SetWorldMatrix(node, glm::translate(glm::mat4(1.0f), cube->GetPosition()) *
-                                               glm::mat4_cast(cube->GetRotation()));
-        }
+    if (CMotGfx2* head = MotGfx(eMOTGFXTYPE::HEAD))
+    {
+        const CField* field = CSceneManager::GetField();
+        for (int n = 0; n < 2; ++n)
+            for (int i = 1; i < m_HairChainNumTbl[n]; ++i)
+                CharaChain::WriteBack(FindHairCube(n, i), *head, GetHairNodeName(n, i), field);
+    }
+    for (HAND hand : {HAND::LEFT, HAND::RIGHT})
+        if (CWeapon* w = GetWeapon(hand))
+            w->UpdateChainMotGfx();
     if (tstFLG(FLAG::PHYSICSINIT))
         PhysicsInit(false);
 }

@@ -12,11 +12,6 @@ void CChara::ClearTouchId()
 {
     m_TouchTreasureBoxId = m_TouchCystalBreakBoxId = m_TouchSwitchId = -1;
 }
-// The bow's added power rate joins with weapon access.
-float CChara::WeaponCalcAddAtkPowRate(eWEAPONHANDTYPE, CChara*)
-{
-    return 0.0f;
-}
 glm::vec3 CChara::GetAddEffectStringPos()
 {
     return GetPos() + glm::vec3(0.0f, 0.5f, 0.0f);

@@ -1,10 +1,12 @@
-// Weapon access: the hand's equipment record in the current weapon slot, bullets and reloads per
-// hand and slot, the attack parameters of the current weapon, the change of weapon slot, and the
-// character's sounds.
+// Weapon access: the hand's equipment record in the current weapon slot, its weapon object and the
+// wrappers the action bodies call, bullets and reloads per hand and slot, the attack parameters of
+// the current weapon, the change of weapon slot, and the character's sounds.
 #include "chara/CChara.h"
 
-#include "core/data/CEquipParam.h"
+#include "anim/CMotGfx2.h"
+#include "chara/actions/CWeapon.h"
 #include "core/data/CDataLink.h"
+#include "core/data/CEquipParam.h"
 #include "core/data/CGameTables.h"
 #include "core/libdef.h"
 #include "engine/scene/Transform.h"
@@ -100,9 +102,79 @@ bool CChara::IsChargeShot(eWEAPONHANDTYPE hand) const
     return t == CEquipParamData::eWEAPONTYPE::CHARGE || t == CEquipParamData::eWEAPONTYPE::CHARGERAY;
 }
 
-int CChara::GetWeaponMotionType(eWEAPONHANDTYPE) const
+CWeapon* CChara::GetWeapon(eWEAPONHANDTYPE hand) const
 {
-    return 0; // NORMAL: no weapon object is held yet
+    const int slot = Param().m_CurrentWeaponSlot;
+    if (!ValidSlot(slot) || hand == HAND::NONE)
+        return nullptr;
+    const int type = (hand == HAND::LEFT ? eMOTGFXTYPE::WEAPON_L : eMOTGFXTYPE::WEAPON_R) + 2 * slot;
+    const CMotGfx2* mg = MotGfx(type);
+    return mg ? mg->GetComponent<CWeapon>() : nullptr;
+}
+
+CWeaponGun* CChara::GetWeaponGun(eWEAPONHANDTYPE hand) const
+{
+    return dynamic_cast<CWeaponGun*>(GetWeapon(hand));
+}
+
+int CChara::GetWeaponMotionType(eWEAPONHANDTYPE hand) const
+{
+    const CWeapon* w = GetWeapon(hand);
+    return static_cast<int>(w ? w->GetMotionType() : CWeapon::eMOTIONTYPE::NORMAL);
+}
+
+void CChara::SetWeaponFlag(eWEAPONHANDTYPE hand, float atkStart, float atkEnd)
+{
+    if (CWeapon* w = GetWeapon(hand))
+        w->SetFlag(this, hand, atkStart, atkEnd);
+}
+
+void CChara::SetWeaponFlagNext(eWEAPONHANDTYPE hand, float atkStart, float atkEnd)
+{
+    if (CWeapon* w = GetWeapon(hand))
+        w->SetFlagNext(this, hand, atkStart, atkEnd);
+}
+
+bool CChara::FireWeapon(eWEAPONHANDTYPE hand, const glm::vec3& pos, int mode)
+{
+    CWeapon* w = GetWeapon(hand);
+    return w ? w->Fire(this, hand, pos, mode) : true;
+}
+
+float CChara::WeaponCalcAddAtkPowRate(eWEAPONHANDTYPE hand, CChara* target)
+{
+    CWeapon* w = GetWeapon(hand);
+    return w ? w->WeaponCalcAddAtkPowRateCalcAddAttackRate(target) : 0.0f;
+}
+
+bool CChara::ChargeFireWeaponGun(eWEAPONHANDTYPE hand, const glm::vec3& pos)
+{
+    CWeaponGun* g = GetWeaponGun(hand);
+    return g ? g->ChargeFire(this, hand, pos) : true;
+}
+
+float CChara::GetWeaponGunAttackStartTime(eWEAPONHANDTYPE hand)
+{
+    const CWeaponGun* g = GetWeaponGun(hand);
+    return g ? g->AttackStartTime(this, hand) : 0.0f;
+}
+
+float CChara::GetWeaponGunAttackEndTime(eWEAPONHANDTYPE hand)
+{
+    const CWeaponGun* g = GetWeaponGun(hand);
+    return g ? g->AttackEndTime(this, hand) : 0.0f;
+}
+
+void CChara::SetWeaponLocusDraw(eWEAPONHANDTYPE hand, bool bDraw)
+{
+    if (CWeapon* w = GetWeapon(hand))
+        w->SetLocusDraw(bDraw);
+}
+
+glm::vec3 CChara::GetWeaponNodePos(eWEAPONHANDTYPE hand, const std::string& name) const
+{
+    const CWeapon* w = GetWeapon(hand);
+    return w ? w->GetNodePos(name) : glm::vec3(0.0f);
 }
 
 CSoundSeInstance* CChara::PlaySE(eSoundID id, const glm::vec3& pos, float vol, bool bLoop, bool bSameFrameCheck,
@@ -190,27 +262,6 @@ void CChara::UpdateBulletCollTime(float rate, bool bAllSlot)
     }
 }
 
-void CChara::SetupBullet(int slot, eWEAPONHANDTYPE hand, bool bInitMax, bool bInitBullet)
-{
-    const sMagazine m = Magazine(*this, hand, slot);
-    const CEquipData* e = SlotRecord(*this, hand, slot);
-    if (!m.num || !e)
-        return;
-    if (bInitMax)
-    {
-        const CEquipParamData& row = CDataLink::Tables().m_EquipParam.GetRef(e->m_BaseEquipId);
-        *m.max = row.m_BulletNum;
-        if (row.m_Type == CEquipParamData::LONGSWORD)
-            *m.max += 2 * GetSkillTotalParam(CSkillParamData::LCHARGE);
-        *m.timeMax = static_cast<float>(row.m_CollTime);
-    }
-    if (bInitBullet)
-    {
-        *m.num = *m.max;
-        *m.time = 0.0f;
-    }
-}
-
 void CChara::SetWeaponAtkParam(eWEAPONHANDTYPE hand, eWEAPONHANDTYPE evalHand)
 {
     int kind = CEquipParamData::NONE;
@@ -234,19 +285,23 @@ void CChara::ChangeWeaponSlot(int slot)
 {
     if (!ValidSlot(slot))
         return;
-    m_Param.m_CurrentWeaponSlot = slot;
-    m_Param.UpdateEquipWeaponType();
+    // The record the character plays from: the player's is the saved one.
+    Param().m_CurrentWeaponSlot = slot;
+    Param().UpdateEquipWeaponType();
     const int l = slot == 1 ? eMOTGFXTYPE::WEAPON_L2 : eMOTGFXTYPE::WEAPON_L;
     const int r = slot == 1 ? eMOTGFXTYPE::WEAPON_R2 : eMOTGFXTYPE::WEAPON_R;
     BindAvatarMotGfx(l, NODE_LWEAPON);
     BindAvatarMotGfx(r, NODE_RWEAPON);
     for (const auto& [hand, type] : {std::pair{eWEAPONHANDTYPE::LEFT, l}, std::pair{eWEAPONHANDTYPE::RIGHT, r}})
     {
-        if (MotGfx(type))
+        if (const CMotGfx2* mg = MotGfx(type))
         {
-            // The weapon object's magazine set-up, until weapon objects carry it: size and
-            // duration anew, the bullets left in the slot kept.
-            SetupBullet(slot, hand, true, false);
+            // Size and reload length anew (the skills may have changed), the bullets kept.
+            if (CWeapon* w = mg->GetComponent<CWeapon>())
+            {
+                w->SetupBullet(slot, hand, this, true, false);
+                w->Reset();
+            }
             continue;
         }
         const sMagazine m = Magazine(*this, hand, slot);

@@ -11,6 +11,7 @@
 #include "chara/CFieldGravityChangeBox.h"
 #include "chara/actions/CChara_Human001.h"
 #include "chara/actions/CShotManager.h"
+#include "chara/actions/CWeapon.h"
 #include "core/CVirtualJoystick.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -98,6 +99,8 @@ void RegisterCharaComponents()
     ComponentRegistry::Register("CCharaManager", &CCharaManager::FromSceneFields);
     ComponentRegistry::Register("CCharaRequest", &CCharaRequest::FromSceneFields);
     ComponentRegistry::Register<CShotManager>("CShotManager");
+    ComponentRegistry::Register<CWeapon>("CWeapon");
+    ComponentRegistry::Register<CWeaponGun>("CWeaponGun");
     ComponentRegistry::Register<CCharaShadow>("CCharaShadow");
     ComponentRegistry::Register<CCharaShadowZAbs>("CCharaShadowZAbs");
     ComponentRegistry::Register("CCharaVoiceData", [](const nlohmann::json& j, std::string& error) {

@@ -13,6 +13,8 @@ struct CGameFlags
         CLEARSAVE = 19,
         CLEARCHARAMAKE = 20,
         AUTO_TUTORIAL_TRIGGER_7 = 757,
+        AUTO_TUTORIAL_TRIGGER_9 = 759,
+        AUTO_TUTORIAL_TRIGGER_10 = 760,
         AUTO_TUTORIAL_TRIGGER_11 = 761,
         TREASUREBOX_3 = 2051,
     };

@@ -23,6 +23,8 @@ public:
     };
     // An object from an indicator template; null while there are no templates.
     static engine::GameObject* Create(eINDID, const glm::vec3&) { return nullptr; }
+    // A marker over chara, pos from its node "exclamation"; null while there are no templates.
+    static engine::GameObject* CreateExclamation(CChara*, const glm::vec3&, eINDID) { return nullptr; }
     // Destroys one gauge bound to chara and answers false; true when none is left.
     static bool DestoryGauge(const CChara*) { return true; }
     static void CreateNum(const glm::vec3&, int) {}

@@ -212,6 +212,8 @@ def paint_regions():
     region("eye", 20, 20, (240, 60, 40), pattern="round")
     region("crawleg", 12, 56, (60, 100, 40))
     region("shadow", 100, 24, (0, 0, 0), pattern="ellipse")
+    # Last, so the regions above keep their places in the texture.
+    region("tassel", SWORD_CHAIN["width"], SWORD_CHAIN["length"], (190, 40, 40), pattern="strand")
 
 
 # The body's draw priorities: back limbs (the character's left) behind the torso, front ones over it.
@@ -361,15 +363,14 @@ def make_head(tag):
     p.save("head_%s.json" % tag)
 
 
-def hair_cubes(tag):
-    """The physics cubes of a head's hair chain, children of the head part's object: small boxes
-    on the hair-physics layer (they meet only the field), each hanging one link below the one
-    before by a ball joint. Link 0 is the anchor the character moves to its node every step: its
-    position is frozen, so the links' pull gives it no speed that the next move would keep."""
-    length = HAIR_CHAINS[tag]["spacing"] * BASE_SCALE
+def chain_cubes(root, links, length, top):
+    """The physics cubes of a chain, children of its part's object: small boxes on the
+    hair-physics layer (they meet only the field), each hanging one link below the one before by
+    a ball joint. Link 0 is the anchor the character moves to its node every step: its position is
+    frozen, so the links' pull gives it no speed that the next move would keep."""
     cubes = []
-    for i in range(HAIR_LINKS):
-        name = "hairCube_0" if i == 0 else "hairCube_0_%d" % i
+    for i in range(links):
+        name = root if i == 0 else "%s_%d" % (root, i)
         frozen = ["freezeRotationX", "freezeRotationY"]
         if i == 0:
             frozen = ["freezePositionX", "freezePositionY", "freezePositionZ"] + frozen + ["freezeRotationZ"]
@@ -378,10 +379,24 @@ def hair_cubes(tag):
                   "constraints": frozen}]
         if i > 0:
             comps.append({"type": "Joint", "kind": "ball",
-                          "connectedBody": "hairCube_0" if i == 1 else "hairCube_0_%d" % (i - 1),
+                          "connectedBody": root if i == 1 else "%s_%d" % (root, i - 1),
                           "anchor": [0, length / 2, 0], "connectedAnchor": [0, -length / 2, 0]})
-        cubes.append({"name": name, "layer": 12, "position": [-0.16, 1.75 - length * i, 0], "components": comps})
+        cubes.append({"name": name, "layer": 12, "position": [top[0], top[1] - length * i, 0], "components": comps})
     return cubes
+
+
+def hair_cubes(tag):
+    return chain_cubes("hairCube_0", HAIR_LINKS, HAIR_CHAINS[tag]["spacing"] * BASE_SCALE, (-0.16, 1.75))
+
+
+# The tassel of the gladius: a chain of three links hanging from the pommel, drawn as one ribbon of
+# the tassel picture (nodes chain_0, chain_0_1, chain_0_2, last in the node list).
+SWORD_CHAIN = {"width": 10, "length": 42, "spacing": 16}
+SWORD_LINKS = 3
+
+
+def sword_chain_cubes():
+    return chain_cubes("chainCube_0", SWORD_LINKS, SWORD_CHAIN["spacing"] * BASE_SCALE, (0.0, 1.0))
 
 
 def make_parts():
@@ -402,6 +417,10 @@ def make_parts():
         p.node("grip", None, (0, 0))
         p.node("blade", "grip", (0, 0), img, (-REGIONS[img][2] / 2, -REGIONS[img][3] + 6), 8)
         p.node("hilt", "grip", (0, 0), "hilt", (-13, -4), 9)
+        if code == "sword_10000":
+            p.node("chain_0", "hilt", (0, 4), "tassel", (-SWORD_CHAIN["width"] / 2, 0), 7)
+            for i in range(1, SWORD_LINKS):
+                p.node("chain_0_%d" % i, "chain_0" if i == 1 else "chain_0_%d" % (i - 1), (0, SWORD_CHAIN["spacing"]))
         p.anim("stand", 60, {"grip": [(0, (0, 0), 80), (30, (0, 0), 84), (60, (0, 0), 80)]})
         p.save(code + ".json")
     for code, img in (("gun_10600", "gun"), ("gun_10601", "gun2")):
@@ -458,6 +477,13 @@ def make_scenes():
         part = {"name": code, "components": [{"type": "CMotGfx2", "data": "puppets/chara/%s.json" % code}]}
         if code.startswith("head_"):
             part["children"] = hair_cubes(code[5:])
+        # The weapon component of each weapon model: the guns' own kind, the base for the swords.
+        if code.startswith("sword_"):
+            part["components"].append({"type": "CWeapon"})
+        elif code.startswith("gun_"):
+            part["components"].append({"type": "CWeaponGun"})
+        if code == "sword_10000":
+            part["children"] = sword_chain_cubes()
         save_scene(code, [part])
     # Characters are on the character layer, whose capsules pass through each other (the body
     # push-out keeps them apart) and through debris and hair cubes.

@@ -180,6 +180,15 @@ def sound_effects(rng):
     se["jump"] = normalise(mul(sweep(250, 700, 0.15, 0.6, "square"), env_ad(secs(0.15), secs(0.005), 1.5)), 0.45)
     se["vempty"] = vowel(180, 0.45, VOWELS["o"], rng, glide=-0.3)
     se["vcharge"] = cat(vowel(200, 0.12, VOWELS["a"], rng), silence(0.04), vowel(230, 0.3, VOWELS["a"], rng, glide=0.25))
+    # Added later, on a generator of their own, so the sounds above keep their bytes.
+    rng2 = random.Random(1303)
+    # The clash of two attacks: a hard metallic ring over a short noise crack.
+    se["offset"] = normalise(mix(tone([1480, 2350, 3720, 5010], 0.4, 0.6, attack=0.001, decay_pow=2.2),
+                                 mul(lowpass(noise(0.05, rng2), 8000), env_ad(secs(0.05), 1, 2.5)),
+                                 mul(sweep(320, 180, 0.12, 0.5), env_ad(secs(0.12), 1, 2.0))), 0.8)
+    # A parameter rising: a quick upward glide, then a bright chord.
+    se["paramup"] = cat(normalise(mul(sweep(400, 1200, 0.18, 0.5), env_ad(secs(0.18), secs(0.01), 0.8)), 0.5),
+                        tone([784.0, 1174.7, 1568.0], 0.28, 0.5, decay_pow=1.8))
     return se
 
 

@@ -1,0 +1,139 @@
+#include "CharaFixture.h"
+
+#include "core/CGameData.h"
+#include "core/CGameFlags.h"
+#include "core/CGameManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/RenderComponents.h"
+#include "stage/CCamera.h"
+#include "stage/CEffectComponents.h"
+#include "stage/CEffectInstance.h"
+#include "stage/CEffectManager.h"
+#include "stage/CSoundManager.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace
+{
+using SID = CSoundManager::eID;
+
+// An enemy with its body puppet, the game camera, the effect manager with the howl and ground-break
+// templates, and the sound manager with the built-in table.
+class CharaServiceTest : public CharaTest
+{
+protected:
+    CharaServiceTest()
+    {
+        engine::RegisterRenderComponents();
+        RegisterEffectGameComponents();
+        m_Camera = engine::GameObject::Create("camera")->AddComponent<CCamera>();
+        std::string error;
+        auto eft = CEffectManager::FromSceneFields(
+            nlohmann::json{{"m_Template", {{"20", "effects/howling"}, {"49", "effects/ground_break"}}}}, error);
+        EXPECT_NE(eft, nullptr) << error;
+        m_Effects = engine::GameObject::Create("effectmanager");
+        m_Effects->AddComponent(std::move(eft));
+        EXPECT_TRUE(engine::Audio::Open(engine::Audio::Output::Loopback));
+        auto snd = CSoundManager::FromSceneFields(nlohmann::json{{"m_Table", "sound/sound.json"}}, error);
+        EXPECT_NE(snd, nullptr) << error;
+        engine::GameObject::Create("snd_manager")->AddComponent(std::move(snd));
+    }
+    // The live effect instances of an id, under the manager.
+    std::vector<CEffectInstance*> Effects(int id) const
+    {
+        std::vector<CEffectInstance*> out;
+        for (engine::Transform* t : m_Effects->GetTransform().GetChildren())
+            if (auto* e = t->GetGameObject()->GetComponent<CEffectInstance>(); e && e->m_Id == id)
+                out.push_back(e);
+        return out;
+    }
+    static int Heard(SID id) { return CSoundManager::GetPlaySENumFromId(id); }
+
+    CCamera* m_Camera = nullptr;
+    engine::GameObject* m_Effects = nullptr;
+};
+} // namespace
+
+// A howl shakes the camera and shows the howl on the node with the offset; voice -1 is silent.
+TEST_F(CharaServiceTest, AHowlShakesShowsItsEffectOnTheNodeAndSoundsOnlyAGivenVoice)
+{
+    CChara* e = MakeEnemy(glm::vec3(1, 0, 0));
+    Frame();
+    const int slash = Heard(SID::SLASH1);
+    e->EFT_Howling("head", glm::vec3(0.0f, 0.5f, 0.0f), -1);
+    EXPECT_TRUE(m_Camera->m_Shake.IsShake());
+    EXPECT_FLOAT_EQ(m_Camera->m_Shake.m_Time, 60.0f) << "the large shake";
+    const auto howls = Effects(CEffectManager::HOWLING);
+    ASSERT_EQ(howls.size(), 1u);
+    EXPECT_EQ(howls[0]->m_CharaUniqueId, e->m_UniqueId);
+    EXPECT_EQ(howls[0]->m_LinkNodeName, std::optional<std::string>("head"));
+    EXPECT_EQ(howls[0]->m_LinkOffsetPos, glm::vec3(0.0f, 0.5f, 0.0f));
+    EXPECT_EQ(howls[0]->m_LinkOffsetRot, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Heard(SID::SLASH1), slash) << "voice -1 plays nothing";
+
+    e->EFT_Howling("head", glm::vec3(0.0f), static_cast<int>(SID::SLASH1));
+    EXPECT_EQ(Heard(SID::SLASH1), slash + 1);
+    e->m_bBack = true;
+    e->EFT_Howling2("head", glm::vec3(0.0f), static_cast<int>(SID::SLASH1));
+    EXPECT_EQ(Heard(SID::SLASH1), slash + 2) << "the node's voice plays even from the background lane";
+    EXPECT_EQ(Effects(CEffectManager::HOWLING).size(), 3u);
+}
+
+// Under roll 180 the ground is the ceiling; its straight-down normal gives a roll of 180 degrees
+// about z (a turn of up onto that normal would flip about x and mirror the effect).
+TEST_F(CharaServiceTest, AGroundBreakOnACeilingIsRolledHalfATurn)
+{
+    engine::GameObject* ceiling = engine::GameObject::Create("ceiling");
+    ceiling->SetLayer(8);
+    ceiling->GetTransform().SetPosition(glm::vec3(0, 3.5f, 0));
+    ceiling->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(40, 1, 8));
+    Ground();
+    CChara* e = MakeEnemy(glm::vec3(0, 1, 0));
+    Frame();
+
+    e->m_RollZ = 180.0f;
+    CEffectInstance* up = e->EFT_GroundBreak(glm::vec3(0, 1, 0), false);
+    ASSERT_NE(up, nullptr);
+    const engine::Transform& t = up->GetGameObject()->GetTransform();
+    EXPECT_NEAR(t.GetPosition().y, 3.0f, 1e-4f) << "on the ceiling's face";
+    const glm::quat r = t.GetRotation();
+    EXPECT_LT(glm::distance(r * glm::vec3(0, 1, 0), glm::vec3(0, -1, 0)), 1e-5f);
+    EXPECT_LT(glm::distance(r * glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0)), 1e-5f) << "about z, not x";
+    EXPECT_LT(glm::distance(r * glm::vec3(0, 0, 1), glm::vec3(0, 0, 1)), 1e-5f);
+
+    e->m_RollZ = 0.0f;
+    CEffectInstance* down = e->EFT_GroundBreak(glm::vec3(0, 1, 0), false);
+    ASSERT_NE(down, nullptr);
+    EXPECT_NEAR(down->GetGameObject()->GetTransform().GetPosition().y, 0.0f, 1e-4f) << "on the floor";
+    EXPECT_LT(
+        glm::distance(down->GetGameObject()->GetTransform().GetRotation() * glm::vec3(0, 1, 0), glm::vec3(0, 1, 0)),
+        1e-5f);
+}
+
+// The triggers fire once per saved game; a player who cleared mission 1 has the tutorials of that
+// trigger marked as seen first.
+TEST_F(CharaServiceTest, ATutorialTriggerFiresOnceAndMarksItsHintsSeenForAnExperiencedPlayer)
+{
+    engine::GameObject::Create("gm")->AddComponent<CGameManager>()->SetEnabled(false);
+    auto& rows = CGameManager::TutorialParam().m_Param;
+    rows.assign(3, CTutorialParamData());
+    rows[0].m_Flag = 759;
+    rows[1].m_Flag = 760;
+    rows[2].m_Flag = 759;
+    CGameData& game = CGameManager::GameData();
+    CChara* e = MakeEnemy();
+
+    e->CheckTutorialNOffset();
+    EXPECT_TRUE(game.GetFlag(CGameFlags::eFLAG::AUTO_TUTORIAL_TRIGGER_10));
+    EXPECT_FALSE(game.GetFlag(701)) << "a new player still sees it";
+
+    CGameManager::MissionScoreBoard().SetMissionParam(0, 1, 100, 0);
+    ASSERT_TRUE(CGameManager::MissionScoreBoard().IsMissionClear(1));
+    e->CheckTutorialNOffset();
+    EXPECT_FALSE(game.GetFlag(701)) << "once set, the trigger does nothing";
+    e->CheckTutorialOffset();
+    EXPECT_TRUE(game.GetFlag(CGameFlags::eFLAG::AUTO_TUTORIAL_TRIGGER_9));
+    EXPECT_TRUE(game.GetFlag(700));
+    EXPECT_TRUE(game.GetFlag(702));
+    EXPECT_FALSE(game.GetFlag(701)) << "only the rows of that trigger";
+}

@@ -5,9 +5,7 @@
 
 #include "anim/CMotGfx2.h"
 #include "chara/actions/CWeapon.h"
-#include "core/data/CDataLink.h"
 #include "core/data/CEquipParam.h"
-#include "core/data/CGameTables.h"
 #include "core/libdef.h"
 #include "engine/scene/Transform.h"
 #include "hud/CGIndCommandLine.h"

@@ -17,8 +17,8 @@ namespace
 {
 using SID = CSoundManager::eID;
 
-// An enemy with its body puppet, the game camera, the effect manager with the howl and ground-break
-// templates, and the sound manager with the built-in table.
+// An enemy with its body puppet, the game camera, the effect manager with the howl, status-up and
+// ground-break templates, and the sound manager with the built-in table.
 class CharaServiceTest : public CharaTest
 {
 protected:
@@ -29,7 +29,9 @@ protected:
         m_Camera = engine::GameObject::Create("camera")->AddComponent<CCamera>();
         std::string error;
         auto eft = CEffectManager::FromSceneFields(
-            nlohmann::json{{"m_Template", {{"20", "effects/howling"}, {"49", "effects/ground_break"}}}}, error);
+            nlohmann::json{{"m_Template",
+                            {{"20", "effects/howling"}, {"41", "effects/statusup"}, {"49", "effects/ground_break"}}}},
+            error);
         EXPECT_NE(eft, nullptr) << error;
         m_Effects = engine::GameObject::Create("effectmanager");
         m_Effects->AddComponent(std::move(eft));
@@ -136,4 +138,31 @@ TEST_F(CharaServiceTest, ATutorialTriggerFiresOnceAndMarksItsHintsSeenForAnExper
     EXPECT_TRUE(game.GetFlag(700));
     EXPECT_TRUE(game.GetFlag(702));
     EXPECT_FALSE(game.GetFlag(701)) << "only the rows of that trigger";
+}
+
+// A long sword of the power-up kinds shows the status-up on "body" with its sound at each right-hand
+// reload; a plain one and the left hand show nothing.
+TEST_F(CharaServiceTest, ARightHandReloadOfAPowerUpLongSwordShowsTheStatusUp)
+{
+    CChara* e = MakeEnemy();
+    CEquipData& right = e->m_Param.m_WeaponR[0];
+    m_Game.m_Tables.m_EquipParam.Get(11000).SetupEquipData(right);
+    ASSERT_EQ(e->GetEquipWeaponType(CChara::eWEAPONHANDTYPE::RIGHT),
+              static_cast<int>(CEquipParamData::eWEAPONTYPE::ATKUP));
+    const int up = Heard(SID::PARAMUP);
+    e->ReloadBullet(CChara::eWEAPONHANDTYPE::LEFT);
+    EXPECT_TRUE(Effects(CEffectManager::STATUSUP).empty()) << "the left hand";
+    e->ReloadBullet(CChara::eWEAPONHANDTYPE::RIGHT);
+    const auto shown = Effects(CEffectManager::STATUSUP);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->m_LinkNodeName, std::optional<std::string>("body"));
+    EXPECT_EQ(Heard(SID::PARAMUP), up + 1);
+
+    CEquipParamData plain = m_Game.m_Tables.m_EquipParam.Get(11000);
+    plain.m_Id = 99500;
+    plain.m_WeaponType = static_cast<int>(CEquipParamData::eWEAPONTYPE::GEYSER);
+    m_Game.m_Tables.m_EquipParam.m_Param.push_back(plain);
+    right.m_BaseEquipId = 99500;
+    e->ReloadBullet(CChara::eWEAPONHANDTYPE::RIGHT);
+    EXPECT_EQ(Effects(CEffectManager::STATUSUP).size(), 1u) << "not a power-up kind";
 }

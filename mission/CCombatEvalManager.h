@@ -25,5 +25,6 @@ public:
     static void EnableRightHandAttack() {}
     static void EnableLeftHandAttack() {}
     static void EnableRecoveredItem() {}
+    static void EnableRecoveredGassCrystal() {}
     static void EnableAddEffEnemyDestroy() {}
 };

@@ -1,23 +1,31 @@
 #pragma once
 
+#include "core/CGameFlags.h"
+#include "core/Singleton.h"
 #include "core/data/CItemParam.h"
+#include "core/data/CStringParam.h"
 
+#include <array>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <initializer_list>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
 
 class CChara;
+class CItemGassCrystalInstance;
+namespace engine
+{
+class GameObject;
+}
 
-// A crystal pickup; bound to a character, it flies to it and heals it. Comes with the field pickups.
-class CItemGassCrystalInstance
+// Makes the pickups from its template objects and holds those in flight as children of its own
+// object ("ItemManager" in the manager scene "itemmanager"); gives what is collected to the player.
+class CItemManager : public lib::Singleton<CItemManager>
 {
 public:
-    void SetUniqueId(unsigned int, int) {}
-};
-
-// The item manager's class-wide helpers. The pickup component itself comes with the field code.
-class CItemManager
-{
-public:
-    // Kinds of pickup model an item-table row names in m_IconType; +3 is the rare model.
+    // The template kinds; an item-table row names one in m_IconType (+3 is the rare material).
     enum eID : int
     {
         MATERIAL_METAL = 0,
@@ -34,22 +42,52 @@ public:
         INACTIVECRYSTAL = 11,
         TREASUREBOX = 12,
     };
+    static constexpr int ID_NUM = 13;
+    enum eFIELDCHANGESTEP : int
+    {
+        INIT_0 = 0,
+        INIT_1 = 1,
+    };
 
     // The add-parameter id range is the item table's (the records below need it too).
     static constexpr int ADDPARAMSTARTID = CItemParam::ADDPARAMSTARTID;
     static constexpr int ADDPARAMSTARTIDEND = CItemParam::ADDPARAMSTARTIDEND;
-
     static bool IsAddParamItem(int id) { return CItemParam::IsAddParamItem(id); }
-    // A money pickup; nothing until the pickups exist.
-    static void CreateMoney(int, const glm::vec3&, bool, float) {}
 
-    // Pickups and the item hand-over of the character core; nothing until the field pickups exist.
-    static CItemGassCrystalInstance* CreateGrassCrystal(eID, const glm::vec3&, int, bool, float) { return nullptr; }
-    static void AddItem(int, int, CChara*) {}
+    // "m_ItemObject": the template names by eID (13 strings; "" for none).
+    static std::unique_ptr<engine::Component> FromSceneFields(const nlohmann::json& fields, std::string& error);
 
-    // Drops item id with its element at pos. The pickups come with the field code, which sets the
-    // seam; until then a drop only logs "item drop <id>".
-    using CreateHook = void (*)(int id, int element, const glm::vec3& pos, bool bMissionTarget);
-    static inline CreateHook ms_CreateHook = nullptr;
-    static void Create(int id, int element, const glm::vec3& pos, bool bMissionTarget);
+    void Awake() override { ms_Instance = this; }
+    void OnDestroy() override { ClearInstance(); }
+
+    // An item pickup of the table's item id; an id the table lacks makes nothing.
+    static void Create(int itemId, int element, const glm::vec3& pos, bool bMissionTarget);
+    static void CreateMoney(int money, const glm::vec3& pos, bool bMoveStatus, float delay);
+    // A crystal of kind CAPA_S, CAPA_B or LIFE_S; idx is its field marker's index (-1: dropped).
+    static CItemGassCrystalInstance* CreateGrassCrystal(eID id, const glm::vec3& pos, int idx, bool bMoveStatus,
+                                                        float delay);
+    // A plain copy of a template under the field (treasure boxes and their contents).
+    engine::GameObject* CreateObject(eID id, const glm::vec3& pos, const glm::quat& rot);
+    // Gives an item to chara by the row's type; nothing without a character or a row.
+    static void AddItem(int itemId, int element, CChara* chara);
+    // Destroys every pickup in flight (the manager's children).
+    static void DeleteAll();
+    // INIT_0 moves the pickups in flight by offset and hides their trails; INIT_1 shows the trails.
+    static void FieldChange(eFIELDCHANGESTEP step, const glm::vec3& offset);
+
+    // Puts a pickup that starts to fly under the manager's object.
+    static void SetParentManager(engine::GameObject* obj);
+    // The world position of chara's hip node (its position without one).
+    static glm::vec3 GetHipPos(const CChara& chara);
+    // Queues the titles once per saved game: flag marks them shown.
+    static void PlayTutorialOnce(CGameFlags::eFLAG flag, std::initializer_list<CStringParam::eSTRING> titles);
+
+    std::array<std::string, ID_NUM> m_ItemObject;
+
+private:
+    // A copy of template id at pos under parent; null (with a warning) for an empty or bad slot.
+    engine::GameObject* Copy(int id, const glm::vec3& pos, const glm::quat& rot, engine::Transform* parent) const;
 };
+
+// Callers of CreateGrassCrystal use the crystal they get back.
+#include "mission/CItemGassCrystalInstance.h"

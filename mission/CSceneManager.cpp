@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "mission/CField.h"
 #include "mission/CFieldFloatColl.h"
+#include "mission/CItemManager.h"
 
 #include <algorithm>
 
@@ -19,8 +20,15 @@ void CSceneManager::InitScene()
 
 void CSceneManager::TermScene()
 {
-    if (!GetInstance())
+    CSceneManager* sm = GetInstance();
+    if (!sm)
         return;
+    if (sm->m_bField)
+    {
+        // Collected crystals come back in the next play-through; pickups in flight go now.
+        sm->ClearGetGassCrystalList();
+        CItemManager::DeleteAll();
+    }
     CGameManager::SetPause(false);
 }
 
@@ -52,8 +60,8 @@ bool CSceneManager::AddRespawnNum(int add)
     if (sm->m_RespawnNum >= 0)
         return true;
     const bool canPay = CGameManager::GetInstance() && CGameManager::CharaData().m_Money >= 1000000;
-    sm->m_RespawnStep = sm->m_MissionId == CGameManager::SPMISSIONID && canPay ? eRESPAWNSTEP::CONTINUE
-                                                                                 : eRESPAWNSTEP::INIT;
+    sm->m_RespawnStep =
+        sm->m_MissionId == CGameManager::SPMISSIONID && canPay ? eRESPAWNSTEP::CONTINUE : eRESPAWNSTEP::INIT;
     return false;
 }
 
@@ -160,4 +168,62 @@ CFieldFloatColl* CSceneManager::GetFloatCollParamFromList(const engine::Transfor
         if (CFieldFloatColl* f = r.Get(); f && f->GetTransform() == ts)
             return f;
     return nullptr;
+}
+
+bool CSceneManager::PlayTutorial()
+{
+    CSceneManager* sm = GetInstance();
+    if (!sm)
+        return false;
+    if (sm->m_TutorialStep == eTUTORIALSTEP::NONE)
+    {
+        sm->m_TutorialStep = eTUTORIALSTEP::INIT;
+        sm->ClearTutorial();
+    }
+    return true;
+}
+
+void CSceneManager::AddTutorial(CStringParam::eSTRING titleNo)
+{
+    if (CSceneManager* sm = GetInstance())
+        sm->m_TutorialList.push_back(titleNo);
+}
+
+void CSceneManager::ClearTutorial()
+{
+    m_TutorialCount = 0;
+    m_TutorialList.clear();
+}
+
+void CSceneManager::ClearGetGassCrystalList()
+{
+    m_FieldGassCrystalIdx = 0;
+    m_GetFieldGassCrystalList.clear();
+}
+
+int CSceneManager::GetGassCrystalIdx()
+{
+    CSceneManager* sm = GetInstance();
+    return sm ? sm->m_FieldGassCrystalIdx++ : -1;
+}
+
+void CSceneManager::AddGetGassCrystalIdx(int idx)
+{
+    CSceneManager* sm = GetInstance();
+    if (sm && idx != -1)
+        sm->m_GetFieldGassCrystalList.push_back({sm->m_FieldIdx, idx});
+}
+
+bool CSceneManager::IsGetGassCrystalIdx(int fieldIdx, int idx)
+{
+    const CSceneManager* sm = GetInstance();
+    return sm &&
+           std::any_of(sm->m_GetFieldGassCrystalList.begin(), sm->m_GetFieldGassCrystalList.end(),
+                       [&](const sGetGassCrystal& g) { return g.m_FieldIdx == fieldIdx && g.m_GassCrystalIdx == idx; });
+}
+
+int CSceneManager::GetFieldIdx()
+{
+    const CSceneManager* sm = GetInstance();
+    return sm ? sm->m_FieldIdx : 0;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Singleton.h"
 #include "core/data/CMissionParam.h"
+#include "core/data/CStringParam.h"
 
 #include <glm/glm.hpp>
 #include <string>
@@ -70,6 +71,32 @@ public:
     // Kept apart from the instance: floors come and go with their own scenes.
     static inline std::vector<engine::WeakRef<CFieldFloatColl>> m_FloatCollList;
 
+    // One-time tutorials: PlayTutorial opens a sequence (always true with a scene manager), then
+    // each AddTutorial queues a title string id; the body is the id after it.
+    enum class eTUTORIALSTEP : int
+    {
+        NONE = -1,
+        INIT = 0,
+        MAIN = 1,
+    };
+    static bool PlayTutorial();
+    static void AddTutorial(CStringParam::eSTRING titleNo);
+    void ClearTutorial();
+
+    // Gas crystals collected in this play-through, as (field index, marker index) pairs.
+    struct sGetGassCrystal
+    {
+        int m_FieldIdx = 0;
+        int m_GassCrystalIdx = 0;
+    };
+    void ClearGetGassCrystalList();
+    // The next marker index of the current field; -1 without a scene manager.
+    static int GetGassCrystalIdx();
+    // Records idx in the current field; -1 records nothing.
+    static void AddGetGassCrystalIdx(int idx);
+    static bool IsGetGassCrystalIdx(int fieldIdx, int idx);
+    static int GetFieldIdx();
+
     int m_MissionId = 0;
     CMissionParamData::eTYPE m_MissionType = CMissionParamData::NONE;
     bool m_bField = false;
@@ -84,4 +111,10 @@ public:
     std::vector<std::string> m_PlayedEventList;
     eRESPAWNSTEP m_RespawnStep = eRESPAWNSTEP::NONE;
     int m_RespawnNum = 0;
+    int m_FieldIdx = 0;
+    std::vector<sGetGassCrystal> m_GetFieldGassCrystalList;
+    int m_FieldGassCrystalIdx = 0;
+    eTUTORIALSTEP m_TutorialStep = eTUTORIALSTEP::NONE;
+    int m_TutorialCount = 0;
+    std::vector<CStringParam::eSTRING> m_TutorialList;
 };

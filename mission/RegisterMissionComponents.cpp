@@ -5,6 +5,8 @@
 #include "mission/CDemo.h"
 #include "mission/CField.h"
 #include "mission/CFieldFloatColl.h"
+#include "mission/CItemGassCrystalRequest.h"
+#include "mission/CItemManager.h"
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
 
@@ -15,6 +17,8 @@ void RegisterMissionComponents()
     ComponentRegistry::Register<CDemo>("CDemo");
     ComponentRegistry::Register("CField", &CField::FromSceneFields);
     ComponentRegistry::Register("CFieldFloatColl", &CFieldFloatColl::FromSceneFields);
+    ComponentRegistry::Register("CItemManager", &CItemManager::FromSceneFields);
+    ComponentRegistry::Register("CItemGassCrystalRequest", &CItemGassCrystalRequest::FromSceneFields);
     CDataLink::ms_RunningMissionId = [] {
         const CSceneManager* sm = CSceneManager::GetInstance();
         return sm ? sm->m_MissionId : 0;

@@ -4,7 +4,9 @@
 #include "engine/base/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "mission/CItemManager.h"
+#include "engine/render/ParticleSystem.h"
+#include "mission/CItemInstance.h"
+#include "mission/RegisterMissionComponents.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,15 +14,7 @@ namespace
 {
 using STEP = CCharaBreak::eSTEP;
 
-struct Drop
-{
-    int id, element;
-    glm::vec3 pos;
-    bool target;
-};
-std::vector<Drop> g_Drops;
-
-// Pieces broken off at a node 3 units up, with the item drops recorded.
+// Pieces broken off at a node 3 units up, beside the item manager that turns their drops into pickups.
 class CharaBreakTest : public CharaTest
 {
 protected:
@@ -28,18 +22,23 @@ protected:
     {
         lib::libdef::m_bNextGetDeltaTimeCountNormal = true;
         engine::Random::Global().Seed(7);
-        g_Drops.clear();
-        CItemManager::ms_CreateHook = [](int id, int element, const glm::vec3& pos, bool target) {
-            g_Drops.push_back({id, element, pos, target});
-        };
+        RegisterMissionComponents();
+        engine::RegisterEffectComponents();
+        EXPECT_NE(m_World.GetSceneManager().LoadScene("itemmanager"), nullptr);
     }
-    ~CharaBreakTest() override
+    ~CharaBreakTest() override { lib::libdef::m_bNextGetDeltaTimeCountNormal = false; }
+
+    // The item pickups dropped so far.
+    std::vector<CItemInstance*> Drops() const
     {
-        CItemManager::ms_CreateHook = nullptr;
-        lib::libdef::m_bNextGetDeltaTimeCountNormal = false;
+        std::vector<CItemInstance*> out;
+        for (engine::Component* c : m_World.GetComponentsInOrder())
+            if (auto* i = dynamic_cast<CItemInstance*>(c); i && !i->IsDestroyRequested())
+                out.push_back(i);
+        return out;
     }
 
-    static CCharaBreak* Piece(int item = 42, unsigned int actionId = 5, glm::vec3 at = {0, 3, 0})
+    static CCharaBreak* Piece(int item = 100, unsigned int actionId = 5, glm::vec3 at = {0, 3, 0})
     {
         // A node's world matrix: its place, the layout scale and the flip of layout y.
         const float s = CMotGfx2::m_BaseScale;
@@ -87,11 +86,12 @@ TEST_F(CharaBreakTest, APieceThatNeverLandsBurstsAfter300TicksAndDropsItsItemAft
     }
     EXPECT_FALSE(ref.Get());
     EXPECT_EQ(fade, 16) << "alpha 1 falls by 0.0666 a tick";
-    ASSERT_EQ(g_Drops.size(), 1u);
-    EXPECT_EQ(g_Drops[0].id, 42);
-    EXPECT_EQ(g_Drops[0].element, 3);
-    EXPECT_TRUE(g_Drops[0].target);
-    EXPECT_LT(g_Drops[0].pos.y, at.y) << "still falling while it faded";
+    const std::vector<CItemInstance*> drops = Drops();
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0]->m_ItemId, 100);
+    EXPECT_EQ(drops[0]->m_Element, 3);
+    EXPECT_TRUE(drops[0]->m_bMissionTarget);
+    EXPECT_LT(drops[0]->GetTransform()->GetPosition().y, at.y) << "still falling while it faded";
     EXPECT_TRUE(CCharaBreak::ms_List.empty());
 }
 
@@ -143,7 +143,7 @@ TEST_F(CharaBreakTest, AStruckPieceBurstsNextFrameAndAPieceWithoutAnItemDropsNot
     EXPECT_EQ(b->m_Step, STEP::EXIT);
     Frame(20);
     EXPECT_TRUE(CCharaBreak::ms_List.empty());
-    EXPECT_TRUE(g_Drops.empty());
+    EXPECT_TRUE(Drops().empty());
 }
 
 TEST_F(CharaBreakTest, TheQuadIsDrawnAtTheNodeWithFlippedUvAndTheFadingAlpha)
@@ -163,8 +163,8 @@ TEST_F(CharaBreakTest, TheQuadIsDrawnAtTheNodeWithFlippedUvAndTheFadingAlpha)
 
 TEST_F(CharaBreakTest, ExceedEnergyCallsInThePiecesOfOneActionToThePlayer)
 {
-    CCharaBreak* mine = Piece(42, 5, {20, 3, 0});
-    CCharaBreak* other = Piece(43, 6, {-6, 3, 0});
+    CCharaBreak* mine = Piece(100, 5, {20, 3, 0});
+    CCharaBreak* other = Piece(101, 6, {-6, 3, 0});
     CCharaBreak::ChangeExceedEnergy(0, 99);
     EXPECT_EQ(mine->m_Step, STEP::MAIN) << "no piece of that action";
     CCharaBreak::ChangeExceedEnergy(0, 5);
@@ -195,6 +195,6 @@ TEST_F(CharaBreakTest, ExceedEnergyCallsInThePiecesOfOneActionToThePlayer)
     EXPECT_NEAR(speeds[0], 0.05f, 1e-6f);
     EXPECT_NEAR(speeds[3], 0.2f, 1e-6f);
     EXPECT_FLOAT_EQ(speeds.back(), 0.8f) << "capped";
-    EXPECT_TRUE(g_Drops.empty()) << "a called-in piece drops nothing";
+    EXPECT_TRUE(Drops().empty()) << "a called-in piece drops nothing";
     EXPECT_EQ(CCharaBreak::ms_List.size(), 1u);
 }

@@ -1,0 +1,233 @@
+#include "mission/CItemGassCrystalInstance.h"
+
+#include "chara/CChara.h"
+#include "core/CGameManager.h"
+#include "core/libdef.h"
+#include "engine/base/Random.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/GameObject.h"
+#include "hud/CGIndCommandLine.h"
+#include "mission/CCombatEvalManager.h"
+#include "mission/CSceneManager.h"
+#include "stage/CCameraHelper.h"
+#include "stage/CEffectComponents.h"
+#include "stage/CEffectInstance.h"
+#include "stage/CSoundManager.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+constexpr float REACT_SQ = 2.25f; // a resting crystal reacts to the hip within 1.5 units
+constexpr float GET_SQ = 0.49f;   // collected within 0.7 units of the hip
+constexpr float START_SPD = -0.4f;
+constexpr float START_ACC = 0.001f;
+constexpr float ACC_ACC = 0.001f;
+constexpr float ACC_MAX = 0.02f;
+constexpr float SPD_MAX = 0.6f;
+constexpr float TRAIL_FADE = 0.015f;
+const glm::vec4 FLASH_END(0.5f, 0.5f, 0.5f, 0.5f);
+
+std::vector<engine::TrailRenderer*> Trails(engine::GameObject* go)
+{
+    std::vector<engine::TrailRenderer*> out;
+    std::vector<engine::GameObject*> open{go};
+    while (!open.empty())
+    {
+        engine::GameObject* o = open.back();
+        open.pop_back();
+        for (engine::TrailRenderer* t : o->GetComponents<engine::TrailRenderer>())
+            out.push_back(t);
+        for (engine::Transform* child : o->GetTransform().GetChildren())
+            open.push_back(child->GetGameObject());
+    }
+    return out;
+}
+} // namespace
+
+void CItemGassCrystalInstance::Awake()
+{
+    m_Status = eSTATUS_IDLE;
+    m_UniqueId = 0;
+    m_Spd = 0.0f;
+    m_Acc = START_ACC;
+    m_Time = 0.0f;
+    // Only a template prepared as a big crystal gets the big light: the manager sets the kind later.
+    if (m_Id == CItemManager::CAPA_B)
+        CCameraHelper::AddTorchLightFilter(GetGameObject(), 50.0f, 200.0f);
+    else
+        CCameraHelper::AddTorchLightFilter(GetGameObject(), 30.0f, 160.0f);
+}
+
+void CItemGassCrystalInstance::OnDestroy()
+{
+    CCameraHelper::RemoveTorchLightFilter(GetGameObject());
+}
+
+void CItemGassCrystalInstance::SetMoveStatus()
+{
+    m_Status = eSTATUS_MOVE;
+    m_Spd = START_SPD;
+    CItemManager::SetParentManager(GetGameObject());
+}
+
+void CItemGassCrystalInstance::SetUniqueId(unsigned int uniqueId, int recover)
+{
+    m_Flag |= UNIQUEID;
+    m_UniqueId = uniqueId;
+    m_Recover = recover;
+}
+
+CChara* CItemGassCrystalInstance::Target() const
+{
+    return (m_Flag & UNIQUEID) ? CChara::GetObjectFromUniqueId(m_UniqueId) : CChara::GetControlChara();
+}
+
+void CItemGassCrystalInstance::Update()
+{
+    if (!CSceneManager::IsActive() && !CSceneManager::IsEvent())
+        return;
+    const float dt = lib::libdef::GetDeltaTimeCount();
+    engine::Transform* t = GetTransform();
+    switch (m_Status)
+    {
+    case eSTATUS_IDLE:
+    {
+        const CChara* player = CChara::GetControlChara();
+        if (!player || !player->Body())
+            return;
+        const glm::vec3 d = CItemManager::GetHipPos(*player) - t->GetPosition();
+        if (glm::dot(d, d) >= REACT_SQ)
+            return;
+        if (m_Id == CItemManager::CAPA_B)
+            Burst();
+        else
+            SetMoveStatus();
+        CSoundManager::PlaySE(CSoundManager::eID::ITEMGET, t->GetPosition());
+        return;
+    }
+    case eSTATUS_MOVE:
+    {
+        if (m_Time > 0.0f)
+        {
+            m_Time -= dt;
+            return;
+        }
+        CChara* target = Target();
+        if (!target)
+        {
+            if (m_Flag & UNIQUEID)
+                engine::GameObject::Destroy(GetGameObject());
+            else
+                m_Status = eSTATUS_IDLE;
+            return;
+        }
+        if (!target->Body())
+            return; // waits in the air
+        const glm::vec3 hip = CItemManager::GetHipPos(*target);
+        glm::vec3 dir = hip - t->GetPosition();
+        if (dir == glm::vec3(0.0f))
+            dir = glm::vec3(1.0f, 0.0f, 0.0f);
+        m_Acc = std::min(m_Acc + ACC_ACC * dt, ACC_MAX);
+        m_Spd = std::min(m_Spd + m_Acc * dt, SPD_MAX);
+        t->SetPosition(t->GetPosition() + glm::normalize(dir) * (m_Spd * dt));
+        const glm::vec3 left = hip - t->GetPosition();
+        // Only on its way back: the burst away starts close to the target.
+        if (m_Spd > 0.0f && glm::dot(left, left) < GET_SQ)
+            Collect(*target);
+        return;
+    }
+    case eSTATUS_EXIT:
+    {
+        m_Time += dt;
+        if (!FadeTrails(dt))
+        {
+            engine::GameObject::Destroy(GetGameObject());
+            return;
+        }
+        if (const CChara* target = Target())
+            t->SetPosition(CItemManager::GetHipPos(*target));
+        return;
+    }
+    case eSTATUS_B_EXIT:
+        if (CEffectInstance::IsEnd(GetGameObject(), nullptr))
+            engine::GameObject::Destroy(GetGameObject());
+        return;
+    }
+}
+
+void CItemGassCrystalInstance::Burst()
+{
+    engine::Random& rnd = engine::Random::Global();
+    const glm::vec3 pos = GetTransform()->GetPosition();
+    for (int i = 0; i < BURST_NUM; ++i)
+    {
+        const float x = rnd.Range(-1.0f, 1.0f);
+        const float y = rnd.Range(-1.0f, 1.0f);
+        CItemManager::CreateGrassCrystal(CItemManager::CAPA_S, pos + glm::vec3(x, y, 0.0f), -1, true, BURST_DELAY);
+    }
+    // Recorded at once: the big crystal does not come back when the field is entered again.
+    CSceneManager::AddGetGassCrystalIdx(m_Idx);
+    CEffectHitTrigger::Trigger(GetGameObject());
+    m_Status = eSTATUS_B_EXIT;
+}
+
+void CItemGassCrystalInstance::Collect(CChara& target)
+{
+    CSceneManager::AddGetGassCrystalIdx(m_Idx);
+    CCombatEvalManager::EnableRecoveredGassCrystal();
+    CEffectHitTrigger::Trigger(GetGameObject());
+    if (m_Id == CItemManager::LIFE_S && !target.IsDead())
+    {
+        CSoundManager::PlaySE(CSoundManager::eID::LIFERECOVER, target.GetPos());
+        const int total = target.GetTotalHp();
+        int add = 0;
+        int percent = 10;
+        if (m_Flag & UNIQUEID)
+        {
+            add = m_Recover;
+            // A character without HP shows the minimum rather than a division by zero.
+            percent =
+                total > 0
+                    ? std::max(1, static_cast<int>(static_cast<float>(m_Recover) / static_cast<float>(total) * 100.0f))
+                    : 1;
+        }
+        else
+            add = total / 10;
+        target.AddLife(add, false, true, target.GetFootPos());
+        target.m_ColorAnim[0].SetAnim(CChara::CColorAnim::eTYPE::NORMAL, glm::vec4(1.0f, 0.85f, 0.85f, 0.5f), FLASH_END,
+                                      60.0f, 0.0f, true);
+        if (target.m_Id == 0)
+            CGIndCommandLine::SetCommandLine(CGIndCommandLine::eCMDTYPE::LIFERECOVER, percent);
+    }
+    else if (m_Id == CItemManager::CAPA_S)
+    {
+        CSoundManager::PlaySE(CSoundManager::eID::CAPACITY, target.GetPos());
+        if (CSceneManager::GetMissionId() == CGameManager::SPMISSIONID)
+            CGameManager::CharaData().AddCapacity(CAPACITY_ADD);
+        else
+            target.Param().AddCapacity(CAPACITY_ADD);
+        target.m_ColorAnim[0].SetAnim(CChara::CColorAnim::eTYPE::NORMAL, glm::vec4(0.85f, 0.85f, 1.0f, 0.5f), FLASH_END,
+                                      60.0f, 0.0f, true);
+        CGIndCommandLine::SetCommandLine(CGIndCommandLine::eCMDTYPE::CAPACITY, CAPACITY_ADD);
+        if (CChara::ms_bControl)
+            CItemManager::PlayTutorialOnce(
+                CGameFlags::eFLAG::TUTORIAL_GASSCRYSTAL,
+                {CStringParam::TUTORIAL_TITLE_GASSCRYSTAL_1, CStringParam::TUTORIAL_TITLE_GASSCRYSTAL_2});
+    }
+    m_Time = 0.0f;
+    m_Status = eSTATUS_EXIT;
+}
+
+bool CItemGassCrystalInstance::FadeTrails(float dt)
+{
+    bool bVisible = false;
+    for (engine::TrailRenderer* trail : Trails(GetGameObject()))
+    {
+        if (trail->m_StartWidth > 0.0f)
+            trail->m_StartWidth = std::max(0.0f, trail->m_StartWidth - TRAIL_FADE * dt);
+        bVisible = bVisible || trail->m_StartWidth > 0.0f;
+    }
+    return bVisible;
+}

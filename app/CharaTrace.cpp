@@ -21,3 +21,28 @@ void CharaTrace::AfterFrame(long long frame)
     }
     m_Text += line;
 }
+
+void EnemyTrace::AfterFrame(long long frame)
+{
+    if ((frame + 1) % INTERVAL != 0)
+        return;
+    char line[200];
+    int n = 0;
+    for (CChara* c : CChara::m_ObjectList)
+    {
+        if (c->m_No != 1)
+            continue;
+        const glm::vec3 p = c->GetPos();
+        std::snprintf(line, sizeof line, "%lld %d %s life %d/%d act %d pos %.9g %.9g %.9g%s\n", frame + 1, c->m_Id,
+                      c->GetCode().c_str(), c->m_Life, c->GetTotalHp(), static_cast<int>(c->m_ActNo),
+                      static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z),
+                      c->m_bActive ? "" : " inactive");
+        m_Text += line;
+        ++n;
+    }
+    if (n == 0)
+    {
+        std::snprintf(line, sizeof line, "%lld no enemies\n", frame + 1);
+        m_Text += line;
+    }
+}

@@ -17,3 +17,18 @@ public:
 private:
     std::string m_Text;
 };
+
+// Every enemy-side character's life and action every 30 frames, one line each in registry order,
+// and a line when none is left: the record a replayed fight is checked against ("--trace-enemies
+// FILE").
+class EnemyTrace
+{
+public:
+    static constexpr long long INTERVAL = 30;
+
+    void AfterFrame(long long frame);
+    const std::string& Text() const { return m_Text; }
+
+private:
+    std::string m_Text;
+};

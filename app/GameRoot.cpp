@@ -6,6 +6,7 @@
 #include "core/CGameManager.h"
 #include "core/CVirtualJoystick.h"
 #include "core/RegisterCoreComponents.h"
+#include "enemies/RegisterEnemyComponents.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -113,6 +114,7 @@ void RegisterGameComponents()
     RegisterAnimComponents();
     RegisterStageComponents();
     RegisterCharaComponents();
+    RegisterEnemyComponents();
     RegisterMissionComponents();
     RegisterHudComponents();
     RegisterMenuComponents();

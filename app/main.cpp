@@ -53,14 +53,16 @@ struct Options
     bool m_bFrameStats = false;   // a log line a second: draw calls, triangles, vertices, CPU time
     bool m_bPhysicsDebug = false; // colliders drawn as lines
     std::string m_TraceChara;     // the controlled character's place every 60 frames, written at the end
+    std::string m_TraceEnemies;   // the enemies' life and action every 30 frames, written at the end
 };
 
 void Usage()
 {
-    std::fputs("usage: game [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
-               "            [--screenshot FILE.png] [--scene NAME] [--input-script FILE]\n"
-               "            [--record-input FILE] [--trace-chara FILE] [--frame-stats] [--physics-debug]\n",
-               stderr);
+    std::fputs(
+        "usage: game [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
+        "            [--screenshot FILE.png] [--scene NAME] [--input-script FILE]\n"
+        "            [--record-input FILE] [--trace-chara FILE] [--trace-enemies FILE] [--frame-stats] [--physics-debug]\n",
+        stderr);
 }
 
 // A whole number within lo..hi, or false with a message naming the flag, the value and the range.
@@ -77,8 +79,9 @@ bool ParseNumber(const std::string& flag, const char* text, long long lo, long l
     return false;
 }
 
-constexpr const char* VALUE_FLAGS[] = {"--frames", "--data-dir",     "--content-dir",  "--seed",       "--screenshot",
-                                       "--scene",  "--input-script", "--record-input", "--trace-chara"};
+constexpr const char* VALUE_FLAGS[] = {"--frames",      "--data-dir",     "--content-dir",  "--seed",
+                                       "--screenshot",  "--scene",        "--input-script", "--record-input",
+                                       "--trace-chara", "--trace-enemies"};
 
 bool Parse(int argc, char** argv, Options& opt)
 {
@@ -122,6 +125,8 @@ bool Parse(int argc, char** argv, Options& opt)
             opt.m_RecordInput = argv[++i];
         else if (arg == "--trace-chara" && hasValue)
             opt.m_TraceChara = argv[++i];
+        else if (arg == "--trace-enemies" && hasValue)
+            opt.m_TraceEnemies = argv[++i];
         else if (arg == "--frame-stats")
             opt.m_bFrameStats = true;
         else if (arg == "--physics-debug")
@@ -175,7 +180,7 @@ bool CheckPaths(const Options& opt)
                            "; the recording would replace the script");
         return false;
     }
-    for (const std::string* path : {&opt.m_RecordInput, &opt.m_Screenshot, &opt.m_TraceChara})
+    for (const std::string* path : {&opt.m_RecordInput, &opt.m_Screenshot, &opt.m_TraceChara, &opt.m_TraceEnemies})
     {
         if (path->empty())
             continue;
@@ -326,6 +331,7 @@ int main(int argc, char** argv)
             auto last = Clock::now();
             engine::FrameStatsReporter frameStats;
             CharaTrace trace;
+            EnemyTrace enemyTrace;
             pacer.Start(last);
             for (long long frame = 0; opt.m_Frames < 0 || frame < opt.m_Frames; ++frame)
             {
@@ -352,6 +358,8 @@ int main(int argc, char** argv)
                 world.Step(dt);
                 if (!opt.m_TraceChara.empty())
                     trace.AfterFrame(frame);
+                if (!opt.m_TraceEnemies.empty())
+                    enemyTrace.AfterFrame(frame);
                 if (opt.m_bFrameStats)
                     frameStats.AddFrame(engine::Graphics::LastFrameStats(),
                                         std::chrono::duration<double>(Clock::now() - stepStart).count(), dt);
@@ -368,6 +376,13 @@ int main(int argc, char** argv)
                                                                                trace.Text().size(), &traceError))
             {
                 engine::Log::Error("game: cannot write the character trace " + opt.m_TraceChara + ": " + traceError);
+                rc = 1;
+            }
+            if (!opt.m_TraceEnemies.empty() &&
+                !engine::Storage::WriteFileAtomic(opt.m_TraceEnemies, enemyTrace.Text().data(),
+                                                  enemyTrace.Text().size(), &traceError))
+            {
+                engine::Log::Error("game: cannot write the enemy trace " + opt.m_TraceEnemies + ": " + traceError);
                 rc = 1;
             }
             if (!opt.m_Screenshot.empty() && !device->SaveScreenshot(opt.m_Screenshot))

@@ -7,7 +7,6 @@
 #include "chara/CCharaRequest.h"
 #include "chara/CCharaShadow.h"
 #include "chara/CCharaVoiceData.h"
-#include "chara/CChara_FieldCarrier.h"
 #include "chara/CFieldCharaStandIn.h"
 #include "chara/CFieldGravityChangeBox.h"
 #include "chara/actions/CChara_Human001.h"
@@ -24,10 +23,10 @@
 namespace
 {
 // The template values a character's model scene sets; the constructor gives the rest.
-template <class T>
-std::unique_ptr<engine::Component> CharaFromFields(const nlohmann::json& j, std::string& error)
+std::unique_ptr<engine::Component> CharaFromFields(const nlohmann::json& j, std::string& error,
+                                                   const std::function<std::unique_ptr<CChara>()>& make)
 {
-    auto c = std::make_unique<T>();
+    std::unique_ptr<CChara> c = make();
     try
     {
         if (j.contains("boss"))
@@ -95,9 +94,8 @@ void RegisterCharaComponents()
     };
     using engine::ComponentRegistry;
     ComponentRegistry::Register("CMotGfx2", &PuppetFromFields);
-    ComponentRegistry::Register("CChara", &CharaFromFields<CChara>);
-    ComponentRegistry::Register("CChara_Human001", &CharaFromFields<CChara_Human001>);
-    ComponentRegistry::Register("CChara_FieldCarrier", &CChara_FieldCarrier::FromSceneFields);
+    RegisterCharaClass<CChara>("CChara");
+    RegisterCharaClass<CChara_Human001>("CChara_Human001");
     ComponentRegistry::Register("CCharaManager", &CCharaManager::FromSceneFields);
     ComponentRegistry::Register("CCharaRequest", &CCharaRequest::FromSceneFields);
     ComponentRegistry::Register<CShotManager>("CShotManager");
@@ -119,4 +117,12 @@ void RegisterCharaComponents()
     });
     ComponentRegistry::Register("CFieldCharaStandIn", &CFieldCharaStandIn::FromSceneFields);
     ComponentRegistry::Register("CFieldGravityChangeBox", &CFieldGravityChangeBox::FromSceneFields);
+}
+
+void RegisterCharaClass(const std::string& typeName, std::function<std::unique_ptr<CChara>()> make)
+{
+    engine::ComponentRegistry::Register(typeName,
+                                        [make = std::move(make)](const nlohmann::json& j, std::string& error) {
+                                            return CharaFromFields(j, error, make);
+                                        });
 }

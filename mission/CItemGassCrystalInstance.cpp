@@ -187,7 +187,11 @@ void CItemGassCrystalInstance::Collect(CChara& target)
         if (m_Flag & UNIQUEID)
         {
             add = m_Recover;
-            percent = CalcRecoverPercent(m_Recover, total);
+            // A character without HP shows the minimum rather than a division by zero.
+            percent =
+                total > 0
+                    ? std::max(1, static_cast<int>(static_cast<float>(m_Recover) / static_cast<float>(total) * 100.0f))
+                    : 1;
         }
         else
             add = total / 10;
@@ -214,14 +218,6 @@ void CItemGassCrystalInstance::Collect(CChara& target)
     }
     m_Time = 0.0f;
     m_Status = eSTATUS_EXIT;
-}
-
-int CItemGassCrystalInstance::CalcRecoverPercent(int recover, int totalHp)
-{
-    // A character without HP shows the minimum rather than a division by zero.
-    if (totalHp <= 0)
-        return 1;
-    return std::max(1, static_cast<int>(static_cast<float>(recover) / static_cast<float>(totalHp) * 100.0f));
 }
 
 bool CItemGassCrystalInstance::FadeTrails(float dt)

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Builds the cut-out character puppets of the built-in content: the humanoid body (two bodies,
 700 and 701), two heads, three head accessories, swords, guns, an exceed unit, the body motion
-sets with every clip the character core and the movement bodies play, the test enemy, the blob
-shadow and their shared texture.
+sets with every clip the character core and the movement bodies play, the crawler the character
+tests fight, the blob shadow and their shared texture.
 
 Writes content/puppets/chara/*.json and chara.png. Standard library only; run it again after a
 change and commit the output.
@@ -490,8 +490,7 @@ def make_scenes():
     for res in ("human000", "human001", "squad001"):
         save_scene(res, [{"name": res, "layer": CHARA_LAYER, "components": [{"type": "CChara_Human001"}],
                           "children": [shadow_child()]}])
-    save_scene("enemy001", [{"name": "enemy001", "layer": CHARA_LAYER, "components": [
-        {"type": "CChara"}, {"type": "CMotGfx2", "data": "puppets/chara/enemy001.json"}], "children": [shadow_child()]}])
+    # The model scene of enemy 001 comes from make_enemy001.py.
     voices = ["atk_w1", "atk_w2", "atk_w3", "atk_m1", "atk_m2", "atk_m3", "atk_s1", "atk_s2", "atk_s3", "dmg_w1",
               "dmg_w2", "dmg_s1", "dmg_s2", "jump", "down", "wakeup", "exceed", "exceed2", "exceedatk",
               "exdestroyattack"]

@@ -192,6 +192,20 @@ def sound_effects(rng):
     return se
 
 
+def enemy_sounds(rng):
+    """The enemies' own: the slam's thud, the rapid gun, the defeat's blast and a growl."""
+    se = {}
+    se["down"] = normalise(mix(mul(sweep(90, 35, 0.35, 0.9), env_ad(secs(0.35), secs(0.004), 2.2)),
+                               mul(lowpass(noise(0.2, rng), 1800, 300), env_ad(secs(0.2), 1, 2.5))), 0.85)
+    se["shot"] = normalise(mix(mul(lowpass(noise(0.07, rng), 8000, 2000), env_ad(secs(0.07), 1, 3.0)),
+                               mul(sweep(900, 200, 0.06, 0.5, "square"), env_ad(secs(0.06), 1, 2.5))), 0.6)
+    n = noise(0.9, rng)
+    se["explosion1"] = normalise(mix(mul(lowpass(n, 3000, 150), env_ad(len(n), secs(0.01), 1.4)),
+                                     mul(sweep(70, 30, 0.9, 0.8), env_ad(secs(0.9), secs(0.01), 1.8))), 0.9)
+    se["enemyvoice2"] = vowel(110, 0.4, VOWELS["o"], rng, glide=-0.2)
+    return se
+
+
 def note_hz(semitones_from_a4):
     return 440.0 * 2.0 ** (semitones_from_a4 / 12.0)
 
@@ -251,6 +265,9 @@ def main():
     out = os.path.join(root, "sound")
     rng = random.Random(1302)
     for name, samples in sound_effects(rng).items():
+        write(os.path.join(out, "se", name + ".wav"), samples)
+    # A generator of their own, so the sounds above and below keep their bytes.
+    for name, samples in enemy_sounds(random.Random(2024)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     # Field music in A minor; a brighter battle loop in C major with hats.
     write(os.path.join(out, "bgm", "field.wav"),

@@ -1,0 +1,67 @@
+#include "enemies/CEnemyFrame.h"
+
+#include "core/libdef.h"
+#include "engine/scene/Transform.h"
+#include "stage/CEffectManager.h"
+
+#include <string>
+
+namespace enemy_frame
+{
+void AddAttackOperators(CChara& chara, std::span<const sOperatorRow> rows)
+{
+    for (const sOperatorRow& r : rows)
+        chara.AddAttackOperator(r.button, r.lever, r.act_flag, r.actno, r.cancel);
+}
+
+void AddBodySpheres(CChara& chara, std::span<const sSphere> spheres)
+{
+    for (const sSphere& s : spheres)
+        chara.SetBodyCollision(s.node, s.radius, s.offset);
+}
+
+void AddDamageSpheres(CChara& chara, std::span<const sSphere> spheres)
+{
+    for (const sSphere& s : spheres)
+        chara.SetDamageCollision(s.node, s.radius, s.offset);
+}
+
+void AddAttackSpheres(CChara& chara, std::span<const sSphere> spheres)
+{
+    for (const sSphere& s : spheres)
+        chara.SetAttackCollision(s.node, s.radius, s.offset);
+}
+
+void SetCodeTypeIndex(CChara& chara, std::span<const std::string_view> codes)
+{
+    const std::string& code = chara.m_BaseParam.m_Code;
+    if (code.empty())
+        return;
+    for (size_t i = 0; i < codes.size(); ++i)
+        if (code == codes[i])
+        {
+            chara.m_CodeTypeIndex = static_cast<int>(i);
+            return;
+        }
+}
+
+void SmokeFoot(CChara& chara)
+{
+    chara.CreateEffectAtChara(CEffectManager::SMOKE_FOOT);
+}
+
+void SmokeDownUnder(CChara& chara, std::string_view node)
+{
+    CEffectManager::Create(CEffectManager::SMOKE_DOWN, chara.GetNodeGroundPos(node),
+                           chara.GetTransform()->GetRotation());
+}
+
+void GroundBreak(CChara& chara)
+{
+    glm::vec3 normal;
+    const glm::vec3 ground = chara.GetGroundPosAndNormal(chara.GetPos(), normal);
+    normal.z = 0.0f;
+    CEffectManager::Create(CEffectManager::GROUND_BREAK, ground,
+                           lib::libdef::Normal2Quaternion(normal, glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+} // namespace enemy_frame

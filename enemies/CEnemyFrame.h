@@ -1,0 +1,45 @@
+#pragma once
+
+#include "chara/CChara.h"
+
+#include <glm/glm.hpp>
+#include <span>
+#include <string_view>
+
+// What every enemy class builds the same way: its operator rows, its spheres and its variant from
+// the table code, and the small effects its bodies share.
+namespace enemy_frame
+{
+// One attack-operator row; the other fields of the row keep their defaults.
+struct sOperatorRow
+{
+    ePAD button;
+    ePAD lever;
+    int act_flag;
+    CChara::eACT actno;
+    bool cancel;
+};
+// A sphere on a node of the body puppet (offset in world units, node-local).
+struct sSphere
+{
+    const char* node;
+    float radius;
+    glm::vec3 offset;
+};
+
+// Appends the rows in order: outside an attack the last matching row wins.
+void AddAttackOperators(CChara& chara, std::span<const sOperatorRow> rows);
+void AddBodySpheres(CChara& chara, std::span<const sSphere> spheres);
+void AddDamageSpheres(CChara& chara, std::span<const sSphere> spheres);
+void AddAttackSpheres(CChara& chara, std::span<const sSphere> spheres);
+// m_CodeTypeIndex = the position of the table code among codes; a code that matches none (or no
+// code) leaves the index as it was.
+void SetCodeTypeIndex(CChara& chara, std::span<const std::string_view> codes);
+
+// Smoke at the feet: SMOKE_FOOT at the character's position with its rotation.
+void SmokeFoot(CChara& chara);
+// Ground smoke under a node: SMOKE_DOWN at the ground point below it, with the character's rotation.
+void SmokeDownUnder(CChara& chara, std::string_view node);
+// The landing's ground break at the ground point below the character (normal's z cleared).
+void GroundBreak(CChara& chara);
+} // namespace enemy_frame

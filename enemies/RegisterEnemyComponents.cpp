@@ -1,0 +1,9 @@
+#include "enemies/RegisterEnemyComponents.h"
+
+#include "chara/RegisterCharaComponents.h"
+#include "enemies/CChara_Enemy001.h"
+
+void RegisterEnemyComponents()
+{
+    RegisterCharaClass<CChara_Enemy001>("CChara_Enemy001");
+}

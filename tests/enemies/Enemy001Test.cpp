@@ -1,0 +1,415 @@
+#include "chara/AttackFixture.h"
+
+#include "enemies/CChara_Enemy001.h"
+#include "enemies/RegisterEnemyComponents.h"
+#include "engine/base/Random.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using A = CChara::eACT;
+using AF = CChara::ACT_FLAG;
+using PRG = CChara::PRG_FLAG;
+using AIACT = CChara::CCharaAI::eACT;
+using PLAN = CChara::eACTIONTYPE;
+constexpr int X = static_cast<int>(ePAD::X), Y = static_cast<int>(ePAD::Y), DOWN = static_cast<int>(ePAD::DOWN),
+              BCK = static_cast<int>(ePAD::BACK), LEVER = static_cast<int>(ePAD::LEVER);
+
+// Enemy001 with its own puppet, registered at once with its table built, beside a pad player.
+class Enemy001Test : public AttackTest
+{
+protected:
+    Enemy001Test()
+    {
+        RegisterEnemyComponents();
+        lib::libdef::m_bNextGetDeltaTimeCountNormal = true;
+        CChara::ms_bControl = true;
+    }
+    ~Enemy001Test() override { lib::libdef::m_bNextGetDeltaTimeCountNormal = false; }
+
+    CChara_Enemy001* Enemy(const std::string& code, glm::vec3 pos = glm::vec3(0.0f), int id = 200)
+    {
+        m_World.BeginBatch();
+        auto* c = Make<CChara_Enemy001>(code, pos, id, 1);
+        std::string error;
+        auto* body =
+            c->GetGameObject()->AddComponent<CMotGfx2>(CMotGfxData::Load("puppets/enemy/enemy001.json", &error));
+        EXPECT_TRUE(error.empty()) << error;
+        m_World.EndBatch();
+        c->m_MotGfx[CChara::eMOTGFXTYPE::BODY] = body;
+        c->InitParam();
+        c->m_BaseParam.m_Code = code; // also for codes without a table row
+        c->SetupDelegateActionTbl();
+        c->SetupAtkOperator();
+        c->m_Step = CChara::eSTEP::MAIN;
+        CChara::AddObjectList(c, CChara::eOBJTYPE::CHARA);
+        c->m_Life = c->GetTotalHp();
+        return c;
+    }
+    CChara* Player(glm::vec3 pos = glm::vec3(0.0f))
+    {
+        CChara* p = Registered(pos, 0, 0);
+        p->m_ControlMode = CChara::PAD;
+        p->m_Life = 100;
+        return p;
+    }
+    static void Face(CChara* c, float yaw)
+    {
+        c->GetTransform()->SetRotation(engine::Transform::EulerToQuat(glm::vec3(0.0f, yaw, 0.0f)));
+    }
+    // One AI frame of the action state, from a fresh turn.
+    static int Turn(CChara* c)
+    {
+        c->m_Pad.normal = ePAD::NONE;
+        c->m_AI.m_Act = AIACT::ACTION;
+        c->m_AI.m_ActionType = PLAN::NONE;
+        c->m_AI.m_TimeOut = 180.0f;
+        c->UpdateAI();
+        return static_cast<int>(c->m_Pad.normal);
+    }
+    // Runs the action body alone for n ticks (the body puppet advanced), in the frame's order: the body, its tick, then
+    // the window pass of the pipeline.
+    static void Body(CChara* c, int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            c->Body()->Update();
+            (c->*c->m_ActionDelegateTbl[static_cast<size_t>(c->m_ActNo)])();
+            c->m_ActionTime += 1.0f;
+            c->UpdateAttackTime();
+        }
+    }
+    static void Start(CChara* c, A act)
+    {
+        c->m_ActNo = act;
+        c->m_ActStep = 0;
+        c->m_ActionTime = 0.0f;
+        c->ResetAttackParam();
+    }
+};
+
+TEST_F(Enemy001Test, TheTableSpheresAndVariantsFollowTheCode)
+{
+    CChara_Enemy001* e = Enemy("enemy001a");
+    struct Row
+    {
+        ePAD button, lever;
+        A act;
+    };
+    const Row rows[] = {{ePAD::X, ePAD::NONE, A::ATTACK1},
+                        {ePAD::X, ePAD::DOWN, A::STARTUP1},
+                        {ePAD::X, ePAD::UP, A::ATTACK2},
+                        {ePAD::Y, ePAD::NONE, A::SHOT1},
+                        {ePAD::B, ePAD::NONE, A::ESCAPE}};
+    ASSERT_EQ(e->m_AtkOperator.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i)
+    {
+        const CChara::CAttackOperator& o = e->m_AtkOperator[i];
+        EXPECT_EQ(o.button, rows[i].button) << i;
+        EXPECT_EQ(o.lever, rows[i].lever) << i;
+        EXPECT_EQ(o.actno, rows[i].act) << i;
+        EXPECT_EQ(o.act_flag, AF::STAND) << i;
+        EXPECT_FALSE(o.cancel) << i;
+        EXPECT_EQ(o.buttontype, CChara::CAttackOperator::eBUTTONTYEP::TRIGGER) << i;
+    }
+    ASSERT_EQ(e->m_BodyCollision.size(), 4u) << "every node is in the puppet";
+    ASSERT_EQ(e->m_DamageCollision.size(), 4u);
+    EXPECT_TRUE(e->m_LostCollision.empty());
+    for (const auto& d : e->m_DamageCollision)
+    {
+        EXPECT_FLOAT_EQ(d->m_Radius, 0.5f);
+        EXPECT_EQ(d->m_LifeMax, 0) << "no part with a life of its own";
+    }
+
+    struct Variant
+    {
+        const char* code;
+        int index;
+        bool dodges;
+    };
+    for (const Variant v :
+         {Variant{"enemy001a", 0, false}, Variant{"enemy001b", 1, false}, Variant{"enemy001c", 2, true},
+          Variant{"enemy001d", 3, true}, Variant{"enemy001", 0, false}, Variant{"enemy001e", 0, false}})
+    {
+        CChara_Enemy001* c = Enemy(v.code, glm::vec3(0.0f), 300);
+        EXPECT_EQ(c->m_CodeTypeIndex, v.index) << v.code;
+        EXPECT_EQ(c->m_bEscAction, v.dodges) << v.code;
+    }
+}
+
+TEST_F(Enemy001Test, PadPressesStartTheRowsActionsWithTheLeverRowsAfterThePlainOne)
+{
+    CChara_Enemy001* e = Enemy("enemy001c");
+    struct Press
+    {
+        ePAD held;
+        A act;
+    };
+    for (const Press p : {Press{ePAD::X, A::ATTACK1}, Press{ePAD::X | ePAD::DOWN, A::STARTUP1},
+                          Press{ePAD::X | ePAD::UP, A::ATTACK2}, Press{ePAD::Y, A::SHOT1}, Press{ePAD::B, A::ESCAPE}})
+    {
+        e->m_ActNo = A::KAMAE;
+        e->m_ActFlag = AF::STAND;
+        e->m_PrgFlag = PRG::DEFAULT;
+        e->m_Pad.normal = e->m_Pad.trigger = p.held;
+        EXPECT_EQ(e->CheckAttack(), p.act) << static_cast<int>(p.held);
+    }
+    e->m_ActFlag = AF::FLOAT;
+    e->m_Pad.normal = e->m_Pad.trigger = ePAD::X;
+    EXPECT_EQ(e->CheckAttack(), A::NONE) << "every row is for standing";
+}
+
+TEST_F(Enemy001Test, TheTurnAttacksAsTheNearestTauntsFartherBackAndApproachesFromAfar)
+{
+    CChara* p = Player(glm::vec3(0, 0, 0));
+    CChara_Enemy001* near = Enemy("enemy001a", glm::vec3(2, 0, 0), 200);
+    CChara_Enemy001* second = Enemy("enemy001a", glm::vec3(2.5f, 0, 0), 201);
+    CChara_Enemy001* third = Enemy("enemy001a", glm::vec3(2.8f, 0, 0), 202);
+    for (CChara* e : {static_cast<CChara*>(near), static_cast<CChara*>(second), static_cast<CChara*>(third)})
+        Face(e, 180.0f);
+
+    EXPECT_EQ(Turn(third), X | DOWN) << "the third in line taunts";
+    EXPECT_EQ(CChara::GetAIAttackCharaNum(), 0);
+    EXPECT_EQ(Turn(second), Y) << "the second shoots";
+    EXPECT_EQ(Turn(near), X) << "the nearest slams";
+    EXPECT_EQ(CChara::GetAIAttackCharaNum(), 2);
+    EXPECT_EQ(near->m_AI.m_Act, AIACT::ACTIVEWAIT) << "the press ends the turn";
+
+    // With two slots already taken the nearest presses nothing.
+    CChara::ClearAIAttackChara(near);
+    CChara::SetAIAttackChara(third);
+    EXPECT_EQ(Turn(near), 0);
+    CChara::ClearAIAttackChara(third);
+    CChara::ClearAIAttackChara(second);
+
+    // Behind it: it turns first, whatever the distance.
+    Face(near, 0.0f);
+    EXPECT_EQ(Turn(near), BCK);
+    Face(near, 180.0f);
+
+    // From 6 away a roll below 5 in [1, 11) walks to short range, else to middle range (the others
+    // out of its way, so none stands in between).
+    second->SetPos(glm::vec3(-20, 0, 0));
+    third->SetPos(glm::vec3(-21, 0, 0));
+    near->SetPos(glm::vec3(6, 0, 0));
+    for (int seed = 1; seed <= 12; ++seed)
+    {
+        engine::Random::Global().Seed(static_cast<uint64_t>(seed));
+        engine::Random peek = engine::Random::Global();
+        const int roll = peek.Range(1, 11);
+        const int pad = Turn(near);
+        EXPECT_EQ(near->m_AI.m_ActionType, roll < 5 ? PLAN::MOVE_S : PLAN::MOVE_M) << seed;
+        EXPECT_NE(pad & static_cast<int>(ePAD::FORWARD), 0) << "it walks in, seed " << seed;
+        EXPECT_EQ(pad & (X | Y), 0);
+    }
+    // Five away is middle range: it shoots from there.
+    near->SetPos(glm::vec3(5.2f, 0, 0));
+    near->m_Pad.normal = ePAD::NONE;
+    near->m_AI.m_Act = AIACT::ACTION;
+    near->m_AI.SetActionType(PLAN::MOVE_M);
+    near->UpdateAI();
+    EXPECT_EQ(near->m_AI.m_ActionType, PLAN::ATTACK_M);
+    near->m_Pad.normal = ePAD::NONE;
+    near->UpdateAI();
+    EXPECT_EQ(static_cast<int>(near->m_Pad.normal), Y);
+    (void)p;
+}
+
+TEST_F(Enemy001Test, ACarriedEnemyNeverWalksAndAHomeAreaSendsItBack)
+{
+    Player(glm::vec3(0, 0, 0));
+    CChara_Enemy001* rider = Enemy("enemy001a", glm::vec3(8, 0, 0), 200);
+    rider->m_AIType = CChara::eAITYPE::RIDE;
+    rider->m_bRide = true;
+    Face(rider, 180.0f);
+    for (int seed = 1; seed <= 8; ++seed)
+    {
+        engine::Random::Global().Seed(static_cast<uint64_t>(seed));
+        const int pad = Turn(rider);
+        EXPECT_EQ(pad & LEVER, 0) << "no lever, seed " << seed;
+        EXPECT_NE(pad & (X | Y), 0) << "it attacks from where it is carried, seed " << seed;
+        CChara::ClearAIAttackChara(rider);
+    }
+
+    // Guarding an area of radius 3 around its spawn at x 10: a target outside sends it home.
+    CChara_Enemy001* guard = Enemy("enemy001a", glm::vec3(6, 0, 0), 201);
+    guard->m_DefaultArrangementPos = glm::vec3(10, 0, 0);
+    guard->m_bActiveRange = guard->m_bAIActiveRange = true;
+    guard->m_ActiveRangeRadius = 3.0f;
+    Face(guard, 180.0f);
+    EXPECT_EQ(Turn(guard), BCK) << "home is behind it";
+    EXPECT_EQ(guard->m_AI.m_ActionType, PLAN::RETURN);
+    Face(guard, 0.0f);
+    EXPECT_NE(Turn(guard) & static_cast<int>(ePAD::FORWARD), 0) << "then it walks there";
+    guard->SetPos(glm::vec3(9.7f, 0, 0.2f));
+    Turn(guard);
+    EXPECT_EQ(guard->m_AI.m_Act, AIACT::ACTIVEWAIT) << "at home the turn ends";
+
+    // Any other AI type idles through its turn.
+    guard->m_AIType = CChara::eAITYPE::TYPE2;
+    EXPECT_EQ(Turn(guard), 0);
+    EXPECT_EQ(guard->m_AI.m_Act, AIACT::ACTION);
+}
+
+TEST_F(Enemy001Test, TheDodgeIsOnlyForAttackersWithinFour)
+{
+    CChara_Enemy001* e = Enemy("enemy001c");
+    engine::Random::Global().Seed(3);
+    int near = 0, mid = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        near += e->IsEsc(100.0f, glm::vec3(4.0f, 0, 0)) ? 1 : 0;
+        mid += e->IsEsc(100.0f, glm::vec3(4.1f, 0, 0)) ? 1 : 0;
+    }
+    EXPECT_EQ(near, 200) << "a sure chance within 4";
+    EXPECT_EQ(mid, 0) << "none beyond, not even raised at middle range";
+    int some = 0;
+    for (int i = 0; i < 400; ++i)
+        some += e->IsEsc(30.0f, glm::vec3(1.0f, 0, 0)) ? 1 : 0;
+    EXPECT_GT(some, 80);
+    EXPECT_LT(some, 160);
+}
+
+TEST_F(Enemy001Test, TheGunFiresABurstEachTimeItsWindowClosesEachWithANewAttackId)
+{
+    CChara_Enemy001* e = Enemy("enemy001a");
+    Start(e, A::SHOT1);
+    std::set<unsigned int> ids;
+    std::vector<float> bursts;
+    for (int t = 0; t < 200 && e->m_ActNo == A::SHOT1; ++t)
+    {
+        const float window = e->m_AttackTime;
+        Body(e, 1);
+        if (e->m_AttackTime != window && e->m_AttackTime > 55.0f)
+        {
+            bursts.push_back(e->m_AttackTime);
+            EXPECT_EQ(e->m_AtkHitSeRev, eSoundID::SHOTHIT) << "a gun's hit sound in every burst";
+            EXPECT_FLOAT_EQ(e->m_AttackTimeEnd - e->m_AttackTime, 8.0f);
+        }
+        if (e->tstPRGFLG(PRG::ATTACK))
+            ids.insert(e->m_AttackId);
+    }
+    // The window [55, 56] closes at 57; each burst's [t, t + 8] closes 9 ticks on; none from 120.
+    const std::vector<float> expected = {57, 66, 75, 84, 93, 102, 111};
+    EXPECT_EQ(bursts, expected);
+    EXPECT_EQ(ids.size(), expected.size() + 1) << "the first window and each burst draw their own id";
+    EXPECT_EQ(Effects(CEffectManager::MUZUL_NORMAL), static_cast<int>(expected.size()));
+    EXPECT_EQ(e->m_AtkType, CChara::eATKTYPE::SHOT);
+    EXPECT_FLOAT_EQ(e->m_AtkRangeDist, 8.0f);
+    EXPECT_FALSE(e->tstNOTFLG(CChara::NOT_FLAG::BACKSTAB)) << "open to a back stab again from 120";
+}
+
+TEST_F(Enemy001Test, TheSlamHitsAtNinetyThreeAndTheLeapMeetsThePlayer)
+{
+    Player(glm::vec3(-3, 0, 0));
+    CChara_Enemy001* e = Enemy("enemy001a", glm::vec3(3, 0, 0));
+    Face(e, 180.0f);
+    Start(e, A::ATTACK1);
+    Body(e, 1);
+    EXPECT_EQ(e->m_AttackCollision.size(), 6u) << "the weapon arm's six spheres";
+    EXPECT_FLOAT_EQ(e->m_AttackTime, 93.0f);
+    EXPECT_FLOAT_EQ(e->m_AttackTimeEnd, 94.0f);
+    Body(e, 92);
+    EXPECT_EQ(Effects(CEffectManager::SMOKE_DOWN), 0);
+    Body(e, 2);
+    EXPECT_EQ(Effects(CEffectManager::SMOKE_DOWN), 1);
+    EXPECT_EQ(Sounds(eSoundID::DOWN).size(), 1u);
+
+    // Carried, the slam neither shakes nor smokes.
+    CChara_Enemy001* rider = Enemy("enemy001a", glm::vec3(5, 0, 0), 201);
+    rider->m_bRide = true;
+    Start(rider, A::ATTACK1);
+    Body(rider, 130);
+    EXPECT_EQ(Effects(CEffectManager::SMOKE_DOWN), 1);
+
+    // The leap: its flight of 2 x 0.345 / 0.01286 ticks covers the x distance to the player.
+    Start(e, A::ATTACK2);
+    for (int t = 0; t < 200 && e->m_ActStep < 3; ++t)
+        Body(e, 1);
+    ASSERT_EQ(e->m_ActStep, 3);
+    EXPECT_NEAR(e->m_XSpd * 2.0f * 0.345f / 0.01286f, 6.0f, 1e-4f);
+    EXPECT_TRUE(e->tstPRGFLG(PRG::FLOAT));
+    EXPECT_EQ(e->m_ActTakeOnRev, A::ATTACK2) << "the landing comes back to this body";
+    e->clrPRGFLG(PRG::FLOAT);
+    Body(e, 1);
+    EXPECT_EQ(e->m_ActStep, 4);
+    EXPECT_TRUE(e->tstATKFLG(CChara::ATK_FLAG::TATAB));
+    EXPECT_FLOAT_EQ(e->m_AttackTimeEnd - e->m_AttackTime, 3.0f);
+}
+} // namespace
+
+namespace
+{
+// A live Enemy001 going through its set-up steps over a floor that reaches the background lane.
+class Enemy001LiveTest : public Enemy001Test
+{
+protected:
+    CChara_Enemy001* Spawn(const std::string& code, glm::vec3 pos, CChara::eACT defaultAct)
+    {
+        m_World.BeginBatch();
+        auto* c = Make<CChara_Enemy001>(code, pos, 210, 1);
+        std::string error;
+        c->GetGameObject()->AddComponent<CMotGfx2>(CMotGfxData::Load("puppets/enemy/enemy001.json", &error));
+        m_World.EndBatch();
+        c->m_DefaultAct = defaultAct; // as the spawn marker's "defaultAct" gives it
+        return c;
+    }
+};
+
+TEST_F(Enemy001LiveTest, TheLaneRowEntersByJumpingFromTheBackgroundOntoThePlayPlane)
+{
+    engine::GameObject* floor = engine::GameObject::Create("lane floor");
+    floor->SetLayer(8);
+    floor->GetTransform().SetPosition(glm::vec3(0, -0.5f, 8));
+    floor->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(40, 1, 30));
+    CChara_Enemy001* e = Spawn("enemy001b", glm::vec3(4, 0, 3), A::EVENT7);
+    Live();
+    Frame();
+    ASSERT_EQ(e->m_Step, CChara::eSTEP::MAIN);
+    EXPECT_EQ(e->m_ActNo, A::EVENT7) << "the default action starts at once";
+    EXPECT_FLOAT_EQ(e->GetPos().z, 16.5f) << "a lane code is put into the background lane first";
+    EXPECT_TRUE(e->m_bBack);
+
+    float maxY = 0.0f;
+    int frames = 0;
+    for (; frames < 400 && (e->m_ActNo != A::KAMAE || e->m_bBack); ++frames)
+    {
+        Frame();
+        maxY = std::max(maxY, e->GetPos().y);
+        ASSERT_GE(e->GetPos().z, -1e-4f);
+    }
+    EXPECT_EQ(e->m_ActNo, A::KAMAE);
+    EXPECT_FLOAT_EQ(e->GetPos().z, 0.0f) << "landed on the play plane";
+    EXPECT_FALSE(e->m_bBack || e->m_bNotZFix);
+    EXPECT_GT(maxY, 3.0f) << "over the lane's edge in an arc";
+    EXPECT_LT(frames, 200);
+    EXPECT_EQ(Effects(CEffectManager::GROUND_BREAK), 1) << "the landing sound DOWN breaks the ground";
+    EXPECT_FLOAT_EQ(e->m_ColorAnim[0].m_Color.a, 0.5f) << "seen again";
+
+    // A code outside the lane row jumps from where it stands, not from the lane.
+    CChara_Enemy001* front = Spawn("enemy001a", glm::vec3(-6, 0, 0), A::EVENT1);
+    Frame();
+    EXPECT_EQ(front->m_ActNo, A::EVENT1);
+    EXPECT_FLOAT_EQ(front->GetPos().z, 0.0f);
+    EXPECT_FALSE(front->m_bBack);
+}
+
+TEST_F(Enemy001LiveTest, DefeatedItExplodesBreaksItsBodyAndHeadAndIsRemoved)
+{
+    CChara_Enemy001* e = Spawn("enemy001a", glm::vec3(2, 0, 0), A::KAMAE);
+    Live();
+    Frame();
+    e->ActNoReq(A::DEAD);
+    Frame();
+    EXPECT_EQ(Effects(CEffectManager::EXPLOSION_S), 1);
+    EXPECT_FALSE(e->Body()->GetNodeVisibilityFromName("body"));
+    EXPECT_FALSE(e->Body()->GetNodeVisibilityFromName("head"));
+    EXPECT_TRUE(e->Body()->GetNodeVisibilityFromName("l_arml")) << "the weapon arm stays until a finisher";
+    EXPECT_TRUE(e->tstFLG(CChara::FLAG::DESTROY));
+    Frame(2);
+    EXPECT_EQ(CChara::GetObjectFromId(210), nullptr) << "removed";
+}
+} // namespace

@@ -176,6 +176,7 @@ TEST_F(CharaActDamageTest, ADeadEnemyPlaysItsDeathAndLeavesTheGameWithNothingPoi
     Frame();
     EXPECT_EQ(CChara::GetObjectFromUniqueId(uid), nullptr);
     EXPECT_EQ(CChara::GetObjectFromUniqueId(p->m_LastAtkUniqueId), nullptr);
+    EXPECT_EQ(CChara::GetObjectFromId(200), nullptr) << "a camera following it by id finds nobody";
     EXPECT_EQ(CChara::GetAIAttackCharaNum(), 0);
     Frame();
     EXPECT_EQ(ref.Get(), nullptr) << "the object itself is gone";

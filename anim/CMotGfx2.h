@@ -331,8 +331,8 @@ private:
         int32_t m_HdrCount = 0;
         uint32_t m_Version = 0;
         const CMotGfxData::sBankCurves* m_Curves = nullptr; // the asset's for the bank; null: the key records
-        const sMotGfxNode* m_NodeBase = nullptr;                  // the node and layout arrays the
-        const CMotGfxData::sNode* m_LayoutBase = nullptr;         // pointers below are into
+        const sMotGfxNode* m_NodeBase = nullptr;            // the node and layout arrays the
+        const CMotGfxData::sNode* m_LayoutBase = nullptr;   // pointers below are into
         struct sDriven
         {
             sMotGfxNode* m_Node;
@@ -344,13 +344,32 @@ private:
             int32_t m_First;  // with curves: of the header's times and segments
         };
         std::vector<sDriven> m_Nodes;
+        // With curves, by driven node and padded to a multiple of four: the segment the node last
+        // stood strictly inside (times NaN: none), so four nodes are tested at once. A hint only:
+        // it is used when the node's own search, from its cache, would end on it.
+        std::vector<float> m_T1, m_T2;
+        std::vector<int32_t> m_Cur;
+        std::vector<const CMotGfxData::sBankCurves::sSegment*> m_Seg;
+        // The layout position and rotation of each driven node, aligned.
+        struct alignas(16) sLayout
+        {
+            float m_Pos[4];
+            float m_Rot[4];
+        };
+        std::vector<sLayout> m_Layout;
     };
     // The list of the entry at position pos, checked and remade when stale.
-    const sEntryNodes& EntryNodes(size_t pos, const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk);
+    sEntryNodes& EntryNodes(size_t pos, const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk);
     // Counts a change of the node filters since the last frame as a change of every list.
     void CheckFilters();
-    void AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, const sEntryNodes& list,
+    void AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, sEntryNodes& list,
                       bool blend);
+    template <bool Blend>
+    void AnimateCurvesT(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, sEntryNodes& list);
+    template <bool Blend>
+    void SearchCurveNode(const CMotGfxData::sAnimationBnk* bnk, sEntryNodes& list, size_t k, float time);
+    void BlendNodeVertices(const CMotGfxData::sAnimationBnk* bnk, const sEntryNodes::sDriven& driven, int k1, int k2,
+                           float d);
     template <bool Hold, bool Blend, bool Curves>
     void AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, const sEntryNodes& list);
     const CMotGfxData::sAnimationBnk* EntryBank(const CAnimationEntry& entry) const;
@@ -362,7 +381,7 @@ private:
     void DrawFont(int idx, CMotGfx2* buffMg);
     void DrawAscii(int idx, CMotGfx2* buffMg);
 
-    glm::mat4 m_2Dto3D{1.0f};     // what CalcBaseMtx made of m_2Dto3DRot
+    glm::mat4 m_2Dto3D{1.0f}; // what CalcBaseMtx made of m_2Dto3DRot
     glm::quat m_2Dto3DRot{1.0f, 0.0f, 0.0f, 0.0f};
     bool m_b2Dto3DMade = false;
 

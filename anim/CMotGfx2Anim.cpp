@@ -5,8 +5,10 @@
 #include "core/libdef.h"
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 using lib::libdef;
 
@@ -432,8 +434,8 @@ void CMotGfx2::CheckFilters()
     ++m_DriveVersion;
 }
 
-const CMotGfx2::sEntryNodes& CMotGfx2::EntryNodes(size_t pos, const CAnimationEntry& entry,
-                                                   const CMotGfxData::sAnimationBnk* bnk)
+CMotGfx2::sEntryNodes& CMotGfx2::EntryNodes(size_t pos, const CAnimationEntry& entry,
+                                            const CMotGfxData::sAnimationBnk* bnk)
 {
     if (m_EntryNodes.size() <= pos)
         m_EntryNodes.resize(pos + 1);
@@ -457,6 +459,10 @@ const CMotGfx2::sEntryNodes& CMotGfx2::EntryNodes(size_t pos, const CAnimationEn
     list.m_Version = m_DriveVersion;
     list.m_Curves = curves;
     list.m_Nodes.clear();
+    list.m_Layout.clear();
+    static_assert(offsetof(sNodeParam, m_Scale) == offsetof(sNodeParam, m_Pos) + 12 &&
+                      offsetof(sNodeParam, m_Color) == offsetof(sNodeParam, m_Rot) + 12,
+                  "the layout copies take four floats from each vector");
     for (int i = 0; i < GetNodeNum(); ++i)
     {
         const sMotGfxNode& node = m_NodeList[i];
@@ -478,26 +484,35 @@ const CMotGfx2::sEntryNodes& CMotGfx2::EntryNodes(size_t pos, const CAnimationEn
             d.m_KeyNum = curves->m_Header[hdr].m_KeyNum;
             d.m_First = curves->m_Header[hdr].m_First;
         }
+        sEntryNodes::sLayout& l = list.m_Layout.emplace_back();
+        std::memcpy(l.m_Pos, &d.m_Layout->m_Pos, sizeof l.m_Pos);
+        std::memcpy(l.m_Rot, &d.m_Layout->m_Rot, sizeof l.m_Rot);
     }
+    const size_t padded = (list.m_Nodes.size() + 3) & ~size_t(3);
+    list.m_T1.assign(padded, std::numeric_limits<float>::quiet_NaN());
+    list.m_T2.assign(padded, std::numeric_limits<float>::quiet_NaN());
+    list.m_Cur.assign(padded, -1);
+    list.m_Seg.assign(padded, nullptr);
     return list;
 }
 
 #if defined(__SSE2__)
 // The per-node path of UpdateTSR for one entry: the same steps as EvalNode and the apply step,
 // four lanes at a time. This runs for every animated node of every puppet each frame.
-void CMotGfx2::AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk,
-                            const sEntryNodes& list, bool blend)
+void CMotGfx2::AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, sEntryNodes& list,
+                            bool blend)
 {
     // One loop for each case, so that the inserted hold and the colour blend cost nothing per node
     // when they are off. The curves hold the key times without the hold.
     const bool hold = m_AddKeyframeTimeIndex != -1;
     if (hold)
-        blend ? AnimateNodesT<true, true, false>(entry, bnk, list) : AnimateNodesT<true, false, false>(entry, bnk, list);
+        blend ? AnimateNodesT<true, true, false>(entry, bnk, list)
+              : AnimateNodesT<true, false, false>(entry, bnk, list);
     else if (!list.m_Curves)
         blend ? AnimateNodesT<false, true, false>(entry, bnk, list)
               : AnimateNodesT<false, false, false>(entry, bnk, list);
     else
-        blend ? AnimateNodesT<false, true, true>(entry, bnk, list) : AnimateNodesT<false, false, true>(entry, bnk, list);
+        blend ? AnimateCurvesT<true>(entry, bnk, list) : AnimateCurvesT<false>(entry, bnk, list);
 }
 
 template <bool Hold, bool Blend, bool Curves>
@@ -567,7 +582,8 @@ void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sA
             const float rest = 1.0f - d;
             const float factor[3] = {d, d * d, rest * rest};
             auto curve = [&](int ch) {
-                return _mm_add_ps(Load4(g.m_Base[ch]), _mm_mul_ps(Load4(g.m_Delta[ch]), _mm_set1_ps(factor[g.m_Factor[ch]])));
+                return _mm_add_ps(Load4(g.m_Base[ch]),
+                                  _mm_mul_ps(Load4(g.m_Delta[ch]), _mm_set1_ps(factor[g.m_Factor[ch]])));
             };
             pos = curve(0);
             scl = curve(1);
@@ -691,6 +707,269 @@ void CMotGfx2::AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sA
         p.m_Prw = prw;
         if (!SameText(p.m_AtlasName, *atlas))
             p.m_AtlasName = *atlas;
+    }
+}
+
+namespace
+{
+using sSegment = CMotGfxData::sBankCurves::sSegment;
+
+// The last step of every node of the curve pass: layout offsets, change test, colour, priority
+// and atlas, as AnimateNodesT does them.
+template <bool Blend>
+[[gnu::always_inline]] inline void ApplyNode(CMotGfx2::sMotGfxNode& node, const float* layoutPos,
+                                             const float* layoutRot, __m128 pos, __m128 scl, __m128 rot, __m128 col,
+                                             __m128 baseColor, int32_t flag, int32_t prw, const std::string* atlas)
+{
+    using namespace MotGfxMath;
+    CMotGfxData::sNodeParam& p = node.m_Param;
+    // Keyed positions and rotations are offsets from the layout; scales are absolute.
+    pos = _mm_add_ps(pos, _mm_load_ps(layoutPos));
+    rot = _mm_add_ps(rot, _mm_load_ps(layoutRot));
+    p.m_Flag = flag;
+    const __m128 differ = _mm_or_ps(_mm_or_ps(_mm_cmpneq_ps(pos, Load3(p.m_Pos)), _mm_cmpneq_ps(rot, Load3(p.m_Rot))),
+                                    _mm_cmpneq_ps(scl, Load3(p.m_Scale)));
+    col = _mm_mul_ps(col, baseColor);
+    if constexpr (Blend)
+        col = _mm_mul_ps(Load4(p.m_Color), col);
+    if (_mm_movemask_ps(differ) & 7)
+    {
+        // Four floats a store: each one's fourth is the next one's first, written right after
+        // (the rotation's by the colour below).
+        _mm_storeu_ps(&p.m_Pos.x, pos);
+        _mm_storeu_ps(&p.m_Scale.x, scl);
+        _mm_storeu_ps(&p.m_Rot.x, rot);
+        node.m_bDirty = true;
+    }
+    Store4(p.m_Color, col);
+    p.m_Prw = prw;
+    if (!SameText(p.m_AtlasName, *atlas))
+        p.m_AtlasName = *atlas;
+}
+
+// A segment's channels at the factors d (factor[0]), d x d (factor[4]) and (1 - d) x (1 - d)
+// (factor[8]).
+[[gnu::always_inline]] inline void SegmentChannels(const sSegment& g, const float* factor, __m128& pos, __m128& scl,
+                                                   __m128& rot, __m128& col)
+{
+    const char* const f = reinterpret_cast<const char*>(factor);
+    auto curve = [&g, f](int ch) {
+        return _mm_add_ps(_mm_load_ps(&g.m_Base[ch].x),
+                          _mm_mul_ps(_mm_load_ps(&g.m_Delta[ch].x),
+                                     _mm_load1_ps(reinterpret_cast<const float*>(f + g.m_FactorByte[ch]))));
+    };
+    pos = curve(0);
+    scl = curve(1);
+    rot = curve(2);
+    if (g.m_bFixedRotY)
+    {
+        const __m128 maskY = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
+        rot = _mm_or_ps(_mm_and_ps(maskY, _mm_set1_ps(g.m_FixedRotY)), _mm_andnot_ps(maskY, rot));
+    }
+    col = _mm_add_ps(_mm_load_ps(&g.m_Base[3].x), _mm_mul_ps(_mm_load_ps(&g.m_Delta[3].x), _mm_load1_ps(factor)));
+}
+} // namespace
+
+void CMotGfx2::BlendNodeVertices(const CMotGfxData::sAnimationBnk* bnk, const sEntryNodes::sDriven& driven, int k1,
+                                 int k2, float d)
+{
+    sEval blendVtx;
+    blendVtx.m_VertexA = driven.m_Keys[k1].m_Param.m_VertexParam.get();
+    blendVtx.m_VertexB = driven.m_Keys[k2].m_Param.m_VertexParam.get();
+    blendVtx.m_VertexRate = d;
+    blendVtx.m_NodeIdx = driven.m_Idx;
+    blendVtx.m_Bnk = bnk;
+    driven.m_Node->m_Param.m_VertexParam = BlendVertices(blendVtx);
+}
+
+// A node the four-wide test did not settle: the search from its cache, as AnimateNodesT, and the
+// hint for the next frame.
+template <bool Blend>
+void CMotGfx2::SearchCurveNode(const CMotGfxData::sAnimationBnk* bnk, sEntryNodes& list, size_t k, float time)
+{
+    using namespace MotGfxMath;
+    const sEntryNodes::sDriven& dn = list.m_Nodes[k];
+    sMotGfxNode& node = *dn.m_Node;
+    const sNodeParam& lp = *dn.m_Layout;
+    sNodeParam& p = node.m_Param;
+    const float* const layoutPos = list.m_Layout[k].m_Pos;
+    const float* const layoutRot = list.m_Layout[k].m_Rot;
+    const __m128 baseColor = Load4(m_BaseColor);
+    const sSegment* const curveSeg = list.m_Curves->m_Segment.data();
+    list.m_T1[k] = std::numeric_limits<float>::quiet_NaN();
+    list.m_T2[k] = std::numeric_limits<float>::quiet_NaN();
+    if (dn.m_Header < 0)
+    {
+        if (p.m_VertexParam)
+            p.m_VertexParam.reset();
+        ApplyNode<Blend>(node, layoutPos, layoutRot, _mm_setzero_ps(), Load3(lp.m_Scale), _mm_setzero_ps(),
+                         Load4(lp.m_Color), baseColor, lp.m_Flag, lp.m_Prw, &lp.m_AtlasName);
+        return;
+    }
+    const CMotGfxData::sNodeKeyframe* const keys = dn.m_Keys;
+    const int first = dn.m_First;
+    const float* const times = list.m_Curves->m_Time.data() + first;
+    int k1 = -1, k2 = -1;
+    float t1 = 0.0f, t2 = 0.0f;
+    const int c = node.m_KeyframeCacheIdx < 0 ? 0 : node.m_KeyframeCacheIdx;
+    bool inside = false;
+    if (c + 1 < dn.m_KeyNum && times[c] < time && time < times[c + 1])
+    {
+        k1 = c;
+        k2 = c + 1;
+        t1 = times[c];
+        t2 = times[c + 1];
+        inside = true;
+    }
+    else
+        FindPairBy([times](int i) { return times[i]; }, dn.m_KeyNum, time, node.m_KeyframeCacheIdx, k1, k2, t1, t2);
+    // The next frame's hint: the segment from the last key at or before the time.
+    if (k1 >= 0)
+    {
+        const int s = time >= times[k2] ? k2 : k1;
+        if (s + 1 < dn.m_KeyNum)
+        {
+            list.m_T1[k] = times[s];
+            list.m_T2[k] = times[s + 1];
+            list.m_Cur[k] = s;
+            list.m_Seg[k] = &curveSeg[first + s];
+        }
+    }
+    auto fromSegment = [&](float d) {
+        const float rest = 1.0f - d;
+        float factor[12];
+        factor[0] = d;
+        factor[4] = d * d;
+        factor[8] = rest * rest;
+        const sSegment& g = curveSeg[first + k1];
+        __m128 pos, scl, rot, col;
+        SegmentChannels(g, factor, pos, scl, rot, col);
+        if (g.m_bBlendVertex) [[unlikely]]
+            BlendNodeVertices(bnk, dn, k1, k1 + 1, d);
+        else if (p.m_VertexParam)
+            p.m_VertexParam.reset();
+        ApplyNode<Blend>(node, layoutPos, layoutRot, pos, scl, rot, col, baseColor, g.m_Flag, g.m_Prw, g.m_AtlasName);
+    };
+    if (inside)
+    {
+        // t1 < time < t2, so the span is above 0.
+        fromSegment((time - t1) / (t2 - t1));
+    }
+    else if (k1 == -1 || k2 == -1)
+    {
+        if (p.m_VertexParam)
+            p.m_VertexParam.reset();
+        ApplyNode<Blend>(node, layoutPos, layoutRot, _mm_setzero_ps(), Load3(lp.m_Scale), _mm_setzero_ps(),
+                         Load4(lp.m_Color), baseColor, lp.m_Flag, lp.m_Prw, &lp.m_AtlasName);
+    }
+    else if (time == t1 || time == t2)
+    {
+        const sNodeParam& kp = time == t1 ? keys[k1].m_Param : keys[k2].m_Param;
+        if (p.m_VertexParam != kp.m_VertexParam)
+            p.m_VertexParam = kp.m_VertexParam;
+        ApplyNode<Blend>(node, layoutPos, layoutRot, Load3(kp.m_Pos), Load3(kp.m_Scale), Load3(kp.m_Rot),
+                         Load4(kp.m_Color), baseColor, kp.m_Flag, kp.m_Prw, &kp.m_AtlasName);
+    }
+    else
+    {
+        const float span = t2 - t1;
+        const float d = span > 0.0f ? (time - t1) / span : 1.0f;
+        if (k2 == k1 + 1)
+        {
+            fromSegment(d);
+            return;
+        }
+        // Before the first key or after the last (both keys the same).
+        const float rest = 1.0f - d;
+        const sNodeParam& a = keys[k1].m_Param;
+        const sNodeParam& b = keys[k2].m_Param;
+        const __m128 vd = _mm_set1_ps(d);
+        const __m128 vd2 = _mm_set1_ps(d * d);
+        const __m128 vr2 = _mm_set1_ps(rest * rest);
+        const int32_t flag = a.m_Flag;
+        auto curve = [&](const glm::vec3& ka, const glm::vec3& kb, int32_t acc, int32_t brk) {
+            const __m128 va = Load3(ka);
+            const __m128 vb = Load3(kb);
+            if (flag & acc)
+                return _mm_add_ps(va, _mm_mul_ps(_mm_sub_ps(vb, va), vd2));
+            if (flag & brk)
+                return _mm_add_ps(vb, _mm_mul_ps(_mm_sub_ps(va, vb), vr2));
+            return _mm_add_ps(va, _mm_mul_ps(_mm_sub_ps(vb, va), vd));
+        };
+        const __m128 pos = curve(a.m_Pos, b.m_Pos, POSACC, POSBRK);
+        const __m128 scl = curve(a.m_Scale, b.m_Scale, SCALEACC, SCALEBRK);
+        __m128 rot = curve(a.m_Rot, b.m_Rot, ROTACC, ROTBRK);
+        if (flag & FIXEDROTY)
+        {
+            const __m128 maskY = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
+            rot = _mm_or_ps(_mm_and_ps(maskY, Load3(a.m_Rot)), _mm_andnot_ps(maskY, rot));
+        }
+        const __m128 ca = Load4(a.m_Color);
+        const __m128 col = _mm_add_ps(ca, _mm_mul_ps(_mm_sub_ps(Load4(b.m_Color), ca), vd));
+        if (a.m_VertexParam && b.m_VertexParam) [[unlikely]]
+            BlendNodeVertices(bnk, dn, k1, k2, d);
+        else if (p.m_VertexParam)
+            p.m_VertexParam.reset();
+        ApplyNode<Blend>(node, layoutPos, layoutRot, pos, scl, rot, col, baseColor, flag, a.m_Prw, &a.m_AtlasName);
+    }
+}
+
+// AnimateNodesT with curves and no hold, four nodes a step. The usual node stands strictly inside
+// the segment it stood in the frame before: four such tests, and four fractions divided, at once.
+// Any other node takes the search from its cache, node by node, and leaves the hint for the next
+// frame. The same operations in the same order as AnimateNodesT, so the same bits.
+template <bool Blend>
+void CMotGfx2::AnimateCurvesT(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, sEntryNodes& list)
+{
+    using namespace MotGfxMath;
+    const float time = entry.m_Time;
+    const __m128 vtime = _mm_set1_ps(time);
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 baseColor = Load4(m_BaseColor);
+    const size_t n = list.m_Nodes.size();
+    const sEntryNodes::sDriven* const driven = list.m_Nodes.data();
+    const sEntryNodes::sLayout* const layouts = list.m_Layout.data();
+    const float* const hintT1 = list.m_T1.data();
+    const float* const hintT2 = list.m_T2.data();
+    const int32_t* const hintCur = list.m_Cur.data();
+    const sSegment* const* const hintSeg = list.m_Seg.data();
+    alignas(16) float factor[12]; // d, d x d and (1 - d) x (1 - d) of four nodes
+    for (size_t g = 0; g < n; g += 4)
+    {
+        const __m128 t1 = _mm_loadu_ps(hintT1 + g);
+        const __m128 t2 = _mm_loadu_ps(hintT2 + g);
+        const int inside = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(t1, vtime), _mm_cmplt_ps(vtime, t2)));
+        const __m128 d = _mm_div_ps(_mm_sub_ps(vtime, t1), _mm_sub_ps(t2, t1));
+        const __m128 rest = _mm_sub_ps(one, d);
+        _mm_store_ps(factor, d);
+        _mm_store_ps(factor + 4, _mm_mul_ps(d, d));
+        _mm_store_ps(factor + 8, _mm_mul_ps(rest, rest));
+        const size_t end = std::min(n, g + 4);
+        for (size_t k = g; k < end; ++k)
+        {
+            const size_t lane = k - g;
+            sMotGfxNode& node = *driven[k].m_Node;
+            const int cache = node.m_KeyframeCacheIdx;
+            const int cur = hintCur[k];
+            // The search from the cache would end on the hint when the cache is at or before it.
+            const int c = cache < 0 ? 0 : cache;
+            if (((inside >> lane) & 1) && c <= cur) [[likely]]
+            {
+                if (c < cur)
+                    node.m_KeyframeCacheIdx = cur;
+                const sSegment& sg = *hintSeg[k];
+                __m128 pos, scl, rot, col;
+                SegmentChannels(sg, factor + lane, pos, scl, rot, col);
+                if (sg.m_bBlendVertex) [[unlikely]]
+                    BlendNodeVertices(bnk, driven[k], cur, cur + 1, factor[lane]);
+                else if (node.m_Param.m_VertexParam)
+                    node.m_Param.m_VertexParam.reset();
+                ApplyNode<Blend>(node, layouts[k].m_Pos, layouts[k].m_Rot, pos, scl, rot, col, baseColor, sg.m_Flag,
+                                 sg.m_Prw, sg.m_AtlasName);
+            }
+            else
+                SearchCurveNode<Blend>(bnk, list, k, time);
+        }
     }
 }
 #endif

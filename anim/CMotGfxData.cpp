@@ -111,6 +111,7 @@ void MakeChannel(CMotGfxData::sBankCurves::sSegment& s, int ch, const glm::vec3&
     s.m_Base[ch] = glm::vec4(braking ? b : a, 0.0f);
     s.m_Delta[ch] = glm::vec4(braking ? a - b : b - a, 0.0f);
     s.m_Factor[ch] = static_cast<uint8_t>((flag & acc) ? 1 : braking ? 2 : 0);
+    s.m_FactorByte[ch] = static_cast<uint8_t>(s.m_Factor[ch] * 4 * sizeof(float));
 }
 } // namespace
 

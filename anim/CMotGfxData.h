@@ -192,6 +192,8 @@ public:
             float m_FixedRotY = 0.0f; // with m_bFixedRotY, the rotation's y is this
             // Position, scale and rotation: the fraction d (0), d x d (1) or (1 - d) x (1 - d) (2).
             uint8_t m_Factor[3] = {0, 0, 0};
+            // The same as byte offsets into four lanes' factors stored d, then d x d, then (1 - d) x (1 - d).
+            uint8_t m_FactorByte[3] = {0, 0, 0};
             bool m_bFixedRotY = false;
             bool m_bBlendVertex = false; // both keys have vertex offsets
         };

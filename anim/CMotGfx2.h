@@ -389,6 +389,8 @@ private:
     std::vector<int32_t> m_FilterCopy;     // the node filters the lists were made with
     uint32_t m_DriveVersion = 1;           // counts changes of what the lists are made from
 
-    bool m_bAlphaInheritance = false; // some layout node has ALPHAINHERITANCE
-    bool m_bParentsFirst = false;     // every layout parent comes before its children
+    std::vector<int32_t> m_ParentCopy;                // the layout parents, checked (-1 or a node)
+    const CMotGfxData::sNode* m_ParentBase = nullptr; // the layout array they were taken from
+    bool m_bAlphaInheritance = false;                 // some layout node has ALPHAINHERITANCE
+    bool m_bParentsFirst = false;                     // every layout parent comes before its children
 };

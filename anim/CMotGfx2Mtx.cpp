@@ -6,8 +6,10 @@
 #include "core/libdef.h"
 #include "engine/scene/GameObject.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 using MotGfxMath::MulAffine;
@@ -126,58 +128,85 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
         // Every parent before its children: one walk does the local and the world step, with
         // the same result as the two steps one after the other.
 #if defined(__SSE2__)
-        // The z turns of the changed nodes, their sines and cosines four at a time first.
-        thread_local std::vector<float> turn;
-        const size_t padded = (static_cast<size_t>(n) + 3) & ~size_t(3);
-        if (turn.size() < 3 * padded)
-            turn.resize(3 * padded);
-        float* const rz = turn.data();
-        float* const sz = rz + padded;
-        float* const cz = sz + padded;
-        int changed = 0;
-        for (int i = 0; i < n; ++i)
+        // The parents, checked, in one compact array.
+        if (m_ParentCopy.size() != static_cast<size_t>(n) || m_ParentBase != layout)
         {
-            // Written always, kept only for a changed node: no branch per node.
-            rz[changed] = nodes[i].m_Param.m_Rot.z;
-            changed += nodes[i].m_bDirty ? 1 : 0;
+            m_ParentCopy.resize(n);
+            for (int i = 0; i < n; ++i)
+                m_ParentCopy[i] = parentOf(i);
+            m_ParentBase = layout;
         }
-        for (int k = changed; k < ((changed + 3) & ~3); ++k)
-            rz[k] = 0.0f;
-        for (int k = 0; k < changed; k += 4)
-            MotGfxMath::SinCosDeg4(rz + k, sz + k, cz + k);
-        int next = 0;
-#endif
-        for (int i = 0; i < n; ++i)
+        const int32_t* const parent = m_ParentCopy.data();
+        // The alpha factor stays 1 without alpha inheritance: nothing to reset.
+        const bool alpha = m_bAlphaInheritance;
+        for (int g = 0; g < n; g += 4)
         {
-            sMotGfxNode& node = nodes[i];
-#if defined(__SSE2__)
-            // The usual node: changed, flat, under a computed parent: local and world in one step.
-            const int p = layout[i].m_ParentIdx;
-            const glm::vec3& rot = node.m_Param.m_Rot;
-            if (node.m_bDirty)
+            // The group's turns, their sines and cosines four at a time, and which of them turn
+            // about z alone (x and y both zero, of either sign).
+            auto rotOf = [&](int i) __attribute__((always_inline))
             {
-                const int k = next++;
-                // x and y both zero (of either sign), as one integer test.
-                uint32_t rx, ry;
-                std::memcpy(&rx, &rot.x, 4);
-                std::memcpy(&ry, &rot.y, 4);
-                if (p >= 0 && nodes[p].m_bCalcWorldMtx && ((rx | ry) << 1) == 0 && !(node.m_Param.m_Flag & LAYPRIM))
+                return i < n ? MotGfxMath::Load3(nodes[i].m_Param.m_Rot) : _mm_setzero_ps();
+            };
+            __m128 r0, r1, r2, r3;
+            if (g + 4 <= n)
+            {
+                r0 = MotGfxMath::Load3(nodes[g].m_Param.m_Rot);
+                r1 = MotGfxMath::Load3(nodes[g + 1].m_Param.m_Rot);
+                r2 = MotGfxMath::Load3(nodes[g + 2].m_Param.m_Rot);
+                r3 = MotGfxMath::Load3(nodes[g + 3].m_Param.m_Rot);
+            }
+            else
+            {
+                r0 = rotOf(g);
+                r1 = rotOf(g + 1);
+                r2 = rotOf(g + 2);
+                r3 = rotOf(g + 3);
+            }
+            _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+            __m128 sn, cs;
+            MotGfxMath::SinCosDeg4(r2, sn, cs);
+            const __m128i xy = _mm_slli_epi32(_mm_or_si128(_mm_castps_si128(r0), _mm_castps_si128(r1)), 1);
+            const int flat = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(xy, _mm_setzero_si128())));
+            auto lane = [&]<int L>(std::integral_constant<int, L>) __attribute__((always_inline))
+            {
+                const int i = g + L;
+                if (i >= n)
+                    return;
+                sMotGfxNode& node = nodes[i];
+                const int p = parent[i];
+                // The usual node: changed, flat, under a computed parent: local and world in one step.
+                if (node.m_bDirty && (flat & (1 << L)) && p >= 0 && nodes[p].m_bCalcWorldMtx &&
+                    !(node.m_Param.m_Flag & LAYPRIM))
                 {
-                    node.m_TmpColorAlpha = 1.0f;
+                    if (alpha)
+                        node.m_TmpColorAlpha = 1.0f;
                     node.m_bDirty = false;
                     node.m_bFlatLocal = true;
                     node.m_bCalcWorldMtx = true;
                     // A turn of 0 or -0 gives exactly (0, 1), what the scalar build uses for none.
                     MotGfxMath::BuildFlatAndMul(node.m_LocalMtx, node.m_WorldMtx, nodes[p].m_WorldMtx,
-                                                node.m_Param.m_Pos, sz[k], cz[k], node.m_Param.m_Scale);
-                    continue;
+                                                node.m_Param.m_Pos, _mm_shuffle_ps(sn, sn, L * 0x55),
+                                                _mm_shuffle_ps(cs, cs, L * 0x55), node.m_Param.m_Scale);
+                    return;
                 }
-            }
-#endif
+                local(node);
+                if (!(node.m_Param.m_Flag & LAYPRIM))
+                    world(i);
+            };
+            lane(std::integral_constant<int, 0>());
+            lane(std::integral_constant<int, 1>());
+            lane(std::integral_constant<int, 2>());
+            lane(std::integral_constant<int, 3>());
+        }
+#else
+        for (int i = 0; i < n; ++i)
+        {
+            sMotGfxNode& node = nodes[i];
             local(node);
             if (!(node.m_Param.m_Flag & LAYPRIM))
                 world(i);
         }
+#endif
     }
     else
     {

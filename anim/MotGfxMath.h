@@ -56,9 +56,8 @@ inline void SinCosDeg(float deg, float& s, float& c)
 // SinCosDeg of four angles at once, lane by lane the same operations in the same order, so the
 // same bits (a subtraction of a constant is the same as in the scalar form; the quarter is picked
 // with masks instead of a branch).
-inline void SinCosDeg4(const float* deg, float* s, float* c)
+inline void SinCosDeg4(__m128 d, __m128& s, __m128& c)
 {
-    const __m128 d = _mm_loadu_ps(deg);
     const __m128i q = _mm_cvtps_epi32(_mm_mul_ps(d, _mm_set1_ps(1.0f / 90.0f))); // rounds to nearest
     const __m128 x = _mm_mul_ps(_mm_sub_ps(d, _mm_mul_ps(_mm_cvtepi32_ps(q), _mm_set1_ps(90.0f))),
                                 _mm_set1_ps(3.14159265358979323846f / 180.0f));
@@ -76,8 +75,15 @@ inline void SinCosDeg4(const float* deg, float* s, float* c)
     const __m128 c0 = _mm_or_ps(_mm_and_ps(odd, sn), _mm_andnot_ps(odd, cs));
     const __m128i sSign = _mm_slli_epi32(_mm_and_si128(q, _mm_set1_epi32(2)), 30);
     const __m128i cSign = _mm_slli_epi32(_mm_and_si128(_mm_add_epi32(q, _mm_set1_epi32(1)), _mm_set1_epi32(2)), 30);
-    _mm_storeu_ps(s, _mm_xor_ps(s0, _mm_castsi128_ps(sSign)));
-    _mm_storeu_ps(c, _mm_xor_ps(c0, _mm_castsi128_ps(cSign)));
+    s = _mm_xor_ps(s0, _mm_castsi128_ps(sSign));
+    c = _mm_xor_ps(c0, _mm_castsi128_ps(cSign));
+}
+inline void SinCosDeg4(const float* deg, float* s, float* c)
+{
+    __m128 vs, vc;
+    SinCosDeg4(_mm_loadu_ps(deg), vs, vc);
+    _mm_storeu_ps(s, vs);
+    _mm_storeu_ps(c, vc);
 }
 #endif
 
@@ -233,8 +239,8 @@ inline void MulFlat(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
 // bits as the two calls.
 // sz and cz: the sine and cosine of the turn (0 and 1 for none), as SinCosDeg gives them; pos must
 // be followed by another float member (it is read four floats wide).
-inline void BuildFlatAndMul(glm::mat4& local, glm::mat4& world, const glm::mat4& parent, const glm::vec3& pos,
-                            float sz, float cz, const glm::vec3& scale)
+inline void BuildFlatAndMul(glm::mat4& local, glm::mat4& world, const glm::mat4& parent, const glm::vec3& pos, float sz,
+                            float cz, const glm::vec3& scale)
 {
     const __m128 r0 = _mm_mul_ps(_mm_setr_ps(cz, sz, 0.0f, 0.0f), _mm_set1_ps(scale.x));
     const __m128 r1 = _mm_mul_ps(_mm_setr_ps(-sz, cz, 0.0f, 0.0f), _mm_set1_ps(scale.y));
@@ -256,6 +262,44 @@ inline void BuildFlatAndMul(glm::mat4& local, glm::mat4& world, const glm::mat4&
     const __m128 c2 = _mm_mul_ps(l2, _mm_set1_ps(scale.z));
     __m128 c3 = _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r3, r3, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r3, r3, 0x55)));
     c3 = _mm_add_ps(c3, _mm_add_ps(_mm_mul_ps(l2, _mm_shuffle_ps(r3, r3, 0xAA)), l3));
+    _mm_storeu_ps(&world[0][0], c0);
+    _mm_storeu_ps(&world[1][0], c1);
+    _mm_storeu_ps(&world[2][0], c2);
+    _mm_storeu_ps(&world[3][0], c3);
+}
+#endif
+
+#if defined(__SSE2__)
+// BuildFlatAndMul with the sine and cosine given in every lane: the same bits.
+inline void BuildFlatAndMul(glm::mat4& local, glm::mat4& world, const glm::mat4& parent, const glm::vec3& pos,
+                            __m128 sz, __m128 cz, const glm::vec3& scale)
+{
+    // scale and pos are each read four floats wide (both are followed by another float member).
+    const __m128 sc = _mm_loadu_ps(&scale.x);
+    const __m128 ps = _mm_loadu_ps(&pos.x);
+    const __m128 lo2 = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
+    // (cz, sz, 0, 0) x scale x and (-sz, cz, 0, 0) x scale y, as the scalar build makes them.
+    const __m128 r0 = _mm_mul_ps(_mm_and_ps(_mm_unpacklo_ps(cz, sz), lo2), _mm_shuffle_ps(sc, sc, 0x00));
+    const __m128 nsz = _mm_xor_ps(sz, _mm_set1_ps(-0.0f));
+    const __m128 r1 = _mm_mul_ps(_mm_and_ps(_mm_unpacklo_ps(nsz, cz), lo2), _mm_shuffle_ps(sc, sc, 0x55));
+    const __m128 r2 = _mm_and_ps(sc, _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, 0)));
+    const __m128 r3 =
+        _mm_or_ps(_mm_and_ps(ps, _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0))), _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f));
+    _mm_storeu_ps(&local[0][0], r0);
+    _mm_storeu_ps(&local[1][0], r1);
+    _mm_storeu_ps(&local[2][0], r2);
+    _mm_storeu_ps(&local[3][0], r3);
+    const __m128 l0 = _mm_loadu_ps(&parent[0][0]);
+    const __m128 l1 = _mm_loadu_ps(&parent[1][0]);
+    const __m128 l2 = _mm_loadu_ps(&parent[2][0]);
+    const __m128 l3 = _mm_loadu_ps(&parent[3][0]);
+    const __m128 c0 =
+        _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r0, r0, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r0, r0, 0x55)));
+    const __m128 c1 =
+        _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r1, r1, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r1, r1, 0x55)));
+    const __m128 c2 = _mm_mul_ps(l2, _mm_shuffle_ps(sc, sc, 0xAA));
+    __m128 c3 = _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(ps, ps, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(ps, ps, 0x55)));
+    c3 = _mm_add_ps(c3, _mm_add_ps(_mm_mul_ps(l2, _mm_shuffle_ps(ps, ps, 0xAA)), l3));
     _mm_storeu_ps(&world[0][0], c0);
     _mm_storeu_ps(&world[1][0], c1);
     _mm_storeu_ps(&world[2][0], c2);

@@ -83,6 +83,14 @@ void CMotGfx2::sASCIINodeOption::Setup(CMotGfx2& mg, int dataIdx)
     MakeAtlasIndexList(mg, *this);
 }
 
+void CMotGfx2::SetNodeAnimIdFilter(int idx, int32_t filter)
+{
+    if (idx < 0 || idx >= static_cast<int>(m_NodeFilter.size()) || m_NodeFilter[idx] == filter)
+        return;
+    m_NodeFilter[idx] = filter;
+    ++m_DriveVersion; // the entries' node lists
+}
+
 void CMotGfx2::Setup()
 {
     if (m_bSetup)
@@ -95,6 +103,7 @@ void CMotGfx2::Setup()
     {
         const CMotGfxData& data = *m_Data;
         const int nodeCount = static_cast<int>(data.m_NodeArray.size());
+        m_NodeFilter.assign(nodeCount, 1);
         m_NodeList.assign(nodeCount, sMotGfxNode());
         m_FontNodeOptionList.assign(data.m_FontNodeOption.size(), sFontNodeOption());
         m_ASCIINodeOptionList.assign(data.m_ASCIINodeOption.size(), sASCIINodeOption());
@@ -144,7 +153,6 @@ void CMotGfx2::Setup()
             }
             node.m_Type = src.m_Type;
             node.m_Param = src.m_Param;
-            node.m_AnimIdFilter = 1;
             node.m_bVisibility = true;
             node.m_bDirty = true;
             node.m_bVaild = true;

@@ -30,7 +30,6 @@ public:
     {
         int32_t m_Type = 0; // eNODETYPE
         sNodeParam m_Param;
-        int32_t m_AnimIdFilter = 0;
         int32_t m_OpParamIndex = 0;
         glm::mat4 m_LocalMtx{0.0f};
         glm::mat4 m_WorldMtx{0.0f};
@@ -171,6 +170,14 @@ public:
     void SetNodeVisibility(int nodeIdx, bool bVisibility, bool bChild);
     void SetNodeVisibilityFromName(std::string_view name, bool bVisibility, bool bChild);
     void SetNodeVisibilityFromIdx(int idx, bool bVisibility);
+    // The entry filter of a node: it follows entry id n when (filter AND (1 << (n mod 32))) is
+    // above 0 as a signed value; 1 at set-up. Kept beside the nodes, so a change is seen at once.
+    // A bad index gives 0 (and the setter does nothing).
+    int32_t GetNodeAnimIdFilter(int idx) const
+    {
+        return idx >= 0 && idx < static_cast<int>(m_NodeFilter.size()) ? m_NodeFilter[idx] : 0;
+    }
+    void SetNodeAnimIdFilter(int idx, int32_t filter);
     bool IsNodeVisibility(int idx) const;
     bool IsNodeVisibilityFromName(std::string_view name) const;
     bool GetNodeVisibilityFromName(std::string_view name) const;
@@ -360,8 +367,8 @@ private:
     };
     // The list of the entry at position pos, checked and remade when stale.
     sEntryNodes& EntryNodes(size_t pos, const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk);
-    // Counts a change of the node filters since the last frame as a change of every list.
-    void CheckFilters();
+    void MakeEntryNodes(sEntryNodes& list, const CAnimationEntry& entry, const CMotGfxData::sBankCurves* curves,
+                        int hdrCount);
     void AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, sEntryNodes& list,
                       bool blend);
     template <bool Blend>
@@ -375,7 +382,11 @@ private:
     const CMotGfxData::sAnimationBnk* EntryBank(const CAnimationEntry& entry) const;
     void ResolveNode(int nodeIdx, int bnkIdx);
     void ResetKeyframeCache();
-    bool HasNodes() const { return m_Data && !m_NodeList.empty() && m_Data->m_NodeArray.size() == m_NodeList.size(); }
+    bool HasNodes() const
+    {
+        return m_Data && !m_NodeList.empty() && m_Data->m_NodeArray.size() == m_NodeList.size() &&
+               m_NodeFilter.size() == m_NodeList.size();
+    }
 
     void DrawPrim(int idx, CMotGfx2* buffMg);
     void DrawFont(int idx, CMotGfx2* buffMg);
@@ -386,7 +397,7 @@ private:
     bool m_b2Dto3DMade = false;
 
     std::vector<sEntryNodes> m_EntryNodes; // by entry position
-    std::vector<int32_t> m_FilterCopy;     // the node filters the lists were made with
+    std::vector<int32_t> m_NodeFilter;     // the entry filter of each node
     uint32_t m_DriveVersion = 1;           // counts changes of what the lists are made from
 
     std::vector<int32_t> m_ParentCopy;                // the layout parents, checked (-1 or a node)

@@ -85,7 +85,7 @@ bool CMotGfx2::Play(int id, std::string_view animName, float startTime, bool bLo
     entry->m_bEnd = false;
     if (HasNodes())
         for (int i = 0; i < GetNodeNum(); ++i)
-            if (FilterFollows(m_NodeList[i].m_AnimIdFilter, entry->m_Id))
+            if (FilterFollows(m_NodeFilter[i], entry->m_Id))
                 ResolveNode(i, bnkIdx);
     return true;
 }
@@ -408,36 +408,10 @@ void CMotGfx2::CalcNodeDefaultParam(int nodeIdx)
     p.m_VertexParam.reset();
 }
 
-void CMotGfx2::CheckFilters()
+[[gnu::always_inline]] inline CMotGfx2::sEntryNodes& CMotGfx2::EntryNodes(size_t pos, const CAnimationEntry& entry,
+                                                                          const CMotGfxData::sAnimationBnk* bnk)
 {
-    const size_t n = m_NodeList.size();
-    if (m_FilterCopy.size() == n)
-    {
-        // One branch for the whole walk: filters rarely change.
-        uint32_t diff = 0, diff2 = 0;
-        const sMotGfxNode* nodes = m_NodeList.data();
-        const int32_t* copy = m_FilterCopy.data();
-        size_t i = 0;
-        for (; i + 2 <= n; i += 2)
-        {
-            diff |= static_cast<uint32_t>(nodes[i].m_AnimIdFilter ^ copy[i]);
-            diff2 |= static_cast<uint32_t>(nodes[i + 1].m_AnimIdFilter ^ copy[i + 1]);
-        }
-        if (i < n)
-            diff |= static_cast<uint32_t>(nodes[i].m_AnimIdFilter ^ copy[i]);
-        if ((diff | diff2) == 0)
-            return;
-    }
-    m_FilterCopy.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        m_FilterCopy[i] = m_NodeList[i].m_AnimIdFilter;
-    ++m_DriveVersion;
-}
-
-CMotGfx2::sEntryNodes& CMotGfx2::EntryNodes(size_t pos, const CAnimationEntry& entry,
-                                            const CMotGfxData::sAnimationBnk* bnk)
-{
-    if (m_EntryNodes.size() <= pos)
+    if (m_EntryNodes.size() <= pos) [[unlikely]]
         m_EntryNodes.resize(pos + 1);
     sEntryNodes& list = m_EntryNodes[pos];
     const CMotGfxData* anim = AnimAsset();
@@ -446,10 +420,17 @@ CMotGfx2::sEntryNodes& CMotGfx2::EntryNodes(size_t pos, const CAnimationEntry& e
     const CMotGfxData::sBankCurves* curves = bnk ? anim->Curves(entry.m_Index) : nullptr;
     if (curves && curves->m_Header.size() != static_cast<size_t>(hdrCount))
         curves = nullptr;
-    if (list.m_Id == entry.m_Id && list.m_Index == entry.m_Index && list.m_Asset == anim &&
-        list.m_HdrCount == hdrCount && list.m_Version == m_DriveVersion && list.m_Curves == curves &&
-        list.m_NodeBase == m_NodeList.data() && list.m_LayoutBase == m_Data->m_NodeArray.data())
-        return list;
+    if (list.m_Version != m_DriveVersion || list.m_Id != entry.m_Id || list.m_Index != entry.m_Index ||
+        list.m_Curves != curves || list.m_Asset != anim || list.m_HdrCount != hdrCount ||
+        list.m_NodeBase != m_NodeList.data() || list.m_LayoutBase != m_Data->m_NodeArray.data()) [[unlikely]]
+        MakeEntryNodes(list, entry, curves, hdrCount);
+    return list;
+}
+
+void CMotGfx2::MakeEntryNodes(sEntryNodes& list, const CAnimationEntry& entry, const CMotGfxData::sBankCurves* curves,
+                              int hdrCount)
+{
+    const CMotGfxData* anim = AnimAsset();
     list.m_NodeBase = m_NodeList.data();
     list.m_LayoutBase = m_Data->m_NodeArray.data();
     list.m_Id = entry.m_Id;
@@ -466,7 +447,7 @@ CMotGfx2::sEntryNodes& CMotGfx2::EntryNodes(size_t pos, const CAnimationEntry& e
     for (int i = 0; i < GetNodeNum(); ++i)
     {
         const sMotGfxNode& node = m_NodeList[i];
-        if (!FilterFollows(node.m_AnimIdFilter, entry.m_Id))
+        if (!FilterFollows(m_NodeFilter[i], entry.m_Id))
             continue;
         // A header index from another bank or asset would read another node's keys: it counts as
         // no keyframes (see EvalNode).
@@ -493,7 +474,6 @@ CMotGfx2::sEntryNodes& CMotGfx2::EntryNodes(size_t pos, const CAnimationEntry& e
     list.m_T2.assign(padded, std::numeric_limits<float>::quiet_NaN());
     list.m_Cur.assign(padded, -1);
     list.m_Seg.assign(padded, nullptr);
-    return list;
 }
 
 #if defined(__SSE2__)
@@ -714,12 +694,27 @@ namespace
 {
 using sSegment = CMotGfxData::sBankCurves::sSegment;
 
+// SameText of a node's atlas name and a segment's.
+[[gnu::always_inline]] inline bool SameAtlas(const std::string& s, const sSegment& g)
+{
+    if (g.m_AtlasLen < 0) [[unlikely]]
+        return SameText(s, *g.m_AtlasName);
+    if (s.size() != static_cast<size_t>(g.m_AtlasLen))
+        return false;
+    // 16 bytes can always be read at a string's text: its own 16-byte buffer, or a block of more.
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data()));
+    const auto same = static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_load_si128(reinterpret_cast<const __m128i*>(g.m_Atlas16)))));
+    return (same & g.m_AtlasMask) == g.m_AtlasMask;
+}
+
 // The last step of every node of the curve pass: layout offsets, change test, colour, priority
-// and atlas, as AnimateNodesT does them.
+// and atlas, as AnimateNodesT does them. With seg, the atlas is the segment's.
 template <bool Blend>
 [[gnu::always_inline]] inline void ApplyNode(CMotGfx2::sMotGfxNode& node, const float* layoutPos,
                                              const float* layoutRot, __m128 pos, __m128 scl, __m128 rot, __m128 col,
-                                             __m128 baseColor, int32_t flag, int32_t prw, const std::string* atlas)
+                                             __m128 baseColor, int32_t flag, int32_t prw, const std::string* atlas,
+                                             const sSegment* seg = nullptr)
 {
     using namespace MotGfxMath;
     CMotGfxData::sNodeParam& p = node.m_Param;
@@ -743,7 +738,7 @@ template <bool Blend>
     }
     Store4(p.m_Color, col);
     p.m_Prw = prw;
-    if (!SameText(p.m_AtlasName, *atlas))
+    if (seg ? !SameAtlas(p.m_AtlasName, *seg) : !SameText(p.m_AtlasName, *atlas))
         p.m_AtlasName = *atlas;
 }
 
@@ -848,7 +843,8 @@ void CMotGfx2::SearchCurveNode(const CMotGfxData::sAnimationBnk* bnk, sEntryNode
             BlendNodeVertices(bnk, dn, k1, k1 + 1, d);
         else if (p.m_VertexParam)
             p.m_VertexParam.reset();
-        ApplyNode<Blend>(node, layoutPos, layoutRot, pos, scl, rot, col, baseColor, g.m_Flag, g.m_Prw, g.m_AtlasName);
+        ApplyNode<Blend>(node, layoutPos, layoutRot, pos, scl, rot, col, baseColor, g.m_Flag, g.m_Prw, g.m_AtlasName,
+                         &g);
     };
     if (inside)
     {
@@ -965,7 +961,7 @@ void CMotGfx2::AnimateCurvesT(const CAnimationEntry& entry, const CMotGfxData::s
                 else if (node.m_Param.m_VertexParam)
                     node.m_Param.m_VertexParam.reset();
                 ApplyNode<Blend>(node, layouts[k].m_Pos, layouts[k].m_Rot, pos, scl, rot, col, baseColor, sg.m_Flag,
-                                 sg.m_Prw, sg.m_AtlasName);
+                                 sg.m_Prw, sg.m_AtlasName, &sg);
             }
             else
                 SearchCurveNode<Blend>(bnk, list, k, time);
@@ -983,9 +979,6 @@ void CMotGfx2::UpdateTSR(eEDITMODE mode)
     sMotGfxNode* nodes = m_NodeList.data();
     if (mode == eEDITMODE::ANIMATION)
     {
-#if defined(__SSE2__)
-        CheckFilters();
-#endif
         for (size_t pos = 0; pos < m_AnimationEntry.size(); ++pos)
         {
             const CAnimationEntry& entry = m_AnimationEntry[pos];
@@ -999,7 +992,7 @@ void CMotGfx2::UpdateTSR(eEDITMODE mode)
             for (int i = 0; i < n; ++i)
             {
                 sMotGfxNode& node = nodes[i];
-                if (!FilterFollows(node.m_AnimIdFilter, entry.m_Id))
+                if (!FilterFollows(m_NodeFilter[i], entry.m_Id))
                     continue;
                 sEval r;
                 EvalNode(i, entry, bnk, r);

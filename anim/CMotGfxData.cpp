@@ -4,6 +4,7 @@
 #include "engine/platform/Content.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace
@@ -146,6 +147,12 @@ std::shared_ptr<const CMotGfxData::sBankCurves> CMotGfxData::PrepareCurves(int b
             s.m_Flag = a.m_Flag;
             s.m_Prw = a.m_Prw;
             s.m_AtlasName = &a.m_AtlasName;
+            if (a.m_AtlasName.size() < sizeof s.m_Atlas16)
+            {
+                std::memcpy(s.m_Atlas16, a.m_AtlasName.data(), a.m_AtlasName.size());
+                s.m_AtlasLen = static_cast<int32_t>(a.m_AtlasName.size());
+                s.m_AtlasMask = (1u << s.m_AtlasLen) - 1u;
+            }
             s.m_bFixedRotY = (a.m_Flag & CMotGfxDefs::FIXEDROTY) != 0;
             s.m_FixedRotY = a.m_Rot.y;
             s.m_bBlendVertex = a.m_VertexParam && b.m_VertexParam;

@@ -196,6 +196,11 @@ public:
             uint8_t m_FactorByte[3] = {0, 0, 0};
             bool m_bFixedRotY = false;
             bool m_bBlendVertex = false; // both keys have vertex offsets
+            // The atlas name in 16 bytes (zero after its end), its length and a mask of that many
+            // low bits; a length of -1 (a name above 15 bytes) is compared as text.
+            alignas(16) char m_Atlas16[16] = {};
+            int32_t m_AtlasLen = -1;
+            uint32_t m_AtlasMask = 0;
         };
         std::vector<sHeader> m_Header;
         std::vector<float> m_Time;

@@ -50,7 +50,7 @@ struct Scene
             mg->SetUpdate(false);
             mg->CreateAnimationEntry(1);
             for (int n = NODE_NUM / 2; n < NODE_NUM; ++n)
-                mg->m_NodeList[n].m_AnimIdFilter = 2;
+                mg->SetNodeAnimIdFilter(n, 2);
             mg->Play(0, "body", static_cast<float>(i % 50), true, false);
             mg->Play(1, "legs", static_cast<float>(i % 30), true, false);
             m_Puppets.push_back(mg);

@@ -127,14 +127,14 @@ void CChara::SetAnimIdFilter(eMOTGFXFLAGTYPE type)
         {
             const int idx = body->GetNodeIndexFromName(name, lib::libdef::MakeHash(name));
             if (idx >= 0)
-                body->m_NodeList[idx].m_AnimIdFilter = 2;
+                body->SetNodeAnimIdFilter(idx, 2);
         }
         body->EnableAnimEntry(1, true);
     }
     else if (type == eMOTGFXFLAGTYPE::NORMAL)
     {
-        for (auto& node : body->m_NodeList)
-            node.m_AnimIdFilter = 1;
+        for (int i = 0; i < body->GetNodeNum(); ++i)
+            body->SetNodeAnimIdFilter(i, 1);
         body->EnableAnimEntry(1, false);
     }
 }

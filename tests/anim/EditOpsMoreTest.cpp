@@ -391,7 +391,8 @@ TEST_F(EditOpsMoreTest, ConvertedPuppetPosesLikeTheRuntimeAsset)
     CMotGfx2* cv = MakePuppet(data, "converted");
     for (CMotGfx2* mg : {rt, cv})
     {
-        mg->m_NodeList[7].m_AnimIdFilter = mg->m_NodeList[8].m_AnimIdFilter = 2;
+        mg->SetNodeAnimIdFilter(7, 2);
+        mg->SetNodeAnimIdFilter(8, 2);
         mg->CreateAnimationEntry(1);
         ASSERT_TRUE(mg->Play("idle", 3.0f, true));
         mg->Play(1, "walk_legs", 0.0f, true, false);

@@ -232,7 +232,7 @@ TEST_F(PuppetTest, ColourBlendMultipliesALaterPlainEntryReplaces)
     Segment s(0.0f, glm::vec3(0.0f), 10.0f, glm::vec3(0.0f));
     s.k0->m_Color = s.k1->m_Color = glm::vec4(1, 0, 0, 1);
     CMotGfx2* mg = MakePuppet(s.b.m_Data);
-    mg->m_NodeList[0].m_AnimIdFilter = 1 | 2;
+    mg->SetNodeAnimIdFilter(0, 1 | 2);
     mg->CreateAnimationEntry(1)->m_Flag = CMotGfx2::CAnimationEntry::COLORBLEND;
     mg->m_AnimationEntry[0].m_bEnable = false;
     mg->Play(1, "seg", 0, false, false);
@@ -361,7 +361,7 @@ TEST_F(PuppetTest, AFilterChangedBetweenFramesMovesTheNodeToTheOtherEntry)
     };
     for (const Step& step : {Step{2, false, 0.0f}, Step{2, true, 3.0f}, Step{4, false, 9.0f}})
     {
-        mg->m_NodeList[1].m_AnimIdFilter = step.m_Filter;
+        mg->SetNodeAnimIdFilter(1, step.m_Filter);
         mg->m_NodeList[1].m_Param.m_Pos.x = 9.0f;
         if (step.m_bResolve)
             mg->SetNodeDirtyAll(1);

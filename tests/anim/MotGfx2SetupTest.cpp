@@ -13,7 +13,7 @@ TEST_F(PuppetTest, SetupBuildsNodesTablesEntryAndRegistersOnce)
     for (int i = 0; i < mg->GetNodeNum(); ++i)
     {
         const auto& n = mg->m_NodeList[i];
-        EXPECT_EQ(n.m_AnimIdFilter, 1);
+        EXPECT_EQ(mg->GetNodeAnimIdFilter(i), 1);
         EXPECT_TRUE(n.m_bVisibility && n.m_bDirty && n.m_bVaild);
         EXPECT_EQ(n.m_Param.m_Pos, data.m_NodeArray[i].m_Param.m_Pos);
         EXPECT_EQ(n.m_LocalMtx, glm::mat4(1.0f));
@@ -48,7 +48,8 @@ TEST_F(PuppetTest, NodeLookupByNameAndHash)
     EXPECT_EQ(mg->GetNodeIndexFromName("twin", 0), 1) << "hash 0 scans";
     EXPECT_EQ(mg->GetNodeIndexFromName("twin", h + 1), -1) << "a wrong hash finds nothing";
     EXPECT_EQ(mg->GetNodeIndexFromName("none", 0), -1);
-    EXPECT_EQ(mg->GetNodeFromIndex(3).m_AnimIdFilter, 0) << "out of range gives a zeroed record";
+    EXPECT_EQ(mg->GetNodeAnimIdFilter(3), 0) << "out of range follows no entry";
+    EXPECT_FALSE(mg->GetNodeFromIndex(3).m_bVisibility) << "out of range gives a zeroed record";
     EXPECT_EQ(mg->GetNodeFromIndex(-1).m_bVisibility, false);
     EXPECT_TRUE(mg->GetNodeFromName("root").m_bVisibility);
 }

@@ -136,7 +136,8 @@ TEST_F(PuppetTest, EditableTwinPosesLikeTheRuntimePuppet)
 {
     CMotGfx2* rt = MakeBody();
     CMotGfx* ed = MakeEditable();
-    rt->m_NodeList[7].m_AnimIdFilter = rt->m_NodeList[8].m_AnimIdFilter = 2;
+    rt->SetNodeAnimIdFilter(7, 2);
+    rt->SetNodeAnimIdFilter(8, 2);
     for (auto* e : {rt->CreateAnimationEntry(1), ed->CreateAnimationEntry(1)})
         (void)e;
     ASSERT_TRUE(rt->Play("idle", 3.0f, true));

@@ -22,7 +22,8 @@ std::vector<CMotGfx2*> Crowd(int n, Make make)
         CMotGfx2* mg = make();
         mg->GetTransform()->SetPosition(glm::vec3(i * 0.5f, 0, i * 0.25f));
         mg->CreateAnimationEntry(1);
-        mg->m_NodeList[7].m_AnimIdFilter = mg->m_NodeList[8].m_AnimIdFilter = 2;
+        mg->SetNodeAnimIdFilter(7, 2);
+        mg->SetNodeAnimIdFilter(8, 2);
         mg->Play(0, i % 2 ? "idle" : "attack", static_cast<float>(i % 17), i % 2 == 1, false);
         mg->Play(1, "walk_legs", static_cast<float>(i % 5), true, false);
         v.push_back(mg);

@@ -53,7 +53,7 @@ TEST_F(PuppetTest, RigPosesKeepTheirBits)
         mg->GetTransform()->SetPosition(glm::vec3(0.5f * i, 0.0f, 0.1f * i));
         mg->CreateAnimationEntry(1);
         for (int n = PuppetRig::NODE_NUM / 2; n < PuppetRig::NODE_NUM; ++n)
-            mg->m_NodeList[n].m_AnimIdFilter = 2;
+            mg->SetNodeAnimIdFilter(n, 2);
         mg->Play(0, "body", static_cast<float>(7 * i), i != 2, i == 1);
         mg->Play(1, "legs", static_cast<float>(3 * i), true, false);
         puppets.push_back(mg);

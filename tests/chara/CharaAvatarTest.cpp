@@ -194,11 +194,11 @@ TEST_F(CharaAvatarTest, DoubleFilterPutsTheLowerBodyOnEntryOne)
     CMotGfx2* body = c->Body();
     c->SetAnimIdFilter(CChara::eMOTGFXFLAGTYPE::DOUBLE);
     for (const char* n : {"hip", "r_thight", "r_leg", "r_foot", "l_thight", "l_leg", "l_foot", "hipplate"})
-        EXPECT_EQ(body->m_NodeList[static_cast<size_t>(Idx(body, n))].m_AnimIdFilter, 2) << n;
-    EXPECT_EQ(body->m_NodeList[static_cast<size_t>(Idx(body, "body"))].m_AnimIdFilter, 1);
+        EXPECT_EQ(body->GetNodeAnimIdFilter(Idx(body, n)), 2) << n;
+    EXPECT_EQ(body->GetNodeAnimIdFilter(Idx(body, "body")), 1);
     EXPECT_TRUE(c->IsEnableAnimationEntry(1));
     c->SetAnimIdFilter(CChara::eMOTGFXFLAGTYPE::NORMAL);
-    EXPECT_EQ(body->m_NodeList[static_cast<size_t>(Idx(body, "hip"))].m_AnimIdFilter, 1);
+    EXPECT_EQ(body->GetNodeAnimIdFilter(Idx(body, "hip")), 1);
     EXPECT_FALSE(c->IsEnableAnimationEntry(1));
 }
 

@@ -3,6 +3,10 @@
 #include "anim/CMotGfxManager.h"
 #include "chara/CChara.h"
 #include "chara/CCharaManager.h"
+#include "core/data/CDataLink.h"
+#include "core/data/CGameTables.h"
+#include "core/data/CSkillData.h"
+#include "core/libdef.h"
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
 #include "mission/CSceneLoader.h"
@@ -22,6 +26,32 @@ std::unique_ptr<engine::Component> CFieldCharaStandIn::FromSceneFields(const nlo
         }
         s->m_FieldName = j["field"].get<std::string>();
     }
+    try
+    {
+        if (j.contains("skills"))
+            s->m_SkillIdList = j["skills"].get<std::vector<int>>();
+        if (j.contains("lock"))
+        {
+            const nlohmann::json& l = j["lock"];
+            const auto barriers = l.at("barriers").get<std::vector<int>>();
+            const auto zone = l.at("zone").get<std::vector<float>>();
+            if (barriers.size() != 2 || zone.size() != 2 || zone[0] > zone[1])
+            {
+                error = "CFieldCharaStandIn: lock needs two barriers and a zone [min x, max x]";
+                return nullptr;
+            }
+            s->m_LockNo = {barriers[0], barriers[1]};
+            s->m_LockZoneMinX = zone[0];
+            s->m_LockZoneMaxX = zone[1];
+            s->m_LockTicks = l.value("ticks", s->m_LockTicks);
+            s->m_bLockCamClip = l.value("camClip", false);
+        }
+    }
+    catch (const nlohmann::json::exception& e)
+    {
+        error = std::string("CFieldCharaStandIn: ") + e.what();
+        return nullptr;
+    }
     return s;
 }
 
@@ -34,6 +64,56 @@ void CFieldCharaStandIn::Start()
     }
     CChara::DisableUpdate();
     CChara::DisableMainUpdate();
+}
+
+void CFieldCharaStandIn::GiveSkills()
+{
+    if (CGameDataLink* game = CDataLink::GameData(); game && !m_SkillIdList.empty())
+    {
+        CSkillData& skills = game->SkillData();
+        for (int id : m_SkillIdList)
+        {
+            const int idx = CDataLink::Tables().m_SkillParam.FindIdx(id);
+            if (idx < 0)
+            {
+                engine::Log::Warning("CFieldCharaStandIn: no skill " + std::to_string(id));
+                continue;
+            }
+            skills.SetLearnFlag(idx, true);
+            skills.SetFlag(id, true);
+        }
+    }
+}
+
+void CFieldCharaStandIn::UpdateLock()
+{
+    CSceneManager* sm = CSceneManager::GetInstance();
+    const CChara* player = CChara::GetControlChara();
+    if (m_LockNo[0] < 0 || m_LockNo[1] < 0 || !sm || !player)
+        return;
+    if (m_LockTime > 0.0f)
+    {
+        m_LockTime -= lib::libdef::GetDeltaTimeCount();
+        if (m_LockTime <= 0.0f)
+        {
+            m_LockTime = 0.0f;
+            for (int i = 0; i < 2; ++i)
+                sm->SetEnableFieldLockCollision(i, m_LockNo[static_cast<size_t>(i)], false, false);
+        }
+        return;
+    }
+    const float x = player->GetPos().x;
+    if (x < m_LockZoneMinX || x > m_LockZoneMaxX)
+    {
+        m_bLockArmed = true;
+        return;
+    }
+    if (!m_bLockArmed)
+        return;
+    m_bLockArmed = false;
+    m_LockTime = m_LockTicks;
+    for (int i = 0; i < 2; ++i)
+        sm->SetEnableFieldLockCollision(i, m_LockNo[static_cast<size_t>(i)], true, m_bLockCamClip);
 }
 
 void CFieldCharaStandIn::Update()
@@ -55,6 +135,7 @@ void CFieldCharaStandIn::Update()
     case eSTEP::CHARADATABASELOADING:
         if (!CCharaManager::SetupRequest())
             return;
+        GiveSkills(); // before the player reads them at set-up; the new game's record is made by now
         CChara::EnableUpdate();
         CCharaManager::InitFieldParam();
         CCharaManager::SetupFieldChange();
@@ -69,6 +150,6 @@ void CFieldCharaStandIn::Update()
                           " characters set up");
         m_Step = eSTEP::MAIN;
         return;
-    case eSTEP::MAIN: return;
+    case eSTEP::MAIN: UpdateLock(); return;
     }
 }

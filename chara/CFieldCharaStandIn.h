@@ -2,14 +2,19 @@
 
 #include "engine/scene/Component.h"
 
+#include <array>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 // Runs a field's character steps outside a mission (a test field opened with --scene), as the
 // mission flow's field change does: once the manager scenes are up it loads the field, waits for
 // the scene loads, turns the spawn markers into characters, enables their updates, waits until all
-// have set up, then gives the player control.
+// have set up, then gives the player control. For trying the field it may also give the player
+// skills (learned and switched on in the live game record, as the skill tree does) and stand in for
+// an arena event: while the player is inside a zone of x it shows two barriers for a while, then
+// hides them until the player has left the zone and comes back.
 class CFieldCharaStandIn : public engine::Cloneable<CFieldCharaStandIn>
 {
 public:
@@ -23,11 +28,25 @@ public:
     };
     std::string m_FieldName;
     eSTEP m_Step = eSTEP::FIELDLOAD;
+    // Skill ids of the skill table.
+    std::vector<int> m_SkillIdList;
+    // The barrier numbers of the left and right slot; -1: no arena.
+    std::array<int, 2> m_LockNo{-1, -1};
+    float m_LockZoneMinX = 0.0f;
+    float m_LockZoneMaxX = 0.0f;
+    float m_LockTicks = 600.0f;
+    bool m_bLockCamClip = false;
+    // Ticks the barriers stay up; 0 while they are down.
+    float m_LockTime = 0.0f;
+    bool m_bLockArmed = true;
 
     static std::unique_ptr<engine::Component> FromSceneFields(const nlohmann::json& fields, std::string& error);
 
     void Start() override;
     void Update() override;
+    void GiveSkills();
+    // One frame of the arena stand-in; MAIN runs it every frame.
+    void UpdateLock();
     // Before the characters' own updates, as the scene manager runs first.
     int ExecutionOrder() const override { return -200; }
 };

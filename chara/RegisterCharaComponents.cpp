@@ -7,6 +7,7 @@
 #include "chara/CCharaRequest.h"
 #include "chara/CCharaShadow.h"
 #include "chara/CCharaVoiceData.h"
+#include "chara/CChara_FieldCarrier.h"
 #include "chara/CFieldCharaStandIn.h"
 #include "chara/CFieldGravityChangeBox.h"
 #include "chara/actions/CChara_Human001.h"
@@ -96,6 +97,7 @@ void RegisterCharaComponents()
     ComponentRegistry::Register("CMotGfx2", &PuppetFromFields);
     RegisterCharaClass<CChara>("CChara");
     RegisterCharaClass<CChara_Human001>("CChara_Human001");
+    ComponentRegistry::Register("CChara_FieldCarrier", &CChara_FieldCarrier::FromSceneFields);
     ComponentRegistry::Register("CCharaManager", &CCharaManager::FromSceneFields);
     ComponentRegistry::Register("CCharaRequest", &CCharaRequest::FromSceneFields);
     ComponentRegistry::Register<CShotManager>("CShotManager");

@@ -20,7 +20,8 @@ game_library(anim DEPS game_core)
 # camera follows characters and asks the mission flow about events and locks.
 game_library(stage DEPS game_core game_anim game_chara game_mission)
 game_library(chara DEPS game_core game_anim game_stage game_mission game_hud)
-# mission/: the pickups fly to characters, play sounds and effects and report to the HUD.
+# mission/: the pickups fly to characters, play sounds and effects and report to the HUD; the arena
+# barriers hold the game camera inside the arena.
 game_library(mission DEPS game_core game_anim game_stage game_chara game_hud)
 game_library(enemies DEPS game_chara game_stage game_mission game_hud)
 game_library(bosses DEPS game_chara)

@@ -187,11 +187,7 @@ void CItemGassCrystalInstance::Collect(CChara& target)
         if (m_Flag & UNIQUEID)
         {
             add = m_Recover;
-            // A character without HP shows the minimum rather than a division by zero.
-            percent =
-                total > 0
-                    ? std::max(1, static_cast<int>(static_cast<float>(m_Recover) / static_cast<float>(total) * 100.0f))
-                    : 1;
+            percent = CalcRecoverPercent(m_Recover, total);
         }
         else
             add = total / 10;
@@ -218,6 +214,14 @@ void CItemGassCrystalInstance::Collect(CChara& target)
     }
     m_Time = 0.0f;
     m_Status = eSTATUS_EXIT;
+}
+
+int CItemGassCrystalInstance::CalcRecoverPercent(int recover, int totalHp)
+{
+    // A character without HP shows the minimum rather than a division by zero.
+    if (totalHp <= 0)
+        return 1;
+    return std::max(1, static_cast<int>(static_cast<float>(recover) / static_cast<float>(totalHp) * 100.0f));
 }
 
 bool CItemGassCrystalInstance::FadeTrails(float dt)

@@ -45,6 +45,8 @@ public:
     void SetMoveStatus();
     // Makes the crystal fly to that character and give it recover life.
     void SetUniqueId(unsigned int uniqueId, int recover);
+    // The percentage a targeted life crystal reports: at least 1, also without HP.
+    static int CalcRecoverPercent(int recover, int totalHp);
 
 private:
     CChara* Target() const;

@@ -2,10 +2,12 @@
 
 #include "core/CGameManager.h"
 #include "core/libdef.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "mission/CField.h"
 #include "mission/CFieldFloatColl.h"
 #include "mission/CItemManager.h"
+#include "stage/CCamera.h"
 
 #include <algorithm>
 
@@ -83,7 +85,7 @@ bool CSceneManager::IsEvent()
 bool CSceneManager::IsFieldLockCollision()
 {
     const CSceneManager* sm = GetInstance();
-    return sm && (sm->m_LockWallL != -1 || sm->m_LockWallR != -1);
+    return sm && (sm->m_FieldLockCollisionNoTbl[0] != -1 || sm->m_FieldLockCollisionNoTbl[1] != -1);
 }
 
 bool CSceneManager::IsPlayedEvent(const std::string& id)
@@ -143,6 +145,43 @@ void CSceneManager::SetParentFieldChara(engine::GameObject* obj)
     if (engine::GameObject* field = FieldObject(GetInstance()))
         if (engine::Transform* chara = field->GetTransform().Find("chara"))
             obj->GetTransform().SetParent(chara, true);
+}
+
+void CSceneManager::SetEnableFieldLockCollision(int LeftorRight, int no, bool flag, bool camclip)
+{
+    engine::GameObject* field = FieldObject(this);
+    if (!field || LeftorRight < 0 || LeftorRight > 1)
+        return;
+    const std::string name = "FieldLock_" + std::to_string(no);
+    engine::Transform* lock = field->GetTransform().Find(name);
+    if (!lock)
+    {
+        engine::Log::Warning("SetEnableFieldLockCollision:" + name + " not found");
+        return;
+    }
+    lock->GetGameObject()->SetActive(flag);
+    if (!flag)
+    {
+        m_FieldLockCollisionNoTbl[static_cast<size_t>(LeftorRight)] = -1;
+        return;
+    }
+    if (CCamera* cam = CCamera::GetCamera())
+    {
+        const float x = lock->GetPosition().x;
+        if (LeftorRight == 0)
+        {
+            if (camclip)
+                cam->m_BaseLockClipMin.x = x + 6.0f;
+            m_LockAreaMin.x = x;
+        }
+        else
+        {
+            if (camclip)
+                cam->m_BaseLockClipMax.x = x - 6.0f;
+            m_LockAreaMax.x = x;
+        }
+    }
+    m_FieldLockCollisionNoTbl[static_cast<size_t>(LeftorRight)] = no;
 }
 
 void CSceneManager::AddFloatCollList(engine::Transform* ts)

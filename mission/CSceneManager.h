@@ -4,6 +4,7 @@
 #include "core/data/CMissionParam.h"
 #include "core/data/CStringParam.h"
 
+#include <array>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ public:
     static bool IsActive();
     static bool IsEvent();
     static bool IsFieldLockCollision();
+    // Shows (flag) or hides the field's barrier "FieldLock_" + no in slot LeftorRight (0 left, 1 right);
+    // showing records the arena's x and, with camclip, holds the camera inside it.
+    void SetEnableFieldLockCollision(int LeftorRight, int no, bool flag, bool camclip);
+    // Both slots empty; the barrier objects are left as they are.
+    void ClearFieldLockCollision() { m_FieldLockCollisionNoTbl = {-1, -1}; }
     static bool IsPlayedEvent(const std::string& id);
     // The running mission has been cleared: life no longer changes.
     static bool IsMissionClear();
@@ -104,8 +110,8 @@ public:
     bool m_bEnablePause = false;
     bool m_bEvent = false;
     bool m_bMissionClear = false;
-    int m_LockWallL = -1;
-    int m_LockWallR = -1;
+    // The barrier number held by the left (0) and right (1) slot; -1 for none.
+    std::array<int, 2> m_FieldLockCollisionNoTbl{-1, -1};
     glm::vec3 m_LockAreaMin{0.0f};
     glm::vec3 m_LockAreaMax{0.0f};
     std::vector<std::string> m_PlayedEventList;

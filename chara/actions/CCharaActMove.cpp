@@ -26,7 +26,7 @@ void CChara::CreateEffectAtChara(int eftId)
 void CChara::PlayFootSE()
 {
     eSoundID id = eSoundID::FOOT1;
-    if (!m_bNormalFootSe && !IsStandFloatFloor())
+    if (!m_bNormalFootSe && !GetFloorFloatColl())
     {
         const CSceneManager* sm = CSceneManager::GetInstance();
         const CFieldParam& fields = CDataLink::Tables().m_FieldParam;

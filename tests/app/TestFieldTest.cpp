@@ -88,11 +88,12 @@ TEST_F(TestField, FloatingFloorsAreRegisteredAndTheLaneHasItsFloor)
     EXPECT_FALSE(Physics::Raycast({-22, 2, 0}, {0, -1, 0}, 1000, hit, 1u << 8 | 1u << 23));
 }
 
-TEST_F(TestField, WalkingRightClimbsTheStepAndTheGentleSlopeAndStopsAtTheSteepOne)
+TEST_F(TestField, WalkingRightClimbsTheStepTheGentleSlopeAndTheRampToTheSteepSlopesPlateau)
 {
     CharacterController* c = Spawn("CharaEntryPoint");
     float onStep = -1.0f;
     float onPlateau = -1.0f;
+    float onPlateau65 = -1.0f;
     for (int i = 0; i < 300; ++i)
     {
         c->Move({0.1f, FALL, 0});
@@ -101,11 +102,22 @@ TEST_F(TestField, WalkingRightClimbsTheStepAndTheGentleSlopeAndStopsAtTheSteepOn
             onStep = Bottom(c);
         if (x > 16.5f && x < 18.0f)
             onPlateau = Bottom(c);
+        if (x > 24.0f && x < 26.5f)
+            onPlateau65 = Bottom(c);
     }
     EXPECT_NEAR(onStep, 0.25f + c->m_SkinWidth, 0.01f);
     EXPECT_NEAR(onPlateau, 2.0f + c->m_SkinWidth, 0.01f);
+    EXPECT_NEAR(onPlateau65, 3.0f + c->m_SkinWidth, 0.01f) << "the ramp leads on from the gentle slope's plateau";
+    EXPECT_GT(c->GetWorldCenter().x, 29.0f) << "down the plateau's end and on into the gravity box";
+}
+
+TEST_F(TestField, TheSteepSlopeStopsAWalkerOnTheFloorBelowTheRamp)
+{
+    CharacterController* c = Spawn("Marker_UnderRamp");
+    for (int i = 0; i < 60; ++i)
+        c->Move({0.1f, FALL, 0});
     EXPECT_LT(c->GetWorldCenter().x, 22.0f);
-    EXPECT_GT(c->GetWorldCenter().x, 20.5f);
+    EXPECT_GT(c->GetWorldCenter().x, 21.0f);
     EXPECT_LT(Bottom(c), 0.3f);
 }
 
@@ -132,7 +144,7 @@ TEST_F(TestField, StandsOnTheFloatingPlatform)
                                                    glm::vec3(0, 2, 0));
     for (int i = 0; i < 10; ++i)
         c->Move({0, FALL, 0});
-    EXPECT_NEAR(Bottom(c), 3.2f + c->m_SkinWidth, 0.01f);
+    EXPECT_NEAR(Bottom(c), 5.7f + c->m_SkinWidth, 0.01f);
     ASSERT_EQ(c->GetLastContacts().size(), 1u);
     EXPECT_EQ(c->GetLastContacts()[0].m_Collider->GetLayer(), 23);
 }

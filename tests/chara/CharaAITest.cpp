@@ -389,7 +389,7 @@ TEST_F(CharaAITest, EnemiesRestWhileThePlayerIsDeadOrAFieldLockIsUp)
     EXPECT_EQ(squad->m_AI.m_Act, AIACT::WAIT);
 
     p->m_Life = 100;
-    m_SceneManager->m_LockWallL = 3;
+    m_SceneManager->m_FieldLockCollisionNoTbl[0] = 3;
     e->UpdateAI();
     EXPECT_EQ(e->m_AI.m_Act, AIACT::WAITINIT);
     e->m_bMissionTarget = true;
@@ -476,7 +476,7 @@ TEST_F(CharaAITest, OrdinaryEnemiesFadeOutDuringAFieldLockAndComeBackAtTheirSpaw
     Tick();
     EXPECT_EQ(e->m_DefaultArrangementPosWarpStep, 0);
 
-    m_SceneManager->m_LockWallR = 2;
+    m_SceneManager->m_FieldLockCollisionNoTbl[1] = 2;
     Tick();
     EXPECT_TRUE(e->IsNotEventCharaWarp());
     EXPECT_FALSE(e->m_bAI);
@@ -498,7 +498,7 @@ TEST_F(CharaAITest, OrdinaryEnemiesFadeOutDuringAFieldLockAndComeBackAtTheirSpaw
     EXPECT_EQ(e->GetPos().x, 9.0f);
 
     // The lock ends: back at the spawn point with the default action, fading in.
-    m_SceneManager->m_LockWallR = -1;
+    m_SceneManager->m_FieldLockCollisionNoTbl[1] = -1;
     Tick();
     EXPECT_EQ(e->m_DefaultArrangementPosWarpStep, 2);
     Tick();
@@ -738,7 +738,7 @@ TEST_F(CharaAIFloorTest, ClimbWithBothPointsRollsAndKeepsInsideALockedArena)
     m_Player->m_FloorTransform = m_Platform;
     Plan();
     EXPECT_EQ(m_Enemy->m_AI.m_ActionType, PLAN::MOVE_L);
-    m_SceneManager->m_LockWallL = 1;
+    m_SceneManager->m_FieldLockCollisionNoTbl[0] = 1;
     Plan();
     EXPECT_EQ(m_Enemy->m_AI.m_ActionType, PLAN::MOVE_TARGET);
     EXPECT_NEAR(m_Enemy->m_AI.m_MoveTarget.x, 2.6f, 1e-6f);

@@ -9,14 +9,22 @@
 #include "chara/RegisterCharaComponents.h"
 #include "core/data/TestGame.h"
 #include "core/libdef.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/Content.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
+#include "mission/RegisterMissionComponents.h"
+#include "stage/CCamera.h"
+#include "stage/CEffectManager.h"
+#include "stage/CShaderManager.h"
+#include "stage/RegisterStageComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +45,13 @@ inline CCharaManager* AddCharaManager()
 }
 
 // A world with the built-in tables, the scene loader, the puppet manager and the character
-// manager (with both motion sets), running frames of exactly one tick.
+// manager (with both motion sets), running frames of exactly one tick. Given a field scene, the world
+// holds that field, loaded before the character manager so that its spawn markers stay idle.
 class CharaTest : public ::testing::Test
 {
 protected:
-    CharaTest()
+    CharaTest() : CharaTest(nullptr) {}
+    explicit CharaTest(const char* field)
     {
         engine::Content::SetRoot(GAME_CONTENT_DIR);
         RegisterCharaComponents();
@@ -53,10 +63,24 @@ protected:
         engine::GameObject::Create("CMotGfxManager")->AddComponent<CMotGfxManager>();
         engine::GameObject::Create("SceneLoader")->AddComponent<CSceneLoader>();
         m_SceneManager = engine::GameObject::Create("SceneManager")->AddComponent<CSceneManager>();
+        if (field)
+        {
+            RegisterFieldComponents();
+            // The effects a field's characters make, with their shaders.
+            engine::GameObject* effects = engine::GameObject::Create("effectmanager");
+            effects->AddComponent<CEffectManager>();
+            effects->AddComponent<CShaderManager>();
+            EXPECT_NE(m_World.GetSceneManager().LoadScene(field), nullptr) << field;
+            m_SceneManager->m_bField = true;
+            m_SceneManager->m_FieldName = field;
+        }
         m_Manager = AddCharaManager();
     }
+    // What a field scene names besides characters: its camera, sounds, effects and gimmicks.
+    static void RegisterFieldComponents();
     ~CharaTest() override
     {
+        CSceneManager::m_FloatCollList.clear();
         CChara::ResetStatics();
         CCharaAvatarScenes::Clear();
     }
@@ -122,3 +146,14 @@ protected:
     CSceneManager* m_SceneManager = nullptr;
     CCharaManager* m_Manager = nullptr;
 };
+
+inline void CharaTest::RegisterFieldComponents()
+{
+    engine::RegisterRenderComponents();
+    engine::RegisterAudioComponents();
+    engine::RegisterEffectComponents();
+    RegisterStageComponents();
+    RegisterMissionComponents();
+    RegisterCharaComponents();
+    CCamera::m_MainCamera.Reset();
+}

@@ -356,7 +356,7 @@ TEST_F(CharaFloorTest, ALockedArenaClampsThePlayerAndTheFallOutRescueBringsChara
 {
     Floor(0.0f, -40.0f, 40.0f);
     m_SceneManager->m_bField = true;
-    m_SceneManager->m_LockWallL = 1;
+    m_SceneManager->m_FieldLockCollisionNoTbl[0] = 1;
     m_SceneManager->m_LockAreaMin = glm::vec3(-10, 0, 0);
     m_SceneManager->m_LockAreaMax = glm::vec3(10, 0, 0);
     CChara* player = Registered(glm::vec3(-10 + 0.9f, 1.5f, 0), 0, 0);
@@ -383,7 +383,7 @@ TEST_F(CharaFloorTest, ALockedArenaClampsThePlayerAndTheFallOutRescueBringsChara
     EXPECT_EQ(enemy->m_ActNoReq, ACT::KAMAE);
 
     // The player itself goes back to where it last stood.
-    m_SceneManager->m_LockWallL = -1;
+    m_SceneManager->m_FieldLockCollisionNoTbl[0] = -1;
     player->m_LastTakeOnPos = glm::vec3(5, 0.3f, 0);
     player->SetPos(glm::vec3(30, -160, 0));
     player->UpdateKabeClip();

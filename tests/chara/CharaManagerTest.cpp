@@ -303,7 +303,7 @@ TEST_F(CharaManagerTest, CountsAndHousekeeping)
 
     e1->m_bMissionTarget = e2->m_bEventChara = true;
     EXPECT_EQ(CCharaManager::GetAreaNum(1, nullptr), 2);
-    m_SceneManager->m_LockWallL = 0;
+    m_SceneManager->m_FieldLockCollisionNoTbl[0] = 0;
     m_SceneManager->m_LockAreaMin = glm::vec3(0);
     m_SceneManager->m_LockAreaMax = glm::vec3(1, 0, 0);
     EXPECT_EQ(CCharaManager::GetAreaNum(1, nullptr), 1) << "a character on the bound counts";

@@ -387,6 +387,16 @@ TEST_F(PickupTest, LifeCrystalsHealATenthOrTheirOwnAmountAndATargetedOneWithoutI
     EXPECT_EQ(player->m_AddLife, 0);
 }
 
+TEST(PickupCrystal, ATargetedLifeCrystalReportsAtLeastOnePercent)
+{
+    struct Case
+    {
+        int recover, total, percent;
+    };
+    for (const Case k : {Case{3, 1000, 1}, Case{250, 1000, 25}, Case{999, 1000, 99}, Case{7, 0, 1}, Case{7, -5, 1}})
+        EXPECT_EQ(CRYSTAL::CalcRecoverPercent(k.recover, k.total), k.percent) << k.recover << " of " << k.total;
+}
+
 TEST_F(PickupTest, ABigCrystalBurstsIntoTenSmallOnesAndIsRecordedAtOnce)
 {
     CChara* player = Player();
@@ -462,6 +472,18 @@ TEST_F(PickupTest, FieldMarkersPlaceRestingCrystalsOncePerPlayThrough)
         engine::GameObject::Destroy(c->GetGameObject());
     Frame();
     EXPECT_EQ(place().size(), 2u);
+
+    // A field loaded before the manager scenes: its marker waits for the item manager.
+    engine::GameObject::Destroy(m_Items->GetGameObject());
+    Frame();
+    marker(0, {});
+    Frame(3);
+    EXPECT_NE(engine::GameObject::Find("field/marker"), nullptr);
+    EXPECT_EQ(All<CRYSTAL>().size(), 2u);
+    EXPECT_NE(m_World.GetSceneManager().LoadScene("itemmanager"), nullptr);
+    Frame();
+    EXPECT_EQ(engine::GameObject::Find("field/marker"), nullptr);
+    EXPECT_EQ(All<CRYSTAL>().size(), 3u);
 
     std::string error;
     EXPECT_EQ(CItemGassCrystalRequest::FromSceneFields({{"m_Size", 3}}, error), nullptr);

@@ -17,11 +17,15 @@ protected:
                          DOWN = static_cast<int>(ePAD::DOWN), BUTTON_A = static_cast<int>(ePAD::A),
                          DIRLOCK = static_cast<int>(ePAD::DIRLOCK);
 
-    CharaActTest()
+    CharaActTest() : CharaActTest(nullptr) {}
+    // In a field scene (see CharaTest), on the field's own floors.
+    explicit CharaActTest(const char* field) : CharaTest(field)
     {
         // The test presses the pad itself.
         m_Input = engine::GameObject::Create("InputManager")->AddComponent<CInputManager>();
         m_Input->SetEnabled(false);
+        if (field)
+            return;
         engine::GameObject* floor = engine::GameObject::Create("Floor");
         floor->SetLayer(8);
         floor->GetTransform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));

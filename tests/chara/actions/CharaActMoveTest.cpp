@@ -2,6 +2,7 @@
 
 #include "core/data/CFieldParam.h"
 #include "engine/audio/Audio.h"
+#include "mission/CFieldFloatColl.h"
 #include "stage/CSoundManager.h"
 
 #include <nlohmann/json.hpp>
@@ -101,6 +102,46 @@ TEST_F(CharaActMoveTest, ADashGlidesOutSlowingByEightThousandthsATick)
     EXPECT_EQ(c->m_XAcc, 0.0f) << "the stop clears the deceleration too";
 }
 
+TEST_F(CharaActMoveTest, HighDashCruisesFasterAndItsGlideOutRunsLonger)
+{
+    // A High Dash row of the skill tree, switched on in the skill record as the skill tree leaves it.
+    CSkillParam& table = m_Game.m_Tables.m_SkillParam;
+    CSkillParamData row = table.m_Param.front();
+    row.m_Id = 900;
+    row.m_Idx = table.GetNum();
+    row.m_ParentId = 0;
+    row.m_ParentIdx = -1;
+    row.m_Type = CSkillParamData::HIDASH;
+    row.m_TypeParam = 1;
+    row.m_EquipType = 0;
+    table.m_Param.push_back(row);
+    m_Game.m_Skill[0].SetLearnFlag(row.m_Idx, true);
+    m_Game.m_Skill[0].SetFlag(row.m_Id, true);
+    CChara_Human001* c = Player();
+    ASSERT_TRUE(c->IsValidSkillType(CSkillParamData::HIDASH));
+
+    Press(FORWARD);
+    Enter(c, A::DASH);
+    ASSERT_GT(UntilClipEnd(c, 30), 0);
+    Frame();
+    EXPECT_EQ(c->m_CurrentAnimName, "dash");
+    EXPECT_FLOAT_EQ(c->m_XSpd, 0.1725f);
+    const float x = c->GetPos().x;
+    Frame(10);
+    EXPECT_NEAR(c->GetPos().x - x, 1.725f, 1e-3f);
+
+    Press(0);
+    Enter(c, A::KAMAE);
+    EXPECT_FLOAT_EQ(c->m_XSpd, 0.1725f - 0.008f);
+    int ticks = 1;
+    while (c->m_XSpd > 0.0f && ticks < 40)
+    {
+        Frame();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 22) << "0.1725 runs out after 22 steps of 0.008";
+}
+
 TEST_F(CharaActMoveTest, ATurnIsBusyUntilItsClipEndsThenStandsFacingTheOtherWay)
 {
     CChara_Human001* c = Player();
@@ -171,6 +212,20 @@ TEST_F(CharaActMoveTest, FootstepsFollowTheFieldForThePlayerOnly)
     m_SceneManager->m_FieldName = "field_001_002";
     c->PlayFootSE();
     EXPECT_EQ(heard(SID::FOOT2), 1) << "the field's kind 1";
+
+    // On a floating floor the step is always FOOT1, also when the floor is under it in the air.
+    engine::GameObject* plank = engine::GameObject::Create("plank");
+    plank->GetTransform().SetPosition(glm::vec3(0.0f, 3.0f, 0.0f));
+    plank->AddComponent<CFieldFloatColl>();
+    c->m_FloorTransform = plank;
+    c->PlayFootSE();
+    EXPECT_EQ(heard(SID::FOOT1), 2) << "a floating floor ignores the field";
+    c->orPRGFLG(PRG::FLOAT);
+    c->PlayFootSE();
+    EXPECT_EQ(heard(SID::FOOT1), 3) << "the floor under it decides, not whether it stands";
+    c->clrPRGFLG(PRG::FLOAT);
+    c->m_FloorTransform = nullptr;
+    m_SceneManager->m_FieldName = "field_001_002";
 
     // Running starts with a step; an AI-driven runner is silent.
     c->m_Pad.normal = ePAD::FORWARD;

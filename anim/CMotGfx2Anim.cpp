@@ -925,16 +925,20 @@ void CMotGfx2::AnimateCurvesT(const CAnimationEntry& entry, const CMotGfxData::s
     const size_t n = list.m_Nodes.size();
     const sEntryNodes::sDriven* const driven = list.m_Nodes.data();
     const sEntryNodes::sLayout* const layouts = list.m_Layout.data();
-    const float* const hintT1 = list.m_T1.data();
-    const float* const hintT2 = list.m_T2.data();
-    const int32_t* const hintCur = list.m_Cur.data();
-    const sSegment* const* const hintSeg = list.m_Seg.data();
+    float* const hintT1 = list.m_T1.data();
+    float* const hintT2 = list.m_T2.data();
+    int32_t* const hintCur = list.m_Cur.data();
+    const sSegment** const hintSeg = list.m_Seg.data();
+    const float* const curveTime = list.m_Curves->m_Time.data();
     alignas(16) float factor[12]; // d, d x d and (1 - d) x (1 - d) of four nodes
     for (size_t g = 0; g < n; g += 4)
     {
         const __m128 t1 = _mm_loadu_ps(hintT1 + g);
         const __m128 t2 = _mm_loadu_ps(hintT2 + g);
-        const int inside = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(t1, vtime), _mm_cmplt_ps(vtime, t2)));
+        const __m128 after = _mm_cmplt_ps(t1, vtime);
+        const int inside = _mm_movemask_ps(_mm_and_ps(after, _mm_cmplt_ps(vtime, t2)));
+        // At the hint's later key: that key's values.
+        const int atEnd = _mm_movemask_ps(_mm_and_ps(after, _mm_cmpeq_ps(vtime, t2)));
         const __m128 d = _mm_div_ps(_mm_sub_ps(vtime, t1), _mm_sub_ps(t2, t1));
         const __m128 rest = _mm_sub_ps(one, d);
         _mm_store_ps(factor, d);
@@ -962,6 +966,32 @@ void CMotGfx2::AnimateCurvesT(const CAnimationEntry& entry, const CMotGfxData::s
                     node.m_Param.m_VertexParam.reset();
                 ApplyNode<Blend>(node, layouts[k].m_Pos, layouts[k].m_Rot, pos, scl, rot, col, baseColor, sg.m_Flag,
                                  sg.m_Prw, sg.m_AtlasName, &sg);
+            }
+            else if (((atEnd >> lane) & 1) && c <= cur)
+            {
+                // What the search gives there (t1 < time == t2): the later key's record, and the
+                // cache at the earlier key; the hint moves on to the segment from the later key.
+                if (c < cur)
+                    node.m_KeyframeCacheIdx = cur;
+                const sEntryNodes::sDriven& dn = driven[k];
+                const sNodeParam& kp = dn.m_Keys[cur + 1].m_Param;
+                if (node.m_Param.m_VertexParam != kp.m_VertexParam)
+                    node.m_Param.m_VertexParam = kp.m_VertexParam;
+                ApplyNode<Blend>(node, layouts[k].m_Pos, layouts[k].m_Rot, Load3(kp.m_Pos), Load3(kp.m_Scale),
+                                 Load3(kp.m_Rot), Load4(kp.m_Color), baseColor, kp.m_Flag, kp.m_Prw, &kp.m_AtlasName);
+                const int next = cur + 1;
+                if (next + 1 < dn.m_KeyNum)
+                {
+                    hintT1[k] = curveTime[dn.m_First + next];
+                    hintT2[k] = curveTime[dn.m_First + next + 1];
+                    hintCur[k] = next;
+                    hintSeg[k] = hintSeg[k] + 1;
+                }
+                else
+                {
+                    hintT1[k] = std::numeric_limits<float>::quiet_NaN();
+                    hintT2[k] = std::numeric_limits<float>::quiet_NaN();
+                }
             }
             else
                 SearchCurveNode<Blend>(bnk, list, k, time);

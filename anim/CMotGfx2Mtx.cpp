@@ -139,38 +139,32 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
         const int32_t* const parent = m_ParentCopy.data();
         // The alpha factor stays 1 without alpha inheritance: nothing to reset.
         const bool alpha = m_bAlphaInheritance;
-        for (int g = 0; g < n; g += 4)
+        // Four nodes a step (Full: all four exist).
+        auto group = [&]<bool Full>(std::bool_constant<Full>, int g) __attribute__((always_inline))
         {
             // The group's turns, their sines and cosines four at a time, and which of them turn
             // about z alone (x and y both zero, of either sign).
             auto rotOf = [&](int i) __attribute__((always_inline))
             {
-                return i < n ? MotGfxMath::Load3(nodes[i].m_Param.m_Rot) : _mm_setzero_ps();
+                return Full || i < n ? MotGfxMath::Load3(nodes[i].m_Param.m_Rot) : _mm_setzero_ps();
             };
-            __m128 r0, r1, r2, r3;
-            if (g + 4 <= n)
-            {
-                r0 = MotGfxMath::Load3(nodes[g].m_Param.m_Rot);
-                r1 = MotGfxMath::Load3(nodes[g + 1].m_Param.m_Rot);
-                r2 = MotGfxMath::Load3(nodes[g + 2].m_Param.m_Rot);
-                r3 = MotGfxMath::Load3(nodes[g + 3].m_Param.m_Rot);
-            }
-            else
-            {
-                r0 = rotOf(g);
-                r1 = rotOf(g + 1);
-                r2 = rotOf(g + 2);
-                r3 = rotOf(g + 3);
-            }
+            __m128 r0 = rotOf(g), r1 = rotOf(g + 1), r2 = rotOf(g + 2), r3 = rotOf(g + 3);
             _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
             __m128 sn, cs;
             MotGfxMath::SinCosDeg4(r2, sn, cs);
             const __m128i xy = _mm_slli_epi32(_mm_or_si128(_mm_castps_si128(r0), _mm_castps_si128(r1)), 1);
             const int flat = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(xy, _mm_setzero_si128())));
+            // (cz, sz, 0, 0) and (-sz, cz, 0, 0) of each node, as the scalar build sets them up.
+            const __m128 lo2 = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
+            const __m128 nsn = _mm_xor_ps(sn, _mm_set1_ps(-0.0f));
+            const __m128 csLo = _mm_unpacklo_ps(cs, sn);
+            const __m128 csHi = _mm_unpackhi_ps(cs, sn);
+            const __m128 ncLo = _mm_unpacklo_ps(nsn, cs);
+            const __m128 ncHi = _mm_unpackhi_ps(nsn, cs);
             auto lane = [&]<int L>(std::integral_constant<int, L>) __attribute__((always_inline))
             {
                 const int i = g + L;
-                if (i >= n)
+                if (!Full && i >= n)
                     return;
                 sMotGfxNode& node = nodes[i];
                 const int p = parent[i];
@@ -183,10 +177,18 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
                     node.m_bDirty = false;
                     node.m_bFlatLocal = true;
                     node.m_bCalcWorldMtx = true;
+                    const __m128 z = _mm_setzero_ps();
+                    const __m128 csz = L == 0   ? _mm_and_ps(csLo, lo2)
+                                       : L == 1 ? _mm_movehl_ps(z, csLo)
+                                       : L == 2 ? _mm_and_ps(csHi, lo2)
+                                                : _mm_movehl_ps(z, csHi);
+                    const __m128 ncs = L == 0   ? _mm_and_ps(ncLo, lo2)
+                                       : L == 1 ? _mm_movehl_ps(z, ncLo)
+                                       : L == 2 ? _mm_and_ps(ncHi, lo2)
+                                                : _mm_movehl_ps(z, ncHi);
                     // A turn of 0 or -0 gives exactly (0, 1), what the scalar build uses for none.
-                    MotGfxMath::BuildFlatAndMul(node.m_LocalMtx, node.m_WorldMtx, nodes[p].m_WorldMtx,
-                                                node.m_Param.m_Pos, _mm_shuffle_ps(sn, sn, L * 0x55),
-                                                _mm_shuffle_ps(cs, cs, L * 0x55), node.m_Param.m_Scale);
+                    MotGfxMath::BuildFlatAndMulCs(node.m_LocalMtx, node.m_WorldMtx, nodes[p].m_WorldMtx,
+                                                  node.m_Param.m_Pos, csz, ncs, node.m_Param.m_Scale);
                     return;
                 }
                 local(node);
@@ -197,7 +199,12 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
             lane(std::integral_constant<int, 1>());
             lane(std::integral_constant<int, 2>());
             lane(std::integral_constant<int, 3>());
-        }
+        };
+        int g = 0;
+        for (; g + 4 <= n; g += 4)
+            group(std::true_type(), g);
+        if (g < n)
+            group(std::false_type(), g);
 #else
         for (int i = 0; i < n; ++i)
         {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 using lib::libdef;
 
@@ -944,10 +945,13 @@ void CMotGfx2::AnimateCurvesT(const CAnimationEntry& entry, const CMotGfxData::s
         _mm_store_ps(factor, d);
         _mm_store_ps(factor + 4, _mm_mul_ps(d, d));
         _mm_store_ps(factor + 8, _mm_mul_ps(rest, rest));
-        const size_t end = std::min(n, g + 4);
-        for (size_t k = g; k < end; ++k)
+        // The four lanes written out, so each one's place in the factors is a constant.
+        auto node4 = [&]<int L>(std::integral_constant<int, L>) __attribute__((always_inline))
         {
-            const size_t lane = k - g;
+            const size_t k = g + L;
+            if (k >= n)
+                return;
+            constexpr size_t lane = L;
             sMotGfxNode& node = *driven[k].m_Node;
             const int cache = node.m_KeyframeCacheIdx;
             const int cur = hintCur[k];
@@ -995,7 +999,11 @@ void CMotGfx2::AnimateCurvesT(const CAnimationEntry& entry, const CMotGfxData::s
             }
             else
                 SearchCurveNode<Blend>(bnk, list, k, time);
-        }
+        };
+        node4(std::integral_constant<int, 0>());
+        node4(std::integral_constant<int, 1>());
+        node4(std::integral_constant<int, 2>());
+        node4(std::integral_constant<int, 3>());
     }
 }
 #endif

@@ -29,6 +29,13 @@ bool CChara_FieldCarrier::IsRider(const CChara& c) const
     return floor && floor->m_Chara.Get() == this;
 }
 
+void CChara_FieldCarrier::UpdateActionScripteCallback()
+{
+    // Its facing is read from its pose, and it has to turn at the ends of its route also while off
+    // screen: keep the body posed when not drawn (a change of state may have switched that off).
+    SetForceUpdate();
+}
+
 void CChara_FieldCarrier::PostProc2Callback()
 {
     if (!m_bRouteSet)

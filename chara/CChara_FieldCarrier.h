@@ -17,6 +17,7 @@ public:
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<CChara_FieldCarrier>(*this); }
     static std::unique_ptr<engine::Component> FromSceneFields(const nlohmann::json& j, std::string& error);
 
+    void UpdateActionScripteCallback() override;
     void PostProc2Callback() override;
     void UpdateMoveCallback(const glm::vec3& add) override;
 

@@ -136,6 +136,25 @@ TEST_F(CharaFieldTest, APlayerLandsOnThePortersFloorRidesAlongAndStaysBehindOnce
     EXPECT_NEAR(p->GetPos().x, x, 1e-3f) << "without the player";
 }
 
+TEST_F(CharaFieldTest, ThePorterWalksItsRouteBothWaysAlsoOutOfTheCamerasView)
+{
+    PlayerAt(glm::vec3(12.0f, 2.0f, 0.0f)); // the camera with it, far from the porter
+    CChara_FieldCarrier* porter = Porter();
+    ASSERT_NE(porter, nullptr);
+    const float start = porter->GetPos().x;
+    float east = start;
+    bool back = false;
+    for (int i = 0; i < 600 && !back; ++i)
+    {
+        Frame();
+        east = std::max(east, porter->GetPos().x);
+        back = east > start + 6.5f && porter->GetPos().x < start + 0.5f;
+    }
+    EXPECT_GT(east, start + 6.5f) << "out to the far end";
+    EXPECT_TRUE(back) << "it turned there and came back";
+    EXPECT_FALSE(porter->Body()->GetDraw()) << "unseen all the while";
+}
+
 TEST_F(CharaFieldTest, TheArenaHoldsThePlayerBetweenItsBarriersThenTheRampLeadsToTheGravityBox)
 {
     CChara_Human001* p = PlayerAt(glm::vec3(9.5f, 0.0f, 0.0f));

@@ -27,6 +27,13 @@ void EnemyTrace::AfterFrame(long long frame)
     if ((frame + 1) % INTERVAL != 0)
         return;
     char line[200];
+    // The player's life first: what the enemies did to it.
+    if (const CChara* p = CChara::GetControlChara())
+    {
+        std::snprintf(line, sizeof line, "%lld player life %d/%d act %d\n", frame + 1, p->m_Life,
+                      const_cast<CChara*>(p)->GetTotalHp(), static_cast<int>(p->m_ActNo));
+        m_Text += line;
+    }
     int n = 0;
     for (CChara* c : CChara::m_ObjectList)
     {

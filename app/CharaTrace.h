@@ -18,9 +18,9 @@ private:
     std::string m_Text;
 };
 
-// Every enemy-side character's life and action every 30 frames, one line each in registry order,
-// and a line when none is left: the record a replayed fight is checked against ("--trace-enemies
-// FILE").
+// Every 30 frames the pad-controlled character's life and action, then every enemy-side
+// character's life, action and place, one line each in registry order, or a line saying none is
+// left: the record a replayed fight is checked against ("--trace-enemies FILE").
 class EnemyTrace
 {
 public:

@@ -1,19 +1,24 @@
 # Replays an input script in the character test field twice, headless with a fixed seed, and checks
-# that both runs leave the player at the same places every 60 frames and, given GOLDEN, at the
-# places written down in that file.
-#   cmake -DGAME=<game> -DSCRIPT=<script> -DFRAMES=<n> -DWORK=<dir> [-DGOLDEN=<file>] -P ReplayTrace.cmake
+# that both runs write the same trace (by default the player's places every 60 frames; with
+# -DTRACE=--trace-enemies the life of the player and the enemies every 30) and, given GOLDEN, the
+# trace written down in that file.
+#   cmake -DGAME=<game> -DSCRIPT=<script> -DFRAMES=<n> -DWORK=<dir> [-DTRACE=<flag>] [-DGOLDEN=<file>]
+#         -P ReplayTrace.cmake
 # With -DREGENERATE=ON the first run's trace replaces GOLDEN instead (see tests/README.md).
 foreach(var GAME SCRIPT FRAMES WORK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "ReplayTrace: ${var} is not set")
   endif()
 endforeach()
+if(NOT DEFINED TRACE)
+  set(TRACE --trace-chara)
+endif()
 file(MAKE_DIRECTORY ${WORK})
 foreach(run a b)
   file(REMOVE ${WORK}/trace_${run}.txt)
   execute_process(
     COMMAND ${GAME} --headless --frames ${FRAMES} --seed 1 --scene chara_field_000 --input-script ${SCRIPT}
-            --trace-chara ${WORK}/trace_${run}.txt --data-dir ${WORK}/data_${run}
+            ${TRACE} ${WORK}/trace_${run}.txt --data-dir ${WORK}/data_${run}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "ReplayTrace: run ${run} failed (${rc}):\n${out}\n${err}")
@@ -37,4 +42,4 @@ if(DEFINED GOLDEN)
     message(FATAL_ERROR "ReplayTrace: the replay left the golden path ${GOLDEN}\n--- expected\n${golden}--- got\n${trace_a}")
   endif()
 endif()
-message(STATUS "ReplayTrace: ${SCRIPT} replays the same path")
+message(STATUS "ReplayTrace: ${SCRIPT} replays the same trace")

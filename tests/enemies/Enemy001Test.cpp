@@ -413,3 +413,71 @@ TEST_F(Enemy001LiveTest, DefeatedItExplodesBreaksItsBodyAndHeadAndIsRemoved)
     EXPECT_EQ(CChara::GetObjectFromId(210), nullptr) << "removed";
 }
 } // namespace
+
+namespace
+{
+TEST_F(Enemy001Test, TheJumpAtThePlayerLandsOnItsXAndInsideALockedArena)
+{
+    Player(glm::vec3(-4, 0, 0));
+    CChara_Enemy001* e = Enemy("enemy001a", glm::vec3(2, 0, 0));
+    const float flight = 2.0f * 0.245f / 0.00786f;
+    auto leap = [&] {
+        Start(e, A::ATTACK7);
+        for (int t = 0; t < 60 && e->m_ActStep < 2; ++t)
+            Body(e, 1);
+        EXPECT_EQ(e->m_ActStep, 2);
+        return e->m_XSpd * flight;
+    };
+    EXPECT_NEAR(leap(), 6.0f, 1e-4f) << "no arena: straight to the player's x";
+    EXPECT_EQ(e->m_ActTakeOnRev, A::NONE) << "an ordinary landing ends it";
+    EXPECT_EQ(e->m_YSpd, 0.245f);
+
+    // An arena from x -2 to 8: it lands 1.1 inside the barrier instead.
+    m_SceneManager->m_FieldLockCollisionNoTbl = {0, -1};
+    m_SceneManager->m_LockAreaMin = glm::vec3(-2, 0, 0);
+    m_SceneManager->m_LockAreaMax = glm::vec3(8, 0, 0);
+    EXPECT_NEAR(leap(), 2.0f - (-2.0f + 1.1f), 1e-4f);
+    // An arena too narrow to hold the margin clamps nowhere rather than into an empty range.
+    m_SceneManager->m_LockAreaMax = glm::vec3(-1.5f, 0, 0);
+    EXPECT_NEAR(leap(), 6.0f, 1e-4f);
+    m_SceneManager->ClearFieldLockCollision();
+}
+
+TEST_F(Enemy001Test, TheDodgeHopsForwardUntouchableAndSkidsBack)
+{
+    CChara_Enemy001* e = Enemy("enemy001d", glm::vec3(3, 0, 0));
+    Start(e, A::ESCAPE);
+    Body(e, 1);
+    EXPECT_TRUE(e->tstNOTFLG(CChara::NOT_FLAG::DAMAGE | CChara::NOT_FLAG::BODY));
+    for (int t = 0; t < 60 && e->m_ActStep < 2; ++t)
+        Body(e, 1);
+    ASSERT_EQ(e->m_ActStep, 2);
+    EXPECT_FLOAT_EQ(e->m_XSpd, 0.225f);
+    EXPECT_TRUE(e->tstPRGFLG(PRG::FLOAT));
+    e->clrPRGFLG(PRG::FLOAT);
+    Body(e, 1);
+    EXPECT_EQ(e->m_ActStep, 3);
+    EXPECT_FALSE(e->tstNOTFLG(CChara::NOT_FLAG::DAMAGE | CChara::NOT_FLAG::BODY)) << "touchable again";
+    EXPECT_LT(e->m_XSpd, 0.0f) << "the skid back";
+    EXPECT_EQ(Effects(CEffectManager::SMOKE_DOWN), 1);
+}
+
+TEST_F(Enemy001LiveTest, AFinisherBreaksOffTheWeaponArmAndTheDeathWaitsForTheClip)
+{
+    CChara_Enemy001* e = Spawn("enemy001a", glm::vec3(2, 0, 0), A::KAMAE);
+    Live();
+    Frame();
+    e->ActNoReq(A::DESTROYDAMAGE);
+    Frame(70);
+    EXPECT_TRUE(e->Body()->GetNodeVisibilityFromName("l_arml"));
+    EXPECT_TRUE(e->tstNOTFLG(CChara::NOT_FLAG::DAMAGE)) << "no further hits during the finisher's death";
+    Frame(10);
+    for (const char* node : {"l_armu", "l_arml", "l_hand"})
+        EXPECT_FALSE(e->Body()->GetNodeVisibilityFromName(node)) << node << " broke off at 75";
+    EXPECT_TRUE(e->Body()->GetNodeVisibilityFromName("body"));
+    EXPECT_FALSE(e->tstFLG(CChara::FLAG::DESTROY)) << "not before the clip's end";
+    Frame(40);
+    EXPECT_EQ(Effects(CEffectManager::EXPLOSION_S), 1);
+    EXPECT_EQ(CChara::GetObjectFromId(210), nullptr) << "removed after the clip";
+}
+} // namespace

@@ -1482,6 +1482,30 @@ public:
     // A smoke or other effect at the character's position and rotation.
     void CreateEffectAtChara(int eftId);
 
+    // Melee (chara/actions/CCharaActMelee.cpp). One of the nine attack voices of the power class of
+    // atk_flag (m_AtkFlag for 0): an ordinary call stays silent one time in four, a forced one never.
+    void PlayAttackVoice(int atk_flag, bool bFroce);
+    // The exceed slash, queued to show 3 ticks before the attack window opens; nothing outside
+    // exceed mode.
+    void EFT_EXCEED(int eftId, const glm::vec3& ofs, const glm::vec3& rot);
+    // The right-hand weapon puppet of the current slot, which plays the strikes' weapon clips.
+    int RightWeaponMotGfxType() const { return eMOTGFXTYPE::WEAPON_R + 2 * Param().m_CurrentWeaponSlot; }
+    // The sword bodies of the gun-and-sword set (the dual-sword set shares them).
+    bool ActAttack1_GUNSWORD();
+    bool ActAttack2_GUNSWORD();
+    bool ActAttack3_GUNSWORD();
+    bool ActAttack4_GUNSWORD();
+    bool ActAttack5_GUNSWORD();
+    bool ActDashAttack_GUNSWORD();
+    bool ActFAttack1_GUNSWORD();
+    bool ActFAttack2_GUNSWORD();
+    bool ActFAttack3_GUNSWORD();
+    bool ActFAttack4_GUNSWORD();
+    bool ActFAttack5_GUNSWORD();
+    bool ActFAttack6_GUNSWORD();
+    bool ActFUpAttack1_GUNSWORD();
+    bool ActFDownAttack1_GUNSWORD();
+
     // Virtual pad.
     void MakePad();
     // Any other type reads as nothing pressed.

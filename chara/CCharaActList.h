@@ -2,19 +2,21 @@
 // weapon-set variants (one W each); a base body with behaviour of its own is K. Included with X and W defined; the
 // state table binds states to these bodies, so the order here is the slot order only.
 K(ActKamae)
-K(ActWalk) K(ActRun) K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTakeOn) K(ActSliding)
-    X(ActBoost) K(ActDamage) K(ActBDamage) K(ActFDamage) K(ActReflectDamage) K(ActFReflectDamage) K(ActDownB) K(ActDown)
+K(ActWalk)
+K(ActRun)
+K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTakeOn) K(ActSliding) X(ActBoost)
+    K(ActDamage) K(ActBDamage) K(ActFDamage) K(ActReflectDamage) K(ActFReflectDamage) K(ActDownB) K(ActDown)
         K(ActTataDownB) K(ActWakeUp) K(ActDead) K(ActUkemi) X(ActBackStep) X(ActExceed) X(ActFExceed) X(ActExceed2) X(
             ActFExceed2) K(ActRunFall) X(ActReflect) X(ActWeaponChange) K(ActGravityChange) X(ActAutoMove) X(ActRePop)
-            X(ActGetDown) X(ActRespawn) X(ActStartup1) X(ActStartup2) X(ActGuard) X(ActShotGuard) X(ActAttack1)
-                X(ActAttack2) X(ActAttack3) X(ActAttack4) X(ActAttack5) X(ActAttack6) X(ActAttack7) X(ActUpAttack1) X(
-                    ActDownAttack1) X(ActFAttack1) X(ActFAttack2) X(ActFAttack3) X(ActFAttack4) X(ActFAttack5)
-                    X(ActFAttack6) X(ActFUpAttack1) X(ActFDownAttack1) X(ActEvent1) X(ActEvent2) X(ActEvent3) X(
+            X(ActGetDown) X(ActRespawn) X(ActStartup1) X(ActStartup2) X(ActGuard) X(ActShotGuard) K(ActAttack1)
+                K(ActAttack2) K(ActAttack3) K(ActAttack4) K(ActAttack5) K(ActAttack6) K(ActAttack7) K(ActUpAttack1) K(
+                    ActDownAttack1) K(ActFAttack1) K(ActFAttack2) K(ActFAttack3) K(ActFAttack4) K(ActFAttack5)
+                    K(ActFAttack6) K(ActFUpAttack1) K(ActFDownAttack1) X(ActEvent1) X(ActEvent2) X(ActEvent3) X(
                         ActEvent4) X(ActEvent5) X(ActEvent6) X(ActEvent7) X(ActEvent8)
                         X(ActEvent9) X(ActShot1) X(ActShot2) X(ActShot3) X(ActShot4) X(ActShot5) X(ActShot6)
-                            X(ActChargeAttack) X(ActChargeFAttack) X(ActChargeShot1) X(ActFShot1) X(ActFShot2) X(
+                            K(ActChargeAttack) K(ActChargeFAttack) X(ActChargeShot1) X(ActFShot1) X(ActFShot2) X(
                                 ActFShot3) X(ActFShot4) X(ActFShot5) X(ActFShot6) X(ActChargeFShot1)
-                                X(ActAttackSkill1) X(ActAttackSkill2) X(ActAttackSkill3) X(ActAttackSkill4) X(
+                                K(ActAttackSkill1) K(ActAttackSkill2) X(ActAttackSkill3) X(ActAttackSkill4) X(
                                     ActDestroyAttack1) X(ActDestroyAttack2) X(ActDestroyAttack3) X(ActDestroyAttack4)
                                     X(ActDestroyAttack5) X(ActDestroyAttack6) X(ActDestroyAttack7) X(ActDestroyAttack8)
                                         X(ActDestroyAttack9) X(ActDestroyAttack10) X(ActDestroyAttack11) X(
@@ -25,12 +27,12 @@ K(ActWalk) K(ActRun) K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump)
                                                     X(ActDestroyAttack23) X(ActDestroyAttack24)
                                                         X(ActDestroyAttack25) X(ActDestroyDamage) X(ActEscape) X(
                                                             ActCrystalBreak) X(ActThrow1) X(ActThrow2)
-                                                            X(ActTDown1) X(ActTDown2) X(ActTDmgRev1) X(ActDashAttack) X(
+                                                            X(ActTDown1) X(ActTDown2) X(ActTDmgRev1) K(ActDashAttack) X(
                                                                 ActExceedDestroy) X(ActFExceedDestroy)
                                                                 X(ActExceedDestroyDamage) W(ActShot3_DUALSWORD)
-                                                                    W(ActUpAttack1_GUNSWORD) W(ActDownAttack1_GUNSWORD)
-                                                                        W(ActAttackSkill1_GUNSWORD)
-                                                                            W(ActAttackSkill2_GUNSWORD)
+                                                                    K(ActUpAttack1_GUNSWORD) K(ActDownAttack1_GUNSWORD)
+                                                                        K(ActAttackSkill1_GUNSWORD)
+                                                                            K(ActAttackSkill2_GUNSWORD)
                                                                                 W(ActUpAttack1_LONGSWORD)
                                                                                     W(ActFUpAttack1_LONGSWORD)
                                                                                         W(ActFDownAttack1_LONGSWORD)

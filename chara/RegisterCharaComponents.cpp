@@ -13,6 +13,7 @@
 #include "chara/actions/CChara_Human001.h"
 #include "chara/actions/CShotManager.h"
 #include "chara/actions/CWeapon.h"
+#include "chara/actions/CWeaponSword.h"
 #include "core/CVirtualJoystick.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -103,6 +104,7 @@ void RegisterCharaComponents()
     ComponentRegistry::Register<CShotManager>("CShotManager");
     ComponentRegistry::Register<CWeapon>("CWeapon");
     ComponentRegistry::Register<CWeaponGun>("CWeaponGun");
+    ComponentRegistry::Register<CWeaponSword>("CWeaponSword");
     ComponentRegistry::Register<CCharaShadow>("CCharaShadow");
     ComponentRegistry::Register<CCharaShadowZAbs>("CCharaShadowZAbs");
     ComponentRegistry::Register("CCharaVoiceData", [](const nlohmann::json& j, std::string& error) {

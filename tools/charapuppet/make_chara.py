@@ -323,6 +323,7 @@ def make_motion(body):
     m.anim("weaponchange_end", 12, {"r_arm": [(0, (0, 0), 160), (12, (0, 0), 0)]})
     m.anim("attack1", 24, {"r_arm": [(0, (0, 0), 0), (6, (0, 0), 150), (14, (0, 0), -60), (24, (0, 0), 0)],
                            "body": [(0, (0, 0), 0), (8, (0, 0), -10), (16, (0, 0), 12), (24, (0, 0), 0)]})
+    strike_clips(m, air)
     m.anim("damage", 20, {"body": [(0, (0, 0), 0), (4, (0, 0), -18), (20, (0, 0), 0)], "neck": [(0, (0, 0), 0), (4, (0, 0), -10), (20, (0, 0), 0)]})
     m.anim("down", 40, {"hip": [(0, (0, 0), 0), (20, (0, 110), -90), (40, (0, 120), -90)]})
     m.anim("wakeup", 30, {"hip": [(0, (0, 120), -90), (30, (0, 0), 0)]})
@@ -399,6 +400,79 @@ def sword_chain_cubes():
     return chain_cubes("chainCube_0", SWORD_LINKS, SWORD_CHAIN["spacing"] * BASE_SCALE, (0.0, 1.0))
 
 
+# The strikes of the gun-and-sword set: (length, keys of the right arm, keys of the body lean).
+# A swing is the arm (and the blade it holds) turned over the clip: positive turns back over the
+# shoulder, negative forward; the cut passes through its attack window.
+ARM_FWD = -90
+STRIKES = {
+    # overhead cut, window 10..13
+    "attack1": None,  # kept as first made, below
+    # rising cut, window 12..16
+    "attack2": (28, [(0, -40), (8, -50), (12, 40), (16, 160), (28, 0)], [(0, 4), (12, -8), (28, 0)]),
+    # heavy downward cut, window 9..14
+    "attack3": (26, [(0, 0), (6, 170), (9, 120), (14, -70), (26, 0)], [(0, 0), (6, -10), (14, 16), (26, 0)]),
+    # thrusts, window 12..14
+    "attack4": (24, [(0, 0), (6, 40), (12, ARM_FWD), (18, ARM_FWD), (24, 0)], [(0, 0), (6, -6), (12, 20), (24, 0)]),
+    "attack5": (24, [(0, 0), (6, 30), (12, ARM_FWD), (18, ARM_FWD), (24, 0)], [(0, 0), (12, 16), (24, 0)]),
+    "attack6": (24, [(0, 0), (6, 50), (12, ARM_FWD), (18, ARM_FWD), (24, 0)], [(0, 0), (12, 24), (24, 0)]),
+    # the finishing lunge, window 16..20
+    "attack7": (40, [(0, 0), (10, 60), (16, ARM_FWD), (28, ARM_FWD), (40, 0)], [(0, 0), (10, -10), (16, 30), (28, 24), (40, 0)]),
+    # the cut out of a dash, window 6..10
+    "dashattack": (24, [(0, 120), (6, 60), (10, -80), (24, 0)], [(0, 20), (10, 26), (24, 0)]),
+}
+# Air strikes (window 8..11, or 6..9 for the second) and the launchers and plunges.
+AIR_STRIKES = {
+    "fattack1": (20, [(0, 0), (5, 150), (11, -60), (20, -20)]),
+    "fattack2": (18, [(0, -40), (4, -50), (9, 160), (18, 60)]),
+    "fattack3": (20, [(0, 0), (5, 40), (8, ARM_FWD), (14, ARM_FWD), (20, -30)]),
+    "fattack4": (20, [(0, 0), (5, 150), (11, -60), (20, -20)]),
+    "fattack5": (20, [(0, -40), (5, -50), (11, 160), (20, 60)]),
+    "fattack6": (20, [(0, 0), (5, 40), (8, ARM_FWD), (14, ARM_FWD), (20, -30)]),
+    "upattack1_1": (24, [(0, -60), (6, 170), (24, 150)]),
+    "fupattack1": (60, [(0, -60), (10, -70), (15, 60), (19, 170), (40, 150), (60, 60)]),
+    "downattack1_1": (30, [(0, 0), (10, 150), (30, 170)]),
+    "fdownattack1": (26, [(0, 0), (14, 160), (21, -120), (26, -120)]),
+    "fdownattack1_1": (10, [(0, -120), (10, -120)]),
+    "attackskill2_1": (30, [(0, -90), (8, 90), (16, 270), (24, 450), (30, 360)]),
+}
+GROUND_STRIKES = {
+    "upattack1": (16, [(0, 0), (6, -60), (10, -40), (16, -60)]),
+    "downattack1": (10, [(0, 0), (10, 40)]),
+    "downattack1_2": (20, [(0, 170), (3, -120), (20, 0)]),
+    "fdownattack1_2": (20, [(0, -120), (20, 0)]),
+    "attackskill2_0": (14, [(0, 0), (10, -70), (14, -90)]),
+}
+
+
+def arm_keys(keys):
+    return [(t, (0, 0), rz) for t, rz in keys]
+
+
+def strike_clips(m, air):
+    for name, spec in STRIKES.items():
+        if spec is None:
+            continue
+        length, arm, lean = spec
+        m.anim(name, length, {"r_arm": arm_keys(arm), "r_hand": hold(length, -20), "body": arm_keys(lean)})
+    for name, (length, arm) in AIR_STRIKES.items():
+        m.anim(name, length, {**air(length), "r_arm": arm_keys(arm), "l_thight": hold(length, 30),
+                              "r_thight": hold(length, 10), "l_leg": hold(length, -40)})
+    for name, (length, arm) in GROUND_STRIKES.items():
+        m.anim(name, length, {"r_arm": arm_keys(arm), "hip": hold(length, 0, (0, 10)), "l_thight": hold(length, 20)})
+
+
+# The sword's own clips, one per strike that names one: the blade held at its grip angle with a
+# small turn of the wrist through the cut.
+SWORD_CLIPS = {"attack1": 24, "attack2": 28, "attack3": 26, "attack4": 24, "attack7": 40, "fattack1": 20,
+               "fattack2": 18, "fattack3": 20, "fupattack1": 60, "fdownattack1": 26, "fdownattack1_2": 20,
+               "downattack1": 10, "downattack1_1": 20}
+
+
+def sword_clips(p):
+    for name, length in SWORD_CLIPS.items():
+        p.anim(name, length, {"grip": [(0, (0, 0), 80), (length / 2, (0, 0), 96), (length, (0, 0), 80)]})
+
+
 def make_parts():
     p = Puppet()
     p.node("goggles", None, (0, 0), "goggles", (-14, -7), 7)
@@ -417,11 +491,16 @@ def make_parts():
         p.node("grip", None, (0, 0))
         p.node("blade", "grip", (0, 0), img, (-REGIONS[img][2] / 2, -REGIONS[img][3] + 6), 8)
         p.node("hilt", "grip", (0, 0), "hilt", (-13, -4), 9)
+        # The two blade points the trail runs between: near the hilt and the tip.
+        blade_len = REGIONS[img][3] - 6
+        p.node("sword_0", "grip", (0, -round(blade_len * 0.2)))
+        p.node("sword_1", "grip", (0, -blade_len))
         if code == "sword_10000":
             p.node("chain_0", "hilt", (0, 4), "tassel", (-SWORD_CHAIN["width"] / 2, 0), 7)
             for i in range(1, SWORD_LINKS):
                 p.node("chain_0_%d" % i, "chain_0" if i == 1 else "chain_0_%d" % (i - 1), (0, SWORD_CHAIN["spacing"]))
         p.anim("stand", 60, {"grip": [(0, (0, 0), 80), (30, (0, 0), 84), (60, (0, 0), 80)]})
+        sword_clips(p)
         p.save(code + ".json")
     for code, img in (("gun_10600", "gun"), ("gun_10601", "gun2")):
         p = Puppet()
@@ -477,9 +556,9 @@ def make_scenes():
         part = {"name": code, "components": [{"type": "CMotGfx2", "data": "puppets/chara/%s.json" % code}]}
         if code.startswith("head_"):
             part["children"] = hair_cubes(code[5:])
-        # The weapon component of each weapon model: the guns' own kind, the base for the swords.
+        # The weapon component of each weapon model: the guns' and the swords' own kinds.
         if code.startswith("sword_"):
-            part["components"].append({"type": "CWeapon"})
+            part["components"].append({"type": "CWeaponSword"})
         elif code.startswith("gun_"):
             part["components"].append({"type": "CWeaponGun"})
         if code == "sword_10000":

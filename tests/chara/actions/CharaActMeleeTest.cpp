@@ -1,10 +1,14 @@
 #include "CharaActFixture.h"
 
+#include "chara/CCharaVoiceData.h"
 #include "chara/actions/CWeaponSword.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Random.h"
 #include "stage/CEffectManager.h"
 #include "stage/CLocus.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -256,4 +260,106 @@ TEST_F(CharaActMeleeTest, OnlyThePadCharactersSwordHasATrailAndItCanBeHidden)
     EXPECT_FALSE(w->m_Locus.Get());
     w->SetLocusDraw(false);
     w->Reset();
+}
+
+// The hop attack with nobody in range hops 6 units' worth (0.15 a tick) with its spheres laid but no
+// window, lands back into itself, slams with a window from the landing, and ends in KAMAE.
+TEST_F(CharaActMeleeTest, TheHopAttackLandsBackIntoItselfAndSlams)
+{
+    CChara_Human001* c = Player();
+    Frame(2);
+    Enter(c, A::DOWNATTACK1);
+    ASSERT_EQ(c->m_ActNo, A::DOWNATTACK1);
+    EXPECT_FALSE(c->m_AttackCollision.empty());
+    EXPECT_LT(c->m_AttackTime, 0.0f) << "no window before the slam";
+    EXPECT_TRUE(c->tstATKFLG2(CChara::ATK_FLAG2::OIUCHICHECK));
+    ASSERT_GT(UntilClipEnd(c, 40), 0);
+    Frame();
+    ASSERT_TRUE(c->tstPRGFLG(PRG::FLOAT));
+    EXPECT_FLOAT_EQ(c->m_XSpd, 0.15f);
+    int n = 0;
+    while (c->tstPRGFLG(PRG::FLOAT) && n++ < 120)
+    {
+        EXPECT_EQ(c->m_ActNo, A::DOWNATTACK1);
+        EXPECT_LT(c->m_AttackTime, 0.0f);
+        Frame();
+    }
+    ASSERT_EQ(c->m_ActNo, A::DOWNATTACK1) << "landed back into itself";
+    EXPECT_EQ(c->m_ActFlag, ACT::STAND_ATTACK);
+    EXPECT_NEAR(c->m_AttackTime, c->m_ActionTime, 1.0f);
+    EXPECT_FLOAT_EQ(c->m_AttackTimeEnd - c->m_AttackTime, 3.0f);
+    EXPECT_FLOAT_EQ(c->m_XSpd, 0.0f);
+    n = 0;
+    while (c->m_ActNo == A::DOWNATTACK1 && n++ < 60)
+        Frame();
+    EXPECT_EQ(c->m_ActNo, A::KAMAE);
+}
+
+// The plunge moves its window on by 10 ticks at each loop of its falling clip, and its landing
+// replaces the window with three ticks from the landing and two wide hip spheres.
+TEST_F(CharaActMeleeTest, ThePlungeHitsAgainAtEachLoopAndSlamsOnLanding)
+{
+    CChara_Human001* c = Player();
+    Frame(2);
+    c->SetFloat();
+    c->SetTakeOnOffset(CChara::FOOT_OFFSET, false);
+    c->SetPos(c->GetPos() + glm::vec3(0.0f, 12.0f, 0.0f));
+    Enter(c, A::FDOWNATTACK1);
+    ASSERT_EQ(c->m_ActNo, A::FDOWNATTACK1);
+    EXPECT_FLOAT_EQ(c->m_AttackTime, 21.0f);
+    EXPECT_FLOAT_EQ(c->m_AttackTimeEnd, 30.0f);
+    std::vector<float> starts{c->m_AttackTime};
+    int n = 0;
+    while (c->tstPRGFLG(PRG::FLOAT) && n++ < 300)
+    {
+        Frame();
+        if (c->tstPRGFLG(PRG::FLOAT) && c->m_AttackTime != starts.back())
+            starts.push_back(c->m_AttackTime);
+    }
+    ASSERT_GE(starts.size(), 2u) << "the fall loops its clip at least once";
+    for (size_t i = 1; i < starts.size(); ++i)
+        EXPECT_FLOAT_EQ(starts[i], starts[i - 1] + 10.0f);
+    ASSERT_EQ(c->m_ActNo, A::FDOWNATTACK1);
+    EXPECT_EQ(c->m_AtkFlag, ATK::POW_W | ATK::TATAB | ATK::OFFSET);
+    EXPECT_FLOAT_EQ(c->m_AttackTimeEnd - c->m_AttackTime, 3.0f);
+    ASSERT_EQ(c->m_AttackCollision.size(), 2u);
+    EXPECT_FLOAT_EQ(c->m_AttackCollision[0]->m_Radius, 2.0f);
+    n = 0;
+    while (c->m_ActNo == A::FDOWNATTACK1 && n++ < 60)
+        Frame();
+    EXPECT_EQ(c->m_ActNo, A::KAMAE);
+}
+
+// A forced attack voice always speaks in the power class asked for; an ordinary one follows the
+// current attack word (the light voices for none) and stays silent now and then.
+TEST_F(CharaActMeleeTest, AForcedAttackVoiceAlwaysSpeaksAndAnOrdinaryOneIsSometimesSilent)
+{
+    CChara_Human001* c = Player();
+    CCharaVoiceData* bank = c->m_VoiceData.Get();
+    ASSERT_TRUE(bank);
+    // Voice n speaks the sound file of its number.
+    for (size_t i = 0; i < bank->m_VoiceData.size(); ++i)
+        bank->m_VoiceData[i] = "sound/voice/v" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".wav";
+    using V = CChara::eVOICEID;
+    auto said = [c](int flag, bool force) -> int {
+        if (engine::AudioSource* src = c->m_VoiceSource.Get())
+            src->SetClip(nullptr);
+        c->PlayAttackVoice(flag, force);
+        const engine::AudioSource* src = c->m_VoiceSource.Get();
+        if (!src || !src->GetClip())
+            return -1;
+        const std::string& name = src->GetClip()->GetName();
+        return std::stoi(name.substr(name.size() - 6, 2));
+    };
+    std::set<int> strong;
+    for (int i = 0; i < 60; ++i)
+        strong.insert(said(ATK::POW_S, true));
+    EXPECT_EQ(strong,
+              (std::set<int>{static_cast<int>(V::ATK_S1), static_cast<int>(V::ATK_S2), static_cast<int>(V::ATK_S3)}));
+    c->m_AtkFlag = 0;
+    std::set<int> light;
+    for (int i = 0; i < 80; ++i)
+        light.insert(said(0, false));
+    EXPECT_EQ(light, (std::set<int>{-1, static_cast<int>(V::ATK_W1), static_cast<int>(V::ATK_W2),
+                                    static_cast<int>(V::ATK_W3)}));
 }

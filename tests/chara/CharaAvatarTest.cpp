@@ -1,6 +1,9 @@
 #include "CharaFixture.h"
 
+#include "chara/CCharaVoiceData.h"
 #include "chara/actions/CChara_Human001.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 
 #include <algorithm>
 
@@ -116,6 +119,36 @@ TEST_F(CharaAvatarTest, ThePlayerIsAssembledFromItsPartScenesOnTheBodyNodes)
     EXPECT_EQ(c->m_CurrentAnimName, "stand") << "KAMAE plays the stance";
     EXPECT_GT(body->GetCurrentAnimationMaxTime(0), 0.0f) << "a clip with a real length";
     EXPECT_FALSE(c->IsAnimEnd(0));
+}
+
+// The built-in voice banks name a clip for every voice id, and each of them is a sound that loads.
+TEST_F(CharaAvatarTest, EveryVoiceOfTheBuiltInBanksLoads)
+{
+    constexpr size_t voices = static_cast<size_t>(CChara::eVOICEID::EXDESTROYATTACK) + 1;
+    for (const char* name : {"pl00_01", "pl01_01"})
+    {
+        engine::Scene* scene = m_World.GetSceneManager().LoadScene(name);
+        ASSERT_TRUE(scene) << name;
+        const CCharaVoiceData* bank = nullptr;
+        for (engine::GameObject* root : scene->GetRootObjects())
+            if (root->GetName() == name)
+                bank = root->GetComponent<CCharaVoiceData>();
+        ASSERT_TRUE(bank) << name;
+        ASSERT_EQ(bank->m_VoiceData.size(), voices) << name;
+        for (const std::string& clipName : bank->m_VoiceData)
+        {
+            std::string error;
+            std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Load(clipName, &error);
+            ASSERT_TRUE(clip) << name << ": " << clipName << ": " << error;
+            EXPECT_GT(clip->GetLength(), 0.05f) << clipName;
+        }
+    }
+    // The player speaks its own bank's line.
+    CChara_Human001* c = Player();
+    c->PlayVoice(CChara::eVOICEID::JUMP);
+    const engine::AudioSource* src = c->m_VoiceSource.Get();
+    ASSERT_TRUE(src && src->GetClip());
+    EXPECT_EQ(src->GetClip()->GetName(), "sound/voice/pl01_01/jump.wav");
 }
 
 TEST_F(CharaAvatarTest, AFigureHoldsTogether)

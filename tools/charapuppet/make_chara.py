@@ -570,12 +570,13 @@ def make_scenes():
         save_scene(res, [{"name": res, "layer": CHARA_LAYER, "components": [{"type": "CChara_Human001"}],
                           "children": [shadow_child()]}])
     # The model scene of enemy 001 comes from make_enemy001.py.
+    # The voice banks' clips, in voice-id order, are made by tools/sndgen.
     voices = ["atk_w1", "atk_w2", "atk_w3", "atk_m1", "atk_m2", "atk_m3", "atk_s1", "atk_s2", "atk_s3", "dmg_w1",
               "dmg_w2", "dmg_s1", "dmg_s2", "jump", "down", "wakeup", "exceed", "exceed2", "exceedatk",
               "exdestroyattack"]
     for bank in ("pl00_01", "pl01_01"):
         save_scene(bank, [{"name": bank, "components": [
-            {"type": "CCharaVoiceData", "voices": [bank + "_" + v for v in voices]}]}])
+            {"type": "CCharaVoiceData", "voices": ["sound/voice/%s/%s.wav" % (bank, v) for v in voices]}]}])
 
 
 def main():

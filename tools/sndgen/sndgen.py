@@ -2,7 +2,8 @@
 """Synthesises the game's built-in sounds: short effects, two music loops and a voice bank.
 
 Everything is made from sines, noise and simple filters with a fixed seed, so a run writes the
-same files every time. Output: content/sound/{se,bgm,voice}/*.wav (mono, 16-bit, 22050 Hz).
+same files every time. Output: content/sound/{se,bgm,voice}/*.wav and the player voice banks'
+lines in content/sound/voice/<bank>/*.wav (mono, 16-bit, 22050 Hz).
 Usage: tools/sndgen/sndgen.py [CONTENT_DIR]
 """
 import math
@@ -250,6 +251,50 @@ def voice_bank(rng):
     return bank
 
 
+# The player voice banks: (bank scene, pitch). pl00_* is the man's voice, pl01_* the woman's.
+VOICE_BANKS = [("pl00_01", 125.0), ("pl01_01", 225.0)]
+
+# One line per voice id, in id order: (name, syllables of (vowel, seconds, glide), loudness).
+VOICE_LINES = [
+    ("atk_w1", [("a", 0.12, -0.15)], 0.55),
+    ("atk_w2", [("e", 0.12, -0.15)], 0.55),
+    ("atk_w3", [("u", 0.13, -0.2)], 0.55),
+    ("atk_m1", [("a", 0.18, -0.2)], 0.7),
+    ("atk_m2", [("o", 0.18, -0.25)], 0.7),
+    ("atk_m3", [("e", 0.1, 0.1), ("a", 0.16, -0.25)], 0.7),
+    ("atk_s1", [("a", 0.3, -0.3)], 0.85),
+    ("atk_s2", [("o", 0.12, 0.15), ("a", 0.26, -0.35)], 0.85),
+    ("atk_s3", [("e", 0.1, 0.2), ("i", 0.1, 0.0), ("a", 0.28, -0.35)], 0.85),
+    ("dmg_w1", [("u", 0.12, -0.3)], 0.5),
+    ("dmg_w2", [("o", 0.12, -0.3)], 0.5),
+    ("dmg_s1", [("a", 0.26, -0.45)], 0.75),
+    ("dmg_s2", [("u", 0.08, 0.3), ("a", 0.24, -0.45)], 0.75),
+    ("jump", [("u", 0.1, 0.25)], 0.5),
+    ("down", [("a", 0.2, -0.2), ("u", 0.3, -0.5)], 0.6),
+    ("wakeup", [("o", 0.1, 0.2), ("i", 0.14, 0.1)], 0.55),
+    ("exceed", [("o", 0.16, 0.1), ("a", 0.22, 0.2)], 0.8),
+    ("exceed2", [("i", 0.12, 0.2), ("a", 0.3, 0.15)], 0.85),
+    ("exceedatk", [("e", 0.1, 0.2), ("a", 0.3, -0.3)], 0.9),
+    ("exdestroyattack", [("o", 0.14, 0.1), ("a", 0.12, 0.0), ("a", 0.34, -0.4)], 0.9),
+]
+
+
+def player_voices(rng):
+    """Each bank's lines as {bank scene: [(line name, samples)]}: short shouts and grunts."""
+    banks = {}
+    for bank, f0 in VOICE_BANKS:
+        lines = []
+        for name, syllables, loud in VOICE_LINES:
+            parts = []
+            for k, (v, t, glide) in enumerate(syllables):
+                body = vowel(f0 * (1.0 + 0.08 * k), t, VOWELS[v], rng, glide=glide)
+                parts.append(mul(body, env_ad(len(body), secs(0.015), 0.7)))
+                parts.append(silence(0.03))
+            lines.append((name, normalise(cat(*parts), loud)))
+        banks[bank] = lines
+    return banks
+
+
 def write(path, samples):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     frames = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(v * 32767.0))))) for v in samples)
@@ -276,6 +321,10 @@ def main():
           music([-21, -21, -16, -14, -19, -19, -17, -16], [3, 7, 10, 15, 10, 7, 5, 7], 140, 4, True, rng))
     for k, samples in enumerate(voice_bank(rng)):
         write(os.path.join(out, "voice", "v%02d.wav" % k), samples)
+    # The player voice banks name these clips; their own generator keeps the bytes above.
+    for bank, lines in player_voices(random.Random(4141)).items():
+        for name, samples in lines:
+            write(os.path.join(out, "voice", bank, name + ".wav"), samples)
 
 
 if __name__ == "__main__":

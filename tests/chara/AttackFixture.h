@@ -36,22 +36,10 @@ protected:
     // The live sound instances of an id, in creation order.
     std::vector<CSoundSeInstance*> Sounds(eSoundID id) const
     {
-        std::vector<CSoundSeInstance*> out;
-        for (engine::Component* c : m_World.GetComponentsInOrder())
-            if (auto* s = dynamic_cast<CSoundSeInstance*>(c); s && !s->IsDestroyRequested() && s->m_Id == id)
-                out.push_back(s);
-        return out;
+        return LiveComponents<CSoundSeInstance>(m_World, [id](const CSoundSeInstance& s) { return s.m_Id == id; });
     }
     // The effects made, by the marker each leaves.
-    int Effects(CEffectManager::eEFTID id) const
-    {
-        const std::string name = "EFTID[" + CEffectManager::GetEftIdName(id) + "]";
-        int n = 0;
-        for (engine::Component* c : m_World.GetComponentsInOrder())
-            if (auto* d = dynamic_cast<CEffectDumyInstance*>(c); d && !d->IsDestroyRequested() && d->m_String == name)
-                ++n;
-        return n;
-    }
+    int Effects(CEffectManager::eEFTID id) const { return CountEffects(m_World, id); }
     float BaseVol(eSoundID id) const { return m_Sound->m_AudioVolume[static_cast<size_t>(id)]; }
 
     CSoundManager* m_Sound = nullptr;

@@ -29,14 +29,7 @@ protected:
     ~CharaBreakTest() override { lib::libdef::m_bNextGetDeltaTimeCountNormal = false; }
 
     // The item pickups dropped so far.
-    std::vector<CItemInstance*> Drops() const
-    {
-        std::vector<CItemInstance*> out;
-        for (engine::Component* c : m_World.GetComponentsInOrder())
-            if (auto* i = dynamic_cast<CItemInstance*>(c); i && !i->IsDestroyRequested())
-                out.push_back(i);
-        return out;
-    }
+    std::vector<CItemInstance*> Drops() const { return LiveComponents<CItemInstance>(m_World); }
 
     static CCharaBreak* Piece(int item = 100, unsigned int actionId = 5, glm::vec3 at = {0, 3, 0})
     {

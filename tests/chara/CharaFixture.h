@@ -22,6 +22,7 @@
 #include "mission/CSceneManager.h"
 #include "mission/RegisterMissionComponents.h"
 #include "stage/CCamera.h"
+#include "stage/CEffectComponents.h"
 #include "stage/CEffectManager.h"
 #include "stage/CShaderManager.h"
 #include "stage/RegisterStageComponents.h"
@@ -30,6 +31,31 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
+
+// The live components of a kind that pass a test, in creation order.
+template <class T, class Pred>
+std::vector<T*> LiveComponents(const engine::World& world, Pred pred)
+{
+    std::vector<T*> out;
+    for (engine::Component* c : world.GetComponentsInOrder())
+        if (auto* t = dynamic_cast<T*>(c); t && !t->IsDestroyRequested() && pred(*t))
+            out.push_back(t);
+    return out;
+}
+template <class T>
+std::vector<T*> LiveComponents(const engine::World& world)
+{
+    return LiveComponents<T>(world, [](const T&) { return true; });
+}
+// The effects of an id made so far, counted by the marker each leaves.
+inline int CountEffects(const engine::World& world, CEffectManager::eEFTID id)
+{
+    const std::string name = "EFTID[" + CEffectManager::GetEftIdName(id) + "]";
+    return static_cast<int>(LiveComponents<CEffectDumyInstance>(world, [&](const CEffectDumyInstance& d) {
+                                return d.m_String == name;
+                            }).size());
+}
 
 // The character manager with both motion sets, on an object of its own.
 inline CCharaManager* AddCharaManager()

@@ -63,11 +63,7 @@ protected:
     template <class T>
     std::vector<T*> All() const
     {
-        std::vector<T*> out;
-        for (engine::Component* c : m_World.GetComponentsInOrder())
-            if (auto* t = dynamic_cast<T*>(c); t && !t->IsDestroyRequested())
-                out.push_back(t);
-        return out;
+        return LiveComponents<T>(m_World);
     }
     template <class T>
     T* One() const

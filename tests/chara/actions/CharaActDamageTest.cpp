@@ -62,15 +62,7 @@ protected:
         rows.push_back(row);
         m_Game.m_Skill[0].SetFlag(row.m_Id, true);
     }
-    int Effects(CEffectManager::eEFTID id) const
-    {
-        const std::string name = "EFTID[" + CEffectManager::GetEftIdName(id) + "]";
-        int n = 0;
-        for (engine::Component* c : m_World.GetComponentsInOrder())
-            if (auto* d = dynamic_cast<CEffectDumyInstance*>(c); d && !d->IsDestroyRequested() && d->m_String == name)
-                ++n;
-        return n;
-    }
+    int Effects(CEffectManager::eEFTID id) const { return CountEffects(m_World, id); }
 };
 } // namespace
 

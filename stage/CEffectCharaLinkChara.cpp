@@ -78,6 +78,14 @@ void CEffectCharaLinkChara::ForEach(const std::function<void(const sEffectChara&
     }
 }
 
+// With no ground below, the query answers the point itself, and so does this.
+bool CEffectCharaLinkChara::GetGroundPos(const glm::vec3& from, glm::vec3& out) const
+{
+    glm::vec3 normal;
+    out = CChara::_GetGroundPosAndNormal(from, normal);
+    return true;
+}
+
 CEffectCharaLinkChara& CEffectCharaLinkChara::Default()
 {
     static CEffectCharaLinkChara link;

@@ -11,6 +11,7 @@ public:
     bool GetNodePos(uint32_t uniqueId, int motGfxType, std::string_view nodeName, glm::vec3& out) const override;
     bool GetDamageSpherePos(uint32_t uniqueId, int idx, glm::vec3& out) const override;
     void ForEach(const std::function<void(const sEffectChara&)>& fn) const override;
+    bool GetGroundPos(const glm::vec3& from, glm::vec3& out) const override;
 
     static CEffectCharaLinkChara& Default();
 };

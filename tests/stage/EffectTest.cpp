@@ -1,6 +1,7 @@
 #include "EffectFixture.h"
 
 #include "chara/CChara.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/WeakRef.h"
 #include "stage/CEffectCharaLinkChara.h"
@@ -353,6 +354,14 @@ TEST_F(EffectTest, TheCharacterViewReadsTheLiveCharacters)
     EXPECT_FALSE(link.GetDamageSpherePos(77, 2, p));
     EXPECT_FALSE(link.GetNodePos(77, 0, "hand", p));
     EXPECT_FALSE(link.Find(78, rec));
+    EXPECT_TRUE(link.GetGroundPos({4, 3, 0}, p));
+    EXPECT_EQ(p, glm::vec3(4, 3, 0)) << "no ground: the point itself";
+    auto* floor = engine::GameObject::Create("ground");
+    floor->SetLayer(8);
+    floor->GetTransform().SetPosition({4, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({4, 1, 4});
+    EXPECT_TRUE(link.GetGroundPos({4, 3, 0}, p));
+    EXPECT_NEAR(p.y, 0.0f, 1e-4f) << "the floor's top below the point";
 
     CEffectInstance* e = Make(0, "fx_loop");
     e->m_CharaUniqueId = 77;

@@ -422,6 +422,7 @@ void CChara::ForceTakeOn(bool bClearFloatFloorHit)
         IsSideRoll(m_RollZ) ? glm::vec3(m_FloorY, pos.y, pos.z) : glm::vec3(pos.x, m_FloorY, pos.z);
     SetPos(placed);
     m_OldPos = placed;
+    ResetGaugePos();
     ResetWeapon();
     m_ComboActNo = eACT::NONE;
     ClearCommand();

@@ -27,6 +27,7 @@ void CCharaHelper::SetPos(int id, const glm::vec3& pos)
     c->SetPos(pos);
     c->m_OldPos = pos;
     c->PhysicsInit(true);
+    c->ResetGaugePos();
     c->ResetWeapon();
 }
 

@@ -395,6 +395,12 @@ private:
     glm::mat4 m_2Dto3D{1.0f}; // what CalcBaseMtx made of m_2Dto3DRot
     glm::quat m_2Dto3DRot{1.0f, 0.0f, 0.0f, 0.0f};
     bool m_b2Dto3DMade = false;
+    // The transform the base matrix was last made from (no billboard): the same bits give the
+    // same matrix, so an object that did not move costs a compare.
+    float m_BaseKey[10] = {}; // position, rotation (x, y, z, w), scale
+    bool m_bBaseKeyTransform = false;
+    glm::mat4 m_BaseMtx{1.0f};
+    bool m_bBaseMade = false;
 
     std::vector<sEntryNodes> m_EntryNodes; // by entry position
     std::vector<int32_t> m_NodeFilter;     // the entry filter of each node

@@ -16,15 +16,6 @@ using MotGfxMath::MulAffine;
 
 void CMotGfx2::CalcBaseMtx()
 {
-    glm::mat4 t(1.0f);
-    if (const engine::Transform* tr = GetTransform())
-        t = MotGfxMath::TRS(tr->GetPosition(), tr->GetRotation(), tr->GetLocalScale());
-    if (m_bUsedBuildboardMtx && ms_GetCamView)
-    {
-        sCamView view;
-        if (ms_GetCamView(view))
-            t = view.m_BillboardMtx * t;
-    }
     // The flip into layout units changes only with the base rotation: made again only then.
     if (!m_b2Dto3DMade || m_2Dto3DRot != m_BaseRot)
     {
@@ -32,9 +23,44 @@ void CMotGfx2::CalcBaseMtx()
         m_2Dto3D = MotGfxMath::TRS(glm::vec3(0.0f), m_BaseRot, glm::vec3(s, -s, s));
         m_2Dto3DRot = m_BaseRot;
         m_b2Dto3DMade = true;
+        m_bBaseMade = false;
     }
     s_Mtx2Dto3D = m_2Dto3D;
-    s_CalcBaseMtx = t * s_Mtx2Dto3D;
+    float key[10] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    const engine::Transform* tr = GetTransform();
+    if (tr)
+    {
+        const glm::vec3 pos = tr->GetPosition();
+        const glm::quat rot = tr->GetRotation();
+        const glm::vec3& scale = tr->GetLocalScale();
+        const float k[10] = {pos.x, pos.y, pos.z, rot.x, rot.y, rot.z, rot.w, scale.x, scale.y, scale.z};
+        std::memcpy(key, k, sizeof key);
+    }
+    const bool billboard = m_bUsedBuildboardMtx && ms_GetCamView;
+    if (!billboard && m_bBaseMade && (tr != nullptr) == m_bBaseKeyTransform &&
+        std::memcmp(key, m_BaseKey, sizeof key) == 0)
+    {
+        s_CalcBaseMtx = m_BaseMtx;
+        return;
+    }
+    glm::mat4 t(1.0f);
+    if (tr)
+        t = MotGfxMath::TRS(glm::vec3(key[0], key[1], key[2]), glm::quat(key[6], key[3], key[4], key[5]),
+                            glm::vec3(key[7], key[8], key[9]));
+    if (billboard)
+    {
+        sCamView view;
+        if (ms_GetCamView(view))
+            t = view.m_BillboardMtx * t;
+    }
+    MotGfxMath::Mul(s_CalcBaseMtx, t, m_2Dto3D);
+    m_bBaseMade = !billboard;
+    if (m_bBaseMade)
+    {
+        std::memcpy(m_BaseKey, key, sizeof key);
+        m_bBaseKeyTransform = tr != nullptr;
+        m_BaseMtx = s_CalcBaseMtx;
+    }
 }
 
 void CMotGfx2::UpdateMtx()

@@ -342,6 +342,37 @@ inline void BuildFlatAndMulCs(glm::mat4& local, glm::mat4& world, const glm::mat
 }
 #endif
 
+#if defined(__SSE2__)
+// out = l x r of any two matrices, each column summed left to right as glm's product does it,
+// so the same bits four lanes at a time. out may be l or r.
+inline void Mul(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
+{
+    const __m128 l0 = _mm_loadu_ps(&l[0][0]);
+    const __m128 l1 = _mm_loadu_ps(&l[1][0]);
+    const __m128 l2 = _mm_loadu_ps(&l[2][0]);
+    const __m128 l3 = _mm_loadu_ps(&l[3][0]);
+    auto column = [&](__m128 rc) {
+        __m128 v =
+            _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(rc, rc, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(rc, rc, 0x55)));
+        v = _mm_add_ps(v, _mm_mul_ps(l2, _mm_shuffle_ps(rc, rc, 0xAA)));
+        return _mm_add_ps(v, _mm_mul_ps(l3, _mm_shuffle_ps(rc, rc, 0xFF)));
+    };
+    const __m128 c0 = column(_mm_loadu_ps(&r[0][0]));
+    const __m128 c1 = column(_mm_loadu_ps(&r[1][0]));
+    const __m128 c2 = column(_mm_loadu_ps(&r[2][0]));
+    const __m128 c3 = column(_mm_loadu_ps(&r[3][0]));
+    _mm_storeu_ps(&out[0][0], c0);
+    _mm_storeu_ps(&out[1][0], c1);
+    _mm_storeu_ps(&out[2][0], c2);
+    _mm_storeu_ps(&out[3][0], c3);
+}
+#else
+inline void Mul(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
+{
+    out = l * r;
+}
+#endif
+
 // TRS of a quaternion rotation (the puppet object's transform and the base rotation).
 inline glm::mat4 TRS(const glm::vec3& pos, const glm::quat& rot, const glm::vec3& scale)
 {

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
@@ -42,6 +43,43 @@ TEST_F(PuppetTest, LayoutPointLandsInWorldUnits)
     EXPECT_NEAR(p.z, 0.0f, 1e-6f);
     EXPECT_EQ(CMotGfx2::m_BaseScale, CMotGfx::m_BaseScale);
     EXPECT_EQ(CMotGfx2::m_BaseScale, 0.005666f);
+}
+
+// The base matrix is kept while the object stands still: each change of its transform, and a
+// second puppet with the same transform from the start, give the same world matrix bits.
+TEST_F(PuppetTest, BaseMatrixFollowsEveryTransformChange)
+{
+    DataBuilder b;
+    b.Node("root").m_Param.m_Pos = glm::vec3(10, 20, 0);
+    CMotGfx2* mg = MakePuppet(b.m_Data);
+    mg->UpdateMtx();
+    const struct
+    {
+        glm::vec3 m_Pos;
+        glm::quat m_Rot;
+        glm::vec3 m_Scale;
+    } poses[] = {
+        {glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0), glm::vec3(1)},
+        {glm::vec3(1, 2, 3), glm::angleAxis(0.5f, glm::vec3(0, 1, 0)), glm::vec3(1)},
+        {glm::vec3(1, 2, 3), glm::angleAxis(0.5f, glm::vec3(0, 1, 0)), glm::vec3(2, 1, 1)},
+        {glm::vec3(-0.0f, 2, 3), glm::angleAxis(0.5f, glm::vec3(0, 1, 0)), glm::vec3(2, 1, 1)},
+        {glm::vec3(0.0f, 2, 3), glm::angleAxis(0.5f, glm::vec3(0, 1, 0)), glm::vec3(2, 1, 1)},
+    };
+    for (const auto& pose : poses)
+    {
+        mg->GetTransform()->SetPosition(pose.m_Pos);
+        mg->GetTransform()->SetRotation(pose.m_Rot);
+        mg->GetTransform()->SetLocalScale(pose.m_Scale);
+        mg->UpdateMtx();
+        mg->UpdateMtx(); // the kept matrix
+        CMotGfx2* fresh = MakePuppet(b.m_Data);
+        fresh->GetTransform()->SetPosition(pose.m_Pos);
+        fresh->GetTransform()->SetRotation(pose.m_Rot);
+        fresh->GetTransform()->SetLocalScale(pose.m_Scale);
+        fresh->UpdateMtx();
+        const glm::mat4 a = mg->GetWorldMatrix(0), e = fresh->GetWorldMatrix(0);
+        EXPECT_EQ(std::memcmp(&a, &e, sizeof a), 0) << pose.m_Pos.x << " " << pose.m_Scale.x;
+    }
 }
 
 TEST_F(PuppetTest, ParentAfterChildGivesTheSameWorldMatrix)

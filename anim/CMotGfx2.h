@@ -407,6 +407,7 @@ private:
     uint32_t m_DriveVersion = 1;           // counts changes of what the lists are made from
 
     std::vector<int32_t> m_ParentCopy;                // the layout parents, checked (-1 or a node)
+    std::vector<uint8_t> m_HasParent;                 // by four nodes, a bit for each with a parent
     const CMotGfxData::sNode* m_ParentBase = nullptr; // the layout array they were taken from
     bool m_bAlphaInheritance = false;                 // some layout node has ALPHAINHERITANCE
     bool m_bParentsFirst = false;                     // every layout parent comes before its children

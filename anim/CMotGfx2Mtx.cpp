@@ -158,13 +158,20 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
         if (m_ParentCopy.size() != static_cast<size_t>(n) || m_ParentBase != layout)
         {
             m_ParentCopy.resize(n);
+            m_HasParent.assign((n + 3) / 4, 0);
             for (int i = 0; i < n; ++i)
+            {
                 m_ParentCopy[i] = parentOf(i);
+                if (m_ParentCopy[i] >= 0)
+                    m_HasParent[i / 4] |= static_cast<uint8_t>(1 << (i % 4));
+            }
             m_ParentBase = layout;
         }
         const int32_t* const parent = m_ParentCopy.data();
-        // The alpha factor stays 1 without alpha inheritance: nothing to reset.
-        const bool alpha = m_bAlphaInheritance;
+        const uint8_t* const hasParent = m_HasParent.data();
+        // Every node this walk has passed has its world matrix unless it is LAYPRIM: until the
+        // first LAYPRIM node a parent needs no test.
+        bool layprimSeen = false;
         // Four nodes a step (Full: all four exist).
         auto group = [&]<bool Full>(std::bool_constant<Full>, int g) __attribute__((always_inline))
         {
@@ -179,7 +186,8 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
             __m128 sn, cs;
             MotGfxMath::SinCosDeg4(r2, sn, cs);
             const __m128i xy = _mm_slli_epi32(_mm_or_si128(_mm_castps_si128(r0), _mm_castps_si128(r1)), 1);
-            const int flat = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(xy, _mm_setzero_si128())));
+            const int flat = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(xy, _mm_setzero_si128()))) &
+                             hasParent[g / 4];
             // (cz, sz, 0, 0) and (-sz, cz, 0, 0) of each node, as the scalar build sets them up.
             const __m128 lo2 = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
             const __m128 nsn = _mm_xor_ps(sn, _mm_set1_ps(-0.0f));
@@ -194,12 +202,11 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
                     return;
                 sMotGfxNode& node = nodes[i];
                 const int p = parent[i];
-                // The usual node: changed, flat, under a computed parent: local and world in one step.
-                if (node.m_bDirty && (flat & (1 << L)) && p >= 0 && nodes[p].m_bCalcWorldMtx &&
-                    !(node.m_Param.m_Flag & LAYPRIM))
+                // The usual node: flat, under a computed parent, changed: local and world in one step.
+                if ((flat & (1 << L)) && node.m_bDirty && !(node.m_Param.m_Flag & LAYPRIM) &&
+                    (!layprimSeen || nodes[p].m_bCalcWorldMtx))
                 {
-                    if (alpha)
-                        node.m_TmpColorAlpha = 1.0f;
+                    node.m_TmpColorAlpha = 1.0f;
                     node.m_bDirty = false;
                     node.m_bFlatLocal = true;
                     node.m_bCalcWorldMtx = true;
@@ -220,6 +227,8 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
                 local(node);
                 if (!(node.m_Param.m_Flag & LAYPRIM))
                     world(i);
+                else
+                    layprimSeen = true;
             };
             lane(std::integral_constant<int, 0>());
             lane(std::integral_constant<int, 1>());

@@ -698,15 +698,14 @@ using sSegment = CMotGfxData::sBankCurves::sSegment;
 // SameText of a node's atlas name and a segment's.
 [[gnu::always_inline]] inline bool SameAtlas(const std::string& s, const sSegment& g)
 {
-    if (g.m_AtlasLen < 0) [[unlikely]]
-        return SameText(s, *g.m_AtlasName);
+    // A length of -1 matches no size: those names are compared as text.
     if (s.size() != static_cast<size_t>(g.m_AtlasLen))
-        return false;
+        return g.m_AtlasLen < 0 && SameText(s, *g.m_AtlasName);
     // 16 bytes can always be read at a string's text: its own 16-byte buffer, or a block of more.
     const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data()));
     const auto same = static_cast<uint32_t>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_load_si128(reinterpret_cast<const __m128i*>(g.m_Atlas16)))));
-    return (same & g.m_AtlasMask) == g.m_AtlasMask;
+    return (~same & g.m_AtlasMask) == 0;
 }
 
 // The last step of every node of the curve pass: layout offsets, change test, colour, priority
@@ -932,7 +931,8 @@ void CMotGfx2::AnimateCurvesT(const CAnimationEntry& entry, const CMotGfxData::s
     const sSegment** const hintSeg = list.m_Seg.data();
     const float* const curveTime = list.m_Curves->m_Time.data();
     alignas(16) float factor[12]; // d, d x d and (1 - d) x (1 - d) of four nodes
-    for (size_t g = 0; g < n; g += 4)
+    // Four nodes a step (Full: all four exist).
+    auto group = [&]<bool Full>(std::bool_constant<Full>, size_t g) __attribute__((always_inline))
     {
         const __m128 t1 = _mm_loadu_ps(hintT1 + g);
         const __m128 t2 = _mm_loadu_ps(hintT2 + g);
@@ -949,18 +949,17 @@ void CMotGfx2::AnimateCurvesT(const CAnimationEntry& entry, const CMotGfxData::s
         auto node4 = [&]<int L>(std::integral_constant<int, L>) __attribute__((always_inline))
         {
             const size_t k = g + L;
-            if (k >= n)
+            if (!Full && k >= n)
                 return;
             constexpr size_t lane = L;
             sMotGfxNode& node = *driven[k].m_Node;
-            const int cache = node.m_KeyframeCacheIdx;
             const int cur = hintCur[k];
-            // The search from the cache would end on the hint when the cache is at or before it.
-            const int c = cache < 0 ? 0 : cache;
-            if (((inside >> lane) & 1) && c <= cur) [[likely]]
+            // The search from the cache would end on the hint when the cache is at or before it (a
+            // cache below 0, which the search reads as 0, takes the search).
+            const bool fromCache = static_cast<uint32_t>(node.m_KeyframeCacheIdx) <= static_cast<uint32_t>(cur);
+            if (((inside >> lane) & 1) && fromCache) [[likely]]
             {
-                if (c < cur)
-                    node.m_KeyframeCacheIdx = cur;
+                node.m_KeyframeCacheIdx = cur;
                 const sSegment& sg = *hintSeg[k];
                 __m128 pos, scl, rot, col;
                 SegmentChannels(sg, factor + lane, pos, scl, rot, col);
@@ -971,12 +970,11 @@ void CMotGfx2::AnimateCurvesT(const CAnimationEntry& entry, const CMotGfxData::s
                 ApplyNode<Blend>(node, layouts[k].m_Pos, layouts[k].m_Rot, pos, scl, rot, col, baseColor, sg.m_Flag,
                                  sg.m_Prw, sg.m_AtlasName, &sg);
             }
-            else if (((atEnd >> lane) & 1) && c <= cur)
+            else if (((atEnd >> lane) & 1) && fromCache)
             {
                 // What the search gives there (t1 < time == t2): the later key's record, and the
                 // cache at the earlier key; the hint moves on to the segment from the later key.
-                if (c < cur)
-                    node.m_KeyframeCacheIdx = cur;
+                node.m_KeyframeCacheIdx = cur;
                 const sEntryNodes::sDriven& dn = driven[k];
                 const sNodeParam& kp = dn.m_Keys[cur + 1].m_Param;
                 if (node.m_Param.m_VertexParam != kp.m_VertexParam)
@@ -1004,7 +1002,12 @@ void CMotGfx2::AnimateCurvesT(const CAnimationEntry& entry, const CMotGfxData::s
         node4(std::integral_constant<int, 1>());
         node4(std::integral_constant<int, 2>());
         node4(std::integral_constant<int, 3>());
-    }
+    };
+    size_t g = 0;
+    for (; g + 4 <= n; g += 4)
+        group(std::true_type(), g);
+    if (g < n)
+        group(std::false_type(), g);
 }
 #endif
 

@@ -186,8 +186,8 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
             __m128 sn, cs;
             MotGfxMath::SinCosDeg4(r2, sn, cs);
             const __m128i xy = _mm_slli_epi32(_mm_or_si128(_mm_castps_si128(r0), _mm_castps_si128(r1)), 1);
-            const int flat = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(xy, _mm_setzero_si128()))) &
-                             hasParent[g / 4];
+            const int flat =
+                _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(xy, _mm_setzero_si128()))) & hasParent[g / 4];
             // (cz, sz, 0, 0) and (-sz, cz, 0, 0) of each node, as the scalar build sets them up.
             const __m128 lo2 = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
             const __m128 nsn = _mm_xor_ps(sn, _mm_set1_ps(-0.0f));

@@ -406,7 +406,8 @@ private:
     std::vector<int32_t> m_NodeFilter;     // the entry filter of each node
     uint32_t m_DriveVersion = 1;           // counts changes of what the lists are made from
 
-    std::vector<int32_t> m_ParentCopy;                // the layout parents, checked (-1 or a node)
+    std::vector<sMotGfxNode*> m_ParentNode;           // the layout parents, checked (null: none)
+    const sMotGfxNode* m_ParentNodeBase = nullptr;    // the node array they point into
     std::vector<uint8_t> m_HasParent;                 // by four nodes, a bit for each with a parent
     const CMotGfxData::sNode* m_ParentBase = nullptr; // the layout array they were taken from
     bool m_bAlphaInheritance = false;                 // some layout node has ALPHAINHERITANCE

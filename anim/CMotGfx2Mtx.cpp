@@ -154,26 +154,29 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
         // Every parent before its children: one walk does the local and the world step, with
         // the same result as the two steps one after the other.
 #if defined(__SSE2__)
-        // The parents, checked, in one compact array.
-        if (m_ParentCopy.size() != static_cast<size_t>(n) || m_ParentBase != layout)
+        // Each node's parent, checked, in one compact array, and which of four nodes have one.
+        if (m_ParentNode.size() != static_cast<size_t>(n) || m_ParentBase != layout || m_ParentNodeBase != nodes)
         {
-            m_ParentCopy.resize(n);
+            m_ParentNode.resize(n);
             m_HasParent.assign((n + 3) / 4, 0);
             for (int i = 0; i < n; ++i)
             {
-                m_ParentCopy[i] = parentOf(i);
-                if (m_ParentCopy[i] >= 0)
+                const int p = parentOf(i);
+                m_ParentNode[i] = p >= 0 ? &nodes[p] : nullptr;
+                if (p >= 0)
                     m_HasParent[i / 4] |= static_cast<uint8_t>(1 << (i % 4));
             }
             m_ParentBase = layout;
+            m_ParentNodeBase = nodes;
         }
-        const int32_t* const parent = m_ParentCopy.data();
+        sMotGfxNode* const* const parentNode = m_ParentNode.data();
         const uint8_t* const hasParent = m_HasParent.data();
         // Every node this walk has passed has its world matrix unless it is LAYPRIM: until the
-        // first LAYPRIM node a parent needs no test.
+        // first LAYPRIM node a parent needs no test (Checked: one was met).
         bool layprimSeen = false;
         // Four nodes a step (Full: all four exist).
-        auto group = [&]<bool Full>(std::bool_constant<Full>, int g) __attribute__((always_inline))
+        auto group = [&]<bool Full, bool Checked>(std::bool_constant<Full>, std::bool_constant<Checked>, int g)
+            __attribute__((always_inline))
         {
             // The group's turns, their sines and cosines four at a time, and which of them turn
             // about z alone (x and y both zero, of either sign).
@@ -186,8 +189,7 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
             __m128 sn, cs;
             MotGfxMath::SinCosDeg4(r2, sn, cs);
             const __m128i xy = _mm_slli_epi32(_mm_or_si128(_mm_castps_si128(r0), _mm_castps_si128(r1)), 1);
-            const int flat =
-                _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(xy, _mm_setzero_si128()))) & hasParent[g / 4];
+            int flat = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(xy, _mm_setzero_si128()))) & hasParent[g / 4];
             // (cz, sz, 0, 0) and (-sz, cz, 0, 0) of each node, as the scalar build sets them up.
             const __m128 lo2 = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
             const __m128 nsn = _mm_xor_ps(sn, _mm_set1_ps(-0.0f));
@@ -201,10 +203,10 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
                 if (!Full && i >= n)
                     return;
                 sMotGfxNode& node = nodes[i];
-                const int p = parent[i];
+                sMotGfxNode* const parent = parentNode[i];
                 // The usual node: flat, under a computed parent, changed: local and world in one step.
                 if ((flat & (1 << L)) && node.m_bDirty && !(node.m_Param.m_Flag & LAYPRIM) &&
-                    (!layprimSeen || nodes[p].m_bCalcWorldMtx))
+                    (!Checked || parent->m_bCalcWorldMtx))
                 {
                     node.m_TmpColorAlpha = 1.0f;
                     node.m_bDirty = false;
@@ -220,15 +222,19 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
                                        : L == 2 ? _mm_and_ps(ncHi, lo2)
                                                 : _mm_movehl_ps(z, ncHi);
                     // A turn of 0 or -0 gives exactly (0, 1), what the scalar build uses for none.
-                    MotGfxMath::BuildFlatAndMulCs(node.m_LocalMtx, node.m_WorldMtx, nodes[p].m_WorldMtx,
+                    MotGfxMath::BuildFlatAndMulCs(node.m_LocalMtx, node.m_WorldMtx, parent->m_WorldMtx,
                                                   node.m_Param.m_Pos, csz, ncs, node.m_Param.m_Scale);
                     return;
                 }
                 local(node);
                 if (!(node.m_Param.m_Flag & LAYPRIM))
                     world(i);
-                else
+                else if (!Checked)
+                {
+                    // The rest of the group takes the tested path.
                     layprimSeen = true;
+                    flat = 0;
+                }
             };
             lane(std::integral_constant<int, 0>());
             lane(std::integral_constant<int, 1>());
@@ -236,10 +242,14 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
             lane(std::integral_constant<int, 3>());
         };
         int g = 0;
+        for (; g + 4 <= n && !layprimSeen; g += 4)
+            group(std::true_type(), std::false_type(), g);
         for (; g + 4 <= n; g += 4)
-            group(std::true_type(), g);
-        if (g < n)
-            group(std::false_type(), g);
+            group(std::true_type(), std::true_type(), g);
+        if (g < n && !layprimSeen)
+            group(std::false_type(), std::false_type(), g);
+        else if (g < n)
+            group(std::false_type(), std::true_type(), g);
 #else
         for (int i = 0; i < n; ++i)
         {

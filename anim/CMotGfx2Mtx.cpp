@@ -189,7 +189,8 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
             __m128 sn, cs;
             MotGfxMath::SinCosDeg4(r2, sn, cs);
             const __m128i xy = _mm_slli_epi32(_mm_or_si128(_mm_castps_si128(r0), _mm_castps_si128(r1)), 1);
-            int flat = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(xy, _mm_setzero_si128()))) & hasParent[g / 4];
+            const int flatAll = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(xy, _mm_setzero_si128())));
+            int flat = flatAll & hasParent[g / 4];
             // (cz, sz, 0, 0) and (-sz, cz, 0, 0) of each node, as the scalar build sets them up.
             const __m128 lo2 = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
             const __m128 nsn = _mm_xor_ps(sn, _mm_set1_ps(-0.0f));
@@ -205,8 +206,9 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
                 sMotGfxNode& node = nodes[i];
                 sMotGfxNode* const parent = parentNode[i];
                 // The usual node: flat, under a computed parent, changed: local and world in one step.
-                if ((flat & (1 << L)) && node.m_bDirty && !(node.m_Param.m_Flag & LAYPRIM) &&
-                    (!Checked || parent->m_bCalcWorldMtx))
+                const bool usual = (flat & (1 << L)) && node.m_bDirty && !(node.m_Param.m_Flag & LAYPRIM) &&
+                                   (!Checked || parent->m_bCalcWorldMtx);
+                if (usual || (!parent && (flatAll & (1 << L)) && node.m_bDirty && !(node.m_Param.m_Flag & LAYPRIM)))
                 {
                     node.m_TmpColorAlpha = 1.0f;
                     node.m_bDirty = false;
@@ -222,8 +224,15 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
                                        : L == 2 ? _mm_and_ps(ncHi, lo2)
                                                 : _mm_movehl_ps(z, ncHi);
                     // A turn of 0 or -0 gives exactly (0, 1), what the scalar build uses for none.
-                    MotGfxMath::BuildFlatAndMulCs(node.m_LocalMtx, node.m_WorldMtx, parent->m_WorldMtx,
-                                                  node.m_Param.m_Pos, csz, ncs, node.m_Param.m_Scale);
+                    if (usual) [[likely]]
+                        MotGfxMath::BuildFlatAndMulCs(node.m_LocalMtx, node.m_WorldMtx, parent->m_WorldMtx,
+                                                      node.m_Param.m_Pos, csz, ncs, node.m_Param.m_Scale);
+                    else
+                    {
+                        // A root: its local matrix as BuildTRS makes it, under the base.
+                        MotGfxMath::BuildFlatCs(node.m_LocalMtx, node.m_Param.m_Pos, csz, ncs, node.m_Param.m_Scale);
+                        MulAffine(node.m_WorldMtx, baseMtx, node.m_LocalMtx);
+                    }
                     return;
                 }
                 local(node);

@@ -308,6 +308,21 @@ inline void BuildFlatAndMul(glm::mat4& local, glm::mat4& world, const glm::mat4&
 #endif
 
 #if defined(__SSE2__)
+// BuildTRS of a turn about z alone given as (cz, sz, 0, 0) and (-sz, cz, 0, 0): the same bits.
+inline void BuildFlatCs(glm::mat4& local, const glm::vec3& pos, __m128 csz, __m128 ncs, const glm::vec3& scale)
+{
+    // scale and pos are each read four floats wide (both are followed by another float member).
+    const __m128 sc = _mm_loadu_ps(&scale.x);
+    const __m128 ps = _mm_loadu_ps(&pos.x);
+    _mm_storeu_ps(&local[0][0], _mm_mul_ps(csz, _mm_shuffle_ps(sc, sc, 0x00)));
+    _mm_storeu_ps(&local[1][0], _mm_mul_ps(ncs, _mm_shuffle_ps(sc, sc, 0x55)));
+    _mm_storeu_ps(&local[2][0], _mm_and_ps(sc, _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, 0))));
+    _mm_storeu_ps(&local[3][0], _mm_or_ps(_mm_and_ps(ps, _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0))),
+                                          _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f)));
+}
+#endif
+
+#if defined(__SSE2__)
 // BuildFlatAndMul with the turn given as (cz, sz, 0, 0) and (-sz, cz, 0, 0): the same bits.
 inline void BuildFlatAndMulCs(glm::mat4& local, glm::mat4& world, const glm::mat4& parent, const glm::vec3& pos,
                               __m128 csz, __m128 ncs, const glm::vec3& scale)

@@ -412,8 +412,7 @@ void CMotGfx2::CalcNodeDefaultParam(int nodeIdx)
 [[gnu::always_inline]] inline CMotGfx2::sEntryNodes& CMotGfx2::EntryNodes(size_t pos, const CAnimationEntry& entry,
                                                                           const CMotGfxData::sAnimationBnk* bnk)
 {
-    if (m_EntryNodes.size() <= pos) [[unlikely]]
-        m_EntryNodes.resize(pos + 1);
+    // UpdateTSR sizes the lists for every entry.
     sEntryNodes& list = m_EntryNodes[pos];
     const CMotGfxData* anim = AnimAsset();
     const int hdrCount = bnk ? static_cast<int>(bnk->m_NodeKeyframeHeaderArray.size()) : 0;
@@ -1020,7 +1019,13 @@ void CMotGfx2::UpdateTSR(eEDITMODE mode)
     sMotGfxNode* nodes = m_NodeList.data();
     if (mode == eEDITMODE::ANIMATION)
     {
-        for (size_t pos = 0; pos < m_AnimationEntry.size(); ++pos)
+        // The entries do not change during the pass; a list for each, made once.
+        const size_t entryNum = m_AnimationEntry.size();
+#if defined(__SSE2__)
+        if (m_EntryNodes.size() < entryNum) [[unlikely]]
+            m_EntryNodes.resize(entryNum);
+#endif
+        for (size_t pos = 0; pos < entryNum; ++pos)
         {
             const CAnimationEntry& entry = m_AnimationEntry[pos];
             if (!entry.m_bEnable)

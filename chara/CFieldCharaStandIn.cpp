@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
+#include "stage/CCameraTestTarget.h"
 
 #include <nlohmann/json.hpp>
 
@@ -146,6 +147,9 @@ void CFieldCharaStandIn::Update()
             return;
         CChara::EnableMainUpdate();
         CChara::OnControl();
+        // The field's camera stand-in would go on walking through the real characters: put it away.
+        while (CCameraTestTarget* t = CCameraTestTarget::Find(-1))
+            t->GetGameObject()->SetActive(false);
         engine::Log::Info("field " + m_FieldName + ": " + std::to_string(CChara::m_ObjectList.size()) +
                           " characters set up");
         m_Step = eSTEP::MAIN;

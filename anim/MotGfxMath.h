@@ -234,42 +234,6 @@ inline void MulFlat(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
 }
 
 #if defined(__SSE2__)
-// BuildTRS of a turn about z alone into local, then world = parent x local as MulFlat does it,
-// with local's columns still in registers: the same operations in the same order, so the same
-// bits as the two calls.
-// sz and cz: the sine and cosine of the turn (0 and 1 for none), as SinCosDeg gives them; pos must
-// be followed by another float member (it is read four floats wide).
-inline void BuildFlatAndMul(glm::mat4& local, glm::mat4& world, const glm::mat4& parent, const glm::vec3& pos, float sz,
-                            float cz, const glm::vec3& scale)
-{
-    const __m128 r0 = _mm_mul_ps(_mm_setr_ps(cz, sz, 0.0f, 0.0f), _mm_set1_ps(scale.x));
-    const __m128 r1 = _mm_mul_ps(_mm_setr_ps(-sz, cz, 0.0f, 0.0f), _mm_set1_ps(scale.y));
-    // pos and 1: four floats read (pos is followed by another float member) and the fourth replaced.
-    const __m128 r3 = _mm_or_ps(_mm_and_ps(_mm_loadu_ps(&pos.x), _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0))),
-                                _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f));
-    _mm_storeu_ps(&local[0][0], r0);
-    _mm_storeu_ps(&local[1][0], r1);
-    _mm_storeu_ps(&local[2][0], _mm_setr_ps(0.0f, 0.0f, scale.z, 0.0f));
-    _mm_storeu_ps(&local[3][0], r3);
-    const __m128 l0 = _mm_loadu_ps(&parent[0][0]);
-    const __m128 l1 = _mm_loadu_ps(&parent[1][0]);
-    const __m128 l2 = _mm_loadu_ps(&parent[2][0]);
-    const __m128 l3 = _mm_loadu_ps(&parent[3][0]);
-    const __m128 c0 =
-        _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r0, r0, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r0, r0, 0x55)));
-    const __m128 c1 =
-        _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r1, r1, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r1, r1, 0x55)));
-    const __m128 c2 = _mm_mul_ps(l2, _mm_set1_ps(scale.z));
-    __m128 c3 = _mm_add_ps(_mm_mul_ps(l0, _mm_shuffle_ps(r3, r3, 0x00)), _mm_mul_ps(l1, _mm_shuffle_ps(r3, r3, 0x55)));
-    c3 = _mm_add_ps(c3, _mm_add_ps(_mm_mul_ps(l2, _mm_shuffle_ps(r3, r3, 0xAA)), l3));
-    _mm_storeu_ps(&world[0][0], c0);
-    _mm_storeu_ps(&world[1][0], c1);
-    _mm_storeu_ps(&world[2][0], c2);
-    _mm_storeu_ps(&world[3][0], c3);
-}
-#endif
-
-#if defined(__SSE2__)
 // BuildTRS of a turn about z alone given as (cz, sz, 0, 0) and (-sz, cz, 0, 0): the same bits.
 inline void BuildFlatCs(glm::mat4& local, const glm::vec3& pos, __m128 csz, __m128 ncs, const glm::vec3& scale)
 {
@@ -285,7 +249,9 @@ inline void BuildFlatCs(glm::mat4& local, const glm::vec3& pos, __m128 csz, __m1
 #endif
 
 #if defined(__SSE2__)
-// BuildFlatAndMul with the turn given as (cz, sz, 0, 0) and (-sz, cz, 0, 0): the same bits.
+// BuildTRS of a turn about z alone, given as (cz, sz, 0, 0) and (-sz, cz, 0, 0), into local, then
+// world = parent x local as MulFlat does it, with local's columns still in registers: the same
+// operations in the same order, so the same bits as the two calls.
 inline void BuildFlatAndMulCs(glm::mat4& local, glm::mat4& world, const glm::mat4& parent, const glm::vec3& pos,
                               __m128 csz, __m128 ncs, const glm::vec3& scale)
 {
@@ -316,18 +282,6 @@ inline void BuildFlatAndMulCs(glm::mat4& local, glm::mat4& world, const glm::mat
     _mm_storeu_ps(&world[1][0], c1);
     _mm_storeu_ps(&world[2][0], c2);
     _mm_storeu_ps(&world[3][0], c3);
-}
-#endif
-
-#if defined(__SSE2__)
-// BuildFlatAndMul with the sine and cosine given in every lane: the same bits.
-inline void BuildFlatAndMul(glm::mat4& local, glm::mat4& world, const glm::mat4& parent, const glm::vec3& pos,
-                            __m128 sz, __m128 cz, const glm::vec3& scale)
-{
-    const __m128 lo2 = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
-    const __m128 nsz = _mm_xor_ps(sz, _mm_set1_ps(-0.0f));
-    BuildFlatAndMulCs(local, world, parent, pos, _mm_and_ps(_mm_unpacklo_ps(cz, sz), lo2),
-                      _mm_and_ps(_mm_unpacklo_ps(nsz, cz), lo2), scale);
 }
 #endif
 

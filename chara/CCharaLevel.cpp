@@ -1,6 +1,7 @@
 // Progress from kills and hits: experience and the player's level-up with its growth policies, the
 // counters that skill learning reads, and the choice of what a defeated character drops.
 #include "chara/CChara.h"
+#include "chara/CItemCharaTaker.h"
 
 #include "core/CGameData.h"
 #include "core/CGameManager.h"
@@ -213,7 +214,7 @@ void CChara::DirectDropItem(const glm::vec3&)
     CalcDropItemAndElement(id, element);
     CChara* player = GetControlChara();
     if (id != 0)
-        CItemManager::AddItem(id, element, player);
+        CItemManager::AddItem(id, element, CItemCharaTaker::For(player));
     if (m_bMissionTarget)
         CGIndExtra::AddItem(id, element);
     if (player)

@@ -14,6 +14,7 @@
 #include "hud/CGIndScreenManager.h"
 #include "mission/CCombatEvalManager.h"
 #include "mission/CFieldFloatColl.h"
+#include "mission/CItemGassCrystalInstance.h"
 #include "mission/CItemManager.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCameraHelper.h"

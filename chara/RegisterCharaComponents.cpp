@@ -2,14 +2,17 @@
 
 #include "anim/CMotGfx2.h"
 #include "anim/CMotGfxData.h"
+#include "chara/CCameraCharaTarget.h"
 #include "chara/CChara.h"
 #include "chara/CCharaManager.h"
 #include "chara/CCharaRequest.h"
 #include "chara/CCharaShadow.h"
 #include "chara/CCharaVoiceData.h"
 #include "chara/CChara_FieldCarrier.h"
+#include "chara/CEffectCharaLinkChara.h"
 #include "chara/CFieldCharaStandIn.h"
 #include "chara/CFieldGravityChangeBox.h"
+#include "chara/CItemCharaTaker.h"
 #include "chara/actions/CChara_Human001.h"
 #include "chara/actions/CShotManager.h"
 #include "chara/actions/CWeapon.h"
@@ -71,6 +74,11 @@ std::unique_ptr<engine::Component> PuppetFromFields(const nlohmann::json& j, std
 
 void RegisterCharaComponents()
 {
+    CCameraCharaTarget::Install(); // the camera follows characters
+    CItemCharaTaker::Install();    // pickups fly to characters
+    // Effects see the live characters unless a showcase or a test puts its own view in place.
+    if (!CEffectCharaLink::Get())
+        CEffectCharaLink::Install(&CEffectCharaLinkChara::Default());
     // A floor on a child of a character is carried by it.
     CFieldFloatColl::ms_FindChara = [](CFieldFloatColl& floor, engine::GameObject* parent) {
         floor.m_Chara = parent->GetComponent<CChara>();

@@ -1,7 +1,6 @@
 # The game's own code: one static library per folder over the engine, each linking only the layers
 # below it (the layer table is in README.md; tools/check_layers.cmake holds the include rule to it).
-# Sources are picked up by folder, so adding a file needs no edit here; a new include of another
-# folder of the same layer needs that folder in DEPS.
+# Sources are picked up by folder, so adding a file needs no edit here.
 include(${PROJECT_SOURCE_DIR}/cmake/FolderLibrary.cmake)
 function(game_library name)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
@@ -15,20 +14,22 @@ game_library(core DEPS engine nlohmann_json::nlohmann_json glm::glm)
 target_compile_definitions(game_core PUBLIC GAME_CONTENT_DIR="${GAME_CONTENT_DIR}")
 # The puppets and fonts.
 game_library(anim DEPS game_core)
-# The play layer: its folders may use one another; each names those it uses.
-# stage/: trails sample puppet nodes; the blur by distance reads the controlled character; the
-# camera follows characters and asks the mission flow about events and locks.
-game_library(stage DEPS game_core game_anim game_chara game_mission)
-game_library(chara DEPS game_core game_anim game_stage game_mission game_hud)
-# mission/: the pickups fly to characters, play sounds and effects and report to the HUD; the arena
-# barriers hold the game camera inside the arena.
-game_library(mission DEPS game_core game_anim game_stage game_chara game_hud)
-game_library(enemies DEPS game_chara game_stage game_mission game_hud)
-game_library(bosses DEPS game_chara)
-game_library(hud DEPS game_core)
-# The menus and screens.
-game_library(menus DEPS game_mission game_hud game_stage)
-game_library(screens DEPS game_mission game_hud game_stage)
+# The play layer, in a strict order from the bottom: each folder links the one below it and so may
+# use everything under that (tools/check_layers.cmake refuses an include of a higher one). The ones
+# below reach the characters through seams the characters' registration sets.
+# stage/: camera, effects, fades, sound.
+game_library(stage DEPS game_anim)
+# hud/: the in-game indicators.
+game_library(hud DEPS game_stage)
+# mission/: missions, fields, pickups, the scene manager.
+game_library(mission DEPS game_hud)
+# chara/, chara/actions/: the characters.
+game_library(chara DEPS game_mission)
+game_library(enemies DEPS game_chara)
+game_library(bosses DEPS game_enemies)
+# The menus and screens: beside each other, over the play layer.
+game_library(menus DEPS game_bosses)
+game_library(screens DEPS game_bosses)
 
 # Everything the play layer and above holds, for the composition root.
 set(GAME_LIBRARIES game_core game_anim game_stage game_chara game_mission game_enemies game_bosses game_hud

@@ -1,6 +1,5 @@
 #include "mission/CItemGassCrystalInstance.h"
 
-#include "chara/CChara.h"
 #include "core/CGameManager.h"
 #include "core/libdef.h"
 #include "engine/base/Random.h"
@@ -8,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "hud/CGIndCommandLine.h"
 #include "mission/CCombatEvalManager.h"
+#include "mission/CItemTaker.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCameraHelper.h"
 #include "stage/CEffectComponents.h"
@@ -79,9 +79,9 @@ void CItemGassCrystalInstance::SetUniqueId(unsigned int uniqueId, int recover)
     m_Recover = recover;
 }
 
-CChara* CItemGassCrystalInstance::Target() const
+CItemTaker* CItemGassCrystalInstance::Target() const
 {
-    return (m_Flag & UNIQUEID) ? CChara::GetObjectFromUniqueId(m_UniqueId) : CChara::GetControlChara();
+    return (m_Flag & UNIQUEID) ? CItemTaker::FromUniqueId(m_UniqueId) : CItemTaker::Control();
 }
 
 void CItemGassCrystalInstance::Update()
@@ -94,10 +94,10 @@ void CItemGassCrystalInstance::Update()
     {
     case eSTATUS_IDLE:
     {
-        const CChara* player = CChara::GetControlChara();
-        if (!player || !player->Body())
+        const CItemTaker* player = CItemTaker::Control();
+        if (!player || !player->HasBody())
             return;
-        const glm::vec3 d = CItemManager::GetHipPos(*player) - t->GetPosition();
+        const glm::vec3 d = player->HipPos() - t->GetPosition();
         if (glm::dot(d, d) >= REACT_SQ)
             return;
         if (m_Id == CItemManager::CAPA_B)
@@ -114,7 +114,7 @@ void CItemGassCrystalInstance::Update()
             m_Time -= dt;
             return;
         }
-        CChara* target = Target();
+        CItemTaker* target = Target();
         if (!target)
         {
             if (m_Flag & UNIQUEID)
@@ -123,9 +123,9 @@ void CItemGassCrystalInstance::Update()
                 m_Status = eSTATUS_IDLE;
             return;
         }
-        if (!target->Body())
+        if (!target->HasBody())
             return; // waits in the air
-        const glm::vec3 hip = CItemManager::GetHipPos(*target);
+        const glm::vec3 hip = target->HipPos();
         glm::vec3 dir = hip - t->GetPosition();
         if (dir == glm::vec3(0.0f))
             dir = glm::vec3(1.0f, 0.0f, 0.0f);
@@ -146,8 +146,8 @@ void CItemGassCrystalInstance::Update()
             engine::GameObject::Destroy(GetGameObject());
             return;
         }
-        if (const CChara* target = Target())
-            t->SetPosition(CItemManager::GetHipPos(*target));
+        if (const CItemTaker* target = Target())
+            t->SetPosition(target->HipPos());
         return;
     }
     case eSTATUS_B_EXIT:
@@ -173,15 +173,15 @@ void CItemGassCrystalInstance::Burst()
     m_Status = eSTATUS_B_EXIT;
 }
 
-void CItemGassCrystalInstance::Collect(CChara& target)
+void CItemGassCrystalInstance::Collect(CItemTaker& target)
 {
     CSceneManager::AddGetGassCrystalIdx(m_Idx);
     CCombatEvalManager::EnableRecoveredGassCrystal();
     CEffectHitTrigger::Trigger(GetGameObject());
     if (m_Id == CItemManager::LIFE_S && !target.IsDead())
     {
-        CSoundManager::PlaySE(CSoundManager::eID::LIFERECOVER, target.GetPos());
-        const int total = target.GetTotalHp();
+        CSoundManager::PlaySE(CSoundManager::eID::LIFERECOVER, target.Pos());
+        const int total = target.TotalHp();
         int add = 0;
         int percent = 10;
         if (m_Flag & UNIQUEID)
@@ -191,23 +191,21 @@ void CItemGassCrystalInstance::Collect(CChara& target)
         }
         else
             add = total / 10;
-        target.AddLife(add, false, true, target.GetFootPos());
-        target.m_ColorAnim[0].SetAnim(CChara::CColorAnim::eTYPE::NORMAL, glm::vec4(1.0f, 0.85f, 0.85f, 0.5f), FLASH_END,
-                                      60.0f, 0.0f, true);
-        if (target.m_Id == 0)
+        target.AddLife(add, false, true, target.FootPos());
+        target.Flash(glm::vec4(1.0f, 0.85f, 0.85f, 0.5f), FLASH_END);
+        if (target.IsFirst())
             CGIndCommandLine::SetCommandLine(CGIndCommandLine::eCMDTYPE::LIFERECOVER, percent);
     }
     else if (m_Id == CItemManager::CAPA_S)
     {
-        CSoundManager::PlaySE(CSoundManager::eID::CAPACITY, target.GetPos());
+        CSoundManager::PlaySE(CSoundManager::eID::CAPACITY, target.Pos());
         if (CSceneManager::GetMissionId() == CGameManager::SPMISSIONID)
             CGameManager::CharaData().AddCapacity(CAPACITY_ADD);
         else
-            target.Param().AddCapacity(CAPACITY_ADD);
-        target.m_ColorAnim[0].SetAnim(CChara::CColorAnim::eTYPE::NORMAL, glm::vec4(0.85f, 0.85f, 1.0f, 0.5f), FLASH_END,
-                                      60.0f, 0.0f, true);
+            target.AddCapacity(CAPACITY_ADD);
+        target.Flash(glm::vec4(0.85f, 0.85f, 1.0f, 0.5f), FLASH_END);
         CGIndCommandLine::SetCommandLine(CGIndCommandLine::eCMDTYPE::CAPACITY, CAPACITY_ADD);
-        if (CChara::ms_bControl)
+        if (CItemTaker::IsControl())
             CItemManager::PlayTutorialOnce(
                 CGameFlags::eFLAG::TUTORIAL_GASSCRYSTAL,
                 {CStringParam::TUTORIAL_TITLE_GASSCRYSTAL_1, CStringParam::TUTORIAL_TITLE_GASSCRYSTAL_2});

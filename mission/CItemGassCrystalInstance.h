@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-class CChara;
+class CItemTaker;
 
 // A gas crystal: a resting one placed by a field marker reacts when the player comes near (a big one
 // bursts into small ones); a flying one first shoots away from its target, turns back and is
@@ -49,8 +49,8 @@ public:
     static int CalcRecoverPercent(int recover, int totalHp);
 
 private:
-    CChara* Target() const;
-    void Collect(CChara& target);
+    CItemTaker* Target() const;
+    void Collect(CItemTaker& target);
     void Burst();
     // Shrinks the trails; true while any is still visible.
     bool FadeTrails(float dt);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "mission/CItemGassCrystalInstance.h"
 #include "mission/CItemManager.h"
 #include "mission/CSceneManager.h"
 

@@ -1,12 +1,12 @@
 #include "mission/CItemGroundInstance.h"
 
-#include "chara/CChara.h"
 #include "core/libdef.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
 #include "mission/CItemManager.h"
+#include "mission/CItemTaker.h"
 #include "mission/CSceneManager.h"
 
 #include <algorithm>
@@ -85,10 +85,10 @@ void CItemGroundInstance::UpdateIdle(float dt)
     m_Time += dt;
     if (!IsIdleMoveReady())
         return;
-    bool bNear = CChara::ms_bAdsorbItem;
-    if (const CChara* player = CChara::GetControlChara())
+    bool bNear = CItemTaker::IsAdsorb();
+    if (const CItemTaker* player = CItemTaker::Control())
     {
-        const glm::vec3 d = player->GetPos() - GetTransform()->GetPosition();
+        const glm::vec3 d = player->Pos() - GetTransform()->GetPosition();
         bNear = bNear || glm::dot(d, d) < NEAR_SQ;
     }
     if (bNear)
@@ -99,18 +99,18 @@ void CItemGroundInstance::UpdateMove(float dt)
 {
     if (!IsFlightReady(dt))
         return;
-    CChara* target = CChara::GetControlChara();
+    CItemTaker* target = CItemTaker::Control();
     if (!target)
     {
         SetPhysics(true);
         m_Status = eSTATUS_IDLE;
         return;
     }
-    if (!target->Body())
+    if (!target->HasBody())
         return; // waits in the air
     m_Spd = std::min(m_Spd + SPD_ACC * dt, SPD_MAX);
     engine::Transform* t = GetTransform();
-    const glm::vec3 hip = CItemManager::GetHipPos(*target);
+    const glm::vec3 hip = target->HipPos();
     const glm::vec3 d = hip - t->GetPosition();
     const float len = glm::length(d);
     // Never past the hip: a long frame would otherwise carry it through and back.

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-class CChara;
+class CItemTaker;
 namespace engine
 {
 class BoxCollider;
@@ -51,7 +51,7 @@ protected:
     // Money holds its flight while this answers false.
     virtual bool IsFlightReady(float) { return true; }
     virtual bool IsIdleMoveReady() const { return true; }
-    virtual void Collect(CChara& target) = 0;
+    virtual void Collect(CItemTaker& target) = 0;
 
 private:
     void UpdateIdle(float dt);

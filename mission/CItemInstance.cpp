@@ -1,10 +1,10 @@
 #include "mission/CItemInstance.h"
 
-#include "chara/CChara.h"
 #include "core/CGameManager.h"
 #include "hud/CGIndExtra.h"
 #include "mission/CCombatEvalManager.h"
 #include "mission/CItemManager.h"
+#include "mission/CItemTaker.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCameraHelper.h"
 
@@ -19,12 +19,12 @@ void CItemInstance::OnDestroy()
     CCameraHelper::RemoveTorchLightFilter(GetGameObject());
 }
 
-void CItemInstance::Collect(CChara& target)
+void CItemInstance::Collect(CItemTaker& target)
 {
     if (m_bMissionTarget)
         CGIndExtra::AddItem(m_ItemId, m_Element);
     CItemManager::AddItem(m_ItemId, m_Element, &target);
-    target.IncCountTbl(CCharaData::ITEMGETNUM);
+    target.CountItemGet();
     CCombatEvalManager::EnableRecoveredItem();
     CItemManager::PlayTutorialOnce(CGameFlags::eFLAG::TUTORIAL_ITEM,
                                    {CStringParam::TUTORIAL_TITLE_ITEM_1, CStringParam::TUTORIAL_TITLE_ITEM_2});

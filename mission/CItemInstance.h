@@ -15,5 +15,5 @@ public:
     void OnDestroy() override;
 
 protected:
-    void Collect(CChara& target) override;
+    void Collect(CItemTaker& target) override;
 };

@@ -1,7 +1,5 @@
 #include "mission/CItemManager.h"
 
-#include "anim/CMotGfx2.h"
-#include "chara/CChara.h"
 #include "core/CGameManager.h"
 #include "core/data/CDataLink.h"
 #include "core/data/CGameTables.h"
@@ -13,8 +11,10 @@
 #include "hud/CGIndCommandLine.h"
 #include "hud/CGIndInfoMessage.h"
 #include "hud/CGIndPlayerHUD.h"
+#include "mission/CItemGassCrystalInstance.h"
 #include "mission/CItemInstance.h"
 #include "mission/CItemMoneyInstance.h"
+#include "mission/CItemTaker.h"
 #include "mission/CSceneManager.h"
 #include "stage/CSoundManager.h"
 
@@ -142,7 +142,7 @@ engine::GameObject* CItemManager::CreateObject(eID id, const glm::vec3& pos, con
     return Copy(id, pos, rot, FieldTransform());
 }
 
-void CItemManager::AddItem(int itemId, int element, CChara* chara)
+void CItemManager::AddItem(int itemId, int element, CItemTaker* chara)
 {
     const CItemParamData row = CDataLink::Tables().m_ItemParam.Get(itemId);
     if (!chara || row.m_Id == -1)
@@ -151,13 +151,13 @@ void CItemManager::AddItem(int itemId, int element, CChara* chara)
     {
     case CItemParamData::EXCEEDRECOVERY: chara->AddSp(row.m_TypeParam * 1000 / 100); break;
     case CItemParamData::LIFERECOVERY:
-        chara->AddLife(row.m_TypeParam * chara->GetTotalHp() / 100, true, true,
-                       chara->GetFootPos() + glm::vec3(0.0f, 0.5f, 0.0f));
+        chara->AddLife(row.m_TypeParam * chara->TotalHp() / 100, true, true,
+                       chara->FootPos() + glm::vec3(0.0f, 0.5f, 0.0f));
         break;
     case CItemParamData::MATERIAL: CGameManager::ItemData().AddItem(itemId, element, 1); break;
     default: break; // mission items add nothing
     }
-    CSoundManager::PlaySE(CSoundManager::eID::ITEMGET, chara->GetPos());
+    CSoundManager::PlaySE(CSoundManager::eID::ITEMGET, chara->Pos());
     CGIndCommandLine::SetCommandLine(CGIndCommandLine::eCMDTYPE::ITEMGET, itemId);
     CGIndInfoMessage::Open(CItemInvntory::MakeItemName(itemId, element, false));
     CGIndPlayerHUD::OpenItem();
@@ -191,12 +191,6 @@ void CItemManager::SetParentManager(engine::GameObject* obj)
 {
     if (CItemManager* m = Instance())
         obj->GetTransform().SetParent(m->GetTransform(), true);
-}
-
-glm::vec3 CItemManager::GetHipPos(const CChara& chara)
-{
-    const CMotGfx2* body = chara.Body();
-    return body && chara.m_NodeHipIdx >= 0 ? glm::vec3(body->GetWorldMatrix(chara.m_NodeHipIdx)[3]) : chara.GetPos();
 }
 
 void CItemManager::PlayTutorialOnce(CGameFlags::eFLAG flag, std::initializer_list<CStringParam::eSTRING> titles)

@@ -13,7 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-class CChara;
+class CItemTaker;
 class CItemGassCrystalInstance;
 namespace engine
 {
@@ -69,7 +69,7 @@ public:
     // A plain copy of a template under the field (treasure boxes and their contents).
     engine::GameObject* CreateObject(eID id, const glm::vec3& pos, const glm::quat& rot);
     // Gives an item to chara by the row's type; nothing without a character or a row.
-    static void AddItem(int itemId, int element, CChara* chara);
+    static void AddItem(int itemId, int element, CItemTaker* chara);
     // Destroys every pickup in flight (the manager's children).
     static void DeleteAll();
     // INIT_0 moves the pickups in flight by offset and hides their trails; INIT_1 shows the trails.
@@ -77,8 +77,6 @@ public:
 
     // Puts a pickup that starts to fly under the manager's object.
     static void SetParentManager(engine::GameObject* obj);
-    // The world position of chara's hip node (its position without one).
-    static glm::vec3 GetHipPos(const CChara& chara);
     // Queues the titles once per saved game: flag marks them shown.
     static void PlayTutorialOnce(CGameFlags::eFLAG flag, std::initializer_list<CStringParam::eSTRING> titles);
 
@@ -88,6 +86,3 @@ private:
     // A copy of template id at pos under parent; null (with a warning) for an empty or bad slot.
     engine::GameObject* Copy(int id, const glm::vec3& pos, const glm::quat& rot, engine::Transform* parent) const;
 };
-
-// Callers of CreateGrassCrystal use the crystal they get back.
-#include "mission/CItemGassCrystalInstance.h"

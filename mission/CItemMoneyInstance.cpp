@@ -1,12 +1,12 @@
 #include "mission/CItemMoneyInstance.h"
 
-#include "chara/CChara.h"
 #include "core/CGameManager.h"
 #include "core/data/CEquipParam.h"
 #include "engine/base/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "hud/CGIndCommandLine.h"
 #include "mission/CItemManager.h"
+#include "mission/CItemTaker.h"
 #include "stage/CSoundManager.h"
 
 void CItemMoneyInstance::Awake()
@@ -37,11 +37,10 @@ bool CItemMoneyInstance::IsFlightReady(float dt)
     return false;
 }
 
-void CItemMoneyInstance::Collect(CChara& target)
+void CItemMoneyInstance::Collect(CItemTaker& target)
 {
     CSoundManager::PlaySE(CSoundManager::eID::ITEMGET, GetTransform()->GetPosition());
-    const float rate = target.Param().CalcAcssItemParam(target.m_SkillData,
-                                                        static_cast<int>(CEquipParamData::eWEAPONTYPE::ACSS_ENGETTER));
+    const float rate = target.MoneyRate();
     const int add = static_cast<int>(static_cast<float>(m_Money) * rate);
     CGameManager::GameData().AddMoney(add);
     CGIndCommandLine::SetCommandLine(CGIndCommandLine::eCMDTYPE::MONEY, add);

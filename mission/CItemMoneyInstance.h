@@ -18,5 +18,5 @@ public:
 protected:
     bool IsFlightReady(float dt) override;
     bool IsIdleMoveReady() const override { return m_Time >= IDLE_WAIT; }
-    void Collect(CChara& target) override;
+    void Collect(CItemTaker& target) override;
 };

@@ -4,13 +4,11 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 #include "stage/CCamera.h"
-#include "stage/CCameraCharaTarget.h"
 #include "stage/CCameraCompanions.h"
 #include "stage/CCameraGUI3D.h"
 #include "stage/CCameraShowcase.h"
 #include "stage/CCameraTestTarget.h"
 #include "stage/CCameraTorchLightFilter.h"
-#include "stage/CEffectCharaLinkChara.h"
 #include "stage/CEffectComponents.h"
 #include "stage/CEffectManager.h"
 #include "stage/CEffectShowcase.h"
@@ -26,7 +24,6 @@
 void RegisterStageComponents()
 {
     using engine::ComponentRegistry;
-    CCameraCharaTarget::Install(); // the camera follows characters
     ComponentRegistry::Register("CSoundManager", &CSoundManager::FromSceneFields);
     ComponentRegistry::Register<CSoundShowcase>("CSoundShowcase");
     ComponentRegistry::Register<CFade>("CFade");
@@ -41,9 +38,6 @@ void RegisterStageComponents()
     engine::RegisterImageEffect<CCameraPostRender>("CCameraPostRender");
     ComponentRegistry::Register("CEffectManager", &CEffectManager::FromSceneFields);
     RegisterEffectGameComponents(); // the parts of effect templates
-    // Effects see the live characters unless a showcase or a test puts its own view in place.
-    if (!CEffectCharaLink::Get())
-        CEffectCharaLink::Install(&CEffectCharaLinkChara::Default());
     ComponentRegistry::Register<CMeshUVScroll>("CMeshUVScroll");
     ComponentRegistry::Register<CCameraTorchLightFilter>("CCameraTorchLightFilter");
     ComponentRegistry::Register<CCameraTorchLightFilterAfter>("CCameraTorchLightFilterAfter");

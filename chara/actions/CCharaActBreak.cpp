@@ -8,6 +8,7 @@
 #include "core/data/CDataLink.h"
 #include "core/libdef.h"
 #include "engine/base/Random.h"
+#include "mission/CItemGassCrystalInstance.h"
 #include "mission/CItemManager.h"
 
 namespace

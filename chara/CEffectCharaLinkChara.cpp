@@ -1,4 +1,4 @@
-#include "stage/CEffectCharaLinkChara.h"
+#include "chara/CEffectCharaLinkChara.h"
 
 #include "anim/CMotGfx2.h"
 #include "chara/CChara.h"

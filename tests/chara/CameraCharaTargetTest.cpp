@@ -1,7 +1,7 @@
-#include "CameraFixture.h"
+#include "stage/CameraFixture.h"
 
+#include "chara/CCameraCharaTarget.h"
 #include "chara/CChara.h"
-#include "stage/CCameraCharaTarget.h"
 
 namespace
 {

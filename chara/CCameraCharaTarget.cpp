@@ -1,4 +1,4 @@
-#include "stage/CCameraCharaTarget.h"
+#include "chara/CCameraCharaTarget.h"
 
 #include "anim/CMotGfx2.h"
 #include "chara/CChara.h"

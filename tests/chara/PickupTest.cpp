@@ -1,5 +1,6 @@
 // Pickups: items, money and gas crystals made from the game's templates, flying to the player and
 // giving what they carry.
+#include "chara/CItemCharaTaker.h"
 #include "chara/CharaFixture.h"
 
 #include "core/CGameManager.h"
@@ -7,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
+#include "mission/CItemGassCrystalInstance.h"
 #include "mission/CItemGassCrystalRequest.h"
 #include "mission/CItemInstance.h"
 #include "mission/CItemManager.h"
@@ -249,7 +251,7 @@ TEST_F(PickupTest, ItemsGiveByTheirRowType)
     {
         player->m_AddLife = 0;
         player->m_AddSp = 0.0f;
-        CItemManager::AddItem(k.item, 1, player);
+        CItemManager::AddItem(k.item, 1, CItemCharaTaker::For(player));
         EXPECT_EQ(CGameManager::ItemData().GetItemNum(k.item, 1), k.inventory) << k.item;
         EXPECT_EQ(player->m_AddLife, k.life) << k.item;
         EXPECT_FLOAT_EQ(player->m_AddSp, static_cast<float>(k.sp)) << k.item;
@@ -327,7 +329,7 @@ TEST_F(PickupTest, ASmallCrystalBurstsAwayTurnsBackAndIsCollectedOnlyOnItsWayBac
         m_SceneManager->m_MissionId = k.missionId;
         CChara* player = Player();
         CChara::OnControl();
-        const glm::vec3 hip = CItemManager::GetHipPos(*player);
+        const glm::vec3 hip = CItemCharaTaker::For(player)->HipPos();
         CRYSTAL* c = CItemManager::CreateGrassCrystal(CItemManager::CAPA_S, hip + glm::vec3(0.3f, 0, 0), 5, true, 0);
         std::vector<float> dist;
         while (c->m_Status == CRYSTAL::eSTATUS_MOVE && dist.size() < 300)
@@ -396,7 +398,7 @@ TEST(PickupCrystal, ATargetedLifeCrystalReportsAtLeastOnePercent)
 TEST_F(PickupTest, ABigCrystalBurstsIntoTenSmallOnesAndIsRecordedAtOnce)
 {
     CChara* player = Player();
-    const glm::vec3 at = CItemManager::GetHipPos(*player) + glm::vec3(1.2f, 0, 0);
+    const glm::vec3 at = CItemCharaTaker::For(player)->HipPos() + glm::vec3(1.2f, 0, 0);
     CRYSTAL* big = CItemManager::CreateGrassCrystal(CItemManager::CAPA_B, at, 4, false, 0);
     Frame();
     EXPECT_EQ(big->m_Status, CRYSTAL::eSTATUS_B_EXIT);

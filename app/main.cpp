@@ -41,6 +41,7 @@ namespace
 struct Options
 {
     bool m_bHeadless = false;
+    bool m_bNoDraw = false; // headless frames without drawing or GPU work (replays, long plays)
     long long m_Frames = -1; // run until closed
     std::string m_DataDir;
     std::string m_ContentDir = GAME_CONTENT_DIR;
@@ -59,7 +60,7 @@ struct Options
 void Usage()
 {
     std::fputs(
-        "usage: game [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
+        "usage: game [--headless] [--no-draw] [--frames N] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
         "            [--screenshot FILE.png] [--scene NAME] [--input-script FILE]\n"
         "            [--record-input FILE] [--trace-chara FILE] [--trace-enemies FILE] [--frame-stats] [--physics-debug]\n",
         stderr);
@@ -97,6 +98,8 @@ bool Parse(int argc, char** argv, Options& opt)
         long long n = 0;
         if (arg == "--headless")
             opt.m_bHeadless = true;
+        else if (arg == "--no-draw")
+            opt.m_bHeadless = opt.m_bNoDraw = true;
         else if (arg == "--frames")
         {
             // a trillion frames is centuries at 60 a second
@@ -138,6 +141,11 @@ bool Parse(int argc, char** argv, Options& opt)
             std::fprintf(stderr, "game: bad argument '%s'\n", arg.c_str());
             return false;
         }
+    }
+    if (opt.m_bNoDraw && !opt.m_Screenshot.empty())
+    {
+        std::fputs("game: --screenshot needs drawing; it cannot go with --no-draw\n", stderr);
+        return false;
     }
     return true;
 }
@@ -274,10 +282,14 @@ int main(int argc, char** argv)
     }
 
     // Headless runs draw off-screen when they can; without GL they still run, they only cannot draw.
+    // Drawing only reads the game's state, so a run without it steps the same frames.
     std::string deviceError;
-    std::unique_ptr<engine::RenderDevice> device =
-        engine::RenderDevice::Create(1280, 720, opt.m_bHeadless, &deviceError);
-    if (!device)
+    std::unique_ptr<engine::RenderDevice> device;
+    if (opt.m_bNoDraw)
+        engine::Log::Info("game: running without drawing (--no-draw)");
+    else
+        device = engine::RenderDevice::Create(1280, 720, opt.m_bHeadless, &deviceError);
+    if (!device && !opt.m_bNoDraw)
     {
         if (!opt.m_bHeadless || !opt.m_Screenshot.empty())
         {

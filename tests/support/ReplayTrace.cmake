@@ -1,9 +1,11 @@
 # Replays an input script in the character test field twice, headless with a fixed seed, and checks
 # that both runs write the same trace (by default the player's places every 60 frames; with
 # -DTRACE=--trace-enemies the life of the player and the enemies every 30) and, given GOLDEN, the
-# trace written down in that file.
+# trace written down in that file. Both runs step without drawing (--no-draw), as the picture is
+# not what a trace tests; with -DDRAWN=ON the first run draws every frame, so the two runs also
+# show that drawing leaves the game's state alone.
 #   cmake -DGAME=<game> -DSCRIPT=<script> -DFRAMES=<n> -DWORK=<dir> [-DTRACE=<flag>] [-DGOLDEN=<file>]
-#         -P ReplayTrace.cmake
+#         [-DDRAWN=ON] -P ReplayTrace.cmake
 # With -DREGENERATE=ON the first run's trace replaces GOLDEN instead (see tests/README.md).
 foreach(var GAME SCRIPT FRAMES WORK)
   if(NOT DEFINED ${var})
@@ -14,10 +16,15 @@ if(NOT DEFINED TRACE)
   set(TRACE --trace-chara)
 endif()
 file(MAKE_DIRECTORY ${WORK})
+set(draw_a --no-draw)
+set(draw_b --no-draw)
+if(DRAWN)
+  set(draw_a --headless)
+endif()
 foreach(run a b)
   file(REMOVE ${WORK}/trace_${run}.txt)
   execute_process(
-    COMMAND ${GAME} --headless --frames ${FRAMES} --seed 1 --scene chara_field_000 --input-script ${SCRIPT}
+    COMMAND ${GAME} ${draw_${run}} --frames ${FRAMES} --seed 1 --scene chara_field_000 --input-script ${SCRIPT}
             ${TRACE} ${WORK}/trace_${run}.txt --data-dir ${WORK}/data_${run}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -29,7 +36,7 @@ if(trace_a STREQUAL "")
   message(FATAL_ERROR "ReplayTrace: the run traced nothing")
 endif()
 if(NOT trace_a STREQUAL trace_b)
-  message(FATAL_ERROR "ReplayTrace: two runs of one script differ\n--- first\n${trace_a}--- second\n${trace_b}")
+  message(FATAL_ERROR "ReplayTrace: two runs of one script differ (${draw_a} and ${draw_b})\n--- first\n${trace_a}--- second\n${trace_b}")
 endif()
 if(DEFINED GOLDEN)
   if(REGENERATE)

@@ -1,8 +1,10 @@
 // The game executable: a window (or headless), the first scene with the game manager, and frames
 // until the window closes or the frame count runs out.
 #include "app/CharaTrace.h"
+#include "app/FramePhaseTable.h"
 #include "app/GameRoot.h"
 #include "core/CGameManager.h"
+#include "engine/base/FramePhases.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -51,7 +53,8 @@ struct Options
     std::string m_RecordInput;    // the devices' input written as a script at the end
     std::string m_Screenshot;     // PNG written after the last frame
     std::string m_Scene;          // an extra scene loaded beside the first one (showcases, tools)
-    bool m_bFrameStats = false;   // a log line a second: draw calls, triangles, vertices, CPU time
+    bool m_bFrameStats = false;   // a log line a second, and each frame's times by phase summed up at the end
+    std::string m_FrameStatsFile; // the frames' times by phase as CSV, written at the end
     bool m_bPhysicsDebug = false; // colliders drawn as lines
     std::string m_TraceChara;     // the controlled character's place every 60 frames, written at the end
     std::string m_TraceEnemies;   // the enemies' life and action every 30 frames, written at the end
@@ -62,7 +65,7 @@ void Usage()
     std::fputs(
         "usage: game [--headless] [--no-draw] [--frames N] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
         "            [--screenshot FILE.png] [--scene NAME] [--input-script FILE]\n"
-        "            [--record-input FILE] [--trace-chara FILE] [--trace-enemies FILE] [--frame-stats] [--physics-debug]\n",
+        "            [--record-input FILE] [--trace-chara FILE] [--trace-enemies FILE] [--frame-stats [FILE.csv]] [--physics-debug]\n",
         stderr);
 }
 
@@ -131,7 +134,11 @@ bool Parse(int argc, char** argv, Options& opt)
         else if (arg == "--trace-enemies" && hasValue)
             opt.m_TraceEnemies = argv[++i];
         else if (arg == "--frame-stats")
+        {
             opt.m_bFrameStats = true;
+            if (hasValue && argv[i + 1][0] != '-')
+                opt.m_FrameStatsFile = argv[++i];
+        }
         else if (arg == "--physics-debug")
             opt.m_bPhysicsDebug = true;
         else if (arg == "--help" || arg == "-h")
@@ -188,7 +195,8 @@ bool CheckPaths(const Options& opt)
                            "; the recording would replace the script");
         return false;
     }
-    for (const std::string* path : {&opt.m_RecordInput, &opt.m_Screenshot, &opt.m_TraceChara, &opt.m_TraceEnemies})
+    for (const std::string* path :
+         {&opt.m_RecordInput, &opt.m_Screenshot, &opt.m_TraceChara, &opt.m_TraceEnemies, &opt.m_FrameStatsFile})
     {
         if (path->empty())
             continue;
@@ -309,7 +317,10 @@ int main(int argc, char** argv)
         engine::RegisterPhysicsComponents();
         RegisterGameComponents();
         if (device)
-            engine::SceneRendering::Install(world, [] { engine::UIRenderer::DrawCanvases(); });
+            engine::SceneRendering::Install(world, [] {
+                engine::FramePhases::Scope ui(engine::FramePhase::UI);
+                engine::UIRenderer::DrawCanvases();
+            });
         if (!world.GetSceneManager().LoadScene("main"))
         {
             engine::Log::Error("game: the first scene \"main\" could not be loaded");
@@ -342,6 +353,12 @@ int main(int argc, char** argv)
             engine::FramePacer pacer(bFixedStep ? 60.0 : engine::Window::RefreshRate());
             auto last = Clock::now();
             engine::FrameStatsReporter frameStats;
+            engine::FramePhaseLog phaseLog;
+            if (opt.m_bFrameStats)
+            {
+                engine::FramePhases::SetEnabled(true);
+                world.SetPhaseClassifier(&FramePhaseOf);
+            }
             CharaTrace trace;
             EnemyTrace enemyTrace;
             pacer.Start(last);
@@ -353,6 +370,9 @@ int main(int argc, char** argv)
                     break;
                 }
                 float dt = 1.0f / 60.0f;
+                const auto frameStart = Clock::now();
+                engine::FramePhases::BeginFrame();
+                engine::FramePhases::Enter(engine::FramePhase::Input);
                 if (!opt.m_bHeadless)
                 {
                     if (!engine::Window::PumpEvents())
@@ -366,22 +386,42 @@ int main(int argc, char** argv)
                 if (device && !opt.m_bHeadless)
                     device->MatchScreenSize(); // the window may have changed size
                 engine::Input::NewFrame();
+                engine::FramePhases::Leave();
                 const auto stepStart = Clock::now();
                 world.Step(dt);
                 if (!opt.m_TraceChara.empty())
                     trace.AfterFrame(frame);
                 if (!opt.m_TraceEnemies.empty())
                     enemyTrace.AfterFrame(frame);
-                if (opt.m_bFrameStats)
-                    frameStats.AddFrame(engine::Graphics::LastFrameStats(),
-                                        std::chrono::duration<double>(Clock::now() - stepStart).count(), dt);
+                const double stepSeconds = std::chrono::duration<double>(Clock::now() - stepStart).count();
+                engine::FramePhases::Enter(engine::FramePhase::Sound);
                 engine::Audio::Update(dt);
+                engine::FramePhases::Switch(engine::FramePhase::Present);
                 if (device)
                     device->Present();
                 if (!opt.m_bHeadless)
                     engine::Window::SwapBuffers();
+                engine::FramePhases::Leave();
+                if (opt.m_bFrameStats)
+                {
+                    phaseLog.Add(engine::FramePhases::EndFrame(),
+                                 std::chrono::duration<double>(Clock::now() - frameStart).count());
+                    frameStats.AddFrame(engine::Graphics::LastFrameStats(), stepSeconds, dt);
+                }
                 if (bPaced)
                     pacer.Wait();
+            }
+            if (opt.m_bFrameStats)
+            {
+                engine::Log::Info("frame stats by phase:\n" + phaseLog.Summary());
+                const std::string csv = phaseLog.Csv();
+                std::string csvError;
+                if (!opt.m_FrameStatsFile.empty() &&
+                    !engine::Storage::WriteFileAtomic(opt.m_FrameStatsFile, csv.data(), csv.size(), &csvError))
+                {
+                    engine::Log::Error("game: cannot write the frame stats " + opt.m_FrameStatsFile + ": " + csvError);
+                    rc = 1;
+                }
             }
             std::string traceError;
             if (!opt.m_TraceChara.empty() && !engine::Storage::WriteFileAtomic(opt.m_TraceChara, trace.Text().data(),

@@ -8,6 +8,7 @@
 #include "chara/CChara.h"
 #include "core/CGameManager.h"
 #include "core/libdef.h"
+#include "engine/base/FramePhases.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -111,6 +112,8 @@ bool CCharaManager::UpdatePipeline()
     using NOT = CChara::NOT_FLAG;
 
     // 1. View culling, shadows, half-rate drawing of idle companions, the animation advance.
+    // Steps 1 to 4 are the puppet pipeline in the frame's phase times.
+    engine::FramePhases::Enter(engine::FramePhase::Puppet);
     ForEachActive([](CChara& c) {
         CMotGfx2* body = c.Body();
         const float alpha0 = 1.0f; // the colour animation's alpha joins with colour animation
@@ -151,6 +154,7 @@ bool CCharaManager::UpdatePipeline()
         c.UpdateMotGfx2();
         c.UpdateTakeOn();
     });
+    engine::FramePhases::Leave();
     ForEachActive([](CChara& c) {
         c.BodyExec();
         c.PostProc0();

@@ -66,6 +66,7 @@ private:
     bool m_bAwoken = false;
     bool m_bStarted = false;
     bool m_bEnableCalled = false; // OnEnable ran without a matching OnDisable
+    uint8_t m_FramePhase = 0xFF;  // the world's phase for its callbacks, asked once (0xFF: not yet)
     uint64_t m_CreationIndex = 0;
 };
 

@@ -130,13 +130,23 @@ void World::EndBatch()
             c->m_GameObject->WakeComponent(c);
 }
 
+FramePhase World::PhaseOf(Component* c)
+{
+    if (c->m_FramePhase == 0xFF)
+        c->m_FramePhase = static_cast<uint8_t>(m_PhaseClassifier ? m_PhaseClassifier(*c) : FramePhase::Other);
+    return static_cast<FramePhase>(c->m_FramePhase);
+}
+
 void World::StartPending()
 {
+    const bool bPhases = FramePhases::Enabled();
     const std::vector<Component*> list = m_Components;
     for (Component* c : list)
     {
         if (!c->m_bStarted && Runnable(c))
         {
+            if (bPhases)
+                FramePhases::Switch(PhaseOf(c));
             c->m_bStarted = true;
             c->Start();
         }
@@ -152,6 +162,9 @@ void World::Step(float deltaSeconds)
     m_DeltaTime = deltaSeconds * std::max(0.0f, m_TimeScale);
     m_UnscaledTime += m_UnscaledDeltaTime;
     m_Time += m_DeltaTime;
+    // While phase times are kept, each callback's time goes to its component's phase.
+    const bool bPhases = FramePhases::Enabled();
+    FramePhases::Scope stepPhase(FramePhase::Other);
 
     m_SceneManager.Update();
 
@@ -164,9 +177,16 @@ void World::Step(float deltaSeconds)
             const std::vector<Component*> list = m_Components;
             for (Component* c : list)
                 if (c->m_bStarted && Runnable(c))
+                {
+                    if (bPhases)
+                        FramePhases::Switch(PhaseOf(c));
                     c->FixedUpdate();
+                }
             if (m_FixedStepHook)
+            {
+                FramePhases::Switch(FramePhase::Physics);
                 m_FixedStepHook(m_FixedDeltaTime);
+            }
             m_FixedAccumulator -= m_FixedDeltaTime;
             ++steps;
         }
@@ -181,16 +201,28 @@ void World::Step(float deltaSeconds)
         const std::vector<Component*> list = m_Components;
         for (Component* c : list)
             if (c->m_bStarted && Runnable(c))
+            {
+                if (bPhases)
+                    FramePhases::Switch(PhaseOf(c));
                 c->Update();
+            }
     }
     {
         const std::vector<Component*> list = m_Components;
         for (Component* c : list)
             if (c->m_bStarted && Runnable(c))
+            {
+                if (bPhases)
+                    FramePhases::Switch(PhaseOf(c));
                 c->LateUpdate();
+            }
     }
     if (m_RenderHook)
+    {
+        FramePhases::Switch(FramePhase::Draw);
         m_RenderHook();
+    }
+    FramePhases::Switch(FramePhase::Other);
     DestroyPending();
 }
 

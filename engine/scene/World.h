@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/FramePhases.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -51,6 +52,12 @@ public:
     // Hooks owned by other engine modules.
     void SetFixedStepHook(std::function<void(float)> hook) { m_FixedStepHook = std::move(hook); }
     void SetRenderHook(std::function<void()> hook) { m_RenderHook = std::move(hook); }
+    // Which phase of the frame's phase times (FramePhases) a component's callbacks count under;
+    // asked once a component, and only while the times are kept. Unset, all count as Other.
+    void SetPhaseClassifier(std::function<FramePhase(const Component&)> classify)
+    {
+        m_PhaseClassifier = std::move(classify);
+    }
 
     // The first service of that type, or null.
     template <class T>
@@ -118,6 +125,7 @@ private:
     void DestroyPending();
     void StartPending();
     static bool Runnable(const Component* c);
+    FramePhase PhaseOf(Component* c);
 
     std::vector<std::unique_ptr<Scene>> m_Scenes;
     Scene* m_ActiveScene = nullptr;
@@ -133,6 +141,7 @@ private:
     SceneManager m_SceneManager;
     std::function<void(float)> m_FixedStepHook;
     std::function<void()> m_RenderHook;
+    std::function<FramePhase(const Component&)> m_PhaseClassifier;
     World* m_PreviousCurrent = nullptr;
     std::vector<std::unique_ptr<WorldService>> m_Services;
 };

@@ -247,6 +247,10 @@ public:
     void UpdateHierarchyMtx(bool bWorldOnly);
     void CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly);
     bool IsUpdateAndDraw() const { return m_bForceUpdate || m_bCallbackDraw || m_bDraw; }
+    // Poses with the plain key and matrix passes, the reference the vector ones are held to (the
+    // same bits); a build without the vector passes always does.
+    void SetPlainPose(bool b) { m_bPlainPose = b; }
+    bool GetPlainPose() const { return m_bPlainPose; }
     // A bad index gives the identity (and SetWorldMatrix does nothing) rather than a read past the array.
     glm::mat4 GetLocalMatrix(int idx) const;
     glm::mat4 GetWorldMatrix(int idx) const;
@@ -325,8 +329,15 @@ private:
         const CMotGfxData::sAnimationBnk* m_Bnk;
     };
 
+    // The plain form of the key pass (the reference and fallback of the vector form): a node's
+    // values from its entry's keys, from a pair the search gave, or from its layout; and the step
+    // that puts them on the node.
     void EvalNode(int nodeIdx, const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, sEval& out);
+    void EvalPair(int nodeIdx, const CMotGfxData::sNodeKeyframe* keys, int k1, int k2, float t1, float t2, float time,
+                  const CMotGfxData::sAnimationBnk* bnk, sEval& out) const;
     void EvalDefault(int nodeIdx, sEval& out) const;
+    void ApplyEval(int nodeIdx, const sEval& r, bool blend);
+    void AnimateNodesPlain(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, bool blend);
     CMotGfxData::VertexParamArray BlendVertices(const sEval& r) const;
     // The nodes an entry drives (those whose filter follows it), each with the header it reads (-1:
     // none, it takes the layout), and what the list was made from; remade when any of it changes.
@@ -369,16 +380,13 @@ private:
     sEntryNodes& EntryNodes(size_t pos, const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk);
     void MakeEntryNodes(sEntryNodes& list, const CAnimationEntry& entry, const CMotGfxData::sBankCurves* curves,
                         int hdrCount);
-    void AnimateNodes(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, sEntryNodes& list,
-                      bool blend);
+    // The vector form of the key pass for the entry at position pos; false (nothing done) when its
+    // bank has no curves.
+    bool AnimateCurves(size_t pos, const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, bool blend);
     template <bool Blend>
-    void AnimateCurvesT(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, sEntryNodes& list);
-    template <bool Blend>
-    void SearchCurveNode(const CMotGfxData::sAnimationBnk* bnk, sEntryNodes& list, size_t k, float time);
+    struct sCurvePass;
     void BlendNodeVertices(const CMotGfxData::sAnimationBnk* bnk, const sEntryNodes::sDriven& driven, int k1, int k2,
                            float d);
-    template <bool Hold, bool Blend, bool Curves>
-    void AnimateNodesT(const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk, const sEntryNodes& list);
     const CMotGfxData::sAnimationBnk* EntryBank(const CAnimationEntry& entry) const;
     void ResolveNode(int nodeIdx, int bnkIdx);
     void ResetKeyframeCache();
@@ -387,6 +395,18 @@ private:
         return m_Data && !m_NodeList.empty() && m_Data->m_NodeArray.size() == m_NodeList.size() &&
                m_NodeFilter.size() == m_NodeList.size();
     }
+
+    // The matrix pass's node steps (CMotGfx2MtxSteps.h) and its two walks: in two steps, every
+    // local matrix and then every world matrix (Plain: the plain math, the reference); and the
+    // vector walk of a puppet whose parents come first.
+    template <bool Plain>
+    void LocalStep(sMotGfxNode& node);
+    template <bool Plain>
+    void WorldStep(int i, const glm::mat4& baseMtx);
+    template <bool Plain>
+    void TwoStepWalk(const glm::mat4& baseMtx, bool bWorldOnly);
+    struct sFlatWalk;
+    void FlatWalk(const glm::mat4& baseMtx);
 
     void DrawPrim(int idx, CMotGfx2* buffMg);
     void DrawFont(int idx, CMotGfx2* buffMg);
@@ -402,6 +422,7 @@ private:
     glm::mat4 m_BaseMtx{1.0f};
     bool m_bBaseMade = false;
 
+    bool m_bPlainPose = false;
     std::vector<sEntryNodes> m_EntryNodes; // by entry position
     std::vector<int32_t> m_NodeFilter;     // the entry filter of each node
     uint32_t m_DriveVersion = 1;           // counts changes of what the lists are made from

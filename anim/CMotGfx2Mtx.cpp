@@ -1,7 +1,9 @@
 // Node matrices of the runtime puppet: base matrix, local and world matrices, alpha inheritance
-// and the puppets bound to callback nodes.
+// and the puppets bound to callback nodes. The walk in two steps (every local matrix, then every
+// world matrix) is the plain form, the reference of the vector walk (CMotGfx2MtxFast.cpp).
 #include "anim/CMotGfx2.h"
 
+#include "anim/CMotGfx2MtxSteps.h"
 #include "anim/MotGfxMath.h"
 #include "core/libdef.h"
 #include "engine/scene/GameObject.h"
@@ -13,6 +15,18 @@
 #include <vector>
 
 using MotGfxMath::MulAffine;
+
+template <bool Plain>
+void CMotGfx2::TwoStepWalk(const glm::mat4& baseMtx, bool bWorldOnly)
+{
+    const int n = GetNodeNum();
+    if (!bWorldOnly)
+        for (int i = 0; i < n; ++i)
+            LocalStep<Plain>(m_NodeList[i]);
+    for (int i = 0; i < n; ++i)
+        if (!(m_NodeList[i].m_Param.m_Flag & LAYPRIM))
+            WorldStep<Plain>(i, baseMtx);
+}
 
 void CMotGfx2::CalcBaseMtx()
 {
@@ -100,184 +114,15 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
         return (p >= 0 && p < n) ? p : -1;
     };
 
-    // A node's world matrix: the parent's when it is computed, else the local matrices up to the
-    // nearest computed ancestor or the base (a parent later in the array, or a LAYPRIM parent).
-    auto world = [&](int i) __attribute__((always_inline))
-    {
-        sMotGfxNode& node = nodes[i];
-        int p = parentOf(i);
-        if (p == -1)
-            MulAffine(node.m_WorldMtx, baseMtx, node.m_LocalMtx);
-        else if (nodes[p].m_bCalcWorldMtx)
-        {
-            if (node.m_bFlatLocal)
-                MotGfxMath::MulFlat(node.m_WorldMtx, nodes[p].m_WorldMtx, node.m_LocalMtx);
-            else
-                MulAffine(node.m_WorldMtx, nodes[p].m_WorldMtx, node.m_LocalMtx);
-        }
-        else
-        {
-            // The loader rules out cycles; the step limit keeps hand-built data from spinning.
-            glm::mat4 w = node.m_LocalMtx;
-            bool reachedComputed = false;
-            for (int steps = 0; p != -1 && steps < n; ++steps)
-            {
-                if (nodes[p].m_bCalcWorldMtx)
-                {
-                    MulAffine(w, nodes[p].m_WorldMtx, w);
-                    reachedComputed = true;
-                    break;
-                }
-                MulAffine(w, nodes[p].m_LocalMtx, w);
-                p = parentOf(p);
-            }
-            if (!reachedComputed)
-                MulAffine(w, baseMtx, w);
-            node.m_WorldMtx = w;
-        }
-        node.m_bCalcWorldMtx = true;
-    };
-    auto local = [&](sMotGfxNode & node) __attribute__((always_inline))
-    {
-        node.m_TmpColorAlpha = 1.0f;
-        node.m_bCalcWorldMtx = false;
-        if (node.m_bDirty)
-        {
-            node.m_bFlatLocal =
-                MotGfxMath::BuildTRS(node.m_LocalMtx, node.m_Param.m_Pos, node.m_Param.m_Rot, node.m_Param.m_Scale);
-            node.m_bDirty = false;
-        }
-    };
-
-    if (!bWorldOnly && m_bParentsFirst)
-    {
-        // Every parent before its children: one walk does the local and the world step, with
-        // the same result as the two steps one after the other.
-#if defined(__SSE2__)
-        // Each node's parent, checked, in one compact array, and which of four nodes have one.
-        if (m_ParentNode.size() != static_cast<size_t>(n) || m_ParentBase != layout || m_ParentNodeBase != nodes)
-        {
-            m_ParentNode.resize(n);
-            m_HasParent.assign((n + 3) / 4, 0);
-            for (int i = 0; i < n; ++i)
-            {
-                const int p = parentOf(i);
-                m_ParentNode[i] = p >= 0 ? &nodes[p] : nullptr;
-                if (p >= 0)
-                    m_HasParent[i / 4] |= static_cast<uint8_t>(1 << (i % 4));
-            }
-            m_ParentBase = layout;
-            m_ParentNodeBase = nodes;
-        }
-        sMotGfxNode* const* const parentNode = m_ParentNode.data();
-        const uint8_t* const hasParent = m_HasParent.data();
-        // Every node this walk has passed has its world matrix unless it is LAYPRIM: until the
-        // first LAYPRIM node a parent needs no test (Checked: one was met).
-        bool layprimSeen = false;
-        // Four nodes a step (Full: all four exist).
-        auto group = [&]<bool Full, bool Checked>(std::bool_constant<Full>, std::bool_constant<Checked>, int g)
-            __attribute__((always_inline))
-        {
-            // The group's turns, their sines and cosines four at a time, and which of them turn
-            // about z alone (x and y both zero, of either sign).
-            auto rotOf = [&](int i) __attribute__((always_inline))
-            {
-                return Full || i < n ? MotGfxMath::Load3(nodes[i].m_Param.m_Rot) : _mm_setzero_ps();
-            };
-            __m128 r0 = rotOf(g), r1 = rotOf(g + 1), r2 = rotOf(g + 2), r3 = rotOf(g + 3);
-            _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-            __m128 sn, cs;
-            MotGfxMath::SinCosDeg4(r2, sn, cs);
-            const __m128i xy = _mm_slli_epi32(_mm_or_si128(_mm_castps_si128(r0), _mm_castps_si128(r1)), 1);
-            const int flatAll = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(xy, _mm_setzero_si128())));
-            int flat = flatAll & hasParent[g / 4];
-            // (cz, sz, 0, 0) and (-sz, cz, 0, 0) of each node, as the scalar build sets them up.
-            const __m128 lo2 = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
-            const __m128 nsn = _mm_xor_ps(sn, _mm_set1_ps(-0.0f));
-            const __m128 csLo = _mm_unpacklo_ps(cs, sn);
-            const __m128 csHi = _mm_unpackhi_ps(cs, sn);
-            const __m128 ncLo = _mm_unpacklo_ps(nsn, cs);
-            const __m128 ncHi = _mm_unpackhi_ps(nsn, cs);
-            auto lane = [&]<int L>(std::integral_constant<int, L>) __attribute__((always_inline))
-            {
-                const int i = g + L;
-                if (!Full && i >= n)
-                    return;
-                sMotGfxNode& node = nodes[i];
-                sMotGfxNode* const parent = parentNode[i];
-                // The usual node: flat, under a computed parent, changed: local and world in one step.
-                const bool usual = (flat & (1 << L)) && node.m_bDirty && !(node.m_Param.m_Flag & LAYPRIM) &&
-                                   (!Checked || parent->m_bCalcWorldMtx);
-                if (usual || (!parent && (flatAll & (1 << L)) && node.m_bDirty && !(node.m_Param.m_Flag & LAYPRIM)))
-                {
-                    node.m_TmpColorAlpha = 1.0f;
-                    node.m_bDirty = false;
-                    node.m_bFlatLocal = true;
-                    node.m_bCalcWorldMtx = true;
-                    const __m128 z = _mm_setzero_ps();
-                    const __m128 csz = L == 0   ? _mm_and_ps(csLo, lo2)
-                                       : L == 1 ? _mm_movehl_ps(z, csLo)
-                                       : L == 2 ? _mm_and_ps(csHi, lo2)
-                                                : _mm_movehl_ps(z, csHi);
-                    const __m128 ncs = L == 0   ? _mm_and_ps(ncLo, lo2)
-                                       : L == 1 ? _mm_movehl_ps(z, ncLo)
-                                       : L == 2 ? _mm_and_ps(ncHi, lo2)
-                                                : _mm_movehl_ps(z, ncHi);
-                    // A turn of 0 or -0 gives exactly (0, 1), what the scalar build uses for none.
-                    if (usual) [[likely]]
-                        MotGfxMath::BuildFlatAndMulCs(node.m_LocalMtx, node.m_WorldMtx, parent->m_WorldMtx,
-                                                      node.m_Param.m_Pos, csz, ncs, node.m_Param.m_Scale);
-                    else
-                    {
-                        // A root: its local matrix as BuildTRS makes it, under the base.
-                        MotGfxMath::BuildFlatCs(node.m_LocalMtx, node.m_Param.m_Pos, csz, ncs, node.m_Param.m_Scale);
-                        MulAffine(node.m_WorldMtx, baseMtx, node.m_LocalMtx);
-                    }
-                    return;
-                }
-                local(node);
-                if (!(node.m_Param.m_Flag & LAYPRIM))
-                    world(i);
-                else if (!Checked)
-                {
-                    // The rest of the group takes the tested path.
-                    layprimSeen = true;
-                    flat = 0;
-                }
-            };
-            lane(std::integral_constant<int, 0>());
-            lane(std::integral_constant<int, 1>());
-            lane(std::integral_constant<int, 2>());
-            lane(std::integral_constant<int, 3>());
-        };
-        int g = 0;
-        for (; g + 4 <= n && !layprimSeen; g += 4)
-            group(std::true_type(), std::false_type(), g);
-        for (; g + 4 <= n; g += 4)
-            group(std::true_type(), std::true_type(), g);
-        if (g < n && !layprimSeen)
-            group(std::false_type(), std::false_type(), g);
-        else if (g < n)
-            group(std::false_type(), std::true_type(), g);
-#else
-        for (int i = 0; i < n; ++i)
-        {
-            sMotGfxNode& node = nodes[i];
-            local(node);
-            if (!(node.m_Param.m_Flag & LAYPRIM))
-                world(i);
-        }
-#endif
-    }
+#if MOTGFX_SIMD
+    // Every parent before its children: the vector walk does the local and the world step in one.
+    if (!bWorldOnly && m_bParentsFirst && !m_bPlainPose)
+        FlatWalk(baseMtx);
+    else if (!m_bPlainPose)
+        TwoStepWalk<false>(baseMtx, bWorldOnly);
     else
-    {
-        if (!bWorldOnly)
-            for (int i = 0; i < n; ++i)
-                local(nodes[i]);
-        for (int i = 0; i < n; ++i)
-            if (!(nodes[i].m_Param.m_Flag & LAYPRIM))
-                world(i);
-    }
+#endif
+        TwoStepWalk<true>(baseMtx, bWorldOnly);
 
     if (!bWorldOnly && m_bAlphaInheritance)
         for (int j = 0; j < n; ++j)

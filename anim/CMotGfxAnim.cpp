@@ -1,6 +1,7 @@
 // Playback, node parameters and matrices of the editable puppet.
 #include "anim/CMotGfx.h"
 
+#include "anim/MotGfxCurve.h"
 #include "anim/MotGfxMath.h"
 #include "core/libdef.h"
 #include "engine/base/Log.h"
@@ -165,19 +166,6 @@ void CMotGfx::CNodeKeyframeHeader::GetKeyframe(const CMotGfx& mg, CNodeKeyframe*
     }
 }
 
-namespace
-{
-glm::vec3 Curve(const glm::vec3& a, const glm::vec3& b, float u, float span, float d, int32_t flag, int32_t acc,
-                int32_t brk)
-{
-    if (flag & acc)
-        return libdef::InterAcc(a, b, u, span);
-    if (flag & brk)
-        return libdef::InterBrk(a, b, u, span);
-    return a + (b - a) * d;
-}
-} // namespace
-
 const CMotGfx::CNodeParam* CMotGfx::CalcNodeParam(CMotGfxNode* node, const CAnimationEntry& entry)
 {
     // No keys: the node's own layout, with position and rotation offsets of zero, so the node stands
@@ -208,19 +196,16 @@ const CMotGfx::CNodeParam* CMotGfx::CalcNodeParam(CMotGfxNode* node, const CAnim
         return &k2->m_Param;
     const CNodeParam& a = k1->m_Param;
     const CNodeParam& b = k2->m_Param;
-    const float span = t2 - t1;
-    const float u = time - t1;
-    const float d = span > 0.0f ? u / span : 1.0f;
+    const float d = MotGfxCurve::SpanFraction(time, t1, t2);
     CNodeParam& r = s_tmpParam;
     r.m_Flag = a.m_Flag;
     r.m_Prw = a.m_Prw;
     r.m_AtlasName = a.m_AtlasName;
-    r.m_Pos = Curve(a.m_Pos, b.m_Pos, u, span, d, a.m_Flag, POSACC, POSBRK);
-    r.m_Scale = Curve(a.m_Scale, b.m_Scale, u, span, d, a.m_Flag, SCALEACC, SCALEBRK);
-    r.m_Rot = Curve(a.m_Rot, b.m_Rot, u, span, d, a.m_Flag, ROTACC, ROTBRK);
-    if (a.m_Flag & FIXEDROTY)
-        r.m_Rot.y = a.m_Rot.y;
-    r.m_Color = a.m_Color + (b.m_Color - a.m_Color) * d;
+    const MotGfxCurve::sBetween v = MotGfxCurve::Between(a, b, d);
+    r.m_Pos = v.m_Pos;
+    r.m_Scale = v.m_Scale;
+    r.m_Rot = v.m_Rot;
+    r.m_Color = v.m_Color;
     r.m_VertexParam.reset();
     if (a.m_VertexParam && b.m_VertexParam)
     {

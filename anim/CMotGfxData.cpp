@@ -1,5 +1,6 @@
 #include "anim/CMotGfxData.h"
 
+#include "anim/MotGfxCurve.h"
 #include "anim/MotGfxJson.h"
 #include "engine/platform/Content.h"
 
@@ -103,15 +104,14 @@ bool CurvesMatch(const CMotGfxData::sBankCurves& c, const CMotGfxData::sAnimatio
     return true;
 }
 
-// One channel: a + (b - a) x d for linear and accelerating curves (d or d x d), b + (a - b) x r x r
-// for braking ones; acceleration wins when a key has both bits.
+// One channel of a segment, by the one rule of the key pass (MotGfxCurve).
 void MakeChannel(CMotGfxData::sBankCurves::sSegment& s, int ch, const glm::vec3& a, const glm::vec3& b, int32_t flag,
                  int32_t acc, int32_t brk)
 {
-    const bool braking = !(flag & acc) && (flag & brk);
-    s.m_Base[ch] = glm::vec4(braking ? b : a, 0.0f);
-    s.m_Delta[ch] = glm::vec4(braking ? a - b : b - a, 0.0f);
-    s.m_Factor[ch] = static_cast<uint8_t>((flag & acc) ? 1 : braking ? 2 : 0);
+    const MotGfxCurve::sChannel<glm::vec3> c = MotGfxCurve::Channel(a, b, flag, acc, brk);
+    s.m_Base[ch] = glm::vec4(c.m_Base, 0.0f);
+    s.m_Delta[ch] = glm::vec4(c.m_Delta, 0.0f);
+    s.m_Factor[ch] = c.m_Fraction;
     s.m_FactorByte[ch] = static_cast<uint8_t>(s.m_Factor[ch] * 4 * sizeof(float));
 }
 } // namespace

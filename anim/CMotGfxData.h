@@ -13,8 +13,8 @@ class CMotGfx2;
 
 // A shared, read-only puppet asset: nodes, text options and atlases, and/or animation banks.
 // Loaded once and shared by every runtime puppet built from it; puppets never write it while they
-// play (the two sanctioned writes, a text capacity and region coordinates, happen on the main
-// thread outside the worker window).
+// play (the sanctioned writes, a text capacity, region coordinates and the curve cache Play fills,
+// happen on the main thread outside the worker window).
 class CMotGfxData
 {
 public:
@@ -219,8 +219,8 @@ public:
     // built from them by the renderer.
     std::vector<std::string> m_TextureName;
 
-    // Puppets hold their asset const: these are the only two writes to it, both on the main thread
-    // with the manager's workers finished. A region's corners, for every puppet of the asset (bank
+    // Puppets hold their asset const: these two and PrepareCurves are the only writes to it, all on
+    // the main thread with the manager's workers finished. A region's corners, for every puppet of the asset (bank
     // and region indices outside the asset change nothing):
     void WriteAtlasUV(int bnkIdx, int atlasIdx, const glm::vec2* uv4) const;
     // A text (or, with bAscii, digit) option's capacity: 0 there becomes the length of the first

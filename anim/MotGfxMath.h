@@ -5,9 +5,14 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#if defined(__SSE2__)
+// The hand-vectorised puppet passes, unless the build asks for the plain ones everywhere
+// (GAME_NO_SIMD: the scalar fallback, built and tested on its own).
+#if defined(__SSE2__) && !defined(GAME_NO_SIMD)
+#define MOTGFX_SIMD 1
 #include <emmintrin.h>
 #include <xmmintrin.h>
+#else
+#define MOTGFX_SIMD 0
 #endif
 
 // Matrix building for the puppet passes. These run for every node of every puppet each frame,
@@ -21,10 +26,10 @@ namespace MotGfxMath
 inline void SinCosDeg(float deg, float& s, float& c)
 {
     const float turns = deg * (1.0f / 90.0f);
-#if defined(__SSE2__)
+#if MOTGFX_SIMD
     const int q = _mm_cvtss_si32(_mm_set_ss(turns)); // rounds to nearest
 #else
-    const int q = static_cast<int>(std::lround(turns));
+    const int q = static_cast<int>(std::lrint(turns)); // to nearest even, as the vector form
 #endif
     const float x = (deg - static_cast<float>(q) * 90.0f) * (3.14159265358979323846f / 180.0f);
     const float z = x * x;
@@ -52,7 +57,7 @@ inline void SinCosDeg(float deg, float& s, float& c)
     }
 }
 
-#if defined(__SSE2__)
+#if MOTGFX_SIMD
 // SinCosDeg of four angles at once, lane by lane the same operations in the same order, so the
 // same bits (a subtraction of a constant is the same as in the scalar form; the quarter is picked
 // with masks instead of a branch).
@@ -119,6 +124,51 @@ inline void SinCosDeg4(const float* deg, float* s, float* c)
     m[3][3] = 1.0f;
 }
 
+// The plain forms of the matrix steps below, in every build: the scalar reference of the vector
+// forms (the same operations in the same order, so the same bits, signs of zero included) and the
+// fallback without them.
+namespace Plain
+{
+// BuildTRS of a turn about z alone.
+inline void BuildFlat(glm::mat4& m, const glm::vec3& pos, float sz, float cz, const glm::vec3& scale)
+{
+    m[0] = glm::vec4(cz * scale.x, sz * scale.x, 0.0f * scale.x, 0.0f * scale.x);
+    m[1] = glm::vec4(-sz * scale.y, cz * scale.y, 0.0f * scale.y, 0.0f * scale.y);
+    m[2] = glm::vec4(0.0f, 0.0f, scale.z, 0.0f);
+    m[3] = glm::vec4(pos, 1.0f);
+}
+inline bool BuildTRS(glm::mat4& m, const glm::vec3& pos, const glm::vec3& rotDeg, const glm::vec3& scale)
+{
+    if (rotDeg.x == 0.0f && rotDeg.y == 0.0f)
+    {
+        float sz = 0.0f, cz = 1.0f;
+        if (rotDeg.z != 0.0f)
+            SinCosDeg(rotDeg.z, sz, cz);
+        BuildFlat(m, pos, sz, cz, scale);
+        return true;
+    }
+    BuildTRSGeneral(m, pos, rotDeg, scale);
+    return false;
+}
+inline void MulAffine(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
+{
+    glm::mat4 res;
+    for (int j = 0; j < 3; ++j)
+        res[j] = l[0] * r[j][0] + l[1] * r[j][1] + l[2] * r[j][2];
+    res[3] = l[0] * r[3][0] + l[1] * r[3][1] + l[2] * r[3][2] + l[3];
+    out = res;
+}
+inline void MulFlat(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
+{
+    glm::mat4 res;
+    res[0] = l[0] * r[0][0] + l[1] * r[0][1];
+    res[1] = l[0] * r[1][0] + l[1] * r[1][1];
+    res[2] = l[2] * r[2][2];
+    res[3] = (l[0] * r[3][0] + l[1] * r[3][1]) + (l[2] * r[3][2] + l[3]);
+    out = res;
+}
+} // namespace Plain
+
 // T(pos) x Ry x Rx x Rz x S(scale), Euler angles in degrees (z first, then x, then y).
 // Zero angles skip their sine and cosine. True when the matrix is flat (a turn about z alone):
 // its first two columns have no z and its third is (0, 0, scale z, 0).
@@ -130,7 +180,7 @@ inline bool BuildTRS(glm::mat4& m, const glm::vec3& pos, const glm::vec3& rotDeg
         float sz = 0.0f, cz = 1.0f;
         if (rotDeg.z != 0.0f)
             SinCosDeg(rotDeg.z, sz, cz);
-#if defined(__SSE2__)
+#if MOTGFX_SIMD
         const __m128 cs = _mm_setr_ps(cz, sz, 0.0f, 0.0f);
         const __m128 nsc = _mm_setr_ps(-sz, cz, 0.0f, 0.0f);
         _mm_storeu_ps(&m[0][0], _mm_mul_ps(cs, _mm_set1_ps(scale.x)));
@@ -138,10 +188,7 @@ inline bool BuildTRS(glm::mat4& m, const glm::vec3& pos, const glm::vec3& rotDeg
         _mm_storeu_ps(&m[2][0], _mm_setr_ps(0.0f, 0.0f, scale.z, 0.0f));
         _mm_storeu_ps(&m[3][0], _mm_setr_ps(pos.x, pos.y, pos.z, 1.0f));
 #else
-        m[0] = glm::vec4(cz * scale.x, sz * scale.x, 0.0f, 0.0f);
-        m[1] = glm::vec4(-sz * scale.y, cz * scale.y, 0.0f, 0.0f);
-        m[2] = glm::vec4(0.0f, 0.0f, scale.z, 0.0f);
-        m[3] = glm::vec4(pos, 1.0f);
+        Plain::BuildFlat(m, pos, sz, cz, scale);
 #endif
         return true;
     }
@@ -152,7 +199,7 @@ inline bool BuildTRS(glm::mat4& m, const glm::vec3& pos, const glm::vec3& rotDeg
 // out = l x r where r is affine (bottom row 0, 0, 0, 1); l may be any matrix. out may be l or r.
 inline void MulAffine(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
 {
-#if defined(__SSE2__)
+#if MOTGFX_SIMD
     const __m128 l0 = _mm_loadu_ps(&l[0][0]);
     const __m128 l1 = _mm_loadu_ps(&l[1][0]);
     const __m128 l2 = _mm_loadu_ps(&l[2][0]);
@@ -176,15 +223,11 @@ inline void MulAffine(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
     _mm_storeu_ps(&out[2][0], c2);
     _mm_storeu_ps(&out[3][0], c3);
 #else
-    glm::mat4 res;
-    for (int j = 0; j < 3; ++j)
-        res[j] = l[0] * r[j][0] + l[1] * r[j][1] + l[2] * r[j][2];
-    res[3] = l[0] * r[3][0] + l[1] * r[3][1] + l[2] * r[3][2] + l[3];
-    out = res;
+    Plain::MulAffine(out, l, r);
 #endif
 }
 
-#if defined(__SSE2__)
+#if MOTGFX_SIMD
 // Three floats into a register. Reads one float past z: pass only vec3 members that another
 // float member follows (the parameter records are laid out so).
 inline __m128 Load3(const glm::vec3& v)
@@ -209,7 +252,7 @@ inline void Store4(glm::vec4& v, __m128 x)
 // out = l x r where r is flat (see BuildTRS) as well as affine. out may be l or r.
 inline void MulFlat(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
 {
-#if defined(__SSE2__)
+#if MOTGFX_SIMD
     const __m128 l0 = _mm_loadu_ps(&l[0][0]);
     const __m128 l1 = _mm_loadu_ps(&l[1][0]);
     const __m128 l2 = _mm_loadu_ps(&l[2][0]);
@@ -229,11 +272,11 @@ inline void MulFlat(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)
     _mm_storeu_ps(&out[2][0], c2);
     _mm_storeu_ps(&out[3][0], c3);
 #else
-    MulAffine(out, l, r);
+    Plain::MulFlat(out, l, r);
 #endif
 }
 
-#if defined(__SSE2__)
+#if MOTGFX_SIMD
 // BuildTRS of a turn about z alone given as (cz, sz, 0, 0) and (-sz, cz, 0, 0): the same bits.
 inline void BuildFlatCs(glm::mat4& local, const glm::vec3& pos, __m128 csz, __m128 ncs, const glm::vec3& scale)
 {
@@ -248,7 +291,7 @@ inline void BuildFlatCs(glm::mat4& local, const glm::vec3& pos, __m128 csz, __m1
 }
 #endif
 
-#if defined(__SSE2__)
+#if MOTGFX_SIMD
 // BuildTRS of a turn about z alone, given as (cz, sz, 0, 0) and (-sz, cz, 0, 0), into local, then
 // world = parent x local as MulFlat does it, with local's columns still in registers: the same
 // operations in the same order, so the same bits as the two calls.
@@ -285,7 +328,7 @@ inline void BuildFlatAndMulCs(glm::mat4& local, glm::mat4& world, const glm::mat
 }
 #endif
 
-#if defined(__SSE2__)
+#if MOTGFX_SIMD
 // out = l x r of any two matrices, each column summed left to right as glm's product does it,
 // so the same bits four lanes at a time. out may be l or r.
 inline void Mul(glm::mat4& out, const glm::mat4& l, const glm::mat4& r)

@@ -44,7 +44,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== thread sanitizer (thread tests)"
 # The software GL driver rasterises on threads of its own, which TSan cannot see into; its races are
 # not ours, so it draws on the calling thread here.
-LP_NUM_THREADS=0 TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DGAME_TSAN=ON -DGAME_BENCH=OFF \
+# The puppet passes are built without their vector forms here, so the plain fallback runs too (the
+# compiler keeps SSE; only the hand-vectorised paths are left out).
+LP_NUM_THREADS=0 TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DGAME_TSAN=ON -DGAME_BENCH=OFF -DGAME_NO_SIMD=ON \
   -- test_engine_platform test_anim test_stage
 echo "== slot loader fuzzer (60 s)"
 # clang and libFuzzer; warnings are the normal build's business, so no -Werror here.

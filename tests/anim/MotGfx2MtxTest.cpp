@@ -233,7 +233,7 @@ TEST_F(PuppetTest, CallbackBindingsThatCloseALoopAreRefused)
     a->UpdateFrame(); // ends
 }
 
-#if defined(__SSE2__)
+#if MOTGFX_SIMD
 // The four-lane sine and cosine of the matrix pass gives SinCosDeg's bits: every quarter, the
 // boundaries between them, tiny, huge and negative angles.
 TEST(MotGfxMath, FourLaneSinCosHasTheScalarBits)

@@ -53,6 +53,56 @@ TEST_F(ManagerTest, WorkersGiveTheSameMatricesAsOneThread)
         EXPECT_EQ(w->m_ThreadPushCount, 0);
 }
 
+// Play fills the shared asset's curve cache (PrepareCurves) that the workers' key passes read: one
+// asset played from puppets posed on the workers and on this thread, each frame some of them
+// starting another bank, a bank no one played before among them. Under ThreadSanitizer a write
+// to the cache while the workers read it fails the run.
+TEST_F(ManagerTest, PlayFillsTheSharedCurvesOutsideTheWorkersFrame)
+{
+    DataBuilder b;
+    for (int i = 0; i < 12; ++i)
+        b.Node("n" + std::to_string(i), i == 0 ? -1 : (i - 1) / 2);
+    for (int bank = 0; bank < 8; ++bank)
+    {
+        CMotGfxData::sAnimationBnk& bnk = b.Bank("clip" + std::to_string(bank));
+        for (int i = 0; i < 12; ++i)
+        {
+            CMotGfxData::sNodeKeyframeHeader& h = DataBuilder::Header(bnk, "n" + std::to_string(i));
+            for (int k = 0; k < 4; ++k)
+                DataBuilder::Key(h, 10.0f * k, glm::vec3(static_cast<float>(bank + i + k), 0.0f, 0.0f),
+                                 k % 2 ? CMotGfxDefs::POSACC : 0);
+        }
+    }
+    auto asset = b.m_Data;
+    std::vector<CMotGfx2*> puppets;
+    for (int i = 0; i < 100; ++i)
+    {
+        CMotGfx2* mg = MakePuppet(asset);
+        mg->Play("clip0", static_cast<float>(i % 20), true);
+        puppets.push_back(mg);
+    }
+    for (int frame = 0; frame < 24; ++frame)
+    {
+        for (size_t k = frame % 5; k < puppets.size(); k += 5)
+            puppets[k]->Play("clip" + std::to_string((frame / 3) % 8), 0.0f, true);
+        PoseAll(puppets, true);
+    }
+    EXPECT_NE(asset->Curves(7), nullptr);
+    // The same poses as one thread gives.
+    std::vector<CMotGfx2*> serial;
+    for (CMotGfx2* mg : puppets)
+    {
+        CMotGfx2* copy = MakePuppet(asset);
+        copy->Play(mg->GetPlayAnimName(0), mg->GetAnimationTime(0), true);
+        serial.push_back(copy);
+    }
+    PoseAll(puppets, true);
+    PoseAll(serial, false);
+    for (size_t k = 0; k < puppets.size(); ++k)
+        for (int i = 0; i < 12; ++i)
+            ASSERT_EQ(puppets[k]->GetWorldMatrix(i), serial[k]->GetWorldMatrix(i)) << "puppet " << k << " node " << i;
+}
+
 // The frame's ticks come in: the clock is not read, and a puppet that ignores the pause takes the
 // unscaled ticks.
 TEST_F(ManagerTest, PoseFrameAdvancesByTheTicksPassedIn)

@@ -1,7 +1,9 @@
 // GPU-side cost of a camera's image effects at 1280x720 on the headless device (Mesa's software
 // driver on the build machines): the time from handing the chain to the device until the device has
 // finished it, per frame: each standard effect alone (chain 1..6), then all of them at once with
-// the expensive options on (chain 7).
+// the expensive options on (chain 7), and the test field's camera as its scene sets it (chain 8:
+// edge darkening, tilt shift, bloom with its streak, colour curves, blur). Each run gives the
+// machine's load average beside its time.
 #include "engine/render/BloomEffect.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/render/CameraComponent.h"
@@ -17,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 
 namespace
 {
@@ -30,10 +33,36 @@ enum Chain
     BLUR,
     NOISE,
     FULL,
+    FIELD,
 };
+
+double LoadAverage()
+{
+    double load = -1.0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r"))
+    {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = -1.0;
+        std::fclose(f);
+    }
+    return load;
+}
 
 void AddEffects(engine::GameObject* o, int chain)
 {
+    if (chain == FIELD)
+    {
+        o->AddComponent<engine::VignettingEffect>()->SetFloat("intensity", 0.3f);
+        auto* tilt = o->AddComponent<engine::TiltShiftEffect>();
+        tilt->SetFloat("blurArea", 1.0f);
+        tilt->SetFloat("maxBlurSize", 5.0f);
+        auto* bloom = o->AddComponent<engine::BloomEffect>();
+        bloom->SetFloat("threshold", 0.7f);
+        bloom->SetFloat("flareIntensity", 0.3f);
+        o->AddComponent<engine::ColorCurvesEffect>()->SetFloat("saturation", 1.1f);
+        o->AddComponent<engine::BlurEffect>();
+        return;
+    }
     if (chain == VIGNETTING || chain == FULL)
     {
         auto* v = o->AddComponent<engine::VignettingEffect>();
@@ -85,6 +114,7 @@ void BM_ImageEffectChain(benchmark::State& state)
             state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         }
         state.SetLabel(device->RendererName());
+        state.counters["load"] = LoadAverage();
         engine::Graphics::EndFrame();
     }
 }
@@ -97,6 +127,7 @@ BENCHMARK(BM_ImageEffectChain)
     ->Arg(BLUR)
     ->Arg(NOISE)
     ->Arg(FULL)
+    ->Arg(FIELD)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

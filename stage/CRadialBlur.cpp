@@ -204,6 +204,13 @@ void CMonoFilter::OnRenderImage(engine::RenderTexture& source, const engine::Ima
     ImageEffect::OnRenderImage(source, destination);
 }
 
+void CMonoFilter::Fold(engine::RenderTexture&, engine::ImageComposite& composite)
+{
+    composite.parts |= engine::ImageComposite::MONO;
+    composite.monoColor = m_Color;
+    composite.monoRate = m_Rate;
+}
+
 CLayerTextureFilter::CLayerTextureFilter(const char* shaderName, const char* fragmentSource)
     : engine::ImageEffect(shaderName, fragmentSource)
 {

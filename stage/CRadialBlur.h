@@ -72,6 +72,10 @@ public:
 
     CMonoFilter();
     void OnRenderImage(engine::RenderTexture& source, const engine::ImageTarget& destination) override;
+    // Folds into the camera chain's final pass; at rate 0 it costs nothing.
+    bool IsNeutral() const override { return m_Rate <= 0.0f; }
+    uint32_t FoldParts() const override { return engine::ImageComposite::MONO; }
+    void Fold(engine::RenderTexture& source, engine::ImageComposite& composite) override;
 };
 
 // Hands a layer texture (heat shimmer, glow) drawn by a companion camera to its material as

@@ -4,6 +4,17 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// Under callgrind (--collect-atstart=no), GAME_CALLGRIND_PHASE=<name> counts only that phase's
+// instructions; elsewhere the request is a few instructions that do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define GAME_CALLGRIND_TOGGLE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define GAME_CALLGRIND_TOGGLE() ((void)0)
+#endif
 
 namespace engine
 {
@@ -28,9 +39,25 @@ struct State
     int depth = 0; // stack[depth - 1] is the phase being timed
     int overflow = 0;
     Clock::time_point since;
+    int collectPhase = -1; // GAME_CALLGRIND_PHASE
+    bool bCollecting = false;
 };
 
 State g_State;
+
+// Collection on exactly while the chosen phase is the one being timed.
+void Collect()
+{
+    State& s = g_State;
+    if (s.collectPhase < 0)
+        return;
+    const bool bWant = s.bInFrame && s.depth > 0 && static_cast<int>(s.stack[s.depth - 1]) == s.collectPhase;
+    if (bWant != s.bCollecting)
+    {
+        GAME_CALLGRIND_TOGGLE();
+        s.bCollecting = bWant;
+    }
+}
 
 // Charges the time since the last change to the current phase.
 void Charge(Clock::time_point now)
@@ -50,8 +77,14 @@ const char* FramePhases::Name(FramePhase phase)
 
 void FramePhases::SetEnabled(bool bEnabled)
 {
+    if (g_State.bCollecting)
+        GAME_CALLGRIND_TOGGLE();
     g_State = State{};
     g_State.bEnabled = bEnabled;
+    if (const char* name = std::getenv("GAME_CALLGRIND_PHASE"); name && bEnabled)
+        for (int i = 0; i < COUNT; ++i)
+            if (std::strcmp(name, NAMES[i]) == 0)
+                g_State.collectPhase = i;
 }
 
 bool FramePhases::Enabled()
@@ -70,6 +103,7 @@ void FramePhases::BeginFrame()
     s.overflow = 0;
     s.bInFrame = true;
     s.since = Clock::now();
+    Collect();
 }
 
 FramePhases::Seconds FramePhases::EndFrame()
@@ -80,6 +114,7 @@ FramePhases::Seconds FramePhases::EndFrame()
     Charge(Clock::now());
     s.bInFrame = false;
     s.depth = 0;
+    Collect();
     return s.seconds;
 }
 
@@ -95,6 +130,7 @@ void FramePhases::Enter(FramePhase phase)
         return;
     }
     s.stack[s.depth++] = phase;
+    Collect();
 }
 
 void FramePhases::Leave()
@@ -111,6 +147,7 @@ void FramePhases::Leave()
         return;
     Charge(Clock::now());
     --s.depth;
+    Collect();
 }
 
 void FramePhases::Switch(FramePhase phase)
@@ -120,6 +157,7 @@ void FramePhases::Switch(FramePhase phase)
         return;
     Charge(Clock::now());
     s.stack[s.depth - 1] = phase;
+    Collect();
 }
 
 void FramePhaseLog::Add(const FramePhases::Seconds& phases, double frameSeconds)

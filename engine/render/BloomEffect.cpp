@@ -8,14 +8,6 @@ namespace engine
 
 namespace
 {
-const char* BRIGHT_FS = R"(uniform float _Threshold;
-void main()
-{
-    vec4 c = texture(_MainTex, v_UV);
-    o_Color = vec4(max(c.rgb - vec3(_Threshold), vec3(0.0)), 1.0);
-}
-)";
-
 // Sixteen taps each side, fading out toward the streak's ends; not normalised, so a small bright
 // spot still draws a visible line.
 const char* STREAK_FS = R"(uniform float _FlareLength;
@@ -33,22 +25,9 @@ void main()
 }
 )";
 
-const char* COMBINE_FS = R"(uniform sampler2D _BloomTex;
-uniform sampler2D _FlareTex;
-uniform float _Intensity;
-uniform float _FlareIntensity;
-uniform vec4 _FlareColor;
-void main()
-{
-    vec4 c = texture(_MainTex, v_UV);
-    vec3 glow = texture(_BloomTex, v_UV).rgb * _Intensity;
-    vec3 flare = texture(_FlareTex, v_UV).rgb * max(_FlareIntensity, 0.0) * _FlareColor.rgb;
-    o_Color = vec4(c.rgb + glow + flare, c.a);
-}
-)";
 } // namespace
 
-BloomEffect::BloomEffect() : Cloneable<BloomEffect, ImageEffect>("Engine/ImageEffect/BloomCombine", COMBINE_FS)
+BloomEffect::BloomEffect() : Cloneable<BloomEffect, ImageEffect>(COPY_SHADER, CopyFragmentSource())
 {
     DeclareFloat("intensity", 0.5f);
     DeclareFloat("threshold", 0.6f);
@@ -58,36 +37,48 @@ BloomEffect::BloomEffect() : Cloneable<BloomEffect, ImageEffect>("Engine/ImageEf
     DeclareColor("flareColor", {0.6f, 0.7f, 1.0f, 1.0f});
 }
 
-void BloomEffect::OnRenderImage(RenderTexture& source, const ImageTarget& destination)
+bool BloomEffect::IsNeutral() const
 {
-    const int w = (source.Width() + 1) / 2, h = (source.Height() + 1) / 2;
-    std::shared_ptr<RenderTexture> bright = GetTemporary(w, h);
-    std::shared_ptr<RenderTexture> bloom = GetTemporary(w, h);
-    std::shared_ptr<RenderTexture> flare = GetTemporary(w, h);
+    return GetFloat("intensity") == 0.0f && GetFloat("flareIntensity") <= 0.0f;
+}
 
-    Material& threshold = PassMaterial("Engine/ImageEffect/BloomBright", BRIGHT_FS);
-    threshold.SetFloat("_Threshold", GetFloat("threshold"));
-    Blit(*source.ColorTexture(), ImageTarget::Whole(*bright), threshold);
+uint32_t BloomEffect::FoldParts() const
+{
+    return ImageComposite::GLOW | (GetFloat("flareIntensity") > 0.0f ? ImageComposite::FLARE : 0u);
+}
+
+void BloomEffect::Fold(RenderTexture& source, ImageComposite& composite)
+{
+    // Glow and streak are soft, so they are made at a quarter of the size each way: a sixteenth
+    // of the pixels. Spreads and lengths are in those pixels, so they halve against the half size
+    // they were tuned at.
+    const float darkened = composite.parts & ImageComposite::VIGNETTE_FIRST ? composite.vignette : 0.0f;
+    std::shared_ptr<RenderTexture> bright = QuarterDown(source, GetFloat("threshold"), darkened);
+    std::shared_ptr<RenderTexture> bloom = GetTemporary(bright->Width(), bright->Height());
     Copy(*bright->ColorTexture(), ImageTarget::Whole(*bloom));
-    SeparableBlur(*bloom, GetFloat("blurSize"), 2);
+    SeparableBlur(*bloom, GetFloat("blurSize") * 0.5f, 2);
+    composite.parts |= ImageComposite::GLOW;
+    composite.glow = bloom;
+    composite.glowIntensity = GetFloat("intensity");
 
     // The streak is drawn from the sharp bright parts, so it stays a thin line.
-    const bool bFlare = GetFloat("flareIntensity") > 0.0f;
-    if (bFlare)
+    if (GetFloat("flareIntensity") > 0.0f)
     {
+        std::shared_ptr<RenderTexture> flare = GetTemporary(bright->Width(), bright->Height());
         Material& streak = PassMaterial("Engine/ImageEffect/BloomStreak", STREAK_FS);
-        streak.SetFloat("_FlareLength", GetFloat("flareLength") * 0.5f);
+        streak.SetFloat("_FlareLength", GetFloat("flareLength") * 0.25f);
         Blit(*bright->ColorTexture(), ImageTarget::Whole(*flare), streak);
+        composite.parts |= ImageComposite::FLARE;
+        composite.flare = flare;
+        composite.flareIntensity = GetFloat("flareIntensity");
+        composite.flareColor = GetColor("flareColor");
     }
-    m_Material->SetTexture("_BloomTex", bloom->ColorTexture());
-    m_Material->SetTexture("_FlareTex", bFlare ? flare->ColorTexture() : nullptr);
-    Blit(*source.ColorTexture(), destination, *m_Material);
-    // The pool owns the textures; the material must not keep them past the pass.
-    m_Material->SetTexture("_BloomTex", nullptr);
-    m_Material->SetTexture("_FlareTex", nullptr);
-    ReleaseTemporary(flare);
-    ReleaseTemporary(bloom);
     ReleaseTemporary(bright);
+}
+
+void BloomEffect::OnRenderImage(RenderTexture& source, const ImageTarget& destination)
+{
+    RenderFolded(source, destination);
 }
 
 } // namespace engine

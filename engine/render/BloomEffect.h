@@ -14,6 +14,9 @@ class BloomEffect : public Cloneable<BloomEffect, ImageEffect>
 public:
     BloomEffect();
     void OnRenderImage(RenderTexture& source, const ImageTarget& destination) override;
+    bool IsNeutral() const override;
+    uint32_t FoldParts() const override;
+    void Fold(RenderTexture& source, ImageComposite& composite) override;
 };
 
 } // namespace engine

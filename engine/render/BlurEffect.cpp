@@ -15,14 +15,33 @@ BlurEffect::BlurEffect() : Cloneable<BlurEffect, ImageEffect>(COPY_SHADER, CopyF
     DeclareFloat("iterations", 2.0f);
 }
 
+uint32_t BlurEffect::FoldParts() const
+{
+    return ImageComposite::BASE;
+}
+
+void BlurEffect::Fold(RenderTexture& source, ImageComposite& composite)
+{
+    // At a quarter of the size each way, so the spread (tuned at half size) halves.
+    std::shared_ptr<RenderTexture> small = QuarterDown(source);
+    const int iterations = std::clamp(static_cast<int>(std::lround(GetFloat("iterations"))), 1, 4);
+    SeparableBlur(*small, GetFloat("blurSize") * 0.5f, iterations);
+    // A tilt-shift blur before this one vanishes under it (a few pixels against this spread).
+    if (composite.parts & ImageComposite::TILT)
+    {
+        ReleaseTemporary(composite.tilt);
+        composite.tilt.reset();
+        composite.parts &= ~ImageComposite::TILT;
+    }
+    if (composite.base)
+        ReleaseTemporary(composite.base);
+    composite.parts |= ImageComposite::BASE;
+    composite.base = small;
+}
+
 void BlurEffect::OnRenderImage(RenderTexture& source, const ImageTarget& destination)
 {
-    std::shared_ptr<RenderTexture> half = GetTemporary((source.Width() + 1) / 2, (source.Height() + 1) / 2);
-    Copy(*source.ColorTexture(), ImageTarget::Whole(*half));
-    const int iterations = std::clamp(static_cast<int>(std::lround(GetFloat("iterations"))), 1, 4);
-    SeparableBlur(*half, GetFloat("blurSize"), iterations);
-    Blit(*half->ColorTexture(), destination, *m_Material);
-    ReleaseTemporary(half);
+    RenderFolded(source, destination);
 }
 
 } // namespace engine

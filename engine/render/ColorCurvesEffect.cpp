@@ -74,18 +74,42 @@ bool ColorCurvesEffect::SetCurve(int channel, std::vector<glm::vec2> points)
 void ColorCurvesEffect::RebuildTable()
 {
     std::vector<uint8_t> pixels(256 * 3);
+    m_bIdentity = true;
     for (int i = 0; i < 256; ++i)
         for (int c = 0; c < 3; ++c)
         {
             const float v = Evaluate(m_Curves[static_cast<size_t>(c)], static_cast<float>(i) / 255.0f);
-            pixels[static_cast<size_t>(i * 3 + c)] =
-                static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            const uint8_t b = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            pixels[static_cast<size_t>(i * 3 + c)] = b;
+            m_bIdentity = m_bIdentity && b == i;
         }
     m_Table = Texture::FromPixels(256, 1, TextureFormat::RGB24, pixels.data(), pixels.size());
     m_Table->SetWrapMode(WrapMode::Clamp);
     m_Table->SetFilterMode(FilterMode::Bilinear);
     m_Table->m_Name = "colour curves";
     m_Material->SetTexture("_CurveTex", m_Table);
+}
+
+bool ColorCurvesEffect::IsNeutral() const
+{
+    return m_bIdentity && GetFloat("saturation") == 1.0f;
+}
+
+uint32_t ColorCurvesEffect::FoldParts() const
+{
+    return ImageComposite::CURVES;
+}
+
+void ColorCurvesEffect::Fold(RenderTexture&, ImageComposite& composite)
+{
+    composite.parts |= ImageComposite::CURVES;
+    composite.curves = m_Table;
+    composite.saturation = GetFloat("saturation");
+}
+
+void ColorCurvesEffect::OnRenderImage(RenderTexture& source, const ImageTarget& destination)
+{
+    RenderFolded(source, destination);
 }
 
 bool ColorCurvesEffect::ReadOwnField(const std::string& key, const nlohmann::json& value, std::string& error,

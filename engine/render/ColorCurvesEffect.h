@@ -26,6 +26,11 @@ public:
     // The curve's value at x.
     static float Evaluate(const std::vector<glm::vec2>& curve, float x);
 
+    bool IsNeutral() const override;
+    uint32_t FoldParts() const override;
+    void Fold(RenderTexture& source, ImageComposite& composite) override;
+    void OnRenderImage(RenderTexture& source, const ImageTarget& destination) override;
+
 protected:
     bool ReadOwnField(const std::string& key, const nlohmann::json& value, std::string& error, bool& bHandled) override;
 
@@ -33,6 +38,7 @@ private:
     void RebuildTable();
     std::array<std::vector<glm::vec2>, 3> m_Curves;
     std::shared_ptr<Texture> m_Table;
+    bool m_bIdentity = true; // every curve's table maps each value to itself
 };
 
 } // namespace engine

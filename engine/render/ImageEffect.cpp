@@ -66,6 +66,104 @@ void main()
 
 constexpr const char* BLUR_SHADER = "Engine/ImageEffect/BlurPass";
 
+// Four bilinear taps a texel apart: the mean of the 4 x 4 source pixels under a quarter-size pixel.
+// Darkening that comes before it in the chain (vignette) is applied first.
+const char* QUARTER_FS = R"(uniform float _Threshold;
+uniform float _Vignette;
+void main()
+{
+    vec2 t = _MainTex_TexelSize.xy;
+    vec3 c = texture(_MainTex, v_UV + vec2(-t.x, -t.y)).rgb + texture(_MainTex, v_UV + vec2(t.x, -t.y)).rgb +
+             texture(_MainTex, v_UV + vec2(-t.x, t.y)).rgb + texture(_MainTex, v_UV + vec2(t.x, t.y)).rgb;
+    vec2 d = (v_UV - 0.5) * 2.0;
+    c *= 0.25 * clamp(1.0 - dot(d, d) * 0.5 * _Vignette, 0.0, 1.0);
+    o_Color = vec4(max(c - vec3(_Threshold), vec3(0.0)), 1.0);
+}
+)";
+
+// The final pass; ImageComposite says what each part does. Each former pass wrote 8-bit colour,
+// so the sum is clamped before the colour work.
+const char* COMPOSITE_FS = R"(uniform sampler2D _TiltTex;
+uniform float _TiltArea;
+uniform float _TiltMax;
+uniform sampler2D _GlowTex;
+uniform float _GlowIntensity;
+uniform sampler2D _FlareTex;
+uniform float _FlareIntensity;
+uniform vec4 _FlareColor;
+uniform sampler2D _CurveTex;
+uniform float _Saturation;
+uniform vec4 _MonoColor;
+uniform float _MonoRate;
+uniform float _Vignette;
+float Curve(float v, int channel)
+{
+    return texture(_CurveTex, vec2(v * (255.0 / 256.0) + 0.5 / 256.0, 0.5))[channel];
+}
+float Vignette()
+{
+    vec2 d = (v_UV - 0.5) * 2.0;
+    return clamp(1.0 - dot(d, d) * 0.5 * _Vignette, 0.0, 1.0);
+}
+void main()
+{
+    vec4 c = texture(_MainTex, v_UV);
+#ifdef TILT
+    // below half a pixel of blur the picture stays sharp
+    float band = clamp(abs(v_UV.y * 2.0 - 1.0) * _TiltArea, 0.0, 1.0);
+    // a thin line is mostly gone once the disc spans a few pixels, so the blur is in fully from a
+    // radius of about a pixel and a half
+    float radius = band * _TiltMax;
+    if (radius >= 0.5)
+        c.rgb = mix(c.rgb, texture(_TiltTex, v_UV).rgb, clamp(radius * 0.7, 0.0, 1.0));
+#endif
+#ifdef VIGNETTE_FIRST
+    c.rgb *= Vignette();
+#endif
+#ifdef GLOW
+    c.rgb += texture(_GlowTex, v_UV).rgb * _GlowIntensity;
+#endif
+#ifdef FLARE
+    c.rgb += texture(_FlareTex, v_UV).rgb * _FlareIntensity * _FlareColor.rgb;
+#endif
+    c = clamp(c, 0.0, 1.0);
+#ifdef CURVES
+    c.rgb = vec3(Curve(c.r, 0), Curve(c.g, 1), Curve(c.b, 2));
+    float lum = dot(c.rgb, vec3(0.2126, 0.7152, 0.0722));
+    c.rgb = clamp(mix(vec3(lum), c.rgb, _Saturation), 0.0, 1.0);
+#endif
+#ifdef MONO
+    float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    c.rgb = mix(c.rgb, grey * _MonoColor.rgb, clamp(_MonoRate, 0.0, 1.0));
+    c.a = 1.0;
+#endif
+#if defined(VIGNETTE) && !defined(VIGNETTE_FIRST)
+    c.rgb *= Vignette();
+#endif
+    o_Color = c;
+}
+)";
+
+// The final pass's shader for a set of parts, made on first use.
+Material& CompositeMaterial(uint32_t parts)
+{
+    static std::map<uint32_t, std::unique_ptr<Material>> materials;
+    std::unique_ptr<Material>& m = materials[parts];
+    const std::string name = "Engine/ImageEffect/Composite/" + std::to_string(parts);
+    if (!Shader::Exists(name))
+    {
+        std::string defines;
+        const char* names[] = {"BASE", "TILT", "GLOW", "FLARE", "CURVES", "MONO", "VIGNETTE", "VIGNETTE_FIRST"};
+        for (int i = 0; i < 8; ++i)
+            if (parts & (1u << i))
+                defines += std::string("#define ") + names[i] + "\n";
+        Shader::Register(name, ImageEffect::PassDesc(defines + COMPOSITE_FS));
+    }
+    if (!m)
+        m = std::make_unique<Material>(Shader::Find(name));
+    return *m;
+}
+
 // The full-screen quad, made again under a new device.
 struct QuadState
 {
@@ -314,6 +412,68 @@ void ImageEffect::OnRenderImage(RenderTexture& source, const ImageTarget& destin
     Blit(*source.ColorTexture(), destination, *m_Material);
 }
 
+void ImageEffect::Fold(RenderTexture&, ImageComposite&) {}
+
+void ImageEffect::RenderFolded(RenderTexture& source, const ImageTarget& destination)
+{
+    ImageComposite composite;
+    Fold(source, composite);
+    Composite(source, composite, destination);
+}
+
+std::shared_ptr<RenderTexture> ImageEffect::QuarterDown(RenderTexture& source, float threshold, float vignette)
+{
+    std::shared_ptr<RenderTexture> out = GetTemporary((source.Width() + 3) / 4, (source.Height() + 3) / 4);
+    Material& m = PassMaterial("Engine/ImageEffect/QuarterDown", QUARTER_FS);
+    m.SetFloat("_Threshold", threshold);
+    m.SetFloat("_Vignette", vignette);
+    Blit(*source.ColorTexture(), ImageTarget::Whole(*out), m);
+    return out;
+}
+
+void ImageEffect::Composite(RenderTexture& source, ImageComposite& c, const ImageTarget& destination)
+{
+    Material& m = CompositeMaterial(c.parts);
+    if (c.parts & ImageComposite::TILT)
+    {
+        m.SetTexture("_TiltTex", c.tilt->ColorTexture());
+        m.SetFloat("_TiltArea", c.tiltArea);
+        m.SetFloat("_TiltMax", c.tiltMax);
+    }
+    if (c.parts & ImageComposite::GLOW)
+    {
+        m.SetTexture("_GlowTex", c.glow->ColorTexture());
+        m.SetFloat("_GlowIntensity", c.glowIntensity);
+    }
+    if (c.parts & ImageComposite::FLARE)
+    {
+        m.SetTexture("_FlareTex", c.flare->ColorTexture());
+        m.SetFloat("_FlareIntensity", std::max(c.flareIntensity, 0.0f));
+        m.SetColor("_FlareColor", c.flareColor);
+    }
+    if (c.parts & ImageComposite::CURVES)
+    {
+        m.SetTexture("_CurveTex", c.curves);
+        m.SetFloat("_Saturation", c.saturation);
+    }
+    if (c.parts & ImageComposite::MONO)
+    {
+        m.SetColor("_MonoColor", c.monoColor);
+        m.SetFloat("_MonoRate", c.monoRate);
+    }
+    if (c.parts & ImageComposite::VIGNETTE)
+        m.SetFloat("_Vignette", c.vignette);
+    const bool bBase = (c.parts & ImageComposite::BASE) && c.base;
+    Blit(bBase ? *c.base->ColorTexture() : *source.ColorTexture(), destination, m);
+    // The pool owns the textures; the material must not keep them past the pass.
+    for (const char* name : {"_TiltTex", "_GlowTex", "_FlareTex", "_CurveTex"})
+        m.SetTexture(name, nullptr);
+    for (const std::shared_ptr<RenderTexture>* rt : {&c.base, &c.tilt, &c.glow, &c.flare})
+        if (*rt)
+            ReleaseTemporary(*rt);
+    c = ImageComposite{};
+}
+
 const char* ImageEffect::VertexSource()
 {
     return EFFECT_VS;
@@ -398,7 +558,8 @@ void ImageEffect::RunChain(GameObject& object, const Camera& camera)
     RenderDevice* device = RenderDevice::Current();
     if (!device)
         return;
-    const std::vector<ImageEffect*> effects = EnabledEffects(object);
+    std::vector<ImageEffect*> effects = EnabledEffects(object);
+    std::erase_if(effects, [](const ImageEffect* e) { return e->IsNeutral(); });
     if (effects.empty())
         return;
     RenderTexture& target = camera.m_TargetTexture ? *camera.m_TargetTexture : device->MainTarget();
@@ -419,20 +580,45 @@ void ImageEffect::RunChain(GameObject& object, const Camera& camera)
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
+    // Folding effects fill one pending final pass; an effect with a pass of its own, or one whose
+    // part is already taken, has the pending pass run first.
     std::shared_ptr<RenderTexture> spare;
-    for (size_t i = 0; i < effects.size(); ++i)
-    {
-        const bool bLast = i + 1 == effects.size();
-        if (bLast)
-        {
-            effects[i]->OnRenderImage(*source, {&target, rect});
-            break;
-        }
+    ImageComposite pending;
+    bool bPending = false;
+    const auto toSpare = [&](const auto& draw) {
         if (!spare)
             spare = GetTemporary(rect.z, rect.w);
-        effects[i]->OnRenderImage(*source, ImageTarget::Whole(*spare));
+        draw(ImageTarget::Whole(*spare));
         std::swap(source, spare);
+    };
+    const auto flush = [&](const ImageTarget& to) {
+        Composite(*source, pending, to);
+        bPending = false;
+    };
+    bool bWritten = false;
+    for (size_t i = 0; i < effects.size(); ++i)
+    {
+        const uint32_t parts = effects[i]->FoldParts();
+        if (parts != 0)
+        {
+            if (pending.parts & parts)
+                toSpare(flush);
+            effects[i]->Fold(*source, pending);
+            bPending = true;
+            continue;
+        }
+        if (bPending)
+            toSpare(flush);
+        if (i + 1 == effects.size())
+        {
+            effects[i]->OnRenderImage(*source, {&target, rect});
+            bWritten = true;
+            break;
+        }
+        toSpare([&](const ImageTarget& to) { effects[i]->OnRenderImage(*source, to); });
     }
+    if (!bWritten)
+        flush({&target, rect});
     ReleaseTemporary(source);
     if (spare)
         ReleaseTemporary(spare);

@@ -3,6 +3,7 @@
 #include "engine/render/Shader.h"
 #include "engine/scene/Component.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -26,9 +27,49 @@ struct ImageTarget
     static ImageTarget Whole(RenderTexture& rt);
 };
 
+// What the chain's final pass does besides copying the picture back: the reduced-size blurs, the
+// glow and the per-pixel colour work of the effects that fold into it, instead of a full-screen
+// pass each. In the pass they apply in this order: the base picture (the source, or BASE), TILT,
+// (VIGNETTE_FIRST), GLOW, FLARE, CURVES, MONO, VIGNETTE. The textures come from the pool; the chain gives them back.
+struct ImageComposite
+{
+    enum Part : uint32_t
+    {
+        BASE = 1,      // a blurred picture (reduced size) in place of the source
+        TILT = 2,      // the picture blurred, mixed in toward the top and bottom edges
+        GLOW = 4,      // a glow added
+        FLARE = 8,     // a tinted streak added
+        CURVES = 16,   // a curve per channel, then a saturation
+        MONO = 32,     // toward a tinted grey
+        VIGNETTE = 64, // darker toward the corners
+        // With VIGNETTE, when it came first in the chain: the darkening applies right after TILT,
+        // and the glow is made from the darkened picture.
+        VIGNETTE_FIRST = 128,
+    };
+    uint32_t parts = 0;
+    std::shared_ptr<RenderTexture> base;
+    std::shared_ptr<RenderTexture> tilt;
+    float tiltArea = 0.0f;
+    float tiltMax = 0.0f; // the blur radius at full strength, pixels
+    std::shared_ptr<RenderTexture> glow;
+    float glowIntensity = 0.0f;
+    std::shared_ptr<RenderTexture> flare;
+    float flareIntensity = 0.0f;
+    glm::vec4 flareColor{1.0f};
+    std::shared_ptr<Texture> curves; // 256 x 1, a channel each
+    float saturation = 1.0f;
+    glm::vec4 monoColor{1.0f};
+    float monoRate = 0.0f;
+    float vignette = 0.0f;
+};
+
 // An image effect: a component on a camera's object that works on the camera's finished frame.
 // The enabled effects of a camera run in the order they sit on the object, each reading the
-// previous one's output; with none enabled the frame is left exactly as drawn. An effect's
+// previous one's output; with none enabled (or all at zero strength) the frame is left exactly as
+// drawn, at no cost. Effects that fold (blurs at reduced size, glow, colour work) do not each
+// write the whole frame: they fill the one final pass, which runs where the next effect that
+// needs a pass of its own starts, or at the chain's end; so their colour work applies after the
+// blurs and glow of their run, in ImageComposite's order. An effect's
 // parameters are named values of its material: a declared parameter "intensity" is the shader
 // uniform "_Intensity". Scene files set them by the declared name, and "enabled".
 class ImageEffect : public Component
@@ -66,6 +107,18 @@ public:
     // Reads source (the frame so far) and writes every pixel of destination. The default is one
     // pass of the effect's material.
     virtual void OnRenderImage(RenderTexture& source, const ImageTarget& destination);
+
+    // True while the effect leaves the picture as it is (zero strength): the chain skips it.
+    virtual bool IsNeutral() const { return false; }
+    // The parts of the final pass (ImageComposite::Part) the effect fills with its present
+    // parameters; 0 (the default) when it needs a pass of its own.
+    virtual uint32_t FoldParts() const { return 0; }
+    // Fills its parts; source is the picture at the effect's place in the chain, which its
+    // reduced-size passes may read.
+    virtual void Fold(RenderTexture& source, ImageComposite& composite);
+    // The final pass: source (or the composite's base) through the composite's parts into
+    // destination; then the composite's textures go back to the pool and it is emptied.
+    static void Composite(RenderTexture& source, ImageComposite& composite, const ImageTarget& destination);
 
     // One full-screen pass: the material with "_MainTex" = source and "_MainTex_TexelSize" =
     // (1 / w, 1 / h, w, h) of source, drawn over the destination rectangle.
@@ -111,6 +164,13 @@ protected:
     // Blurs rt in place with a separable Gaussian: iterations times across then down, taps
     // spread pixels apart.
     static void SeparableBlur(RenderTexture& rt, float spread, int iterations);
+    // A quarter-size (each way) copy of source, each pixel the mean of its 4 x 4 pixels, darkened
+    // toward the corners by vignette (as VignettingEffect's intensity), less threshold per channel
+    // (0 keeps the picture); from the pool.
+    static std::shared_ptr<RenderTexture> QuarterDown(RenderTexture& source, float threshold = 0.0f,
+                                                      float vignette = 0.0f);
+    // An effect that only folds draws itself alone through Fold and the final pass.
+    void RenderFolded(RenderTexture& source, const ImageTarget& destination);
 
     std::shared_ptr<Material> m_Material;
 

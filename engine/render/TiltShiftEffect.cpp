@@ -1,5 +1,7 @@
 #include "engine/render/TiltShiftEffect.h"
 
+#include "engine/render/RenderTexture.h"
+
 namespace engine
 {
 
@@ -31,6 +33,35 @@ TiltShiftEffect::TiltShiftEffect() : Cloneable<TiltShiftEffect, ImageEffect>(SHA
 {
     DeclareFloat("blurArea", 1.0f);
     DeclareFloat("maxBlurSize", 5.0f);
+}
+
+bool TiltShiftEffect::IsNeutral() const
+{
+    // the single-pass form left the picture alone below half a pixel of blur
+    return GetFloat("blurArea") <= 0.0f || GetFloat("maxBlurSize") < 0.5f;
+}
+
+uint32_t TiltShiftEffect::FoldParts() const
+{
+    return ImageComposite::TILT;
+}
+
+void TiltShiftEffect::Fold(RenderTexture& source, ImageComposite& composite)
+{
+    // The half-size copy, mixed in by the distance from the middle, is about as soft as the
+    // one-pass disc of up to a few pixels was (a blur on it too matched its pictures no better
+    // than two more half-size passes are worth).
+    std::shared_ptr<RenderTexture> half = GetTemporary((source.Width() + 1) / 2, (source.Height() + 1) / 2);
+    Copy(*source.ColorTexture(), ImageTarget::Whole(*half));
+    composite.parts |= ImageComposite::TILT;
+    composite.tilt = half;
+    composite.tiltArea = GetFloat("blurArea");
+    composite.tiltMax = GetFloat("maxBlurSize");
+}
+
+void TiltShiftEffect::OnRenderImage(RenderTexture& source, const ImageTarget& destination)
+{
+    RenderFolded(source, destination);
 }
 
 } // namespace engine

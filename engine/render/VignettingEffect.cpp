@@ -48,4 +48,25 @@ VignettingEffect::VignettingEffect() : Cloneable<VignettingEffect, ImageEffect>(
     DeclareFloat("chromaticAberration", 0.0f);
 }
 
+bool VignettingEffect::IsNeutral() const
+{
+    return GetFloat("intensity") == 0.0f && GetFloat("blurredCorners") <= 0.0f &&
+           GetFloat("chromaticAberration") == 0.0f;
+}
+
+uint32_t VignettingEffect::FoldParts() const
+{
+    return GetFloat("blurredCorners") <= 0.0f && GetFloat("chromaticAberration") == 0.0f ? ImageComposite::VIGNETTE
+                                                                                         : 0u;
+}
+
+void VignettingEffect::Fold(RenderTexture&, ImageComposite& composite)
+{
+    // first in its run: the glow after it is made from the darkened picture, as it was
+    if (composite.parts == 0)
+        composite.parts |= ImageComposite::VIGNETTE_FIRST;
+    composite.parts |= ImageComposite::VIGNETTE;
+    composite.vignette = GetFloat("intensity");
+}
+
 } // namespace engine

@@ -14,6 +14,11 @@ class VignettingEffect : public Cloneable<VignettingEffect, ImageEffect>
 public:
     static constexpr const char* SHADER = "Engine/ImageEffect/Vignetting";
     VignettingEffect();
+    bool IsNeutral() const override;
+    // Plain darkening folds into the chain's final pass; blurred corners and the fringe need a
+    // pass of their own.
+    uint32_t FoldParts() const override;
+    void Fold(RenderTexture& source, ImageComposite& composite) override;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "core/data/CSkillData.h"
 #include "core/libdef.h"
 #include "engine/base/Log.h"
+#include "engine/scene/JsonFields.h"
 #include "engine/scene/World.h"
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
@@ -27,31 +28,40 @@ std::unique_ptr<engine::Component> CFieldCharaStandIn::FromSceneFields(const nlo
         }
         s->m_FieldName = j["field"].get<std::string>();
     }
-    try
-    {
-        if (j.contains("skills"))
-            s->m_SkillIdList = j["skills"].get<std::vector<int>>();
-        if (j.contains("lock"))
-        {
-            const nlohmann::json& l = j["lock"];
-            const auto barriers = l.at("barriers").get<std::vector<int>>();
-            const auto zone = l.at("zone").get<std::vector<float>>();
-            if (barriers.size() != 2 || zone.size() != 2 || zone[0] > zone[1])
-            {
-                error = "CFieldCharaStandIn: lock needs two barriers and a zone [min x, max x]";
-                return nullptr;
-            }
-            s->m_LockNo = {barriers[0], barriers[1]};
-            s->m_LockZoneMinX = zone[0];
-            s->m_LockZoneMaxX = zone[1];
-            s->m_LockTicks = l.value("ticks", s->m_LockTicks);
-            s->m_bLockCamClip = l.value("camClip", false);
-        }
-    }
-    catch (const nlohmann::json::exception& e)
-    {
-        error = std::string("CFieldCharaStandIn: ") + e.what();
+    // Skill ids, barrier numbers (the field's "FieldLock_N"), the zone in field units and the time the
+    // barriers stay up, each within what the game can use.
+    constexpr double MAX_ID = 999999;
+    constexpr double MAX_X = 100000;
+    constexpr double MAX_TICKS = 60 * 60 * 60; // an hour
+    auto fail = [&](const std::string& what) {
+        error = "CFieldCharaStandIn: " + what;
         return nullptr;
+    };
+    std::string why;
+    if (!engine::JsonFields::GetListInRange(j, "skills", s->m_SkillIdList, 0, MAX_ID, why))
+        return fail(why);
+    if (auto it = j.find("lock"); it != j.end())
+    {
+        const nlohmann::json& l = *it;
+        std::vector<int> barriers;
+        std::vector<float> zone;
+        if (!l.is_object() || !l.contains("barriers") || !l.contains("zone"))
+            return fail("lock needs two barriers and a zone [min x, max x]");
+        if (!engine::JsonFields::GetListInRange(l, "barriers", barriers, 0, MAX_ID, why) ||
+            !engine::JsonFields::GetListInRange(l, "zone", zone, -MAX_X, MAX_X, why) ||
+            !engine::JsonFields::GetInRange(l, "ticks", s->m_LockTicks, 0, MAX_TICKS, why))
+            return fail("lock " + why);
+        if (barriers.size() != 2 || zone.size() != 2 || zone[0] > zone[1])
+            return fail("lock needs two barriers and a zone [min x, max x]");
+        if (auto c = l.find("camClip"); c != l.end())
+        {
+            if (!c->is_boolean())
+                return fail("lock \"camClip\" must be true or false");
+            s->m_bLockCamClip = c->get<bool>();
+        }
+        s->m_LockNo = {barriers[0], barriers[1]};
+        s->m_LockZoneMinX = zone[0];
+        s->m_LockZoneMaxX = zone[1];
     }
     return s;
 }

@@ -209,6 +209,9 @@ int CSaveLoad_PC::LoadReq(CSaveLoad::eSAVEDATATYPE type, bool /*bNotRemove*/)
     m_ResultArray[slot] = CSaveLoad::FAILD;
 
     const std::string path = CSaveLoad::MakeFileName(type);
+    // Saves finish before their call returns, so a temp file here is what a killed or stopped save
+    // left: it is never read, and goes now rather than at the slot's next save.
+    engine::Storage::RemoveLeftoverTemp(path);
     if (!engine::Storage::FileExists(path))
         return type;
     // Refuse a file of a wrong size before reading it, so a huge file is never taken into memory.

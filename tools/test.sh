@@ -48,15 +48,38 @@ echo "== thread sanitizer (thread tests)"
 # compiler keeps SSE; only the hand-vectorised paths are left out).
 LP_NUM_THREADS=0 TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DGAME_TSAN=ON -DGAME_BENCH=OFF -DGAME_NO_SIMD=ON \
   -- test_engine_platform test_anim test_stage
-echo "== slot loader fuzzer (60 s)"
+echo "== fuzzers"
+# One line a target: its name, its seconds and its seed folder under fuzz/corpus/ (fuzz/README.md
+# says what each drives). The times add up to about six minutes.
+fuzz_targets=(
+  "fuzz_slot_loader 40 slot"
+  "fuzz_slot_bytes 40 slot"
+  "fuzz_tables 40 tables"
+  "fuzz_scene 40 scene"
+  "fuzz_puppet 40 puppet"
+  "fuzz_anim 25 anim"
+  "fuzz_font 25 font"
+  "fuzz_image 30 image"
+  "fuzz_clip 30 clip"
+  "fuzz_input_script 30 input_script"
+)
 # clang and libFuzzer; warnings are the normal build's business, so no -Werror here.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DGAME_FUZZ=ON -DGAME_TESTS=OFF -DGAME_BENCH=OFF \
   -DGAME_WERROR=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs" --target fuzz_slot_loader
-# New inputs go to a scratch corpus; the seed saves in fuzz/corpus stay as they are. A crash stops
-# the fuzzer with a non-zero status (failing this script) and leaves the input in build-fuzz/crashes/.
-mkdir -p build-fuzz/corpus-work build-fuzz/crashes
-ASAN_OPTIONS=detect_leaks=1 build-fuzz/fuzz/fuzz_slot_loader -max_total_time=60 -print_final_stats=1 \
-  -artifact_prefix=build-fuzz/crashes/ build-fuzz/corpus-work fuzz/corpus
+fuzz_names=()
+for entry in "${fuzz_targets[@]}"; do fuzz_names+=("${entry%% *}"); done
+cmake --build build-fuzz -j "$jobs" --target "${fuzz_names[@]}"
+# New inputs go to a scratch corpus per target; the seeds in fuzz/corpus stay as they are. A crash,
+# a sanitizer report, a failed check or a hang stops the fuzzer with a non-zero status (failing this
+# script) and leaves the input in build-fuzz/crashes/.
+mkdir -p build-fuzz/crashes
+for entry in "${fuzz_targets[@]}"; do
+  read -r name seconds seeds <<<"$entry"
+  echo "-- $name ($seconds s)"
+  mkdir -p "build-fuzz/corpus-work/$name"
+  ASAN_OPTIONS=detect_leaks=1 "build-fuzz/fuzz/$name" -max_total_time="$seconds" -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="build-fuzz/crashes/$name-" \
+    "build-fuzz/corpus-work/$name" "fuzz/corpus/$seeds"
+done
 
 echo "tests: $passed passed, 0 failed"

@@ -97,6 +97,17 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view contentName, std::st
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, const std::vector<uint8_t>& bytes,
+                                                std::string* error)
+{
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->m_Name = std::move(name);
+    AudioInternal::AddClip(clip.get());
+    if (!clip->Decode(bytes, error))
+        return nullptr;
+    return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, std::vector<float> interleaved, int channels,
                                               int frequency)
 {

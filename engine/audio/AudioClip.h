@@ -18,6 +18,10 @@ class AudioClip
 public:
     // Decodes a content file (WAV, OGG, FLAC: whatever libsndfile reads). Cached by name while alive.
     static std::shared_ptr<AudioClip> Load(std::string_view contentName, std::string* error = nullptr);
+    // Decodes a file's bytes already in memory, as Load does after reading them; not cached, and with
+    // no file behind it its data is never unloaded.
+    static std::shared_ptr<AudioClip> FromBytes(std::string name, const std::vector<uint8_t>& bytes,
+                                                std::string* error = nullptr);
     // A clip made in memory (tests, generated tones); it has no file, so its data is never unloaded.
     static std::shared_ptr<AudioClip> FromPcm(std::string name, std::vector<float> interleaved, int channels,
                                               int frequency);

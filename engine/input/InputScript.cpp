@@ -105,10 +105,11 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
         const bool bRelative = w[0][0] == '+';
         if (!ParseInt(bRelative ? std::string_view(w[0]).substr(1) : std::string_view(w[0]), frame) || frame < 0)
             return fail("bad frame \"" + w[0] + "\"");
+        // Checked before the sum, so a huge step cannot wrap past the limit.
+        if (frame > MAX_FRAME - (bRelative ? lastFrame : 0))
+            return fail("frame " + w[0] + " is too far");
         if (bRelative)
             frame += lastFrame;
-        if (frame > MAX_FRAME)
-            return fail("frame " + w[0] + " is too far");
         lastFrame = frame;
         if (frame < latestFrame)
             script->m_Warnings.push_back("line " + std::to_string(lineNo) + ": frame " + std::to_string(frame) +
@@ -213,6 +214,9 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
                 return fail("tap X Y");
             if (!onScreen(e.m_Position))
                 return fail("tap position " + w[2] + " " + w[3] + " is off the screen (" + screenRange + ")");
+            // Its lift comes a frame later, and a recording of it must read back.
+            if (frame >= MAX_FRAME)
+                return fail("frame " + w[0] + " is too far for a tap");
             e.m_Kind = Kind::TouchDown;
             Event up = e;
             up.m_Kind = Kind::TouchUp;
@@ -229,11 +233,17 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
         script->m_Events.push_back(std::move(e));
     }
     // Taps take ids no touch line uses, so a recording of a replayed tap replays again.
-    int nextTap = static_cast<int>(std::max<int64_t>(TAP_ID_BASE, largestTouchId + 1));
+    int64_t nextTap = std::max<int64_t>(TAP_ID_BASE, largestTouchId + 1);
+    if (!taps.empty() && nextTap + static_cast<int64_t>(taps.size()) - 1 > MAX_TOUCH_ID)
+    {
+        lineNo = script->m_Events[taps.front()].m_Line;
+        return fail("no touch id is left for the taps: touch lines use ids up to " + std::to_string(largestTouchId) +
+                    " and taps take the ones above, to " + std::to_string(MAX_TOUCH_ID));
+    }
     for (size_t i : taps)
     {
-        script->m_Events[i].m_Code = nextTap;
-        script->m_Events[i + 1].m_Code = nextTap++;
+        script->m_Events[i].m_Code = static_cast<int>(nextTap);
+        script->m_Events[i + 1].m_Code = static_cast<int>(nextTap++);
     }
     std::stable_sort(script->m_Events.begin(), script->m_Events.end(),
                      [](const Event& a, const Event& b) { return a.m_Frame < b.m_Frame; });

@@ -3,7 +3,6 @@
 #include "engine/platform/Content.h"
 
 #include <array>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 namespace engine::LayerMatrix
@@ -23,6 +22,44 @@ uint64_t g_Version = 1;
 bool ValidLayer(int l)
 {
     return l >= 0 && l < 32;
+}
+
+// A layer number from the file, checked whole before it becomes an int: a large value must not wrap
+// into range.
+bool ReadLayer(const nlohmann::json& value, int& layer)
+{
+    if (value.is_number_unsigned())
+    {
+        const uint64_t v = value.get<uint64_t>();
+        if (v >= 32)
+            return false;
+        layer = static_cast<int>(v);
+        return true;
+    }
+    if (!value.is_number_integer())
+        return false;
+    const int64_t v = value.get<int64_t>();
+    if (v < 0 || v >= 32)
+        return false;
+    layer = static_cast<int>(v);
+    return true;
+}
+
+bool ReadLayerKey(const std::string& key, int& layer)
+{
+    if (key.empty() || key.size() > 2)
+        return false;
+    int v = 0;
+    for (const char c : key)
+    {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v >= 32)
+        return false;
+    layer = v;
+    return true;
 }
 } // namespace
 
@@ -77,14 +114,13 @@ bool LoadFromText(const std::string& text, std::string& error)
         }
         for (const auto& pair : *it)
         {
-            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer() ||
-                !ValidLayer(pair[0].get<int>()) || !ValidLayer(pair[1].get<int>()))
+            int a = 0;
+            int b = 0;
+            if (!pair.is_array() || pair.size() != 2 || !ReadLayer(pair[0], a) || !ReadLayer(pair[1], b))
             {
                 error = "\"ignore\" entry " + pair.dump() + " must be two layers 0..31";
                 return false;
             }
-            const int a = pair[0].get<int>();
-            const int b = pair[1].get<int>();
             rows[a] &= ~(1u << b);
             rows[b] &= ~(1u << a);
         }
@@ -98,22 +134,22 @@ bool LoadFromText(const std::string& text, std::string& error)
         }
         for (const auto& [key, list] : it->items())
         {
-            char* end = nullptr;
-            const long a = std::strtol(key.c_str(), &end, 10);
-            if (key.empty() || *end != '\0' || !ValidLayer(static_cast<int>(a)) || !list.is_array())
+            int a = 0;
+            if (!ReadLayerKey(key, a) || !list.is_array())
             {
                 error = "\"only\" entry \"" + key + "\" must be a layer 0..31 with an array of layers";
                 return false;
             }
             uint32_t keep = 0;
-            for (const auto& b : list)
+            for (const auto& value : list)
             {
-                if (!b.is_number_integer() || !ValidLayer(b.get<int>()))
+                int b = 0;
+                if (!ReadLayer(value, b))
                 {
-                    error = "\"only\" entry \"" + key + "\" must list layers 0..31";
+                    error = "\"only\" entry \"" + key + "\" must list layers 0..31, not " + value.dump();
                     return false;
                 }
-                keep |= 1u << b.get<int>();
+                keep |= 1u << b;
             }
             for (int b = 0; b < 32; ++b)
                 if (!(keep >> b & 1u))

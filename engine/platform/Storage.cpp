@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -35,12 +37,39 @@ void SetError(std::string* error, std::string text)
     }
 }
 
+Storage::WriteFaultHook s_FaultHook = nullptr;
+void* s_FaultUser = nullptr;
+
+// 0 to run the step, else the errno to fail it with (or SHORT_WRITE).
+int Fault(Storage::WriteStep step)
+{
+    return s_FaultHook ? s_FaultHook(step, s_FaultUser) : 0;
+}
+
+// Past the file-size limit the kernel sends SIGXFSZ, which by default kills the process: ignored, the
+// write fails with EFBIG and the save reports it. Looked at before every write (saves are rare); a
+// handler someone else set is left alone.
+void IgnoreFileSizeSignal()
+{
+    struct sigaction old = {};
+    if (::sigaction(SIGXFSZ, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL)
+        ::signal(SIGXFSZ, SIG_IGN);
+}
+
 // Full-length write; write() may take only part of the buffer.
 bool WriteAll(int fd, const uint8_t* data, size_t size)
 {
     while (size > 0)
     {
-        const ssize_t n = ::write(fd, data, size);
+        size_t chunk = size;
+        if (const int fault = Fault(Storage::WriteStep::Write); fault == Storage::SHORT_WRITE)
+            chunk = std::max<size_t>(1, size / 2);
+        else if (fault != 0)
+        {
+            errno = fault;
+            return false;
+        }
+        const ssize_t n = ::write(fd, data, chunk);
         if (n < 0)
         {
             if (errno == EINTR)
@@ -55,17 +84,23 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
-// Makes the rename itself durable; failure here does not undo the write.
-void SyncParentFolder(const std::string& path)
+// Makes the rename itself durable. The rename has happened either way; false tells the caller the
+// new file may not have reached the disk.
+bool SyncParentFolder(const std::string& path, std::string& failure)
 {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    // A folder that cannot be opened for reading (write-only rights) cannot be flushed at all: the
+    // rename stands as the file system keeps it.
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-    {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    if (fd < 0)
+        return true;
+    const int fault = Fault(Storage::WriteStep::FolderFlush);
+    const bool ok = fault == 0 && ::fsync(fd) == 0;
+    if (!ok)
+        failure = "cannot flush the folder '" + folder + "': " + ErrnoText(fault != 0 ? fault : errno);
+    ::close(fd);
+    return ok;
 }
 } // namespace
 
@@ -170,12 +205,14 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std
         SetError(error, "cannot write '" + path + "': no data");
         return false;
     }
+    IgnoreFileSizeSignal();
     const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int openFault = Fault(WriteStep::Open);
+    const int fd = openFault != 0 ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
     {
         // Nothing was created, so there is nothing to remove.
-        SetError(error, "cannot create '" + tmp + "': " + ErrnoText(errno));
+        SetError(error, "cannot create '" + tmp + "': " + ErrnoText(openFault != 0 ? openFault : errno));
         return false;
     }
     std::string failure;
@@ -183,17 +220,21 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std
     {
         failure = "cannot write '" + tmp + "': " + ErrnoText(errno);
     }
-    else if (::fsync(fd) != 0)
+    else if (const int fault = Fault(WriteStep::Flush); fault != 0 || ::fsync(fd) != 0)
     {
-        failure = "cannot flush '" + tmp + "': " + ErrnoText(errno);
+        failure = "cannot flush '" + tmp + "': " + ErrnoText(fault != 0 ? fault : errno);
     }
-    if (::close(fd) != 0 && failure.empty())
+    // The descriptor is closed even when the close is to report a fault.
+    const int closeFault = Fault(WriteStep::Close);
+    if ((::close(fd) != 0 || closeFault != 0) && failure.empty())
     {
-        failure = "cannot close '" + tmp + "': " + ErrnoText(errno);
+        failure = "cannot close '" + tmp + "': " + ErrnoText(closeFault != 0 ? closeFault : errno);
     }
-    if (failure.empty() && ::rename(tmp.c_str(), path.c_str()) != 0)
+    if (failure.empty())
     {
-        failure = "cannot replace '" + path + "': " + ErrnoText(errno);
+        const int fault = Fault(WriteStep::Rename);
+        if (fault != 0 || ::rename(tmp.c_str(), path.c_str()) != 0)
+            failure = "cannot replace '" + path + "': " + ErrnoText(fault != 0 ? fault : errno);
     }
     if (!failure.empty())
     {
@@ -201,8 +242,29 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std
         SetError(error, std::move(failure));
         return false;
     }
-    SyncParentFolder(path);
+    if (!SyncParentFolder(path, failure))
+    {
+        SetError(error, "'" + path + "' is written but " + failure);
+        return false;
+    }
     return true;
+}
+
+bool RemoveLeftoverTemp(const std::string& path)
+{
+    if (path.empty())
+        return true;
+    const std::string tmp = path + ".tmp";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(tmp, ec)))
+        std::filesystem::remove(tmp, ec);
+    return !std::filesystem::exists(std::filesystem::symlink_status(tmp, ec));
+}
+
+void SetWriteFaultHook(WriteFaultHook hook, void* user)
+{
+    s_FaultHook = hook;
+    s_FaultUser = user;
 }
 
 bool CreateDirectories(const std::string& path)

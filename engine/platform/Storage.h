@@ -24,8 +24,33 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string* e
 // Writes "<path>.tmp" beside the target, flushes it to disk and renames it over
 // the target, so the old file stays whole until the new one is. On failure the
 // temporary file is removed, the old file is left as it was, and the reason is
-// put in *error.
+// put in *error. A write past the process's file-size limit fails here too: the
+// file-size signal is ignored at each write unless a handler is set. A failed
+// flush of the folder after the rename is reported: the new file is in place
+// but may not be on disk yet.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
+
+// Removes the "<path>.tmp" that a write stopped part-way (a kill, a power cut) may have left. Call it
+// only while no write of that path can be running. True when none is left.
+bool RemoveLeftoverTemp(const std::string& path);
+
+// The steps of WriteFileAtomic, for fault injection in tests.
+enum class WriteStep
+{
+    Open,
+    Write,
+    Flush,
+    Close,
+    Rename,
+    FolderFlush,
+};
+// What a fault hook answers for a step: run it (0), fail it with that errno value, or for a write,
+// take only part of the bytes (SHORT_WRITE).
+constexpr int SHORT_WRITE = -1;
+// Asked before every step of every WriteFileAtomic while set; null (the default) runs every step.
+// Not thread-safe: set it while no write runs.
+using WriteFaultHook = int (*)(WriteStep step, void* user);
+void SetWriteFaultHook(WriteFaultHook hook, void* user);
 
 // Creates the folder and its parents; true when it already exists.
 bool CreateDirectories(const std::string& path);

@@ -10,7 +10,9 @@
 #include "engine/render/TiltShiftEffect.h"
 #include "engine/render/VignettingEffect.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/JsonFields.h"
 
+#include <cfloat>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -21,18 +23,10 @@ namespace
 {
 using json = nlohmann::json;
 
-bool ReadFloat(const json& j, const char* key, float& out, std::string& error)
+bool ReadFloat(const json& j, const char* key, float& out, std::string& error, double lo = -FLT_MAX,
+               double hi = FLT_MAX)
 {
-    auto it = j.find(key);
-    if (it == j.end())
-        return true;
-    if (!it->is_number() || !std::isfinite(it->get<float>()))
-    {
-        error = std::string("\"") + key + "\" must be a number";
-        return false;
-    }
-    out = it->get<float>();
-    return true;
+    return JsonFields::GetInRange(j, key, out, lo, hi, error);
 }
 
 bool ReadVec4(const json& j, const char* key, glm::vec4& out, std::string& error)
@@ -48,7 +42,7 @@ bool ReadVec4(const json& j, const char* key, glm::vec4& out, std::string& error
     for (size_t i = 0; i < 4; ++i)
     {
         const json& v = (*it)[i];
-        if (!v.is_number() || !std::isfinite(v.get<float>()))
+        if (!JsonFields::InRange<float>(v, -FLT_MAX, FLT_MAX))
         {
             error = std::string("\"") + key + "\" must hold numbers";
             return false;
@@ -83,7 +77,7 @@ std::unique_ptr<Component> ReadCamera(const json& j, std::string& error)
     }
     if (!ReadBool(j, "orthographic", cam.m_bOrthographic, error) ||
         !ReadFloat(j, "orthographicSize", cam.m_OrthographicSize, error) ||
-        !ReadFloat(j, "fieldOfView", cam.m_FieldOfView, error) || !ReadFloat(j, "nearClip", cam.m_NearClip, error) ||
+        !ReadFloat(j, "fieldOfView", cam.m_FieldOfView, error, 1, 179) || !ReadFloat(j, "nearClip", cam.m_NearClip, error) ||
         !ReadFloat(j, "farClip", cam.m_FarClip, error) || !ReadFloat(j, "depth", cam.m_Depth, error) ||
         !ReadVec4(j, "backgroundColor", cam.m_BackgroundColor, error) ||
         !ReadVec4(j, "viewport", cam.m_Viewport, error) || !ReadBool(j, "main", c->m_bMainCamera, error))

@@ -243,3 +243,35 @@ TEST_F(CharaFieldTest, TheFieldGivesTheAirJumpSoTheDashAndTheDoubleJumpWork)
     EXPECT_EQ(p->m_FloatJumpNum, 1);
     EXPECT_GE(p->m_ActionTime, 6.0f) << "the air jump was not started again";
 }
+
+TEST(CharaFieldStandIn, NumbersOutsideTheirRangeAreRefusedByName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"lock": {"barriers": [0, 1], "zone": [11, 18], "ticks": 1e300}})", "lock \"ticks\" is 1e+300"},
+        {R"({"lock": {"barriers": [0, 1], "zone": [11, 18], "ticks": -1}})", "\"ticks\" is -1"},
+        {R"({"lock": {"barriers": [0, 4294967296], "zone": [11, 18]}})", "\"barriers\" entry 1 is 4294967296"},
+        {R"({"lock": {"barriers": [0, 1.5], "zone": [11, 18]}})", "\"barriers\" entry 1 is 1.5"},
+        {R"({"lock": {"barriers": [0, 1], "zone": [-1e39, 18]}})", "\"zone\" entry 0 is -1e+39"},
+        {R"({"lock": {"barriers": [0, 1], "zone": [18, 11]}})", "a zone [min x, max x]"},
+        {R"({"lock": {"barriers": [0, 1], "zone": [11, 18], "camClip": 1}})", "camClip"},
+        {R"({"lock": {"zone": [11, 18]}})", "two barriers"},
+        {R"({"skills": [2, 1e300]})", "\"skills\" entry 1 is 1e+300"},
+        {R"({"skills": [-3]})", "\"skills\" entry 0 is -3"},
+        {R"({"skills": 2})", "\"skills\" must be an array"},
+    };
+    for (const auto& [text, want] : cases)
+    {
+        std::string error;
+        EXPECT_EQ(CFieldCharaStandIn::FromSceneFields(nlohmann::json::parse(text), error), nullptr) << text;
+        EXPECT_NE(error.find(want), std::string::npos) << text << " gave: " << error;
+    }
+    std::string error;
+    auto made = CFieldCharaStandIn::FromSceneFields(
+        nlohmann::json::parse(R"({"skills": [2], "lock": {"barriers": [0, 1], "zone": [11, 18], "ticks": 300}})"), error);
+    ASSERT_NE(made, nullptr) << error;
+    const auto* s = static_cast<const CFieldCharaStandIn*>(made.get());
+    EXPECT_EQ(s->m_SkillIdList, std::vector<int>{2});
+    EXPECT_EQ(s->m_LockTicks, 300.0f);
+    EXPECT_EQ(s->m_LockNo[1], 1);
+    EXPECT_EQ(s->m_LockZoneMaxX, 18.0f);
+}

@@ -242,6 +242,13 @@ TEST_F(InputTest, BadScriptsNameTheirLine)
         {"0 tap 1\n", "tap X Y"},
         {"0 warp 1 2\n", "unknown command"},
         {"999999999999 key Space down\n", "too far"},
+        {"99999999999999999999 key Space down\n", "line 1: bad frame"},
+        {"5 key Space down\n+9223372036854775807 key Space up\n", "line 2: frame +9223372036854775807 is too far"},
+        {"100000000 key Space down\n+1 key Space up\n", "line 2: frame +1 is too far"},
+        // A script printed from what these parse must read back: a tap lifts a frame later, on an id
+        // above every touch line's.
+        {"100000000 tap 5 5\n", "line 1: frame 100000000 is too far for a tap"},
+        {"0 touch 999999999 down 5 5\n1 tap 5 5\n", "line 2: no touch id is left for the taps"},
         {"0 button Fire9 down\n", "line 1: unknown on-screen button \"Fire9\""},
         {"0 axis NoSuchAxis 1\n", "unknown axis \"NoSuchAxis\""},
         {"0 axis HorizontalAnalog_1 1.5\n", "value 1.5 is outside -1..1"},

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -182,4 +184,31 @@ TEST_F(StorageTest, PersistentDataPathPrecedence)
         Storage::SetPersistentDataPath("");
         EXPECT_EQ(Storage::PersistentDataPath(), "/from/env");
     }
+}
+
+TEST_F(StorageTest, AWritePastTheFileSizeLimitFailsInsteadOfKillingTheProcess)
+{
+    const std::string path = m_Temp.File("Data0.dat");
+    const std::vector<uint8_t> old = Bytes("previous contents");
+    ASSERT_TRUE(Write(path, old));
+    // In a child with the signal at its default, as the game starts.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        std::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limited;
+        getrlimit(RLIMIT_FSIZE, &limited);
+        limited.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limited);
+        std::string error;
+        const bool bWritten = Write(path, std::vector<uint8_t>(100000, 0xAB), &error);
+        ::_exit(!bWritten && error.find("cannot write") != std::string::npos ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail as a failure";
+    EXPECT_EQ(Read(path), old);
+    EXPECT_FALSE(Storage::FileExists(path + ".tmp"));
 }

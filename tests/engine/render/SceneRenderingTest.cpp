@@ -111,12 +111,22 @@ TEST(RenderComponentsTest, CameraFieldsAreReadFromSceneFiles)
     EXPECT_EQ(camera->m_Camera.m_ClearMode, CameraClearMode::DepthOnly);
     EXPECT_TRUE(camera->m_bMainCamera);
 
-    for (const char* bad : {R"({"clearMode": "sky"})", R"({"cullingMask": -1})", R"({"fieldOfView": "wide"})",
-                            R"({"backgroundColor": [1, 0]})"})
+    // Each with what the message must name.
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"clearMode": "sky"})", "clearMode"},
+        {R"({"cullingMask": -1})", "cullingMask"},
+        {R"({"fieldOfView": "wide"})", "fieldOfView"},
+        {R"({"fieldOfView": 1e38})", "\"fieldOfView\" is 1e+38, not a number 1..179"},
+        {R"({"fieldOfView": 0})", "fieldOfView"},
+        {R"({"depth": 1e300})", "\"depth\" is 1e+300"},
+        {R"({"backgroundColor": [1, 0]})", "backgroundColor"},
+        {R"({"viewport": [0, 0, 1, 1e300]})", "viewport"},
+    };
+    for (const auto& [text, want] : bad)
     {
         error.clear();
-        EXPECT_FALSE(ComponentRegistry::Create("Camera", nlohmann::json::parse(bad), error)) << bad;
-        EXPECT_FALSE(error.empty()) << bad;
+        EXPECT_FALSE(ComponentRegistry::Create("Camera", nlohmann::json::parse(text), error)) << text;
+        EXPECT_NE(error.find(want), std::string::npos) << text << " gave: " << error;
     }
 }
 

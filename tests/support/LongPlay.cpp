@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -118,7 +119,13 @@ int main(int argc, char** argv)
         std::fputs("long_play: SHORT must be positive and LONG larger\n", stderr);
         return 2;
     }
-    std::system(("mkdir -p '" + work + "'").c_str());
+    std::error_code ec;
+    std::filesystem::create_directories(work, ec);
+    if (!std::filesystem::is_directory(work))
+    {
+        std::fprintf(stderr, "long_play: cannot make the folder %s\n", work.c_str());
+        return 1;
+    }
     const std::string script = work + "/long_play.txt";
     WriteScript(script, longFrames);
 

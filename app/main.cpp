@@ -19,6 +19,7 @@
 #include "engine/platform/Storage.h"
 #include "engine/platform/Window.h"
 #include "engine/render/FrameStats.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRendering.h"
@@ -399,6 +400,8 @@ int main(int argc, char** argv)
                 engine::FramePhases::Switch(engine::FramePhase::Present);
                 if (device)
                     device->Present();
+                else
+                    engine::Graphics::EndFrame(); // without drawing, the frame's draw submissions are dropped here
                 if (!opt.m_bHeadless)
                     engine::Window::SwapBuffers();
                 engine::FramePhases::Leave();

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +25,10 @@ namespace
 // left with a jump and a flurry, then stand.
 void WriteScript(const std::string& path, long long frames)
 {
-    std::ofstream out(path);
-    out << "# written by long_play: walk, jump and fight, in cycles of 600 frames\n";
+    std::vector<std::pair<long long, std::string>> lines;
     auto key = [&](long long f, const char* name, bool down) {
         if (f < frames)
-            out << f << " key " << name << (down ? " down\n" : " up\n");
+            lines.emplace_back(f, std::to_string(f) + " key " + name + (down ? " down\n" : " up\n"));
     };
     auto tap = [&](long long f, const char* name, int hold) {
         key(f, name, true);
@@ -51,6 +51,12 @@ void WriteScript(const std::string& path, long long frames)
             tap(c + 430 + i * 12, "J", 3);
         tap(c + 520, "Space", 20);
     }
+    // In frame order, so the parser has nothing to warn of.
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::ofstream out(path);
+    out << "# written by long_play: walk, jump and fight, in cycles of 600 frames\n";
+    for (const auto& line : lines)
+        out << line.second;
 }
 
 struct Run

@@ -149,6 +149,38 @@ void CCharaHelper::SetTargetPos(int id, const glm::vec3& pos)
         c->m_TargetPos = pos;
 }
 
+void CCharaHelper::MoveTo(int id, const glm::vec3& pos, bool bNotRunStart)
+{
+    if (CChara* c = Find(id))
+        c->MoveTo(pos, bNotRunStart);
+}
+
+void CCharaHelper::StopMoveTo(int id)
+{
+    if (CChara* c = Find(id))
+        c->StopMoveTo();
+}
+
+void CCharaHelper::SetFade(int id, const glm::vec4& scolor, const glm::vec4& ecolor, float time, float delay,
+                           bool active)
+{
+    if (CChara* c = Find(id))
+        c->m_ColorAnim[0].SetAnim(CChara::CColorAnim::eTYPE::NORMAL, scolor, ecolor, time, delay, active);
+}
+
+void CCharaHelper::SetSquadFade(int id, const glm::vec4& scolor, const glm::vec4& ecolor, float time, float delay,
+                                bool active)
+{
+    if (CChara* c = Find(id))
+        c->m_ColorAnim[2].SetAnim(CChara::CColorAnim::eTYPE::NORMAL, scolor, ecolor, time, delay, active);
+}
+
+void CCharaHelper::SetColor(int id, const glm::vec4& color)
+{
+    if (CChara* c = Find(id))
+        c->m_ColorAnim[0].SetColor(color);
+}
+
 void CCharaHelper::SetBaseColor(int id, int type, const glm::vec4& color)
 {
     CChara* c = Find(id);

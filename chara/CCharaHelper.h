@@ -25,6 +25,14 @@ public:
     static bool IsMove(int id);
     static bool IsFloat(int id);
     static void SetTargetPos(int id, const glm::vec3& pos);
+    static void MoveTo(int id, const glm::vec3& pos, bool bNotRunStart);
+    static void StopMoveTo(int id);
+    // Colour animation 0 (the character's own fade) and 2 (the squad fade); colours on the
+    // 0.5-neutral scale of the tint.
+    static void SetFade(int id, const glm::vec4& scolor, const glm::vec4& ecolor, float time, float delay, bool active);
+    static void SetSquadFade(int id, const glm::vec4& scolor, const glm::vec4& ecolor, float time, float delay,
+                             bool active);
+    static void SetColor(int id, const glm::vec4& color);
     static void SetBaseColor(int id, int type, const glm::vec4& color);
     static void SetTorchLightRate(int id, float rate);
     static bool IsSetupAvatarMotGfx(int id);

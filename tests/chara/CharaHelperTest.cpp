@@ -26,6 +26,11 @@ TEST_F(CharaHelperTest, AnAbsentIdDoesNothing)
     CCharaHelper::SetPos(5, glm::vec3(1));
     CCharaHelper::SetActive(5, true);
     CCharaHelper::SetDefaultKamae(5, glm::vec3(1), 0.0f, true);
+    CCharaHelper::MoveTo(5, glm::vec3(1), false);
+    CCharaHelper::StopMoveTo(5);
+    CCharaHelper::SetFade(5, glm::vec4(0), glm::vec4(1), 10.0f, 0.0f, false);
+    CCharaHelper::SetSquadFade(5, glm::vec4(0), glm::vec4(1), 10.0f, 0.0f, false);
+    CCharaHelper::SetColor(5, glm::vec4(1));
     EXPECT_EQ(CCharaHelper::GetPos(5), glm::vec3(0));
     EXPECT_FALSE(CCharaHelper::GetActive(5));
     EXPECT_FALSE(CCharaHelper::IsMove(5));
@@ -48,6 +53,42 @@ TEST_F(CharaHelperTest, TheFirstWithTheIdIsAddressed)
     a->m_NameChangeCodeIdx = 3;
     CCharaHelper::SetDefaultEnemyName(7);
     EXPECT_EQ(a->m_NameChangeCodeIdx, -1);
+}
+
+TEST_F(CharaHelperTest, WalkToATargetStartsAndStopsOnTheFirstWithTheId)
+{
+    CChara* a = Registered(glm::vec3(0), 7, 1);
+    CChara* b = Registered(glm::vec3(0), 7, 1);
+    CCharaHelper::MoveTo(7, glm::vec3(3, 0, 0), true);
+    EXPECT_TRUE(CCharaHelper::IsMove(7));
+    EXPECT_EQ(a->m_TargetPos, glm::vec3(3, 0, 0));
+    EXPECT_TRUE(a->m_TargetMoveNotRunStart);
+    EXPECT_EQ(b->m_FuncPadType, CChara::eFUNCPADTYPE::NONE);
+    CCharaHelper::StopMoveTo(7);
+    EXPECT_FALSE(CCharaHelper::IsMove(7));
+}
+
+TEST_F(CharaHelperTest, FadesRunOnTheirOwnColourAnimationAndAFadeOutCanDeactivate)
+{
+    CChara* c = MakeEnemy(glm::vec3(0), 9);
+    Live();
+    Frame(); // set up and registered
+    const glm::vec4 clear(0.5f, 0.5f, 0.5f, 0.0f);
+    CCharaHelper::SetSquadFade(9, glm::vec4(0.5f), clear, 4.0f, 0.0f, true);
+    EXPECT_EQ(c->m_ColorAnim[2].m_Type, CChara::CColorAnim::eTYPE::NORMAL);
+    EXPECT_EQ(c->m_ColorAnim[0].m_Type, CChara::CColorAnim::eTYPE::NONE);
+    Frame(6);
+    EXPECT_EQ(c->m_ColorAnim[2].m_Color, clear);
+    EXPECT_TRUE(c->m_bActive);
+
+    CCharaHelper::SetColor(9, glm::vec4(0.25f));
+    EXPECT_EQ(c->m_ColorAnim[0].m_Color, glm::vec4(0.25f));
+    CCharaHelper::SetFade(9, glm::vec4(0.5f), clear, 4.0f, 2.0f, false);
+    Frame(1);
+    EXPECT_EQ(c->m_ColorAnim[0].m_Color, glm::vec4(0.5f)) << "held through its delay";
+    Frame(8);
+    EXPECT_EQ(c->m_ColorAnim[0].m_Color, clear);
+    EXPECT_FALSE(c->m_bActive) << "a fade that ends the character's part deactivates it";
 }
 
 TEST_F(CharaHelperTest, ActivatingRunsTheUpdateOnceAndOnlyWhenInactive)

@@ -11,6 +11,7 @@
 #include "core/data/CGameTables.h"
 #include "core/data/CMissionParam.h"
 #include "core/data/CSkillData.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -103,12 +104,22 @@ int CChara::ExecutionOrder() const
     return -100;
 }
 
+bool CChara::DestroyGauges(const CChara* chara, bool (*destroyOne)(const CChara*))
+{
+    for (int i = 0; i < GAUGE_DESTROY_TRIES; ++i)
+        if (destroyOne(chara))
+            return true;
+    const engine::GameObject* go = chara->GetGameObject();
+    engine::Log::Warning("gauges of " + (go ? go->GetName() : std::string("a character")) + " still there after " +
+                         std::to_string(GAUGE_DESTROY_TRIES) + " removals");
+    return false;
+}
+
 void CChara::OnDestroy()
 {
     OnDestroyCallback();
     ClearAIAttackChara();
-    while (!CGIndScreenManager::DestoryGauge(this))
-    {}
+    DestroyGauges(this, &CGIndScreenManager::DestoryGauge);
     RemoveObjectList(this);
     if (m_ControlMode == AI && m_BaseParam.m_Id > 1)
         return;
@@ -364,6 +375,13 @@ float CChara::GetFarCharaDistance(int no, const glm::vec3& pos)
 
 float CChara::GetFarCharaDistanceX(int no, const glm::vec3& pos, bool bVersus, glm::vec3& retPos)
 {
+    float distance = 0.0f;
+    FindFarCharaX(no, pos, bVersus, distance, retPos);
+    return distance;
+}
+
+bool CChara::FindFarCharaX(int no, const glm::vec3& pos, bool bVersus, float& distance, glm::vec3& retPos)
+{
     retPos = glm::vec3(0.0f);
     float best = -1.0f;
     for (const CChara* c : m_ObjectList)
@@ -378,7 +396,8 @@ float CChara::GetFarCharaDistanceX(int no, const glm::vec3& pos, bool bVersus, g
             retPos = c->GetPos();
         }
     }
-    return best < 0.0f ? 0.0f : std::sqrt(best);
+    distance = best < 0.0f ? 0.0f : std::sqrt(best);
+    return best >= 0.0f;
 }
 
 bool CChara::IsBossChara()

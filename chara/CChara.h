@@ -1261,6 +1261,11 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    // Asks destroyOne again and again until it reports no gauge of chara left, at most
+    // GAUGE_DESTROY_TRIES times (a character has two gauges at most): a HUD that never answers
+    // true must not hang the destruction. True when all went.
+    static constexpr int GAUGE_DESTROY_TRIES = 8;
+    static bool DestroyGauges(const CChara* chara, bool (*destroyOne)(const CChara*));
     int ExecutionOrder() const override;
 
     // The character's record: the game data's player record for a pad character, else its own.
@@ -1307,6 +1312,18 @@ public:
     int xorDMGFLG(int f) { return m_DmgFlag ^= f; }
     int clrDMGFLG(int f) { return m_DmgFlag &= ~f; }
     int tstDMGFLG(int f) const { return m_DmgFlag & f; }
+    // The same on any word held elsewhere (a saved word, a copy), changed in place. The flag words'
+    // bits are plain ints, so one int form serves all seven of them; the pad word has its own.
+    static int setFLG(int& data, int f) { return data = f; }
+    static int orFLG(int& data, int f) { return data |= f; }
+    static int andFLG(int& data, int f) { return data &= f; }
+    static int xorFLG(int& data, int f) { return data ^= f; }
+    static int clrFLG(int& data, int f) { return data &= ~f; }
+    static int tstFLG(int data, int f) { return data & f; }
+    static int orFLG(ePAD& data, ePAD f) { return static_cast<int>(data |= f); }
+    static int andFLG(ePAD& data, ePAD f) { return static_cast<int>(data &= f); }
+    static int xorFLG(ePAD& data, ePAD f) { return static_cast<int>(data = data ^ f); }
+    static int clrFLG(ePAD& data, ePAD f) { return static_cast<int>(data = data & ~f); }
 
     // Identities and counters.
     static unsigned int GetUniqueId();
@@ -1334,6 +1351,8 @@ public:
     static float GetNearCharaDistance(int no, const glm::vec3& pos, bool checkAI);
     static float GetFarCharaDistance(int no, const glm::vec3& pos);
     static float GetFarCharaDistanceX(int no, const glm::vec3& pos, bool bVersus, glm::vec3& retPos);
+    // The same, telling "nobody qualified" (false) apart from a character at distance 0.
+    static bool FindFarCharaX(int no, const glm::vec3& pos, bool bVersus, float& distance, glm::vec3& retPos);
     static bool IsBossChara();
     static void SetTmpVal(int no, int flag);
 
@@ -1793,6 +1812,23 @@ public:
     // Virtual operations, in slot order.
     virtual void Setup() {}
     virtual void RenderGUI() {}
+
+    // Developer overlays: labels for an immediate-mode overlay to draw (nothing in the game draws
+    // or calls them). A label is drawn in black one pixel down and right, then in white.
+    struct sDebugLabel
+    {
+        glm::vec2 m_Pos{0.0f};
+        glm::vec2 m_Size{640.0f, 32.0f};
+        glm::vec4 m_Color{1.0f};
+        std::string m_Text;
+    };
+    static inline std::vector<sDebugLabel> ms_DebugLabels;
+    static void RenderDebugLabel(int idx, const std::string& str);
+    // Code, previous damage counter and AI routine with the set FLAG bits, then the set PRG_FLAG
+    // and NOT_FLAG bits, on three rows from 4 x the character's list place; the next free row.
+    int RenderDebugFlag(int idx) const;
+    // The player character's 24 counters, one a row from idx; the next free row.
+    int RenderCountTbl(int idx) const;
     virtual void SetAnimIdFilter(eMOTGFXFLAGTYPE type);
     virtual bool IsDamageCheck() { return true; }
     virtual int GetTotalHp();

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <set>
 
 std::vector<engine::WeakRef<CChara>> CCharaManager::m_IsSetupAllCharaTbl;
 
@@ -63,13 +64,15 @@ std::unique_ptr<engine::Component> CCharaManager::FromSceneFields(const nlohmann
 void CCharaManager::Awake()
 {
     ms_Instance = this;
-    auto load = [](const std::vector<std::string>& names, std::vector<std::shared_ptr<CMotGfxData>>& out) {
+    // Each motion set names one file once per slot: a missing file is said once, not per slot.
+    std::set<std::string> failed;
+    auto load = [&failed](const std::vector<std::string>& names, std::vector<std::shared_ptr<CMotGfxData>>& out) {
         out.clear();
         for (const std::string& n : names)
         {
             std::string error;
-            std::shared_ptr<CMotGfxData> d = CMotGfxData::Load(n, &error);
-            if (!d)
+            std::shared_ptr<CMotGfxData> d = failed.count(n) ? nullptr : CMotGfxData::Load(n, &error);
+            if (!d && failed.insert(n).second)
                 engine::Log::Error("CCharaManager: " + error);
             out.push_back(std::move(d));
         }
@@ -116,7 +119,7 @@ bool CCharaManager::UpdatePipeline()
     engine::FramePhases::Enter(engine::FramePhase::Puppet);
     ForEachActive([](CChara& c) {
         CMotGfx2* body = c.Body();
-        const float alpha0 = 1.0f; // the colour animation's alpha joins with colour animation
+        const float alpha0 = c.m_ColorAnim[0].m_Color.a; // a faded-out character drops its shadow
         if (!c.m_bBoss)
         {
             const bool d0 = body->GetDraw();

@@ -17,6 +17,9 @@
 #include "hud/CGIndScreenManager.h"
 #include "mission/CCombatEvalManager.h"
 #include "mission/CSceneManager.h"
+#include "stage/CEffectInstance.h"
+#include "stage/CEffectManager.h"
+#include "stage/CSoundManager.h"
 
 #include <algorithm>
 
@@ -130,6 +133,7 @@ void CChara::InitParam()
             m_Param.m_Lv = 1;
             m_Param.m_Exp = 0;
             m_Param.m_TotalExp = 0;
+            UpdateLvUp(m_Param); // the saved level's stats would carry into the level-1 run
         }
         else if (haveGame)
             m_ParamRef = &game->CharaData();
@@ -284,6 +288,7 @@ bool CChara::PreProc()
                     if (CGameManager::GetInstance())
                         CGameManager::GameData().SetHaveSeenEnemyFlag(m_BaseParam.m_Code, true);
                     CGIndExtra::AddEndContentGetItemRate(rate);
+                    CSceneManager::UpdateEndContentItem();
                 }
             }
             if (m_bMissionTarget && CGIndExtra::AddEnemy(m_BaseParam.m_Code) &&
@@ -465,13 +470,19 @@ void CChara::PostProc2()
                                                       : std::max(0.0f, m_TorchLightHeadRate - dt);
     if (m_bCheckLearn)
     {
-        // The skill-get effect and sound join with the effect and sound managers.
-        if (m_SkillData)
-            m_SkillData->UpdateSkillLearn();
+        if (m_SkillData && m_SkillData->UpdateSkillLearn())
+        {
+            const glm::quat rot = GetGameObject()->GetTransform().GetRotation();
+            if (CEffectInstance* eft = CEffectManager::Create(CEffectManager::SKILLGET, GetPos(), rot))
+                eft->SetMotGfxNodeLink(m_UniqueId, eMOTGFXTYPE::BODY, NODE_BODY, glm::vec3(0.0f), rot, 0);
+            CSoundManager::SetSeInstanceVolume(0.35f);
+            CSoundManager::PlaySE(CSoundManager::eID::SKILLGET, GetPos(), 1.0f, false, false);
+        }
         m_bCheckLearn = false;
     }
+    m_Shake.Update();
     if (CMotGfx2* body = Body())
-        body->SetMeshDrawOffset(glm::vec3(0.0f));
+        body->SetMeshDrawOffset(m_Shake.GetShake());
 }
 
 void CChara::ActionPostMain()

@@ -99,7 +99,7 @@ void RegisterCharaComponents()
         if (!c)
             return false;
         pos = c->GetPos();
-        bDamaged = c->tstACTFLG(CChara::ACT_FLAG::DAMAGE | CChara::ACT_FLAG::DOWN) != 0;
+        bDamaged = c->tstACTFLG(CChara::ACT_FLAG::DAMAGE | CChara::ACT_FLAG::DOWN | CChara::ACT_FLAG::DOWNB) != 0;
         return true;
     };
     using engine::ComponentRegistry;

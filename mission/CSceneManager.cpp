@@ -107,6 +107,12 @@ int CSceneManager::GetMissionId()
     return sm ? sm->m_MissionId : 0;
 }
 
+void CSceneManager::UpdateEndContentItem()
+{
+    if (GetMissionId() == CGameManager::SPMISSIONID)
+        engine::Log::Info("end content item roll");
+}
+
 CMissionParamData::eTYPE CSceneManager::GetMissionType()
 {
     const CSceneManager* sm = GetInstance();

@@ -48,6 +48,9 @@ public:
     static bool IsMissionClear();
     static int GetMissionId();
     static CMissionParamData::eTYPE GetMissionType();
+    // An enemy was defeated: the wave mission's special-item roll. For now it only logs the call,
+    // so the defeat bookkeeping already reaches it.
+    static void UpdateEndContentItem();
     static void SetEnablePause(bool enable);
     static void SetMissionSummaryOpenDelayTime() {}
     // Parents obj under the current field's child "chara"; nothing without a field.

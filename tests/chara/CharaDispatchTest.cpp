@@ -1,5 +1,10 @@
 #include "CharaFixture.h"
 
+#include "core/CGameManager.h"
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -76,6 +81,12 @@ protected:
         c->MainProc();
     }
 };
+
+long Count(const engine::LogCapture& log, const std::string& line)
+{
+    const std::vector<std::string> lines = log.Lines();
+    return std::count(lines.begin(), lines.end(), line);
+}
 } // namespace
 
 TEST_F(CharaDispatchTest, ReachesMainAndRunsItsPhasesInTheFirstFrame)
@@ -143,8 +154,8 @@ TEST_F(CharaDispatchTest, RequestsRestartAndWinOverTheRunningState)
 TEST_F(CharaDispatchTest, StatesWithoutABodyRefuseIntoKamae)
 {
     CRecChara* c = Ready();
-    for (A a :
-         {A::EXCEED_LEVER, A::BUFF8, A::ATTACKSKILL5, A::DESTROYATTACK13, A::SKILL, A::THROW7, A::TDOWN3, A::CRYSTALBREAK})
+    for (A a : {A::EXCEED_LEVER, A::BUFF8, A::ATTACKSKILL5, A::DESTROYATTACK13, A::SKILL, A::THROW7, A::TDOWN3,
+                A::CRYSTALBREAK})
     {
         Act(c, a);
         EXPECT_EQ(c->m_Log, std::vector<std::string>{"KAMAE0"}) << static_cast<int>(a);
@@ -282,9 +293,12 @@ TEST_F(CharaDispatchTest, DeathBookkeepingCreditsTheLastAttacker)
     enemy->m_DmgHit = 11;
     enemy->m_bDeadNotDestory = true;
 
+    m_SceneManager->m_MissionId = CGameManager::SPMISSIONID;
+    engine::LogCapture log;
     enemy->m_LastDmgUniqueId = squad->m_UniqueId;
     enemy->orFLG(CChara::FLAG::DESTROY);
     EXPECT_FALSE(enemy->PreProc());
+    EXPECT_EQ(Count(log, "end content item roll"), 1) << "the wave mission's item roll follows a defeat";
     EXPECT_EQ(squad->Param().m_Exp, 21) << "10 + 2 x 5, times 1.05 for 11 hits taken";
     EXPECT_EQ(squad->Param().GetCountTbl(CCharaData::ENEMYDESTROYNUM), 1);
     EXPECT_FALSE(enemy->m_bActive) << "kept, back at its placement and inactive";
@@ -294,6 +308,7 @@ TEST_F(CharaDispatchTest, DeathBookkeepingCreditsTheLastAttacker)
     enemy->orFLG(CChara::FLAG::DESTROY);
     enemy->PreProc();
     EXPECT_EQ(other->Param().m_Exp, 0) << "an enemy's kill gives nothing";
+    EXPECT_EQ(Count(log, "end content item roll"), 1) << "and no roll";
 }
 
 TEST_F(CharaDispatchTest, ARespawningEnemyComesBackWithRepop)
@@ -314,4 +329,50 @@ TEST_F(CharaDispatchTest, ARespawningEnemyComesBackWithRepop)
     EXPECT_TRUE(c->m_bActive);
     EXPECT_EQ(c->m_ActNo, A::REPOP) << "requested and taken in the frame the wait ended";
     EXPECT_EQ(c->m_Log.back(), "REPOP");
+}
+
+TEST_F(CharaDispatchTest, TheSpecialMissionPlaysALevelOneCopyOfThePlayerRecord)
+{
+    CCharaData& saved = m_Game.m_Chara;
+    saved.m_Lv = 40;
+    saved.m_Exp = 77;
+    CChara::UpdateLvUp(saved);
+    const CCharaData before = saved;
+    CCharaData lv1 = saved;
+    lv1.m_Lv = 1;
+    CChara::UpdateLvUp(lv1);
+    ASSERT_LT(lv1.m_Hp, before.m_Hp);
+
+    m_SceneManager->m_MissionId = CGameManager::SPMISSIONID;
+    CChara* c = Make<CChara>("human000", glm::vec3(0), 0, 0);
+    c->m_ControlMode = CChara::PAD;
+    c->InitParam();
+    const CCharaData& run = c->Param();
+    EXPECT_NE(&run, &saved);
+    EXPECT_EQ(run.m_Lv, 1);
+    EXPECT_EQ(run.m_Exp, 0);
+    const std::array<int, 6> got = {run.m_Hp, run.m_Atk, run.m_Def, run.m_Tec, run.m_Luc, run.m_Min};
+    const std::array<int, 6> want = {lv1.m_Hp, lv1.m_Atk, lv1.m_Def, lv1.m_Tec, lv1.m_Luc, lv1.m_Min};
+    EXPECT_EQ(got, want) << "stats of level 1, not of the saved level";
+    EXPECT_EQ(saved.m_Lv, 40);
+    EXPECT_EQ(saved.m_Hp, before.m_Hp) << "the saved record is left alone";
+}
+
+// A damage shake moves the body's drawn mesh while it runs, decays, and ends back at rest.
+TEST_F(CharaDispatchTest, TheCharactersOwnShakeRunsDownAndOffsetsItsBody)
+{
+    CRecChara* c = Ready();
+    c->m_Shake.SetShake(glm::vec3(0.15f, 0.0f, 0.0f), glm::vec3(0.0f), glm::vec3(60.0f, 0.0f, 0.0f),
+                        glm::vec3(0.95f, 0.0f, 0.0f), 6.0f);
+    std::vector<float> x;
+    for (int i = 0; i < 8; ++i)
+    {
+        Frame();
+        x.push_back(c->Body()->m_MeshDrawOffset.x);
+        EXPECT_EQ(c->Body()->m_MeshDrawOffset, c->m_Shake.GetShake()) << i;
+    }
+    EXPECT_NEAR(x[0], 0.15f, 1e-5f) << "cos 0 of the full amplitude";
+    EXPECT_LT(x[1], 0.1f);
+    EXPECT_FALSE(c->m_Shake.IsShake()) << "the timer ran down";
+    EXPECT_EQ(x.back(), 0.0f);
 }

@@ -1,6 +1,7 @@
 #include "CharaFixture.h"
 
 #include "chara/CCharaRequest.h"
+#include "chara/CCharaShadow.h"
 #include "chara/CCharaVoiceData.h"
 #include "chara/actions/CChara_Human001.h"
 #include "engine/base/Log.h"
@@ -361,4 +362,42 @@ TEST_F(CharaManagerTest, ACharacterDestroyedBetweenPollsIsSkipped)
     engine::GameObject::Destroy(waiting->GetGameObject());
     Frame();
     EXPECT_TRUE(CCharaManager::IsSetupAll()) << "the scratch table holds it weakly";
+}
+
+TEST_F(CharaManagerTest, AFadedOutCharacterDropsItsShadowUntilItFadesBackIn)
+{
+    m_World.BeginBatch();
+    engine::GameObject* go = engine::GameObject::Create("enemy001");
+    engine::GameObject::Create(CChara::SHADOW_NAME, &go->GetTransform())->AddComponent<CCharaShadow>();
+    CChara* c = go->AddComponent<CChara>();
+    c->m_Id = 200;
+    c->m_No = 1;
+    std::string error;
+    go->AddComponent<CMotGfx2>(CMotGfxData::Load("puppets/chara/enemy001.json", &error));
+    m_World.EndBatch();
+    Live();
+    Frame(2);
+    ASSERT_TRUE(c->IsShadowEnable());
+    c->m_ColorAnim[0].SetColor(glm::vec4(0.5f, 0.5f, 0.5f, 0.0f));
+    Frame();
+    EXPECT_FALSE(c->IsShadowEnable());
+    c->m_ColorAnim[0].SetColor(glm::vec4(0.5f, 0.5f, 0.5f, 0.2f));
+    Frame();
+    EXPECT_TRUE(c->IsShadowEnable()) << "any alpha above 0 shows it";
+}
+
+TEST_F(CharaManagerTest, AMissingMotionFileIsReportedOnceForAllItsSlots)
+{
+    nlohmann::json fields;
+    for (int i = 0; i < CCharaManager::MOTION_NUM; ++i)
+    {
+        fields["human000"].push_back("puppets/chara/no_such_motion.json");
+        fields["human001"].push_back("puppets/chara/no_such_motion.json");
+    }
+    std::string error;
+    auto manager = CCharaManager::FromSceneFields(fields, error);
+    ASSERT_TRUE(manager) << error;
+    engine::LogCapture log;
+    engine::GameObject::Create("SecondManager")->AddComponent(std::move(manager));
+    EXPECT_EQ(log.Count("no_such_motion.json"), 1u);
 }

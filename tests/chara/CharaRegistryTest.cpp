@@ -129,6 +129,23 @@ TEST_F(CharaRegistryTest, FlagOperationsKeepAndClearWhatTheySay)
     EXPECT_TRUE(c->tstPRGFLG(CChara::PRG_FLAG::FLOAT | CChara::PRG_FLAG::GUARD)) << "any of the bits";
     EXPECT_EQ(c->xorATKFLG(CChara::ATK_FLAG::HIGH), CChara::ATK_FLAG::HIGH);
 
+    // The same on a word held elsewhere, changed in place.
+    int word = F::DEAD | F::REACT;
+    EXPECT_EQ(CChara::andFLG(word, F::DEAD), F::DEAD);
+    EXPECT_EQ(word, F::DEAD);
+    EXPECT_EQ(CChara::orFLG(word, F::REACT), F::DEAD | F::REACT);
+    EXPECT_EQ(CChara::clrFLG(word, F::DEAD), F::REACT);
+    EXPECT_EQ(CChara::xorFLG(word, F::REACT | F::ALIVE), F::ALIVE);
+    EXPECT_EQ(CChara::setFLG(word, CChara::ACT_FLAG::WALK), CChara::ACT_FLAG::WALK);
+    EXPECT_NE(CChara::tstFLG(word, CChara::ACT_FLAG::WALK | CChara::ACT_FLAG::DASH), 0) << "any of the bits";
+    EXPECT_EQ(word, CChara::ACT_FLAG::WALK) << "a test changes nothing";
+    ePAD pad = ePAD::A | ePAD::LEFT;
+    EXPECT_EQ(CChara::clrFLG(pad, ePAD::A), static_cast<int>(ePAD::LEFT));
+    EXPECT_EQ(CChara::xorFLG(pad, ePAD::LEFT | ePAD::B), static_cast<int>(ePAD::B));
+    EXPECT_EQ(CChara::orFLG(pad, ePAD::A), static_cast<int>(ePAD::A | ePAD::B));
+    EXPECT_EQ(CChara::andFLG(pad, ePAD::A), static_cast<int>(ePAD::A));
+    EXPECT_EQ(CChara::tstFLG(pad, ePAD::A | ePAD::B), static_cast<int>(ePAD::A));
+
     c->setFLG(F::ALIVE | F::CANCEL | F::CHANGEDESTROYWEAPON | F::PHYSICSINIT | F::REACT | F::DEAD | F::DESTROY |
               F::DESTROYATKCHANCE | F::DEATH | F::OVERKILL);
     c->InitChara();
@@ -167,7 +184,70 @@ TEST_F(CharaRegistryTest, SoundLinkFindsCharactersByUniqueId)
     c->orACTFLG(CChara::ACT_FLAG::DOWN);
     CSoundSeInstance::ms_CharaQuery(77, pos, damaged);
     EXPECT_TRUE(damaged);
-    c->setACTFLG(CChara::ACT_FLAG::DAMAGE);
-    CSoundSeInstance::ms_CharaQuery(77, pos, damaged);
-    EXPECT_TRUE(damaged);
+    using F = CChara::ACT_FLAG;
+    for (const int posture : {F::DAMAGE, F::DOWNB, F::STAND, F::WAKEUP})
+    {
+        c->setACTFLG(posture);
+        CSoundSeInstance::ms_CharaQuery(77, pos, damaged);
+        EXPECT_EQ(damaged, posture == F::DAMAGE || posture == F::DOWNB) << "posture " << posture;
+    }
+}
+
+// A gauge manager that keeps answering "one more" must not hang a character's destruction.
+TEST_F(CharaRegistryTest, GaugeRemovalStopsWhenDoneAndIsBounded)
+{
+    static int calls = 0;
+    static int left = 0;
+    auto destroyOne = [](const CChara*) {
+        ++calls;
+        if (left == 0)
+            return true;
+        --left;
+        return false;
+    };
+    CChara* c = Registered(glm::vec3(0), 100, 1);
+    struct Case
+    {
+        int gauges;
+        bool done;
+        int calls;
+    } cases[] = {{0, true, 1}, {2, true, 3}, {1000, false, CChara::GAUGE_DESTROY_TRIES}};
+    for (const Case& k : cases)
+    {
+        calls = 0;
+        left = k.gauges;
+        EXPECT_EQ(CChara::DestroyGauges(c, destroyOne), k.done) << k.gauges;
+        EXPECT_EQ(calls, k.calls) << k.gauges;
+    }
+}
+
+TEST_F(CharaRegistryTest, DeveloperOverlayShowsFlagNamesAndThePlayersCounters)
+{
+    Registered(glm::vec3(0), 5, 1);
+    CChara* c = Registered(glm::vec3(0), 0, 0);
+    c->m_BaseParam.m_Code = "human000";
+    c->m_PrevDmgCounter = 12.0f;
+    c->setFLG(CChara::FLAG::DEAD | CChara::FLAG::REACT);
+    c->m_PrgFlag = CChara::PRG_FLAG::FLOAT | CChara::PRG_FLAG::GUARD;
+    c->m_NotFlag = CChara::NOT_FLAG::SHADOW;
+    c->Param().IncCountTbl(CCharaData::BURNHITNUM);
+    CChara::ms_DebugLabels.clear();
+    EXPECT_EQ(c->RenderDebugFlag(0), 7) << "second in the list: rows 4 to 6";
+    ASSERT_EQ(CChara::ms_DebugLabels.size(), 6u);
+    const auto& rows = CChara::ms_DebugLabels;
+    EXPECT_EQ(rows[0].m_Text, "human000:12:0DEAD|REACT");
+    EXPECT_EQ(rows[0].m_Pos, glm::vec2(1, 65)) << "the black copy, one pixel down and right";
+    EXPECT_EQ(rows[1].m_Pos, glm::vec2(0, 64));
+    EXPECT_EQ(rows[1].m_Color, glm::vec4(1.0f));
+    EXPECT_EQ(rows[3].m_Text, "FLOAT|GUARD");
+    EXPECT_EQ(rows[5].m_Text, "SHADOW");
+
+    CChara::ms_DebugLabels.clear();
+    EXPECT_EQ(c->RenderCountTbl(2), 26);
+    ASSERT_EQ(CChara::ms_DebugLabels.size(), 24u);
+    EXPECT_EQ(CChara::ms_DebugLabels[9].m_Text, "BURNHITNUM:1");
+    EXPECT_EQ(CChara::ms_DebugLabels[9].m_Pos.y, 22.0f * 11);
+    CChara* other = Registered(glm::vec3(0), 3, 1);
+    EXPECT_EQ(other->RenderCountTbl(2), 2) << "only the player's";
+    CChara::ms_DebugLabels.clear();
 }

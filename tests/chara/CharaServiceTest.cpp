@@ -28,10 +28,12 @@ protected:
         RegisterEffectGameComponents();
         m_Camera = engine::GameObject::Create("camera")->AddComponent<CCamera>();
         std::string error;
-        auto eft = CEffectManager::FromSceneFields(
-            nlohmann::json{{"m_Template",
-                            {{"20", "effects/howling"}, {"41", "effects/statusup"}, {"49", "effects/ground_break"}}}},
-            error);
+        auto eft = CEffectManager::FromSceneFields(nlohmann::json{{"m_Template",
+                                                                   {{"20", "effects/howling"},
+                                                                    {"41", "effects/statusup"},
+                                                                    {"49", "effects/ground_break"},
+                                                                    {"68", "effects/statusup"}}}},
+                                                   error);
         EXPECT_NE(eft, nullptr) << error;
         m_Effects = engine::GameObject::Create("effectmanager");
         m_Effects->AddComponent(std::move(eft));
@@ -165,4 +167,32 @@ TEST_F(CharaServiceTest, ARightHandReloadOfAPowerUpLongSwordShowsTheStatusUp)
     right.m_BaseEquipId = 99500;
     e->ReloadBullet(CChara::eWEAPONHANDTYPE::RIGHT);
     EXPECT_EQ(Effects(CEffectManager::STATUSUP).size(), 1u) << "not a power-up kind";
+}
+
+// A skill learned in a frame shows the skill-get effect on the body node and sounds it, once.
+TEST_F(CharaServiceTest, ANewlyLearnedSkillShowsItsEffectAndSoundOnce)
+{
+    CSkillParamData row;
+    row.m_Id = 1;
+    m_Game.m_Tables.m_SkillParam.m_Param = {row}; // learned by default
+    CDataLink::ms_SkillGetOpen = [](int) { return true; };
+    CSoundManager::GetInstance()->m_SeClip[static_cast<int>(SID::SKILLGET)] =
+        CSoundManager::GetInstance()->m_SeClip[static_cast<int>(SID::LVUP)];
+    CChara* e = MakeEnemy(glm::vec3(1, 0, 0));
+    Live();
+    Frame();
+    e->m_SkillData = &m_Game.m_Skill[0];
+    e->m_bCheckLearn = true;
+    Frame();
+    const auto got = Effects(CEffectManager::SKILLGET);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0]->m_CharaUniqueId, e->m_UniqueId);
+    EXPECT_EQ(Heard(SID::SKILLGET), 1);
+    EXPECT_FALSE(e->m_bCheckLearn);
+    e->m_bCheckLearn = true;
+    const size_t before = Effects(CEffectManager::SKILLGET).size();
+    e->PostProc2();
+    EXPECT_EQ(Effects(CEffectManager::SKILLGET).size(), before) << "nothing new learned: no second effect";
+    EXPECT_EQ(Heard(SID::SKILLGET), 1);
+    CDataLink::ms_SkillGetOpen = nullptr;
 }

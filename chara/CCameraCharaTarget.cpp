@@ -30,9 +30,7 @@ CCameraTarget* FindCharaOrTestTarget(int followId)
 
 bool FarEnemy(const glm::vec3& pos, bool versus, float& distance, glm::vec3& far)
 {
-    distance = CChara::GetFarCharaDistanceX(1, pos, versus, far);
-    // 0 with the far point at the origin: nobody qualified
-    return distance > 0.0f || far != glm::vec3(0.0f);
+    return CChara::FindFarCharaX(1, pos, versus, distance, far);
 }
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "stage/CCameraHelper.h"
 #include "stage/CCameraTarget.h"
+#include "stage/CRadialBlur.h"
 #include "stage/CSceneFields.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -92,6 +93,7 @@ void CCamera::Awake()
         this, CVignettingAnim::VIGNETTING | CVignettingAnim::BLURREDCORNERS | CVignettingAnim::BLUREDISTANCE);
     m_ChromaticAberrationAnim = std::make_unique<CVignettingAnim>(this, CVignettingAnim::CHROMATICABERRATION);
     m_TiltShiftHdrAnim = std::make_unique<CTiltShiftHdrAnim>(this);
+    m_CShimmerFilter = GetComponent<CShimmerFilter>();
     if (!m_ShimmerWorldCameraObjectName.empty())
         if (engine::World* world = engine::World::Current())
             m_ShimmerWorldCameraObject = world->FindGameObject(m_ShimmerWorldCameraObjectName);

@@ -13,6 +13,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+class CShimmerFilter;
+
 namespace engine
 {
 class CameraComponent;
@@ -192,6 +194,9 @@ public:
     bool m_bVignetting = false;
     std::string m_ShimmerWorldCameraObjectName;
     engine::WeakRef<engine::GameObject> m_ShimmerWorldCameraObject;
+    // The heat-shimmer filter on the camera's own object, found when the camera is created.
+    engine::WeakRef<CShimmerFilter> m_CShimmerFilter;
+    CShimmerFilter* ShimmerFilter() const { return m_CShimmerFilter.Get(); }
     std::unique_ptr<CVignettingAnim> m_VignettingAnim;
     std::unique_ptr<CVignettingAnim> m_ChromaticAberrationAnim;
     std::unique_ptr<CTiltShiftHdrAnim> m_TiltShiftHdrAnim;

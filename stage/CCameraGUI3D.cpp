@@ -33,6 +33,7 @@ void CCameraGUI3D::Reset()
 
 float CCameraGUI3D::CalcUIExpandRate()
 {
+    // The screen's size never falls below 1 x 1 (engine::Screen raises it), so no division by 0.
     return static_cast<float>(engine::Screen::Height()) / static_cast<float>(engine::Screen::Width()) + 1.0f - 0.5625f;
 }
 

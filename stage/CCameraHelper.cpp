@@ -383,7 +383,7 @@ void CCameraHelper::ClearBlur()
 void CCameraHelper::SetShimmerFilterEnable(bool bEnable)
 {
     if (CCamera* c = Cam())
-        if (CShimmerFilter* shimmer = c->GetComponent<CShimmerFilter>())
+        if (CShimmerFilter* shimmer = c->ShimmerFilter())
             shimmer->SetEnabled(bEnable);
 }
 

@@ -11,6 +11,7 @@
 #include "stage/CEffectInstance.h"
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 namespace
@@ -132,7 +133,10 @@ CEffectInstance* CEffectManager::Create(int id, const glm::vec3& pos, const glm:
     if (m && id >= 0 && id < NUM && !m->m_Template[static_cast<size_t>(id)].empty())
         return Create(id, m->m_Template[static_cast<size_t>(id)], pos, rot);
     const std::string name = GetEftIdName(id);
-    engine::Log::Warning(name + " not found");
+    // Once per name: a missing effect is asked for again on every shot or hit.
+    static std::set<std::string> s_WarnedWithoutManager;
+    if ((m ? m->m_MissingWarned : s_WarnedWithoutManager).insert(name).second)
+        engine::Log::Warning(name + " not found");
     engine::GameObject* go = engine::GameObject::Create("EFTID[" + name + "]");
     if (go)
     {

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <set>
 #include <string>
 
 namespace engine
@@ -125,6 +126,8 @@ public:
     float m_BreathEmitFrame = 4.0f;
     // Template name per effect id (content "templates/<name>.json"); empty: no effect.
     std::array<std::string, NUM> m_Template;
+    // Names of effects without a template already reported.
+    std::set<std::string> m_MissingWarned;
     std::array<std::shared_ptr<engine::Texture>, TEXID_NUM> m_Texture;
 
     // The enum name of an id, or its number when it has none.

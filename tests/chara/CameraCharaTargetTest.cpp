@@ -35,4 +35,25 @@ TEST_F(CameraCharaTargetTest, ACharacterIsSeenThroughItsOwnFields)
     EXPECT_EQ(CCameraWorld::FindTarget(-1), stand);
 }
 
+// An enemy standing at the world origin, level with the character, is a far enemy at distance 0,
+// not "none".
+TEST_F(CameraCharaTargetTest, AFarEnemyAtTheOriginIsNotTakenForNone)
+{
+    CCameraCharaTarget::Install();
+    float d = -1.0f;
+    glm::vec3 far(9.0f);
+    EXPECT_FALSE(CCameraWorld::FarEnemyDistanceX(glm::vec3(0.0f), false, d, far)) << "nobody there";
+    engine::GameObject* go = engine::GameObject::Create("enemy");
+    auto* e = go->AddComponent<CChara>();
+    e->m_No = 1;
+    CChara::AddObjectList(e, CChara::eOBJTYPE::CHARA);
+    ASSERT_TRUE(CCameraWorld::FarEnemyDistanceX(glm::vec3(0.0f, 2.0f, 0.0f), false, d, far));
+    EXPECT_EQ(d, 0.0f);
+    EXPECT_EQ(far, glm::vec3(0.0f));
+    go->GetTransform().SetPosition({-4, 0, 0});
+    ASSERT_TRUE(CCameraWorld::FarEnemyDistanceX(glm::vec3(0.0f), false, d, far));
+    EXPECT_EQ(d, 4.0f);
+    CChara::RemoveObjectList(e);
+}
+
 } // namespace

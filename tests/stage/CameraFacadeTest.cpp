@@ -9,6 +9,7 @@
 #include "stage/CCameraCompanions.h"
 #include "stage/CCameraGUI3D.h"
 #include "stage/CCameraHelper.h"
+#include "stage/CRadialBlur.h"
 
 namespace
 {
@@ -248,3 +249,16 @@ TEST_F(CameraFacadeTest, CompanionsCopyLensesAndPositionsOrStayPut)
 }
 
 } // namespace
+
+// The camera finds the shimmer filter on its object when it is created; the helper switches it.
+TEST_F(CameraFacadeTest, TheShimmerFilterIsFoundWhenTheCameraIsCreated)
+{
+    auto* shimmer = CameraObject()->AddComponent<CShimmerFilter>();
+    CCamera* cam = MakeCamera();
+    EXPECT_EQ(cam->ShimmerFilter(), shimmer);
+    CCamera::m_MainCamera = cam;
+    CCameraHelper::SetShimmerFilterEnable(false);
+    EXPECT_FALSE(shimmer->IsEnabled());
+    CCameraHelper::SetShimmerFilterEnable(true);
+    EXPECT_TRUE(shimmer->IsEnabled());
+}

@@ -5,7 +5,10 @@
 #include "engine/scene/WeakRef.h"
 #include "stage/CEffectInstance.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -25,6 +28,12 @@ TEST_F(EffectTest, AnIdWithoutATemplateLogsItsNameAndLeavesAPlaceholder)
     EXPECT_EQ(CEffectManager::Create(CEffectManager::LVUP, {0, 0, 0}, glm::quat()), nullptr);
     EXPECT_TRUE(log.Contains("LVUP not found"));
     EXPECT_EQ(CEffectManager::Create(174, {0, 0, 0}, glm::quat()), nullptr);
+    EXPECT_EQ(CEffectManager::Create(CEffectManager::LVUP, {0, 0, 0}, glm::quat()), nullptr);
+    EXPECT_EQ(CEffectManager::Create(22, {0, 0, 0}, glm::quat()), nullptr);
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "LVUP not found"), 1) << "once per name";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "22 not found"), 1);
+    EXPECT_NE(engine::GameObject::Find("EFTID[LVUP]"), nullptr) << "each call still leaves its placeholder";
 
     engine::GameObject* dummy = engine::GameObject::Find("EFTID[22]");
     ASSERT_NE(dummy, nullptr);

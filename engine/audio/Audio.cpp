@@ -8,14 +8,38 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
+#include <dlfcn.h>
+
 #include <AL/efx-presets.h>
 #include <algorithm>
 #include <cmath>
+
+// ALSA's error reporter as its library declares it; the handler below takes its place.
+extern "C"
+{
+    using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+    static void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+}
 
 namespace engine
 {
 namespace
 {
+// OpenAL Soft probes ALSA, whose library prints every failed probe to stderr ("ALSA lib ...",
+// eight lines on a machine without a sound card). The game says itself when there is no sound
+// device, so ALSA's own reporter is silenced. The library is loaded here first (OpenAL Soft then
+// gets the same one) and kept loaded; without ALSA there is nothing to silence.
+void QuietAlsa()
+{
+    static const bool s_bDone = [] {
+        if (void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL))
+            if (void* set = dlsym(lib, "snd_lib_error_set_handler"))
+                reinterpret_cast<int (*)(AlsaErrorHandler)>(set)(&IgnoreAlsaError);
+        return true;
+    }();
+    (void)s_bDone;
+}
+
 struct State
 {
     ALCdevice* m_Device = nullptr;
@@ -227,6 +251,7 @@ bool Open(Output output)
     State& s = S();
     if (output == Output::Device)
     {
+        QuietAlsa();
         s.m_Device = alcOpenDevice(nullptr);
         if (s.m_Device)
             s.m_Context = alcCreateContext(s.m_Device, nullptr);

@@ -127,8 +127,8 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
         const std::string& cmd = w[1];
         auto need = [&](size_t n) { return w.size() == n + 2; };
         auto onScreen = [&](glm::vec2 p) { return p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y; };
-        const std::string screenRange =
-            "0..0 to " + std::to_string(static_cast<int>(screen.x)) + ".." + std::to_string(static_cast<int>(screen.y));
+        const std::string screenRange = "x 0.." + std::to_string(static_cast<int>(screen.x)) + ", y 0.." +
+                                        std::to_string(static_cast<int>(screen.y));
         if (cmd == "key")
         {
             if (!need(2) || !ParseDown(w[3], e.m_bDown))

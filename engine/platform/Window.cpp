@@ -68,6 +68,18 @@ bool Window::Open(const std::string& title, int width, int height, std::string* 
         SetError(error, std::string("cannot start SDL video: ") + SDL_GetError());
         return false;
     }
+    // Without a reachable display SDL falls back on a driver that shows nothing (offscreen,
+    // dummy); a run that asked for a window would then play unseen. Only a driver chosen by name
+    // (SDL_VIDEODRIVER, as the tests do) is taken.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strstr(asked, driver) != nullptr))
+    {
+        SetError(error, "the game needs a display for its window and none is reachable");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -4,6 +4,8 @@
 #include "engine/render/RenderLog.h"
 
 #include <epoxy/gl.h>
+
+#include <algorithm>
 #include <mutex>
 
 namespace engine
@@ -17,11 +19,12 @@ layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec2 a_UV;
 layout(location = 2) in vec4 a_Color;
 uniform mat4 _MatrixMVP;
+uniform vec4 _MainTex_ST; // texture scale (xy) and offset (zw): a scrolled texture moves by its offset
 out vec2 v_UV;
 out vec4 v_Color;
 void main()
 {
-    v_UV = a_UV;
+    v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
     v_Color = a_Color;
     gl_Position = _MatrixMVP * vec4(a_Position, 1.0);
 }
@@ -34,12 +37,13 @@ layout(location = 1) in vec2 a_UV;
 layout(location = 2) in vec4 a_Color;
 layout(location = 3) in float a_Layer;
 uniform mat4 _MatrixMVP;
+uniform vec4 _MainTex_ST;
 out vec2 v_UV;
 out vec4 v_Color;
 flat out float v_Layer;
 void main()
 {
-    v_UV = a_UV;
+    v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
     v_Color = a_Color;
     v_Layer = a_Layer;
     gl_Position = _MatrixMVP * vec4(a_Position, 1.0);
@@ -189,7 +193,16 @@ bool Shader::Exists(const std::string& name)
     return r.shaders.count(name) != 0;
 }
 
-Shader::Shader(std::string name, ShaderDesc desc) : m_Name(std::move(name)), m_Desc(std::move(desc)) {}
+Shader::Shader(std::string name, ShaderDesc desc) : m_Name(std::move(name)), m_Desc(std::move(desc))
+{
+    // A stage that scales and offsets its texture coordinates leaves them as they are unless a
+    // material says otherwise (an unset uniform would read 0 and squash every texture to a point).
+    const bool bReadsST = m_Desc.vertexSource.find("_MainTex_ST") != std::string::npos;
+    const bool bHasDefault = std::any_of(m_Desc.defaults.begin(), m_Desc.defaults.end(),
+                                         [](const auto& d) { return d.first == "_MainTex_ST"; });
+    if (bReadsST && !bHasDefault)
+        m_Desc.defaults.emplace_back("_MainTex_ST", glm::vec4(1.0f, 1.0f, 0.0f, 0.0f));
+}
 
 Shader::~Shader()
 {

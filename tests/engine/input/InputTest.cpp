@@ -255,8 +255,8 @@ TEST_F(InputTest, BadScriptsNameTheirLine)
         {"0 padaxis leftx -2\n", "outside -1..1"},
         {"0 padaxis lefttrigger -0.5\n", "outside 0..1"},
         {"0 touch 1000000000 up\n", "touch id 1000000000 is outside"},
-        {"0 touch 1 down 1281 5\n", "off the screen"},
-        {"0 tap 5 -1\n", "off the screen"},
+        {"0 touch 1 down 1281 5\n", "position 1281 5 is off the screen (x 0..1280, y 0..720)"},
+        {"0 tap 5 -1\n", "off the screen (x 0..1280, y 0..720)"},
     };
     for (const auto& [text, want] : cases)
     {

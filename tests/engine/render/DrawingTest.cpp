@@ -348,5 +348,50 @@ TEST(NullDeviceTest, SubmissionsAreRecordedAndClearedWithoutGL)
     EXPECT_EQ(Graphics::LastFrameStats().drawCalls, 0);
 }
 
+// The material's "_MainTex_ST" scales and offsets the texture (a scrolled texture moves); a shader
+// on the standard stage that no material gives a value draws the texture as it is.
+TEST_F(DrawingTest, TheTextureOffsetScrollsTheTexture)
+{
+    const uint8_t pixels[8] = {255, 0, 0, 255, 0, 255, 0, 255}; // red | green
+    auto texture = Texture::FromPixels(2, 1, TextureFormat::RGBA32, pixels, sizeof pixels);
+    texture->SetFilterMode(FilterMode::Point);
+    texture->SetWrapMode(WrapMode::Repeat);
+    const char* own = "Test/StandardStageTexture";
+    if (!Shader::Exists(own))
+    {
+        ShaderDesc desc;
+        desc.vertexSource = Shader::StandardVertexSource();
+        desc.fragmentSource = "#version 330 core\nin vec2 v_UV;\nin vec4 v_Color;\nuniform sampler2D _MainTex;\n"
+                              "out vec4 o_Color;\nvoid main() { o_Color = texture(_MainTex, v_UV) * v_Color; }\n";
+        Shader::Register(own, std::move(desc));
+    }
+    const glm::ivec3 red(255, 0, 0), green(0, 255, 0);
+    struct Case
+    {
+        const char* shader;
+        bool bSet;
+        float offset;
+        glm::ivec3 left, right;
+    } cases[] = {
+        {Shader::UNLIT_TEXTURE, false, 0.0f, red, green},
+        {Shader::UNLIT_TEXTURE, true, 0.5f, green, red},
+        {Shader::UNLIT_TEXTURE, true, 1.0f, red, green},
+        {own, false, 0.0f, red, green},
+        {own, true, 0.5f, green, red},
+    };
+    const Camera camera = OrthoCamera();
+    for (const Case& k : cases)
+    {
+        auto material = MaterialOf(k.shader);
+        material->SetMainTexture(texture);
+        if (k.bSet)
+            material->SetVector("_MainTex_ST", glm::vec4(1.0f, 1.0f, k.offset, 0.0f));
+        Graphics::DrawMesh(Quad(-1, -1, 1, 1), glm::mat4(1.0f), material, 0);
+        Graphics::RenderFrame({&camera});
+        EXPECT_TRUE(Near(Pixel(16, 32), k.left)) << k.shader << " offset " << k.offset;
+        EXPECT_TRUE(Near(Pixel(48, 32), k.right)) << k.shader << " offset " << k.offset;
+    }
+}
+
 } // namespace
 } // namespace engine::test

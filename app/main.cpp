@@ -1,11 +1,12 @@
 // The game executable: a window (or headless), the first scene with the game manager, and frames
 // until the window closes or the frame count runs out.
 #include "app/CharaTrace.h"
+#include "app/CommandLine.h"
 #include "app/FramePhaseTable.h"
 #include "app/GameRoot.h"
 #include "core/CGameManager.h"
-#include "engine/base/FramePhases.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/FramePhases.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/Input.h"
@@ -26,221 +27,41 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UIRenderer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 namespace
 {
-struct Options
-{
-    bool m_bHeadless = false;
-    bool m_bNoDraw = false; // headless frames without drawing or GPU work (replays, long plays)
-    long long m_Frames = -1; // run until closed
-    std::string m_DataDir;
-    std::string m_ContentDir = GAME_CONTENT_DIR;
-    bool m_bSeed = false;
-    uint32_t m_Seed = 0;
-    std::string m_InputScript;
-    std::string m_RecordInput;    // the devices' input written as a script at the end
-    std::string m_Screenshot;     // PNG written after the last frame
-    std::string m_Scene;          // an extra scene loaded beside the first one (showcases, tools)
-    bool m_bFrameStats = false;   // a log line a second, and each frame's times by phase summed up at the end
-    std::string m_FrameStatsFile; // the frames' times by phase as CSV, written at the end
-    bool m_bPhysicsDebug = false; // colliders drawn as lines
-    std::string m_TraceChara;     // the controlled character's place every 60 frames, written at the end
-    std::string m_TraceEnemies;   // the enemies' life and action every 30 frames, written at the end
-};
-
-void Usage()
-{
-    std::fputs(
-        "usage: game [--headless] [--no-draw] [--frames N] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
-        "            [--screenshot FILE.png] [--scene NAME] [--input-script FILE]\n"
-        "            [--record-input FILE] [--trace-chara FILE] [--trace-enemies FILE] [--frame-stats [FILE.csv]] [--physics-debug]\n",
-        stderr);
-}
-
-// A whole number within lo..hi, or false with a message naming the flag, the value and the range.
-bool ParseNumber(const std::string& flag, const char* text, long long lo, long long hi, long long& out)
-{
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtoll(text, &end, 10);
-    const bool bNumber = end && end != text && *end == '\0';
-    if (bNumber && errno != ERANGE && out >= lo && out <= hi)
-        return true;
-    std::fprintf(stderr, "game: %s '%s' is %s; it takes a whole number from %lld to %lld\n", flag.c_str(), text,
-                 bNumber ? "out of range" : "not a whole number", lo, hi);
-    return false;
-}
-
-constexpr const char* VALUE_FLAGS[] = {"--frames",      "--data-dir",     "--content-dir",  "--seed",
-                                       "--screenshot",  "--scene",        "--input-script", "--record-input",
-                                       "--trace-chara", "--trace-enemies"};
-
-bool Parse(int argc, char** argv, Options& opt)
-{
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (!hasValue && std::find(std::begin(VALUE_FLAGS), std::end(VALUE_FLAGS), arg) != std::end(VALUE_FLAGS))
-        {
-            std::fprintf(stderr, "game: %s needs a value\n", arg.c_str());
-            return false;
-        }
-        long long n = 0;
-        if (arg == "--headless")
-            opt.m_bHeadless = true;
-        else if (arg == "--no-draw")
-            opt.m_bHeadless = opt.m_bNoDraw = true;
-        else if (arg == "--frames")
-        {
-            // a trillion frames is centuries at 60 a second
-            if (!ParseNumber(arg, argv[++i], 0, 1000000000000LL, n))
-                return false;
-            opt.m_Frames = n;
-        }
-        else if (arg == "--data-dir" && hasValue)
-            opt.m_DataDir = argv[++i];
-        else if (arg == "--content-dir" && hasValue)
-            opt.m_ContentDir = argv[++i];
-        else if (arg == "--seed")
-        {
-            if (!ParseNumber(arg, argv[++i], 0, UINT32_MAX, n))
-                return false;
-            opt.m_bSeed = true;
-            opt.m_Seed = static_cast<uint32_t>(n);
-        }
-        else if (arg == "--screenshot" && hasValue)
-            opt.m_Screenshot = argv[++i];
-        else if (arg == "--scene" && hasValue)
-            opt.m_Scene = argv[++i];
-        else if (arg == "--input-script" && hasValue)
-            opt.m_InputScript = argv[++i];
-        else if (arg == "--record-input" && hasValue)
-            opt.m_RecordInput = argv[++i];
-        else if (arg == "--trace-chara" && hasValue)
-            opt.m_TraceChara = argv[++i];
-        else if (arg == "--trace-enemies" && hasValue)
-            opt.m_TraceEnemies = argv[++i];
-        else if (arg == "--frame-stats")
-        {
-            opt.m_bFrameStats = true;
-            if (hasValue && argv[i + 1][0] != '-')
-                opt.m_FrameStatsFile = argv[++i];
-        }
-        else if (arg == "--physics-debug")
-            opt.m_bPhysicsDebug = true;
-        else if (arg == "--help" || arg == "-h")
-            return false;
-        else
-        {
-            std::fprintf(stderr, "game: bad argument '%s'\n", arg.c_str());
-            return false;
-        }
-    }
-    if (opt.m_bNoDraw && !opt.m_Screenshot.empty())
-    {
-        std::fputs("game: --screenshot needs drawing; it cannot go with --no-draw\n", stderr);
-        return false;
-    }
-    return true;
-}
-
 volatile std::sig_atomic_t g_StopSignal = 0;
 
 void OnStopSignal(int signal)
 {
     g_StopSignal = signal;
 }
-
-std::string FolderOf(const std::string& path)
-{
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    return parent.empty() ? "." : parent.string();
-}
-
-bool SameFile(const std::string& a, const std::string& b)
-{
-    std::error_code ec;
-    if (std::filesystem::equivalent(a, b, ec))
-        return true;
-    const auto ca = std::filesystem::weakly_canonical(a, ec);
-    const auto cb = std::filesystem::weakly_canonical(b, ec);
-    return !ec && ca == cb;
-}
-
-// What the flags name must be usable before a run starts, not found out at its end.
-bool CheckPaths(const Options& opt)
-{
-    std::error_code ec;
-    if (!std::filesystem::is_directory(opt.m_ContentDir, ec))
-    {
-        engine::Log::Error("game: the content folder " + opt.m_ContentDir + " does not exist");
-        return false;
-    }
-    if (!opt.m_InputScript.empty() && !opt.m_RecordInput.empty() && SameFile(opt.m_InputScript, opt.m_RecordInput))
-    {
-        engine::Log::Error("game: --input-script and --record-input name the same file " + opt.m_RecordInput +
-                           "; the recording would replace the script");
-        return false;
-    }
-    for (const std::string* path :
-         {&opt.m_RecordInput, &opt.m_Screenshot, &opt.m_TraceChara, &opt.m_TraceEnemies, &opt.m_FrameStatsFile})
-    {
-        if (path->empty())
-            continue;
-        if (std::filesystem::is_directory(*path, ec) || ::access(FolderOf(*path).c_str(), W_OK | X_OK) != 0 ||
-            (std::filesystem::exists(*path, ec) && ::access(path->c_str(), W_OK) != 0))
-        {
-            engine::Log::Error("game: cannot write " + *path);
-            return false;
-        }
-    }
-    return true;
-}
-
-// A data folder that cannot hold saves is said once, at start; the game still runs.
-void CheckDataFolder()
-{
-    const std::string dir = engine::Storage::PersistentDataPath();
-    if (dir.empty())
-    {
-        engine::Log::Warning("game: there is no data folder; nothing will be saved");
-        return;
-    }
-    const bool bExisted = engine::Storage::DirectoryExists(dir);
-    if (!bExisted && !engine::Storage::CreateDirectories(dir))
-        engine::Log::Warning("game: the data folder " + dir +
-                             " does not exist and cannot be made; nothing will be saved");
-    else if (::access(dir.c_str(), W_OK | X_OK) != 0)
-        engine::Log::Warning("game: the data folder " + dir + " cannot be written; nothing will be saved");
-    else if (!bExisted)
-        engine::Log::Info("game: made the data folder " + dir);
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
     Options opt;
-    if (!Parse(argc, argv, opt))
+    std::string argError;
+    switch (ParseCommandLine(argc, argv, opt, argError))
     {
-        Usage();
+    case eCommandLine::HELP: std::fputs(UsageText().c_str(), stdout); return 0;
+    case eCommandLine::BAD:
+        std::fprintf(stderr, "game: %s\n", argError.c_str());
+        std::fputs(UsageText().c_str(), stderr);
+        return 2;
+    case eCommandLine::RUN: break;
+    }
+    if (!CheckCommandLinePaths(opt, argError))
+    {
+        engine::Log::Error("game: " + argError);
         return 2;
     }
-    if (!CheckPaths(opt))
-        return 2;
     // Stopped from outside (Ctrl+C, a kill), a run ends its frame and writes what it was asked to.
     // SDL leaves a handler set before it alone, so windowed and headless runs stop alike.
     std::signal(SIGINT, OnStopSignal);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the game's flags ask of a run.
+struct Options
+{
+    bool m_bHeadless = false;
+    bool m_bNoDraw = false;  // headless frames without drawing or GPU work (replays, long plays)
+    long long m_Frames = -1; // run until closed
+    std::string m_DataDir;
+    std::string m_ContentDir = GAME_CONTENT_DIR;
+    bool m_bSeed = false;
+    uint32_t m_Seed = 0;
+    std::string m_InputScript;
+    std::string m_RecordInput;    // the devices' input written as a script at the end
+    std::string m_Screenshot;     // PNG written after the last frame
+    std::string m_Scene;          // an extra scene loaded beside the first one (showcases, tools)
+    bool m_bFrameStats = false;   // a log line a second, and each frame's times by phase summed up at the end
+    std::string m_FrameStatsFile; // the frames' times by phase as CSV, written at the end
+    bool m_bPhysicsDebug = false; // colliders drawn as lines
+    std::string m_TraceChara;     // the controlled character's place every 60 frames, written at the end
+    std::string m_TraceEnemies;   // the enemies' life and action every 30 frames, written at the end
+};
+
+// One flag of the command line. A new flag is one more row in CommandLineFlags().
+struct sCommandLineFlag
+{
+    const char* m_Name;
+    const char* m_Value;           // the value's name in the usage ("N", "FILE"); null for a switch
+    bool m_bOptionalValue = false; // the value may be left out (the next word then starts with '-')
+    // Takes the value (empty for a switch); false with a message naming the flag and the value.
+    std::function<bool(Options&, const std::string& value, std::string& error)> m_Set;
+};
+const std::vector<sCommandLineFlag>& CommandLineFlags();
+
+enum class eCommandLine
+{
+    RUN,
+    HELP, // --help or -h: print the usage and exit 0
+    BAD,  // print the error and the usage and exit 2
+};
+eCommandLine ParseCommandLine(int argc, const char* const* argv, Options& opt, std::string& error);
+std::string UsageText();
+
+// What the flags name must be usable before a run starts, not found out at its end: the content
+// folder, outputs that can be written, no file named twice, a screenshot name ending ".png" and a
+// screenshot only where the run draws.
+bool CheckCommandLinePaths(const Options& opt, std::string& error);
+
+// A data folder that cannot hold saves is said once, at start (a warning: the game still runs).
+void CheckDataFolder();

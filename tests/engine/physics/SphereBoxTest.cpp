@@ -28,6 +28,8 @@ TEST(SphereBox, SweepAgreesWithBulletsConvexSweep)
     std::uniform_real_distribution<float> u(-1.0f, 1.0f);
     int compared = 0;
     int disagreed = 0;
+    int startInside = 0;
+    int bulletAtStart = 0;
     for (int i = 0; i < 3000; ++i)
     {
         SphereBox::Box box;
@@ -42,8 +44,7 @@ TEST(SphereBox, SweepAgreesWithBulletsConvexSweep)
         const glm::vec3 d = glm::normalize(aim - p);
         const float len = 12.0f;
         glm::vec3 point, normal;
-        if (SphereBox::Overlap(box, p, r, point, normal))
-            continue;
+        const bool inside = SphereBox::Overlap(box, p, r, point, normal);
 
         btBoxShape shape(bt::Vec(box.m_Half));
         shape.setMargin(0.0005f); // Bullet rounds a box's corners by its margin; keep it small
@@ -55,6 +56,19 @@ TEST(SphereBox, SweepAgreesWithBulletsConvexSweep)
         btCollisionWorld::objectQuerySingle(&sphere, btTransform(btQuaternion::getIdentity(), bt::Vec(p)),
                                             btTransform(btQuaternion::getIdentity(), bt::Vec(p + d * len)), &obj,
                                             &shape, obj.getWorldTransform(), ref, 0.0f);
+        if (inside)
+        {
+            // A sphere that starts in the box: our casts report it at distance 0 with the way out
+            // (a point on the box and its outward normal); a plain Bullet sweep misses some of
+            // these, and they are hits the field's casts count over it.
+            ++startInside;
+            bulletAtStart += ref.hasHit() ? 1 : 0;
+            glm::vec3 pp, nn;
+            ASSERT_NEAR(glm::length(normal), 1.0f, 1e-4f) << i;
+            ASSERT_TRUE(SphereBox::Overlap(box, point - normal * 2e-3f, 1e-3f, pp, nn)) << i;
+            ASSERT_FALSE(SphereBox::Overlap(box, point + normal * 2e-3f, 1e-3f, pp, nn)) << i;
+            continue;
+        }
         float dist = 0.0f;
         const bool mine = SphereBox::Sweep(box, p, d, len, r, dist, point, normal);
         ++compared;
@@ -81,6 +95,11 @@ TEST(SphereBox, SweepAgreesWithBulletsConvexSweep)
     }
     EXPECT_GT(compared, 2500);
     EXPECT_LT(disagreed, compared / 100);
+    EXPECT_GT(startInside, 20);
+    // Bullet's sweep reports only some of them (a start inside a box reads as no hit when the
+    // sweep moves away from it); ours reports every one, which is what a character standing
+    // against a slope needs.
+    EXPECT_LT(bulletAtStart, startInside) << startInside << " starts inside";
 }
 
 TEST(SphereBox, OverlapGivesTheWayOut)

@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "mission/CDemo.h"
 #include "mission/CField.h"
+#include "mission/CFieldBlockView.h"
 #include "mission/CFieldFloatColl.h"
 #include "mission/CItemGassCrystalRequest.h"
 #include "mission/CItemManager.h"
@@ -16,6 +17,7 @@ void RegisterMissionComponents()
     ComponentRegistry::Register<CSceneLoader>("CSceneLoader");
     ComponentRegistry::Register<CDemo>("CDemo");
     ComponentRegistry::Register("CField", &CField::FromSceneFields);
+    ComponentRegistry::Register("CFieldBlockView", &CFieldBlockView::FromSceneFields);
     ComponentRegistry::Register("CFieldFloatColl", &CFieldFloatColl::FromSceneFields);
     ComponentRegistry::Register("CItemManager", &CItemManager::FromSceneFields);
     ComponentRegistry::Register("CItemGassCrystalRequest", &CItemGassCrystalRequest::FromSceneFields);

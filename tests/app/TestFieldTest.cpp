@@ -3,10 +3,12 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsDebugView.h"
 #include "engine/platform/Content.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/World.h"
 
+#include "mission/CFieldBlockView.h"
 #include "mission/CSceneManager.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,20 @@ TEST_F(TestField, HoldsTheNamedObjectsTheFieldCodeLooksUp)
         EXPECT_NE(GameObject::Find(path), nullptr) << path;
     EXPECT_EQ(GameObject::Find("FieldGeometry/Floor")->GetLayer(), 8);
     EXPECT_EQ(GameObject::Find("FieldGeometry/FloatPlatform")->GetLayer(), 23);
+}
+
+// The field shows its floors as blocks; the collider lines are for --physics-debug only.
+TEST_F(TestField, DrawsItsBlocksAndNoColliderLinesOfItsOwn)
+{
+    EXPECT_EQ(m_World.FindObjectOfType<PhysicsDebugView>(), nullptr);
+    EXPECT_NE(GameObject::Find("FieldGeometry")->GetComponent<CFieldBlockView>(), nullptr);
+    // The barriers, inactive until an arena closes, draw their own blocks while they stand.
+    for (const char* name : {"FieldLock_0", "FieldLock_1"})
+    {
+        const Transform* lock = GameObject::Find("field")->GetTransform().Find(name);
+        ASSERT_NE(lock, nullptr) << name;
+        EXPECT_NE(lock->GetGameObject()->GetComponent<CFieldBlockView>(), nullptr) << name;
+    }
 }
 
 TEST_F(TestField, FloatingFloorsAreRegisteredAndTheLaneHasItsFloor)

@@ -490,7 +490,7 @@ def make_parts():
         p = Puppet()
         p.node("grip", None, (0, 0))
         p.node("blade", "grip", (0, 0), img, (-REGIONS[img][2] / 2, -REGIONS[img][3] + 6), 8)
-        p.node("hilt", "grip", (0, 0), "hilt", (-13, -4), 9)
+        p.node("hilt", "grip", (0, 0), "hilt", (-13, -4), 8)
         # The two blade points the trail runs between: near the hilt and the tip.
         blade_len = REGIONS[img][3] - 6
         p.node("sword_0", "grip", (0, -round(blade_len * 0.2)))

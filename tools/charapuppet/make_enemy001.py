@@ -69,7 +69,7 @@ def make_puppet():
     p.node("l_armu", "body", (10, -82), "e_uparm", (-4, -10), FRONT)
     p.node("l_arml", "l_armu", (46, 0), "e_forearm", (-2, -9), FRONT)
     p.node("l_hand", "l_arml", (44, 0), "e_fist", (-9, -9), FRONT + 1)
-    p.node("l_weapon", "l_hand", (150, 0), "e_weapon", (-150, -11), FRONT + 2)
+    p.node("l_weapon", "l_hand", (150, 0), "e_weapon", (-150, -11), FRONT + 1)
     p.node("l_weapon_top", "l_weapon", (14, 0), "e_muzzle", (-10, -7), FRONT + 1)
     for side, x, prw, b in (("l", 10, FRONT - 2, ""), ("r", -10, BACK - 1, "_b")):
         p.node(side + "_thight", "hip", (x, 10), "e_thigh" + b, (-12, -4), prw)

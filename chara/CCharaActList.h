@@ -8,7 +8,7 @@ K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTake
     K(ActDamage) K(ActBDamage) K(ActFDamage) K(ActReflectDamage) K(ActFReflectDamage) K(ActDownB) K(ActDown)
         K(ActTataDownB) K(ActWakeUp) K(ActDead) K(ActUkemi) X(ActBackStep) X(ActExceed) X(ActFExceed) X(ActExceed2) X(
             ActFExceed2) K(ActRunFall) X(ActReflect) X(ActWeaponChange) K(ActGravityChange) X(ActAutoMove) X(ActRePop)
-            X(ActGetDown) X(ActRespawn) X(ActStartup1) X(ActStartup2) X(ActGuard) X(ActShotGuard) K(ActAttack1)
+            K(ActGetDown) X(ActRespawn) X(ActStartup1) X(ActStartup2) X(ActGuard) X(ActShotGuard) K(ActAttack1)
                 K(ActAttack2) K(ActAttack3) K(ActAttack4) K(ActAttack5) K(ActAttack6) K(ActAttack7) K(ActUpAttack1) K(
                     ActDownAttack1) K(ActFAttack1) K(ActFAttack2) K(ActFAttack3) K(ActFAttack4) K(ActFAttack5)
                     K(ActFAttack6) K(ActFUpAttack1) K(ActFDownAttack1) X(ActEvent1) X(ActEvent2) X(ActEvent3) X(

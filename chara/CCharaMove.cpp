@@ -3,6 +3,7 @@
 #include "chara/CChara.h"
 
 #include "anim/CMotGfx2.h"
+#include "core/CGameManager.h"
 #include "core/CInputManager.h"
 #include "core/libdef.h"
 #include "engine/physics/CharacterController.h"
@@ -348,7 +349,11 @@ void CChara::MovePos(const glm::vec3& mov)
     if (mov.x == 0.0f && mov.y == 0.0f && mov.z == 0.0f)
         return;
     if (engine::CharacterController* cc = Controller())
+    {
+        // While floating floors let the character through (a drop), its capsule passes them too.
+        cc->SetIgnoreLayers(tstNOTFLG(NOT_FLAG::FLOATFLOORHIT) ? 1u << CGameManager::FIELDFLOAT : 0u);
         cc->Move(mov);
+    }
 }
 
 void CChara::AddPos(const glm::vec3& pos, bool bRollZ, bool bFroce)

@@ -1,11 +1,14 @@
 // The bodies that take a character off the ground and back onto it: ground and air jumps, falls,
 // the landing and the slide. Airborne bodies never end by themselves; the core's landing replaces
-// them with the state in m_ActTakeOnRev (-1: TAKEON).
+// them with the state in m_ActTakeOnRev (-1: TAKEON). The drop through a floating floor is one of them.
 #include "chara/CChara.h"
 
 #include "anim/CMotGfx2.h"
 #include "engine/base/Random.h"
+#include "engine/physics/CharacterController.h"
 #include "stage/CEffectManager.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -16,6 +19,11 @@ constexpr float JUMP_HIGH = 0.215f;
 constexpr float JUMP_LOW = 0.145f;
 constexpr float JUMP_AIR = 0.185f;
 constexpr float JUMP_XSPD = 0.1f;
+// A drop through a floating floor keeps at most this much of a run's speed, and the floor lets the
+// character through for this many ticks.
+constexpr float GETDOWN_XSPD_MAX = 0.1725f;
+constexpr float GETDOWN_PASS_TICKS = 20.0f;
+constexpr float GETDOWN_FLOOR_CLEAR = 0.3f; // more than a floating floor is thick
 
 const char* ClipOr(const CChara& c, const char* clip, const char* fallback)
 {
@@ -134,6 +142,47 @@ bool CChara::ActRunFall()
         SetWeaponDefaultAnim();
     }
     return true;
+}
+
+bool CChara::ActGetDown()
+{
+    switch (m_ActStep)
+    {
+    case 0:
+        // Dropping from a run or a dash keeps some of its speed; from a stand it falls straight.
+        if (!tstACTFLG(ACT_FLAG::FORWARD) && !tstACTFLG(ACT_FLAG::DASH))
+        {
+            m_XSpd = 0.0f;
+            m_FloatDirXSpd = 1.0f;
+        }
+        else
+            m_XSpd = std::min(m_XSpd, GETDOWN_XSPD_MAX);
+        m_XAcc = 0.0f;
+        setACTFLG(ACT_FLAG::FLOAT);
+        SetFloat();
+        // The floating floor underfoot lets the character through until the drop is under way.
+        orNOTFLG(NOT_FLAG::FLOATFLOORHIT);
+        m_ScripteFTmp[0] = GetPos().y; // the floor it drops from
+        PlayAnim("fall", 1.0f, 0.0f);
+        SetYSpd(0.0f, GRAVITY);
+        SetTakeOnOffset(FOOT_OFFSET, false);
+        m_ActTakeOnRev = eACT::NONE;
+        m_ActStep = 1;
+        return true;
+    case 1:
+        if (m_ActionTime < GETDOWN_PASS_TICKS)
+            return true;
+        // Our capsule is solid against floating floors: it must be clear below the floor first, or
+        // it would be pushed back up onto it.
+        if (const engine::CharacterController* cc = Controller();
+            cc && IsCharacterControllerEnable() &&
+            cc->GetWorldCenter().y + cc->GetHeight() * 0.5f > m_ScripteFTmp[0] - GETDOWN_FLOOR_CLEAR)
+            return true;
+        clrNOTFLG(NOT_FLAG::FLOATFLOORHIT);
+        m_ActStep = 2;
+        return true;
+    default: return true; // the landing ends it
+    }
 }
 
 bool CChara::ActTakeOn()

@@ -19,20 +19,24 @@ constexpr int MAX_RECOVER = 4;
 constexpr float MIN_MOVE = 1e-5f;
 const glm::vec3 UP(0.0f, 1.0f, 0.0f);
 
-bool Blocks(const btCollisionObject* o, const btCollisionObject* self, int layer)
+bool Blocks(const btCollisionObject* o, const btCollisionObject* self, int layer, uint32_t ignore)
 {
-    return o != self && (o->getUserIndex2() & PhysicsWorld::KIND_TRIGGER) == 0 &&
-           LayerMatrix::Collides(layer, o->getUserIndex());
+    const int other = o->getUserIndex();
+    const bool ignored = other >= 0 && other < 32 && ((ignore >> other) & 1u) != 0;
+    return o != self && (o->getUserIndex2() & PhysicsWorld::KIND_TRIGGER) == 0 && !ignored &&
+           LayerMatrix::Collides(layer, other);
 }
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback
 {
-    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, int layer)
-        : ClosestConvexResultCallback(from, to), m_Self(self), m_Layer(layer), m_Dir((to - from).normalized())
+    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, int layer,
+                  uint32_t ignore)
+        : ClosestConvexResultCallback(from, to), m_Self(self), m_Layer(layer), m_Ignore(ignore),
+          m_Dir((to - from).normalized())
     {}
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), m_Self, m_Layer);
+        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), m_Self, m_Layer, m_Ignore);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
     {
@@ -46,15 +50,18 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback
     }
     const btCollisionObject* m_Self;
     int m_Layer;
+    uint32_t m_Ignore;
     btVector3 m_Dir;
 };
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback
 {
-    PenetrationCallback(const btCollisionObject* self, int layer) : m_Self(self), m_Layer(layer) {}
+    PenetrationCallback(const btCollisionObject* self, int layer, uint32_t ignore)
+        : m_Self(self), m_Layer(layer), m_Ignore(ignore)
+    {}
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), m_Self, m_Layer);
+        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), m_Self, m_Layer, m_Ignore);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper*, int, int) override
@@ -69,6 +76,7 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback
     }
     const btCollisionObject* m_Self;
     int m_Layer;
+    uint32_t m_Ignore;
     float m_Depth = -1e-4f; // only real penetrations
     btVector3 m_Normal{0, 0, 0};
 };
@@ -133,7 +141,7 @@ bool CharacterController::SweepTo(const glm::vec3& from, const glm::vec3& to, Sw
 {
     const btVector3 f = bt::Vec(from);
     const btVector3 t = bt::Vec(to);
-    SweepCallback cb(f, t, GetBulletObject(), GetLayer());
+    SweepCallback cb(f, t, GetBulletObject(), GetLayer(), m_IgnoreLayers);
     const btTransform tf(btQuaternion::getIdentity(), f);
     const btTransform tt(btQuaternion::getIdentity(), t);
     m_World->GetBullet()->convexSweepTest(static_cast<const btConvexShape*>(GetBulletShape()), tf, tt, cb, 0.0f);
@@ -228,7 +236,7 @@ void CharacterController::Recover(glm::vec3& pos)
     for (int i = 0; i < MAX_RECOVER; ++i)
     {
         self->getWorldTransform().setOrigin(bt::Vec(pos));
-        PenetrationCallback cb(self, GetLayer());
+        PenetrationCallback cb(self, GetLayer(), m_IgnoreLayers);
         m_World->GetBullet()->contactTest(self, cb);
         if (cb.m_Normal.length2() < 1e-8f)
             break;

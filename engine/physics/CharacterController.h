@@ -65,6 +65,10 @@ public:
     float m_SlopeLimit = 45.0f;
 
     void SetHitCallback(HitCallback callback) { m_OnHit = std::move(callback); }
+    // Layers (bits by layer number) the capsule passes through although its own layer collides
+    // with them, such as a floating floor a character drops through; 0: none.
+    void SetIgnoreLayers(uint32_t mask) { m_IgnoreLayers = mask; }
+    uint32_t GetIgnoreLayers() const { return m_IgnoreLayers; }
     // The contacts of the last move, in the order they were met.
     const std::vector<ControllerColliderHit>& GetLastContacts() const { return m_Contacts; }
     unsigned GetCollisionFlags() const { return m_Flags; }
@@ -89,6 +93,7 @@ private:
     unsigned m_Flags = COLLIDED_NONE;
     uint64_t m_ClearAt = 0; // the world's change count when a move last left the capsule clear
     bool m_bClear = false;
+    uint32_t m_IgnoreLayers = 0;
     std::vector<ControllerColliderHit> m_Contacts;
     HitCallback m_OnHit;
 };

@@ -1,6 +1,8 @@
 #include "app/CharaTrace.h"
 
 #include "chara/CChara.h"
+#include "engine/render/CameraComponent.h"
+#include "stage/CCamera.h"
 
 #include <cstdio>
 
@@ -52,4 +54,23 @@ void EnemyTrace::AfterFrame(long long frame)
         std::snprintf(line, sizeof line, "%lld no enemies\n", frame + 1);
         m_Text += line;
     }
+}
+
+void FramingTrace::AfterFrame(long long frame)
+{
+    if ((frame + 1) % INTERVAL != 0)
+        return;
+    const CChara* c = CChara::GetControlChara();
+    CCamera* cam = CCamera::GetCamera();
+    engine::CameraComponent* view = cam ? cam->m_Camera.Get() : nullptr;
+    if (!c || !view)
+        return;
+    const engine::Camera& v = view->GetCamera();
+    const glm::vec3 head = v.WorldToViewportPoint(c->GetNodePos("head"));
+    const glm::vec3 feet = v.WorldToViewportPoint(c->GetFootPos());
+    char line[160];
+    std::snprintf(line, sizeof line, "%lld head %.3f %.3f feet %.3f %.3f act %d y %.3f\n", frame + 1,
+                  static_cast<double>(head.x), static_cast<double>(head.y), static_cast<double>(feet.x),
+                  static_cast<double>(feet.y), static_cast<int>(c->m_ActNo), static_cast<double>(c->GetPos().y));
+    m_Text += line;
 }

@@ -32,3 +32,18 @@ public:
 private:
     std::string m_Text;
 };
+
+// Every 10 frames where the pad-controlled character's head and feet stand in the game camera's
+// picture, as fractions of its width and height (0..1 is inside; y up), one line each: the record
+// a framing check reads ("--trace-framing FILE").
+class FramingTrace
+{
+public:
+    static constexpr long long INTERVAL = 10;
+
+    void AfterFrame(long long frame);
+    const std::string& Text() const { return m_Text; }
+
+private:
+    std::string m_Text;
+};

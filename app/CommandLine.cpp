@@ -111,6 +111,7 @@ const std::vector<sCommandLineFlag>& CommandLineFlags()
         Text("--record-input", "FILE", &Options::m_RecordInput),
         Text("--trace-chara", "FILE", &Options::m_TraceChara),
         Text("--trace-enemies", "FILE", &Options::m_TraceEnemies),
+        Text("--trace-framing", "FILE", &Options::m_TraceFraming),
         {"--frame-stats", "FILE.csv", true,
          [](Options& o, const std::string& v, std::string&) {
              o.m_bFrameStats = true;
@@ -207,7 +208,8 @@ bool CheckCommandLinePaths(const Options& opt, std::string& error)
     const std::pair<const char*, const std::string*> files[] = {
         {"--input-script", &opt.m_InputScript},   {"--record-input", &opt.m_RecordInput},
         {"--screenshot", &opt.m_Screenshot},      {"--trace-chara", &opt.m_TraceChara},
-        {"--trace-enemies", &opt.m_TraceEnemies}, {"--frame-stats", &opt.m_FrameStatsFile}};
+        {"--trace-enemies", &opt.m_TraceEnemies}, {"--trace-framing", &opt.m_TraceFraming},
+        {"--frame-stats", &opt.m_FrameStatsFile}};
     for (size_t a = 0; a < std::size(files); ++a)
         for (size_t b = a + 1; b < std::size(files); ++b)
             if (!files[a].second->empty() && !files[b].second->empty() && SameFile(*files[a].second, *files[b].second))

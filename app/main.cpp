@@ -183,6 +183,7 @@ int main(int argc, char** argv)
             }
             CharaTrace trace;
             EnemyTrace enemyTrace;
+            FramingTrace framingTrace;
             pacer.Start(last);
             for (long long frame = 0; opt.m_Frames < 0 || frame < opt.m_Frames; ++frame)
             {
@@ -215,6 +216,8 @@ int main(int argc, char** argv)
                     trace.AfterFrame(frame);
                 if (!opt.m_TraceEnemies.empty())
                     enemyTrace.AfterFrame(frame);
+                if (!opt.m_TraceFraming.empty())
+                    framingTrace.AfterFrame(frame);
                 const double stepSeconds = std::chrono::duration<double>(Clock::now() - stepStart).count();
                 engine::FramePhases::Enter(engine::FramePhase::Sound);
                 engine::Audio::Update(dt);
@@ -259,6 +262,13 @@ int main(int argc, char** argv)
                                                   enemyTrace.Text().size(), &traceError))
             {
                 engine::Log::Error("game: cannot write the enemy trace " + opt.m_TraceEnemies + ": " + traceError);
+                rc = 1;
+            }
+            if (!opt.m_TraceFraming.empty() &&
+                !engine::Storage::WriteFileAtomic(opt.m_TraceFraming, framingTrace.Text().data(),
+                                                  framingTrace.Text().size(), &traceError))
+            {
+                engine::Log::Error("game: cannot write the framing trace " + opt.m_TraceFraming + ": " + traceError);
                 rc = 1;
             }
             if (!opt.m_Screenshot.empty() && !device->SaveScreenshot(opt.m_Screenshot))

@@ -2,6 +2,8 @@
 
 #include "anim/CMotGfx2.h"
 #include "chara/CChara.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -28,6 +30,16 @@ void CCharaShadow::Update()
     glm::vec3 local = t->GetLocalPosition();
     local.y = m_PosY;
     t->SetLocalPosition(local);
+    // A projector casts onto the ground below: in the air the blob stays on the floor underneath
+    // (field and floating floors only), at its own small height above it.
+    const engine::Transform* parent = t->GetParent();
+    if (!parent)
+        return;
+    const glm::vec3 up = parent->GetRotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 from = t->GetPosition() + up * (CAST_LIFT - m_PosY);
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(from, -up, CAST_LENGTH, hit, ~IGNORE_LAYERS, engine::QueryTriggers::Ignore))
+        t->SetPosition(hit.m_Point + up * m_PosY);
 }
 
 void CCharaShadowZAbs::Start()

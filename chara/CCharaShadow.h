@@ -5,8 +5,8 @@
 
 class CChara;
 
-// Keeps a character's blob shadow under the body's hip sideways, at its own fixed height. Sits on
-// the shadow child of the character's object.
+// Keeps a character's blob shadow under the body's hip sideways, at its own fixed height over the
+// ground below the character (in the air too). Sits on the shadow child of the character's object.
 class CCharaShadow : public engine::Cloneable<CCharaShadow>
 {
 public:
@@ -15,6 +15,9 @@ public:
 
     // The projector's ignore mask: everything but layers 8 and 23.
     static constexpr unsigned int IGNORE_LAYERS = 0xFF7FFEFFu;
+    // The ground is looked for from this far above the shadow's own place, down this far.
+    static constexpr float CAST_LIFT = 0.5f;
+    static constexpr float CAST_LENGTH = 40.0f;
 
     void Start() override;
     void Update() override;

@@ -14,6 +14,7 @@
 #include "mission/CSceneManager.h"
 #include "stage/CCameraTestTarget.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 std::unique_ptr<engine::Component> CFieldCharaStandIn::FromSceneFields(const nlohmann::json& j, std::string& error)
@@ -110,6 +111,11 @@ void CFieldCharaStandIn::UpdateLock()
             m_LockTime = 0.0f;
             for (int i = 0; i < 2; ++i)
                 sm->SetEnableFieldLockCollision(i, m_LockNo[static_cast<size_t>(i)], false, false);
+            for (CChara* c : CChara::m_ObjectList)
+                if (std::find(m_ArenaCharaUniqueIds.begin(), m_ArenaCharaUniqueIds.end(), c->m_UniqueId) !=
+                    m_ArenaCharaUniqueIds.end())
+                    c->m_bEventChara = false;
+            m_ArenaCharaUniqueIds.clear();
         }
         return;
     }
@@ -125,6 +131,18 @@ void CFieldCharaStandIn::UpdateLock()
     m_LockTime = m_LockTicks;
     for (int i = 0; i < 2; ++i)
         sm->SetEnableFieldLockCollision(i, m_LockNo[static_cast<size_t>(i)], true, m_bLockCamClip);
+    // The enemies shut in with the player are the arena's fight, as an arena event's own would be;
+    // those outside withdraw until the barriers fall.
+    m_ArenaCharaUniqueIds.clear();
+    for (CChara* c : CChara::m_ObjectList)
+    {
+        const float cx = c->GetPos().x;
+        if (c->m_No == 1 && !c->m_bEventChara && !c->m_bBack && cx > sm->m_LockAreaMin.x && cx < sm->m_LockAreaMax.x)
+        {
+            c->m_bEventChara = true;
+            m_ArenaCharaUniqueIds.push_back(c->m_UniqueId);
+        }
+    }
 }
 
 void CFieldCharaStandIn::Update()

@@ -14,7 +14,8 @@
 // have set up, then gives the player control. For trying the field it may also give the player
 // skills (learned and switched on in the live game record, as the skill tree does) and stand in for
 // an arena event: while the player is inside a zone of x it shows two barriers for a while, then
-// hides them until the player has left the zone and comes back.
+// hides them until the player has left the zone and comes back. The enemies inside the barriers
+// fight on as the arena's (event) characters; the field's others withdraw meanwhile.
 class CFieldCharaStandIn : public engine::Cloneable<CFieldCharaStandIn>
 {
 public:
@@ -39,6 +40,8 @@ public:
     // Ticks the barriers stay up; 0 while they are down.
     float m_LockTime = 0.0f;
     bool m_bLockArmed = true;
+    // The enemies inside the barriers when they rose: they fight on as the arena's own.
+    std::vector<unsigned int> m_ArenaCharaUniqueIds;
 
     static std::unique_ptr<engine::Component> FromSceneFields(const nlohmann::json& fields, std::string& error);
 

@@ -2,6 +2,8 @@
 
 #include "chara/CCharaHelper.h"
 #include "chara/CCharaShadow.h"
+#include "core/CGameManager.h"
+#include "engine/physics/Collider.h"
 
 using CharaHelperTest = CharaTest;
 
@@ -158,4 +160,21 @@ TEST_F(CharaHelperTest, ShadowsFollowTheirCharacter)
     EXPECT_TRUE(c->IsShadowEnable()) << "the manager shows it while the character is drawn";
     c->SetShadow(false);
     EXPECT_FALSE(c->IsShadowEnable());
+}
+
+// Over the ground the blob lies on the ground below, not under the feet in mid-air.
+TEST_F(CharaHelperTest, AShadowInTheAirLiesOnTheGroundBelow)
+{
+    engine::GameObject* floor = engine::GameObject::Create("Floor");
+    floor->SetLayer(CGameManager::FIELD);
+    floor->GetTransform().SetPosition(glm::vec3(2, -0.5f, 0));
+    floor->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(20, 1, 8));
+    CChara* c = MakeEnemy(glm::vec3(2, 3, 0), 200);
+    engine::GameObject* sh = engine::GameObject::Create(CChara::SHADOW_NAME, c->GetTransform());
+    sh->GetTransform().SetLocalPosition(glm::vec3(0, 0.02f, 0.3f));
+    sh->AddComponent<CCharaShadow>();
+    Live();
+    c->SetPos(glm::vec3(2, 3, 0));
+    Frame();
+    EXPECT_NEAR(sh->GetTransform().GetPosition().y, 0.02f, 1e-3f) << "character at " << c->GetPos().y;
 }

@@ -5,6 +5,7 @@
 # not what a trace tests; with -DDRAWN=ON the first run draws every frame, so the two runs also
 # show that drawing leaves the game's state alone.
 #   cmake -DGAME=<game> -DSCRIPT=<script> -DFRAMES=<n> -DWORK=<dir> [-DTRACE=<flag>] [-DGOLDEN=<file>]
+#         [-DSCENE=<scene>, by default chara_field_000] [-DFRAMING=<file>]
 #         [-DDRAWN=ON] -P ReplayTrace.cmake
 # With -DREGENERATE=ON the first run's trace replaces GOLDEN instead (see tests/README.md).
 foreach(var GAME SCRIPT FRAMES WORK)
@@ -15,6 +16,14 @@ endforeach()
 if(NOT DEFINED TRACE)
   set(TRACE --trace-chara)
 endif()
+if(NOT DEFINED SCENE)
+  set(SCENE chara_field_000)
+endif()
+# With -DFRAMING=<file> the first run also writes its framing trace there (FramingTrace.cmake reads it).
+set(extra_a "")
+if(DEFINED FRAMING)
+  set(extra_a --trace-framing ${FRAMING})
+endif()
 file(MAKE_DIRECTORY ${WORK})
 set(draw_a --no-draw)
 set(draw_b --no-draw)
@@ -24,8 +33,8 @@ endif()
 foreach(run a b)
   file(REMOVE ${WORK}/trace_${run}.txt)
   execute_process(
-    COMMAND ${GAME} ${draw_${run}} --frames ${FRAMES} --seed 1 --scene chara_field_000 --input-script ${SCRIPT}
-            ${TRACE} ${WORK}/trace_${run}.txt --data-dir ${WORK}/data_${run}
+    COMMAND ${GAME} ${draw_${run}} --frames ${FRAMES} --seed 1 --scene ${SCENE} --input-script ${SCRIPT}
+            ${TRACE} ${WORK}/trace_${run}.txt --data-dir ${WORK}/data_${run} ${extra_${run}}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "ReplayTrace: run ${run} failed (${rc}):\n${out}\n${err}")

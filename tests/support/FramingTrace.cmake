@@ -1,0 +1,28 @@
+# Checks a framing trace (--trace-framing) of a replay: the player's head and feet stay inside the
+# game camera's picture on every traced frame (both coordinates 0..1 of the picture).
+#   cmake -DTRACE_FILE=<file> -P FramingTrace.cmake
+if(NOT DEFINED TRACE_FILE)
+  message(FATAL_ERROR "FramingTrace: TRACE_FILE is not set")
+endif()
+file(STRINGS ${TRACE_FILE} lines)
+list(LENGTH lines n)
+if(n EQUAL 0)
+  message(FATAL_ERROR "FramingTrace: the run traced nothing")
+endif()
+set(out_of_frame "")
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^([0-9]+) head ([-0-9.]+) ([-0-9.]+) feet ([-0-9.]+) ([-0-9.]+)")
+    message(FATAL_ERROR "FramingTrace: cannot read the line '${line}'")
+  endif()
+  foreach(v ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4} ${CMAKE_MATCH_5})
+    # printed with three decimals: inside is 0.xxx or 1.000
+    if(NOT v MATCHES "^0\\.[0-9]+$" AND NOT v STREQUAL "1.000")
+      string(APPEND out_of_frame "${line}\n")
+      break()
+    endif()
+  endforeach()
+endforeach()
+if(NOT out_of_frame STREQUAL "")
+  message(FATAL_ERROR "FramingTrace: the player left the picture (x y of head and feet, 0..1 inside):\n${out_of_frame}")
+endif()
+message(STATUS "FramingTrace: head and feet stayed in the picture on ${n} traced frames")

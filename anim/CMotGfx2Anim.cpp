@@ -57,6 +57,9 @@ void CMotGfx2::ResetKeyframeCache()
 {
     for (sMotGfxNode& node : m_NodeList)
         node.m_KeyframeCacheIdx = 0;
+    // The entries' own caches: the second half of each list's m_Cur (CMotGfx2KeysFast.cpp).
+    for (sEntryNodes& list : m_EntryNodes)
+        std::fill(list.m_Cur.begin() + static_cast<ptrdiff_t>(list.m_Cur.size() / 2), list.m_Cur.end(), 0);
 }
 
 bool CMotGfx2::Play(int id, std::string_view animName, float startTime, bool bLoop, bool bRev)

@@ -9,6 +9,7 @@
 
 #if MOTGFX_SIMD
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -166,8 +167,12 @@ void CMotGfx2::MakeEntryNodes(sEntryNodes& list, const CAnimationEntry& entry, c
     const size_t padded = (list.m_Nodes.size() + 3) & ~size_t(3);
     list.m_T1.assign(padded, std::numeric_limits<float>::quiet_NaN());
     list.m_T2.assign(padded, std::numeric_limits<float>::quiet_NaN());
-    list.m_Cur.assign(padded, -1);
     list.m_Seg.assign(padded, nullptr);
+    // m_Cur holds the hints' keys, then from the padded size on each driven node's key cache for
+    // this entry (where its search starts), so a node that two entries drive keeps its place in
+    // both.
+    list.m_Cur.assign(2 * padded, -1);
+    std::fill(list.m_Cur.begin() + static_cast<ptrdiff_t>(padded), list.m_Cur.end(), 0);
 }
 
 // One pass of an entry with curves, four nodes a step. The usual node stands strictly inside the
@@ -189,6 +194,7 @@ struct CMotGfx2::sCurvePass
     float* const m_T2;
     int32_t* const m_Cur;
     const sSegment** const m_Seg;
+    int32_t* const m_Cache;
     const float* const m_CurveTime;
     const __m128 m_Time;
     const __m128 m_BaseColor;
@@ -197,7 +203,8 @@ struct CMotGfx2::sCurvePass
                                       sEntryNodes& list)
         : m_Mg(mg), m_Bnk(bnk), m_List(list), m_TimeOne(time), m_N(list.m_Nodes.size()), m_Driven(list.m_Nodes.data()),
           m_Layout(list.m_Layout.data()), m_T1(list.m_T1.data()), m_T2(list.m_T2.data()), m_Cur(list.m_Cur.data()),
-          m_Seg(list.m_Seg.data()), m_CurveTime(list.m_Curves->m_Time.data()), m_Time(_mm_set1_ps(time)),
+          m_Seg(list.m_Seg.data()), m_Cache(list.m_Cur.data() + list.m_Cur.size() / 2),
+          m_CurveTime(list.m_Curves->m_Time.data()), m_Time(_mm_set1_ps(time)),
           m_BaseColor(MotGfxMath::Load4(mg.m_BaseColor))
     {}
 
@@ -241,18 +248,20 @@ struct CMotGfx2::sCurvePass
         if (!Full && k >= m_N)
             return;
         const sEntryNodes::sDriven& dn = m_Driven[k];
-        sMotGfxNode& node = *dn.m_Node;
         const int cur = m_Cur[k];
         // The search from the cache would end on the hint when the cache is at or before it (a
         // cache below 0, which the search reads as 0, takes the search).
-        const bool fromCache = static_cast<uint32_t>(node.m_KeyframeCacheIdx) <= static_cast<uint32_t>(cur);
+        const bool fromCache = static_cast<uint32_t>(m_Cache[k]) <= static_cast<uint32_t>(cur);
         if (((inside >> L) & 1) && fromCache) [[likely]]
         {
-            node.m_KeyframeCacheIdx = cur;
+            m_Cache[k] = cur;
             Segment(m_Mg, m_Bnk, dn, m_Layout[k], *m_Seg[k], cur, factor + L, m_BaseColor);
         }
         else if (((atEnd >> L) & 1) && fromCache)
+        {
+            m_Cache[k] = cur;
             AtLaterKey(k, dn, cur);
+        }
         else
             Search(m_Mg, m_Bnk, m_List, k, m_TimeOne);
     }
@@ -264,7 +273,6 @@ struct CMotGfx2::sCurvePass
         using MotGfxMath::Load3;
         using MotGfxMath::Load4;
         sMotGfxNode& node = *dn.m_Node;
-        node.m_KeyframeCacheIdx = cur;
         const sNodeParam& kp = dn.m_Keys[cur + 1].m_Param;
         if (node.m_Param.m_VertexParam != kp.m_VertexParam)
             node.m_Param.m_VertexParam = kp.m_VertexParam;
@@ -309,7 +317,6 @@ struct CMotGfx2::sCurvePass
                                          size_t k, float time)
     {
         const sEntryNodes::sDriven& dn = list.m_Nodes[k];
-        sMotGfxNode& node = *dn.m_Node;
         list.m_T1[k] = std::numeric_limits<float>::quiet_NaN();
         list.m_T2[k] = std::numeric_limits<float>::quiet_NaN();
         sEval r;
@@ -323,7 +330,8 @@ struct CMotGfx2::sCurvePass
         const float* const times = list.m_Curves->m_Time.data() + first;
         int k1 = -1, k2 = -1;
         float t1 = 0.0f, t2 = 0.0f;
-        FindPairBy([times](int i) { return times[i]; }, dn.m_KeyNum, time, node.m_KeyframeCacheIdx, k1, k2, t1, t2);
+        FindPairBy([times](int i) { return times[i]; }, dn.m_KeyNum, time, list.m_Cur[list.m_Cur.size() / 2 + k], k1,
+                   k2, t1, t2);
         const sSegment* const curveSeg = list.m_Curves->m_Segment.data();
         // The next frame's hint: the segment from the last key at or before the time.
         if (k1 >= 0)

@@ -9,11 +9,14 @@
 
 void CMotGfxManager::CMotGfxThread::Run()
 {
+    unsigned lastEpoch = 0;
     for (;;)
     {
         m_Event.Wait();
         if (m_bEnd)
             break;
+        // A wake for a batch job, or a late one for a job already done (then nothing).
+        m_Manager->JoinJob(lastEpoch);
         if (!m_bUpdateStart)
             continue;
         // A failing puppet must not leave the main thread waiting for good: done is always signalled.
@@ -67,6 +70,7 @@ void CMotGfxManager::StartWorkers()
             continue;
         slot = std::make_unique<CMotGfxThread>();
         CMotGfxThread* worker = slot.get();
+        worker->m_Manager = this;
         worker->m_Thread = engine::Thread([worker] { worker->Run(); }, engine::ThreadPriority::Highest, "MotGfx");
     }
 }
@@ -217,24 +221,94 @@ void CMotGfxManager::PoseFrame(std::span<CMotGfx2* const> puppets, float dt, flo
 
 void CMotGfxManager::PoseMatrices(std::span<CMotGfx2* const> puppets, bool bWorkers)
 {
-    constexpr size_t ROUND = THREAD_MAX * QUEUE_MAX + QUEUE_MAX; // what two full queues and this thread take
-    const bool bThreads = bWorkers && GetInstance();
-    for (size_t start = 0; start < puppets.size(); start += ROUND)
+    CMotGfxManager* m = bWorkers ? GetInstance() : nullptr;
+    if (m)
     {
-        const size_t end = std::min(puppets.size(), start + ROUND);
-        // A puppet a queue refuses is posed here with the third.
-        std::array<bool, ROUND> onWorker{};
-        for (size_t k = start; k < end; ++k)
-            if (bThreads && (k - start) % 3 != 2)
-                onWorker[k - start] = PushThread(puppets[k], static_cast<int>((k - start) % 3));
-        if (bThreads)
-            StartTread();
-        for (size_t k = start; k < end; ++k)
-            if (!onWorker[k - start])
-                puppets[k]->UpdateMtx();
-        if (bThreads)
-            WaitTread();
+        size_t nodes = 0;
+        for (const CMotGfx2* mg : puppets)
+            nodes += static_cast<size_t>(mg->GetNodeNum());
+        if (nodes >= static_cast<size_t>(POSE_ALONE_NODES) && m->m_Threads[0])
+        {
+            m->PoseInBatches(puppets);
+            return;
+        }
     }
+    for (CMotGfx2* mg : puppets)
+        mg->UpdateMtx();
+}
+
+void CMotGfxManager::PoseInBatches(std::span<CMotGfx2* const> puppets)
+{
+    // A queue start still running is finished first: its puppets may be among these.
+    SyncThreads("PoseMatrices");
+    sPoseJob& job = m_Job;
+    // The base matrices read the objects' transforms and the camera: here, before anyone starts.
+    job.m_Base.resize(puppets.size());
+    for (size_t k = 0; k < puppets.size(); ++k)
+    {
+        puppets[k]->CalcBaseMtx();
+        job.m_Base[k] = CMotGfx2::s_CalcBaseMtx;
+    }
+    {
+        std::lock_guard<std::mutex> lock(job.m_Mutex);
+        job.m_Puppets = puppets;
+        job.m_Next.store(0, std::memory_order_relaxed);
+        job.m_bOpen = true;
+        ++job.m_Epoch;
+    }
+    for (auto& w : m_Threads)
+        if (w)
+            w->m_Event.Set();
+    TakeBatches();
+    // Every batch is taken; wait only for those a worker still holds. A worker that wakes after
+    // this finds the job closed.
+    std::unique_lock<std::mutex> lock(job.m_Mutex);
+    job.m_bOpen = false;
+    job.m_Left.wait(lock, [&job] { return job.m_Joined == 0; });
+    job.m_Puppets = {};
+}
+
+void CMotGfxManager::TakeBatches()
+{
+    sPoseJob& job = m_Job;
+    const size_t n = job.m_Puppets.size();
+    for (;;)
+    {
+        const size_t first = job.m_Next.fetch_add(POSE_BATCH, std::memory_order_relaxed);
+        if (first >= n)
+            return;
+        const size_t end = std::min(n, first + POSE_BATCH);
+        for (size_t k = first; k < end; ++k)
+            job.m_Puppets[k]->UpdateMtx2(job.m_Base[k]);
+    }
+}
+
+void CMotGfxManager::JoinJob(unsigned& lastEpoch)
+{
+    sPoseJob& job = m_Job;
+    {
+        std::lock_guard<std::mutex> lock(job.m_Mutex);
+        if (!job.m_bOpen || job.m_Epoch == lastEpoch)
+            return;
+        lastEpoch = job.m_Epoch;
+        ++job.m_Joined;
+    }
+    // A failing puppet must not leave the main thread waiting for good: the worker always leaves.
+    try
+    {
+        TakeBatches();
+    }
+    catch (const std::exception& e)
+    {
+        engine::Log::Error(std::string("CMotGfxManager: a worker's puppet update failed: ") + e.what());
+    }
+    catch (...)
+    {
+        engine::Log::Error("CMotGfxManager: a worker's puppet update failed");
+    }
+    std::lock_guard<std::mutex> lock(job.m_Mutex);
+    if (--job.m_Joined == 0)
+        job.m_Left.notify_all();
 }
 
 bool CMotGfxManager::PushThread(CMotGfx2* mg, int no)

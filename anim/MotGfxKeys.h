@@ -16,7 +16,8 @@ template <class KeyTime>
 [[gnu::always_inline]] inline void FindPairBy(KeyTime keyTime, int n, float time, int& cache, int& key1, int& key2,
                                               float& keytime1, float& keytime2)
 {
-    int c = cache < 0 ? 0 : cache;
+    // A cache past the keys (left by a longer header) starts over, like one below 0.
+    int c = cache < 0 || cache >= n ? 0 : cache;
     // Usually the time is still inside the cached segment, or just past it.
     if (c + 1 < n)
     {
@@ -31,8 +32,9 @@ template <class KeyTime>
             return;
         }
     }
-    // The search only moves forward; a time before the cached keyframe (reversed play) starts over.
-    if (c > 0 && c < n && time < keyTime(c))
+    // The search only moves forward; a time at or before the cached keyframe (reversed play)
+    // starts over, so the pair found is the same from any cache (keys sharing a time included).
+    if (c > 0 && time <= keyTime(c))
         c = 0;
     key1 = -1;
     key2 = -1;

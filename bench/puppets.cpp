@@ -35,7 +35,9 @@ struct Scene
     engine::World m_World;
     std::vector<CMotGfx2*> m_Puppets;
 
-    explicit Scene(int count)
+    // overlay: the lower half of the nodes follows both entries (the base clip, then the overlay
+    // clip over it), else the overlay clip alone.
+    explicit Scene(int count, bool overlay = false)
     {
         engine::Log::SetConsoleEnabled(false);
         m_World.CreateScene("bench");
@@ -50,7 +52,7 @@ struct Scene
             mg->SetUpdate(false);
             mg->CreateAnimationEntry(1);
             for (int n = NODE_NUM / 2; n < NODE_NUM; ++n)
-                mg->SetNodeAnimIdFilter(n, 2);
+                mg->SetNodeAnimIdFilter(n, overlay ? 3 : 2);
             mg->Play(0, "body", static_cast<float>(i % 50), true, false);
             mg->Play(1, "legs", static_cast<float>(i % 30), true, false);
             m_Puppets.push_back(mg);
@@ -62,7 +64,7 @@ struct Scene
 struct WarmScene : Scene
 {
     // A few frames first, so the counts are those of a running game (caches primed).
-    explicit WarmScene(int count) : Scene(count)
+    explicit WarmScene(int count, bool overlay = false) : Scene(count, overlay)
     {
         for (int i = 0; i < 5; ++i)
             PoseFrame(m_Puppets, false);
@@ -79,9 +81,9 @@ __attribute__((noinline)) void PoseFrame(std::vector<CMotGfx2*>& puppets, bool w
 
 namespace
 {
-void Run(benchmark::State& state, bool workers)
+void Run(benchmark::State& state, bool workers, bool overlay = false)
 {
-    WarmScene scene(static_cast<int>(state.range(0)));
+    WarmScene scene(static_cast<int>(state.range(0)), overlay);
     int64_t frames = 0;
     for (auto _ : state)
     {
@@ -102,14 +104,22 @@ void Workers(benchmark::State& state)
 {
     Run(state, true);
 }
+void Overlay(benchmark::State& state)
+{
+    Run(state, false, true);
+}
 } // namespace
 
-BENCHMARK(OneThread)->Arg(24)->Arg(96)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(Workers)->Arg(24)->Arg(96)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(OneThread)->Arg(30)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Workers)->Arg(30)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 // A fixed frame count for instruction counting under callgrind.
 // Two runs whose difference is 40 steady frames: (Ir of the 60-frame run - Ir of the 20-frame run)
 // / (40 x 3840 nodes) is the cost per node and frame.
 BENCHMARK(OneThread)->Name("Count20/OneThread")->Arg(96)->Iterations(20);
 BENCHMARK(OneThread)->Name("Count60/OneThread")->Arg(96)->Iterations(60);
+// The same with an overlay clip over half the nodes (60 entry-node evaluations a puppet):
+// (Ir of Overlay60 - Ir of Overlay20) / (40 x 3840) is the cost per node and frame.
+BENCHMARK(Overlay)->Name("Overlay20/OneThread")->Arg(96)->Iterations(20);
+BENCHMARK(Overlay)->Name("Overlay60/OneThread")->Arg(96)->Iterations(60);
 
 BENCHMARK_MAIN();

@@ -201,13 +201,12 @@ TEST_F(PuppetTest, HoldShiftsLaterKeysAndCacheIsReset)
     EXPECT_FLOAT_EQ(mg->m_NodeList[0].m_Param.m_Pos.x, 15.0f) << "key 2 now stands at 30";
     EXPECT_FLOAT_EQ(mg->GetCurrentAnimationMaxTime(0), 30.0f);
 
-    // A cache at or past the end (left from another bank) gives the layout once, then starts over.
+    // A cache at or past the end (left from another bank) starts over: the same values, not the
+    // layout.
     mg->m_NodeList[0].m_KeyframeCacheIdx = 3;
     mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
-    EXPECT_FLOAT_EQ(mg->m_NodeList[0].m_Param.m_Pos.x, 0.0f);
-    EXPECT_EQ(mg->m_NodeList[0].m_KeyframeCacheIdx, 0);
-    mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
     EXPECT_FLOAT_EQ(mg->m_NodeList[0].m_Param.m_Pos.x, 15.0f);
+    EXPECT_EQ(mg->m_NodeList[0].m_KeyframeCacheIdx, 1);
 }
 
 TEST_F(PuppetTest, ReversedPlayRestartsTheSearchBehindTheCache)
@@ -388,4 +387,38 @@ TEST_F(PuppetTest, KeysReplacedBeforeTheNextPlayAreTheOnesPlayed)
     mg->Play("seg", 5.0f, false);
     mg->UpdateTSR(CMotGfxDefs::eEDITMODE::ANIMATION);
     EXPECT_FLOAT_EQ(mg->m_NodeList[0].m_Param.m_Pos.x, 15.0f);
+}
+
+// A node that two entries drive keeps its place in each one's keys: the overlay's short clip must
+// not start its search where the base clip's longer one left the node (past the overlay's keys,
+// which read as no keys and put the node at its layout).
+TEST_F(PuppetTest, ANodeTwoEntriesDriveTakesTheOverlaysKeys)
+{
+    DataBuilder b;
+    b.Node("root").m_Param.m_Pos = glm::vec3(100.0f, 0.0f, 0.0f);
+    auto& base = b.Bank("base");
+    auto& baseKeys = DataBuilder::Header(base, "root");
+    for (int k = 0; k < 8; ++k)
+        DataBuilder::Key(baseKeys, 10.0f * k, glm::vec3(static_cast<float>(k), 0.0f, 0.0f));
+    auto& overlay = b.Bank("overlay");
+    auto& overlayKeys = DataBuilder::Header(overlay, "root");
+    DataBuilder::Key(overlayKeys, 0.0f, glm::vec3(0.0f, 5.0f, 0.0f));
+    DataBuilder::Key(overlayKeys, 4.0f, glm::vec3(0.0f, 7.0f, 0.0f));
+    for (bool plain : {false, true})
+    {
+        SCOPED_TRACE(plain ? "plain passes" : "vector passes");
+        CMotGfx2* mg = MakePuppet(b.m_Data);
+        mg->SetPlainPose(plain);
+        mg->CreateAnimationEntry(1);
+        mg->SetNodeAnimIdFilter(0, 3); // both entries
+        mg->Play(0, "base", 55.0f, false, false);
+        mg->Play(1, "overlay", 0.0f, false, false);
+        for (int frame = 0; frame < 8; ++frame)
+        {
+            mg->UpdateAnimation();
+            mg->UpdateMtx();
+        }
+        // The overlay, at its end, is the last one applied: its last key over the layout.
+        EXPECT_EQ(mg->m_NodeList[0].m_Param.m_Pos, glm::vec3(100.0f, 7.0f, 0.0f));
+    }
 }

@@ -34,7 +34,7 @@ CCharaRequest* Marker(const std::string& code, glm::vec3 pos, int id, engine::Tr
 }
 } // namespace
 
-TEST_F(CharaManagerTest, MatricesGoToLanesZeroOneTwoOnTheRealWorkers)
+TEST_F(CharaManagerTest, AFewBodiesArePosedOnTheMainThreadAlone)
 {
     std::vector<CChara*> charas;
     for (int i = 0; i < 6; ++i)
@@ -52,16 +52,13 @@ TEST_F(CharaManagerTest, MatricesGoToLanesZeroOneTwoOnTheRealWorkers)
     Frame();
     const std::thread::id main = std::this_thread::get_id();
     EXPECT_EQ(ran[2], std::thread::id()) << "no matrices in hit-stop";
-    // Lanes of the five qualifying characters: 0, 1, 2, 0, 1.
-    const CMotGfxManager* m = CMotGfxManager::Instance();
-    const std::thread::id lane0 = ran[0], lane1 = ran[1];
-    EXPECT_NE(lane0, main);
-    EXPECT_NE(lane1, main);
-    EXPECT_NE(lane0, lane1);
-    EXPECT_EQ(ran[3], main) << "the third qualifying character is computed here";
-    EXPECT_EQ(ran[4], lane0);
-    EXPECT_EQ(ran[5], lane1);
-    EXPECT_EQ(m->m_Threads[0]->m_ThreadPushCount, 0) << "queues are emptied by the wait";
+    // Five bodies are far below the work the workers are woken for: all are posed here.
+    for (size_t i = 0; i < charas.size(); ++i)
+        if (i != 2)
+        {
+            EXPECT_EQ(ran[i], main) << "character " << i;
+        }
+    EXPECT_EQ(CMotGfxManager::Instance()->m_Threads[0]->m_ThreadPushCount, 0);
 }
 
 TEST_F(CharaManagerTest, RenderQueuesFollowDepthWithFixedOverrides)

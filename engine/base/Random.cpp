@@ -54,10 +54,22 @@ float Random::Value()
     return static_cast<float>(static_cast<double>(NextUInt()) / 4294967295.0);
 }
 
+namespace
+{
+Random* g_Source = nullptr;
+}
+
 Random& Random::Global()
 {
-    static Random s_Global;
-    return s_Global;
+    static Random s_BuiltIn;
+    return g_Source ? *g_Source : s_BuiltIn;
+}
+
+Random* Random::SetGlobal(Random* source)
+{
+    Random* old = g_Source;
+    g_Source = source;
+    return old;
 }
 
 } // namespace engine

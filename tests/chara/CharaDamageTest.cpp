@@ -3,6 +3,7 @@
 #include "core/data/CSkillData.h"
 #include "core/data/TestGame.h"
 #include "engine/base/Random.h"
+#include "support/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -26,26 +27,18 @@ struct Target : CChara
     }
 };
 
-// What a roll of the global source gives for a seed, and the result of an operation on the same seed.
-int FirstDraw(uint32_t seed)
-{
-    engine::Random::Global().Seed(seed);
-    return engine::Random::Global().Range(0, 100);
-}
-
-// Replays seeds: the operation must be true exactly when the first integer draw is below limit.
+// The roll makes one integer draw of [0, 100) and is true exactly when it is below limit: scripted
+// at the edges.
 void ExpectDrawBelow(int limit, const std::function<bool()>& roll)
 {
-    int hits = 0;
-    for (uint32_t seed = 1; seed <= 300; ++seed)
+    for (int n : {0, limit - 1, limit, 99})
     {
-        const int n = FirstDraw(seed);
-        engine::Random::Global().Seed(seed);
-        const bool r = roll();
-        EXPECT_EQ(r, n < limit) << "seed " << seed << " draw " << n;
-        hits += r ? 1 : 0;
+        if (n < 0 || n > 99)
+            continue;
+        ScriptedRandom draws;
+        draws.Int(0, 100, n);
+        EXPECT_EQ(roll(), n < limit) << "draw " << n << ", limit " << limit;
     }
-    EXPECT_GT(hits, 0);
 }
 
 // Life damage with no spread: atk 100 against defence 100 at multiplier 1 gives base 50.
@@ -192,28 +185,22 @@ TEST(CharaDamage, LifeDamageZeroRateMinimumAndSpread)
 {
     CTestGame game(false);
     Target t;
-    const int first = FirstDraw(9);
-    engine::Random::Global().Seed(9);
-    EXPECT_EQ(Pow(t, T::NORMAL, 1, 0.0f), 0);
-    EXPECT_EQ(engine::Random::Global().Range(0, 100), first); // a zero rate draws nothing
+    {
+        ScriptedRandom none; // a zero rate draws nothing
+        EXPECT_EQ(Pow(t, T::NORMAL, 1, 0.0f), 0);
+    }
 
     Target wall(1000000);
     EXPECT_EQ(Pow(wall), 1);
     EXPECT_EQ(Pow(wall, T::NORMAL, 0.01f, 0.01f), 1);
 
-    // atk 200 against 100: base 150, spread (200 - 100) * 0.5 / 32 = 1.5625 either way.
-    int lo = 1000, hi = 0;
-    for (uint32_t seed = 1; seed <= 200; ++seed)
+    // atk 200 against 100: base 150, spread (200 - 100) * 0.5 / 32 = 1.5625 either way, one draw.
+    for (auto [draw, want] : {std::pair{0.0, 148}, {0.25, 149}, {0.5, 150}, {1.0, 151}})
     {
-        engine::Random::Global().Seed(seed);
-        const int v = Pow(t, T::NORMAL, 1, 1, 0, false, 200);
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
+        ScriptedRandom draws;
+        draws.Fraction(draw);
+        EXPECT_EQ(Pow(t, T::NORMAL, 1, 1, 0, false, 200), want) << "draw " << draw;
     }
-    EXPECT_GE(lo, 148);
-    EXPECT_LE(hi, 151);
-    EXPECT_LT(lo, 150);
-    EXPECT_GT(hi, 150);
 }
 
 TEST(CharaDamage, DifficultySpecialMissionAndGuts)

@@ -4,10 +4,9 @@
 #include "core/data/CSkillData.h"
 #include "core/data/TestGame.h"
 #include "engine/base/Random.h"
+#include "support/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 namespace
 {
@@ -125,19 +124,14 @@ TEST(CharaLevel, DropChoice)
     row.m_ItemNoneDrop = 10;
     victim.m_Param.m_Lv = 5;
 
-    // Finisher: 10 -> 15 -> truncate(15 * 1.1) = 16; weights 30, 16, 50, 0, 10 (sum 106).
-    std::map<int, int> seen;
-    for (uint32_t seed = 1; seed <= 400; ++seed)
+    // Finisher: 10 -> 15 -> truncate(15 * 1.1) = 16; weights 30, 16, 50, 0, 10 (sum 106), one draw
+    // of [1, 107) picks the slot.
+    for (auto [draw, want] : {std::pair{1, 101}, {30, 101}, {31, 102}, {46, 102}, {47, 0}, {96, 0}, {106, 0}})
     {
-        engine::Random::Global().Seed(seed);
-        const int b = engine::Random::Global().Range(1, 107);
-        engine::Random::Global().Seed(seed);
-        const int id = victim.CalcDropItem(victim, true);
-        const int expected = b <= 30 ? 101 : b <= 46 ? 102 : b <= 96 ? 0 : 0;
-        EXPECT_EQ(id, expected) << "seed " << seed << " b " << b;
-        seen[id]++;
+        ScriptedRandom draws;
+        draws.Int(1, 107, draw);
+        EXPECT_EQ(victim.CalcDropItem(victim, true), want) << "draw " << draw;
     }
-    EXPECT_EQ(seen.size(), 3u);
 
     // Nothing droppable at all: the two log lines answer 0.
     CChara empty;

@@ -77,3 +77,28 @@ TEST(Random, GlobalIsOneSeedableGenerator)
     EXPECT_EQ(Random::Global().Range(0, 1 << 30), first);
     EXPECT_EQ(&Random::Global(), &Random::Global());
 }
+
+TEST(Random, AGlobalSourceTakesEveryDrawAndGivesBackTheBuiltInOne)
+{
+    struct Fixed : Random
+    {
+        uint32_t m_Next = 0;
+        uint32_t NextUInt() override { return m_Next; }
+    };
+    Random& builtIn = Random::Global();
+    builtIn.Seed(42);
+    const int first = Random(42).Range(0, 100);
+
+    Fixed fixed;
+    EXPECT_EQ(Random::SetGlobal(&fixed), nullptr);
+    EXPECT_EQ(&Random::Global(), &fixed);
+    fixed.m_Next = 0xffffffffu;
+    EXPECT_EQ(Random::Global().Range(0, 100), 99);
+    EXPECT_EQ(Random::Global().Value(), 1.0f);
+    fixed.m_Next = 0;
+    EXPECT_EQ(Random::Global().Range(-3.0f, 5.0f), -3.0f);
+
+    EXPECT_EQ(Random::SetGlobal(nullptr), &fixed);
+    EXPECT_EQ(&Random::Global(), &builtIn);
+    EXPECT_EQ(Random::Global().Range(0, 100), first) << "the built-in generator drew nothing meanwhile";
+}

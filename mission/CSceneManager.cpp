@@ -8,6 +8,9 @@
 #include "mission/CFieldFloatColl.h"
 #include "mission/CItemManager.h"
 #include "stage/CCamera.h"
+#include "stage/CSoundManager.h"
+#include "core/data/CDataLink.h"
+#include "core/data/CGameTables.h"
 
 #include <algorithm>
 
@@ -38,7 +41,143 @@ void CSceneManager::Update()
 {
     lib::libdef::m_bNextGetDeltaTimeCountNormal = lib::libdef::m_bNextGetDeltaTimeCountNormalPrev;
     lib::libdef::m_bNextGetDeltaTimeCountNormalPrev = false;
+    UpdateEventScripts();
 }
+
+bool CSceneManager::StartEvent(const std::string& id, bool bPlayedEvent)
+{
+    CSceneManager* sm = GetInstance();
+    const CField* field = GetField();
+    const CField::sScriptAsset* asset = field ? field->GetEventScripte(id) : nullptr;
+    if (!sm || !asset)
+    {
+        engine::Log::Warning("StartEvent " + id + " Not Found");
+        return false;
+    }
+    sm->m_EventScripte.Free();
+    if (!sm->m_EventScripte.LoadTextAsset(asset->m_Bytes, asset->m_Name))
+        return false;
+    sm->m_EventScripte.Start();
+    if (bPlayedEvent && !IsPlayedEvent(id))
+        sm->m_PlayedEventList.push_back(id);
+    sm->m_bEvent = true;
+    CEventScripte::World().SetControl(false);
+    return true;
+}
+
+bool CSceneManager::StartJobEvent(const std::string& id)
+{
+    CSceneManager* sm = GetInstance();
+    const CField* field = GetField();
+    const CField::sScriptAsset* asset = field ? field->GetEventScripte(id) : nullptr;
+    if (!sm || !asset)
+    {
+        engine::Log::Warning("StartJobEvent " + id + " Not Found");
+        return false;
+    }
+    sm->m_JobEventScripte.Free();
+    sm->m_bJobEvent = sm->m_JobEventScripte.LoadTextAsset(asset->m_Bytes, asset->m_Name);
+    if (sm->m_bJobEvent)
+        sm->m_JobEventScripte.Start();
+    return sm->m_bJobEvent;
+}
+
+void CSceneManager::UpdateEventScripts()
+{
+    if (m_bEvent && m_EventScripte.IsActive() && m_EventScripte.Update() == -1)
+        m_bEvent = false;
+    if (m_bJobEvent)
+    {
+        // An ended job starts again on the next frame, so a job that never waits runs once a frame.
+        if (!m_JobEventScripte.IsActive())
+            m_JobEventScripte.Start();
+        m_JobEventScripte.Update();
+    }
+}
+
+void CSceneManager::SetMissionClear()
+{
+    if (CSceneManager* sm = GetInstance())
+    {
+        sm->m_bMissionClear = true;
+        sm->m_bMissionClearSkillGetDelay = 120.0f;
+        engine::Log::Info("mission clear");
+    }
+}
+
+void CSceneManager::SetFieldBgmType(int type)
+{
+    if (CSceneManager* sm = GetInstance())
+        sm->m_FieldBgmType = type;
+}
+
+void CSceneManager::TakeOverBattleBgm(int id, float fadeTime)
+{
+    CSceneManager* sm = GetInstance();
+    if (!sm)
+        return;
+    using CH = CSoundManager::eBGMCHANNEL;
+    if (id == -1)
+    {
+        const CFieldParamData row = CDataLink::Tables().m_FieldParam.GetFromIdx(sm->m_FieldIdx);
+        // The counter-attack mode plays the field's battle music in this first version.
+        const int bgm = sm->m_FieldBgmType == FIELDBGM_COUNTERATTACK ? row.m_FieldBattleBgm : row.m_FieldBgm;
+        CSoundManager::PlayBGM(CH::BGM_0, static_cast<CSoundManager::eBGM>(bgm), 1.0f, true, false, 120.0f);
+        sm->m_bTakeOverBattleBgm = false;
+        return;
+    }
+    CSoundManager::PlayBGM(CH::BGM_1, static_cast<CSoundManager::eBGM>(id), 1.0f, true, true, 120.0f);
+    if (fadeTime > 0.0f)
+        CSoundManager::StopBGMFade(CH::BGM_0, fadeTime, false);
+    else
+        CSoundManager::StopBGM(CH::BGM_0);
+    sm->m_bTakeOverBattleBgm = true;
+}
+
+void CSceneManager::FieldChange(const std::string& name, const glm::vec3& ChangeCharaPos, bool bFloat)
+{
+    CSceneManager* sm = GetInstance();
+    if (!sm)
+        return;
+    sm->m_ChangeFieldName = name;
+    sm->m_ChangeCharaPos = ChangeCharaPos;
+    sm->m_bChangeFloat = bFloat;
+    sm->m_bFieldChange = true;
+    engine::Log::Info("FieldChange " + name);
+}
+
+void CSceneManager::InitEndContentEnemyLevel()
+{
+    m_EnemyLevelArray.assign(static_cast<size_t>(CDataLink::Tables().m_CharaParam.GetNum()), 1);
+}
+
+bool CSceneManager::AddEndContentEnemyLevelArray(const std::string& code)
+{
+    CSceneManager* sm = GetInstance();
+    const int idx = CDataLink::Tables().m_CharaParam.GetIdx(code);
+    if (!sm || idx < 0)
+        return false;
+    if (sm->m_EnemyLevelArray.size() != static_cast<size_t>(CDataLink::Tables().m_CharaParam.GetNum()))
+        sm->InitEndContentEnemyLevel();
+    int& lv = sm->m_EnemyLevelArray[static_cast<size_t>(idx)];
+    lv = std::min(lv + 1, 99);
+    return true;
+}
+
+int CSceneManager::GetEndContentEnemyLevel(const std::string& code)
+{
+    const CSceneManager* sm = GetInstance();
+    const int idx = CDataLink::Tables().m_CharaParam.GetIdx(code);
+    if (!sm || idx < 0 || static_cast<size_t>(idx) >= sm->m_EnemyLevelArray.size())
+    {
+        if (idx < 0)
+            engine::Log::Warning("end content level: no character " + code + ": level 1");
+        return 1;
+    }
+    return sm->m_EnemyLevelArray[static_cast<size_t>(idx)];
+}
+
+void CSceneManager::AwardEndContentItem() { engine::Log::Info("AwardEndContentItem"); }
 
 bool CSceneManager::IsActive()
 {

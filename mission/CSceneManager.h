@@ -3,6 +3,7 @@
 #include "core/Singleton.h"
 #include "core/data/CMissionParam.h"
 #include "core/data/CStringParam.h"
+#include "mission/CEventScripte.h"
 
 #include <array>
 #include <glm/glm.hpp>
@@ -105,6 +106,47 @@ public:
     static void AddGetGassCrystalIdx(int idx);
     static bool IsGetGassCrystalIdx(int fieldIdx, int idx);
     static int GetFieldIdx();
+
+    // Event scripts: the main one runs start and trigger events (the EVENT step while it runs), the
+    // job one runs beside play and starts again once it ends. StartEvent loads the current field's
+    // script id; without a field, or without that script, it logs and answers false.
+    static bool StartEvent(const std::string& id, bool bPlayedEvent);
+    static bool StartJobEvent(const std::string& id);
+    // One frame of both scripts; the scene manager's update runs it.
+    void UpdateEventScripts();
+    CEventScripte m_EventScripte{"main"};
+    CEventScripte m_JobEventScripte{"job"};
+    bool m_bJobEvent = false;
+
+    // First versions of what the event commands ask of the mission flow.
+    enum eFIELDBGMTYPE : int
+    {
+        FIELDBGM_NORMAL = 0,
+        FIELDBGM_BGM = 1,
+        FIELDBGM_COUNTERATTACK = 2,
+    };
+    static void SetMissionClear();
+    static void SetFieldBgmType(int type);
+    // id -1 hands channel 0 back to the field's music; any other id plays on channel 1 over it.
+    static void TakeOverBattleBgm(int id, float fadeTime);
+    // Recorded and logged: the mission flow runs the change.
+    static void FieldChange(const std::string& name, const glm::vec3& ChangeCharaPos, bool bFloat);
+    // The endless-wave run: levels start at 1 per character row; false for a code with no row.
+    static bool AddEndContentEnemyLevelArray(const std::string& code);
+    static int GetEndContentEnemyLevel(const std::string& code);
+    static void AwardEndContentItem();
+    void InitEndContentEnemyLevel();
+
+    int m_FieldBgmType = FIELDBGM_NORMAL;
+    bool m_bTakeOverBattleBgm = false;
+    bool m_bUseCharaEntryPoint = false;
+    std::string m_ChangeFieldName;
+    glm::vec3 m_ChangeCharaPos{0.0f};
+    bool m_bChangeFloat = false;
+    bool m_bFieldChange = false;
+    float m_bMissionClearSkillGetDelay = 0.0f;
+    sWaveState m_Wave;
+    std::vector<int> m_EnemyLevelArray;
 
     int m_MissionId = 0;
     CMissionParamData::eTYPE m_MissionType = CMissionParamData::NONE;

@@ -18,6 +18,7 @@ void RegisterMissionComponents()
     ComponentRegistry::Register<CDemo>("CDemo");
     ComponentRegistry::Register("CField", &CField::FromSceneFields);
     ComponentRegistry::Register("CFieldBlockView", &CFieldBlockView::FromSceneFields);
+    ComponentRegistry::Register<CFieldLocator>("CFieldLocator");
     ComponentRegistry::Register("CFieldFloatColl", &CFieldFloatColl::FromSceneFields);
     ComponentRegistry::Register("CItemManager", &CItemManager::FromSceneFields);
     ComponentRegistry::Register("CItemGassCrystalRequest", &CItemGassCrystalRequest::FromSceneFields);

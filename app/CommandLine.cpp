@@ -112,6 +112,7 @@ const std::vector<sCommandLineFlag>& CommandLineFlags()
         Text("--trace-chara", "FILE", &Options::m_TraceChara),
         Text("--trace-enemies", "FILE", &Options::m_TraceEnemies),
         Text("--trace-framing", "FILE", &Options::m_TraceFraming),
+        Text("--trace-script", "FILE", &Options::m_TraceScript),
         {"--frame-stats", "FILE.csv", true,
          [](Options& o, const std::string& v, std::string&) {
              o.m_bFrameStats = true;
@@ -208,7 +209,7 @@ bool CheckCommandLinePaths(const Options& opt, std::string& error)
     const std::pair<const char*, const std::string*> files[] = {
         {"--input-script", &opt.m_InputScript},   {"--record-input", &opt.m_RecordInput},
         {"--screenshot", &opt.m_Screenshot},      {"--trace-chara", &opt.m_TraceChara},
-        {"--trace-enemies", &opt.m_TraceEnemies}, {"--trace-framing", &opt.m_TraceFraming},
+        {"--trace-enemies", &opt.m_TraceEnemies}, {"--trace-framing", &opt.m_TraceFraming}, {"--trace-script", &opt.m_TraceScript},
         {"--frame-stats", &opt.m_FrameStatsFile}};
     for (size_t a = 0; a < std::size(files); ++a)
         for (size_t b = a + 1; b < std::size(files); ++b)

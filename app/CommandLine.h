@@ -25,6 +25,7 @@ struct Options
     std::string m_TraceChara;     // the controlled character's place every 60 frames, written at the end
     std::string m_TraceEnemies;   // the enemies' life and action every 30 frames, written at the end
     std::string m_TraceFraming;   // the player's head and feet in the picture every 10 frames
+    std::string m_TraceScript;    // every event-script command call, written at the end
 };
 
 // One flag of the command line. A new flag is one more row in CommandLineFlags().

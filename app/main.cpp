@@ -26,11 +26,15 @@
 #include "engine/render/SceneRendering.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIRenderer.h"
+#include "mission/CEventScripte.h"
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -184,6 +188,9 @@ int main(int argc, char** argv)
             CharaTrace trace;
             EnemyTrace enemyTrace;
             FramingTrace framingTrace;
+            std::ostringstream scriptTrace;
+            if (!opt.m_TraceScript.empty())
+                CEventScripte::ms_Trace = &scriptTrace;
             pacer.Start(last);
             for (long long frame = 0; opt.m_Frames < 0 || frame < opt.m_Frames; ++frame)
             {
@@ -270,6 +277,16 @@ int main(int argc, char** argv)
             {
                 engine::Log::Error("game: cannot write the framing trace " + opt.m_TraceFraming + ": " + traceError);
                 rc = 1;
+            }
+            CEventScripte::ms_Trace = nullptr;
+            if (!opt.m_TraceScript.empty())
+            {
+                const std::string text = scriptTrace.str();
+                if (!engine::Storage::WriteFileAtomic(opt.m_TraceScript, text.data(), text.size(), &traceError))
+                {
+                    engine::Log::Error("game: cannot write the script trace " + opt.m_TraceScript + ": " + traceError);
+                    rc = 1;
+                }
             }
             if (!opt.m_Screenshot.empty() && !device->SaveScreenshot(opt.m_Screenshot))
             {

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/JsonFields.h"
 #include "engine/scene/World.h"
+#include "mission/CField.h"
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCameraTestTarget.h"
@@ -39,6 +40,12 @@ std::unique_ptr<engine::Component> CFieldCharaStandIn::FromSceneFields(const nlo
         return nullptr;
     };
     std::string why;
+    if (auto it = j.find("script"); it != j.end())
+    {
+        if (!it->is_boolean())
+            return fail("script must be true or false");
+        s->m_bScript = it->get<bool>();
+    }
     if (!engine::JsonFields::GetListInRange(j, "skills", s->m_SkillIdList, 0, MAX_ID, why))
         return fail(why);
     if (auto it = j.find("lock"); it != j.end())
@@ -145,6 +152,23 @@ void CFieldCharaStandIn::UpdateLock()
     }
 }
 
+void CFieldCharaStandIn::StartScripts()
+{
+    const CField* field = CSceneManager::GetField();
+    if (!field)
+    {
+        engine::Log::Warning("CFieldCharaStandIn: " + m_FieldName + " has no field root for its scripts");
+        return;
+    }
+    const int mission = CSceneManager::GetMissionId();
+    if (const auto job = field->GetJobEventScripteName(mission))
+        CSceneManager::StartJobEvent(*job);
+    if (const auto start = field->GetStartEventScripteName(mission))
+        CSceneManager::StartEvent(*start, true);
+    else
+        engine::Log::Warning("CFieldCharaStandIn: " + m_FieldName + " has no start script");
+}
+
 void CFieldCharaStandIn::Update()
 {
     switch (m_Step)
@@ -181,6 +205,8 @@ void CFieldCharaStandIn::Update()
         engine::Log::Info("field " + m_FieldName + ": " + std::to_string(CChara::m_ObjectList.size()) +
                           " characters set up");
         m_Step = eSTEP::MAIN;
+        if (m_bScript)
+            StartScripts();
         return;
     case eSTEP::MAIN: UpdateLock(); return;
     }

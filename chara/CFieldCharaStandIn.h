@@ -42,6 +42,8 @@ public:
     bool m_bLockArmed = true;
     // The enemies inside the barriers when they rose: they fight on as the arena's own.
     std::vector<unsigned int> m_ArenaCharaUniqueIds;
+    // Once the characters stand, start the field's start and job scripts of the running mission.
+    bool m_bScript = false;
 
     static std::unique_ptr<engine::Component> FromSceneFields(const nlohmann::json& fields, std::string& error);
 
@@ -50,6 +52,7 @@ public:
     void GiveSkills();
     // One frame of the arena stand-in; MAIN runs it every frame.
     void UpdateLock();
+    void StartScripts();
     // Before the characters' own updates, as the scene manager runs first.
     int ExecutionOrder() const override { return -200; }
 };

@@ -4,6 +4,9 @@
 #include "anim/CMotGfxData.h"
 #include "chara/CCameraCharaTarget.h"
 #include "chara/CChara.h"
+#include "chara/CCharaEventScriptWorld.h"
+#include "mission/CEventScripte.h"
+#include "mission/CField.h"
 #include "chara/CCharaManager.h"
 #include "chara/CCharaRequest.h"
 #include "chara/CCharaShadow.h"
@@ -79,6 +82,10 @@ void RegisterCharaComponents()
     // Effects see the live characters unless a showcase or a test puts its own view in place.
     if (!CEffectCharaLink::Get())
         CEffectCharaLink::Install(&CEffectCharaLinkChara::Default());
+    // Event scripts reach the characters, camera, sound and HUD through this.
+    static CCharaEventScriptWorld s_ScriptWorld;
+    CEventScripte::SetWorld(&s_ScriptWorld);
+    CField::ms_IsControl = [] { return CChara::ms_bControl; };
     // A floor on a child of a character is carried by it.
     CFieldFloatColl::ms_FindChara = [](CFieldFloatColl& floor, engine::GameObject* parent) {
         floor.m_Chara = parent->GetComponent<CChara>();

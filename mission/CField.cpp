@@ -140,8 +140,12 @@ void CField::Start()
         return false;
     });
     m_bLocatorCached = true;
-    SetNextEnvShake();
-    SetNextTwoerShake();
+    // Drawn only for a field that shakes, so other fields leave the game's random sequence alone.
+    const CFieldParamData row = CDataLink::Tables().m_FieldParam.GetFromIdx(CSceneManager::GetFieldIdx());
+    if (row.m_EarthQuake == 1)
+        SetNextEnvShake();
+    if (row.m_TowerShake == 1)
+        SetNextTwoerShake();
 }
 
 void CField::SetNextEnvShake() { m_EnvShakeCounter = NextShakeDelay(); }

@@ -3,6 +3,7 @@
 #include "core/CGameManager.h"
 #include "core/libdef.h"
 #include "engine/base/Log.h"
+#include "hud/CGIndCommonDialog.h"
 #include "engine/scene/GameObject.h"
 #include "mission/CField.h"
 #include "mission/CFieldFloatColl.h"
@@ -41,6 +42,7 @@ void CSceneManager::Update()
 {
     lib::libdef::m_bNextGetDeltaTimeCountNormal = lib::libdef::m_bNextGetDeltaTimeCountNormalPrev;
     lib::libdef::m_bNextGetDeltaTimeCountNormalPrev = false;
+    CGIndCommonDialog::Update();
     UpdateEventScripts();
 }
 

@@ -5,8 +5,6 @@
 #include "chara/CCameraCharaTarget.h"
 #include "chara/CChara.h"
 #include "chara/CCharaEventScriptWorld.h"
-#include "mission/CEventScripte.h"
-#include "mission/CField.h"
 #include "chara/CCharaManager.h"
 #include "chara/CCharaRequest.h"
 #include "chara/CCharaShadow.h"
@@ -23,6 +21,8 @@
 #include "core/CVirtualJoystick.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "mission/CEventScripte.h"
+#include "mission/CField.h"
 #include "mission/CFieldFloatColl.h"
 #include "stage/CSoundSeInstance.h"
 

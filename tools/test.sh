@@ -62,6 +62,7 @@ fuzz_targets=(
   "fuzz_image 30 image"
   "fuzz_clip 30 clip"
   "fuzz_input_script 30 input_script"
+  "fuzz_script_loader 60 scripts"
 )
 # clang and libFuzzer; warnings are the normal build's business, so no -Werror here.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DGAME_FUZZ=ON -DGAME_TESTS=OFF -DGAME_BENCH=OFF \

@@ -1524,6 +1524,11 @@ public:
     bool ActFAttack6_GUNSWORD();
     bool ActFUpAttack1_GUNSWORD();
     bool ActFDownAttack1_GUNSWORD();
+    // The gun bodies by motion type: the left gun's shots, the dual-wield set's right gun.
+    bool ActShot1_GUNSWORD();
+    bool ActFShot1_GUNSWORD();
+    bool ActAttack1_DUALWIELD();
+    bool ActFAttack1_DUALWIELD();
 
     // Virtual pad.
     void MakePad();
@@ -1758,6 +1763,10 @@ public:
     void SetOffsetResult(const sAttackResultDesc& desc, CChara* tChara, const glm::vec3& hitPos,
                          const glm::vec3& atkBasePos);
     void SetShotOffsetResult(CShotInstance* shot, const glm::vec3& hitPos, const glm::vec3& atkBasePos);
+    // The landing marker of a grenade this character threw; CalcGrenadeLanding gives its ground
+    // point and flight ticks (0 and no marker when the shot has no downward acceleration).
+    void SetGrenadeLandingArea(CShotInstance* shot);
+    float CalcGrenadeLanding(const CShotInstance& shot, glm::vec3& landing) const;
     // Hit counters, super armour, SP gain, throw damage and rumble (CCharaHit.cpp).
     enum class eVIBRATIONTYPE : int
     {

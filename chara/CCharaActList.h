@@ -13,9 +13,8 @@ K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTake
                     ActDownAttack1) K(ActFAttack1) K(ActFAttack2) K(ActFAttack3) K(ActFAttack4) K(ActFAttack5)
                     K(ActFAttack6) K(ActFUpAttack1) K(ActFDownAttack1) X(ActEvent1) X(ActEvent2) X(ActEvent3) X(
                         ActEvent4) X(ActEvent5) X(ActEvent6) X(ActEvent7) X(ActEvent8)
-                        X(ActEvent9) X(ActShot1) X(ActShot2) X(ActShot3) X(ActShot4) X(ActShot5) X(ActShot6)
-                            K(ActChargeAttack) K(ActChargeFAttack) X(ActChargeShot1) X(ActFShot1) X(ActFShot2) X(
-                                ActFShot3) X(ActFShot4) X(ActFShot5) X(ActFShot6) X(ActChargeFShot1)
+                        X(ActEvent9) K(ActShot1) K(ActShot2) K(ActShot3) K(ActShot4) K(ActShot5) K(ActShot6)
+                            K(ActChargeAttack) K(ActChargeFAttack) K(ActChargeShot1) K(ActFShot1) K(ActFShot2) K(ActFShot3) K(ActFShot4) K(ActFShot5) K(ActFShot6) K(ActChargeFShot1)
                                 K(ActAttackSkill1) K(ActAttackSkill2) X(ActAttackSkill3) X(ActAttackSkill4) X(
                                     ActDestroyAttack1) X(ActDestroyAttack2) X(ActDestroyAttack3) X(ActDestroyAttack4)
                                     X(ActDestroyAttack5) X(ActDestroyAttack6) X(ActDestroyAttack7) X(ActDestroyAttack8)

@@ -8,11 +8,15 @@
 #include "chara/actions/CShotManager.h"
 #include "core/Collision.h"
 #include "core/data/CSkillParam.h"
+#include "core/libdef.h"
 #include "engine/base/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "hud/CGIndScreenManager.h"
 #include "mission/CSceneManager.h"
 #include "stage/CEffectManager.h"
+
+#include <cmath>
 
 namespace
 {
@@ -189,4 +193,29 @@ void CChara::ShotVsShotExec()
                 a->m_Time = a->m_TimeMax;
         }
     }
+}
+
+float CChara::CalcGrenadeLanding(const CShotInstance& shot, glm::vec3& landing) const
+{
+    const float accY = std::abs(shot.m_Acc.y);
+    if (accY <= 0.0f)
+        return 0.0f;
+    const glm::vec3 pos = shot.GetGameObject()->GetTransform().GetPosition();
+    glm::vec3 normal(0.0f, 1.0f, 0.0f);
+    const glm::vec3 g1 = GetGroundPosAndNormal(pos, normal);
+    const float spdY = std::abs(shot.m_Spd.y);
+    const float time =
+        lib::libdef::CalcFallTimeFromLength(std::abs(g1.y - pos.y) - 0.9f, spdY, accY) + spdY / accY * 2.0f;
+    landing = GetGroundPosAndNormal(g1 + glm::vec3(shot.m_Spd.x * time, 0.0f, 0.0f), normal);
+    return time;
+}
+
+void CChara::SetGrenadeLandingArea(CShotInstance* shot)
+{
+    if (!shot)
+        return;
+    glm::vec3 landing(0.0f);
+    const float time = CalcGrenadeLanding(*shot, landing);
+    if (time > 0.0f)
+        CGIndScreenManager::CreateLandingArea(landing, time, 0.0f, false);
 }

@@ -116,7 +116,7 @@ void RegisterCharaComponents()
     ComponentRegistry::Register("CChara_FieldCarrier", &CChara_FieldCarrier::FromSceneFields);
     ComponentRegistry::Register("CCharaManager", &CCharaManager::FromSceneFields);
     ComponentRegistry::Register("CCharaRequest", &CCharaRequest::FromSceneFields);
-    ComponentRegistry::Register<CShotManager>("CShotManager");
+    ComponentRegistry::Register("CShotManager", &CShotManager::FromSceneFields);
     ComponentRegistry::Register<CWeapon>("CWeapon");
     ComponentRegistry::Register<CWeaponGun>("CWeaponGun");
     ComponentRegistry::Register<CWeaponSword>("CWeaponSword");

@@ -160,6 +160,9 @@ int libdef::MOD(int data, int max)
 
 float libdef::CalcFallTimeFromLength(float length, float spd, float acc)
 {
+    // A fall that never gains ground never arrives.
+    if (length > 0.0f && spd <= 0.0f && acc <= 0.0f)
+        return 0.0f;
     int count = 0;
     while (length > 0.0f && count < FALLTIME_LIMIT)
     {
@@ -172,6 +175,8 @@ float libdef::CalcFallTimeFromLength(float length, float spd, float acc)
 
 float libdef::CalcFallTimeFromLength(float length, float spd, float acc, float clamp)
 {
+    if (length > 0.0f && spd <= 0.0f && acc <= 0.0f)
+        return 0.0f;
     int count = 0;
     while (length > 0.0f && count < FALLTIME_LIMIT)
     {

@@ -28,6 +28,11 @@ public:
     // Destroys one gauge bound to chara and answers false; true when none is left.
     static bool DestoryGauge(const CChara*) { return true; }
     static void CreateNum(const glm::vec3&, int) {}
+    // A grenade's landing marker shown for time ticks; null while there are no templates.
+    static engine::GameObject* CreateLandingArea(const glm::vec3&, float /*time*/, float /*delay*/, bool /*bGroundFit*/)
+    {
+        return nullptr;
+    }
     enum class eATKINFOSTRING : int
     {
         CRITICAL = 0,

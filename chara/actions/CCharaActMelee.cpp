@@ -41,8 +41,8 @@ struct sRoute
     Body body = nullptr;
     bool bKeep = false;
 };
-// By weapon set, GUNANDSWORD 1 to SHURIKEN 6. The long-sword, dual-wield, bow and shuriken
-// variants and the dual-sword leap are not built yet: their sets refuse those states for now.
+// By weapon set, GUNANDSWORD 1 to SHURIKEN 6. The long-sword, bow and shuriken variants and the
+// dual-sword leap are not built yet: their sets refuse those states for now.
 using Routes = std::array<sRoute, 6>;
 
 bool Route(CChara& c, const Routes& routes)
@@ -344,7 +344,11 @@ void CChara::EFT_EXCEED(int eftId, const glm::vec3& ofs, const glm::vec3& rot)
 
 bool CChara::ActAttack1()
 {
-    static const Routes r = Swords(&CChara::ActAttack1_GUNSWORD);
+    static const Routes r = [] {
+        Routes t = Swords(&CChara::ActAttack1_GUNSWORD);
+        t[3] = {&CChara::ActAttack1_DUALWIELD, false};
+        return t;
+    }();
     return Route(*this, r);
 }
 
@@ -386,6 +390,7 @@ bool CChara::ActUpAttack1()
     static const Routes r = [] {
         Routes t = Swords(&CChara::ActUpAttack1_GUNSWORD);
         t[2] = {&CChara::ActUpAttack1_LONGSWORD, false};
+        t[3] = {&CChara::ActAttack1_DUALWIELD, false};
         return t;
     }();
     return Route(*this, r);
@@ -395,6 +400,7 @@ bool CChara::ActDownAttack1()
 {
     static const Routes r = [] {
         Routes t = Swords(&CChara::ActDownAttack1_GUNSWORD);
+        t[3] = {&CChara::ActAttack1_DUALWIELD, false};
         t[5] = {&CChara::ActDownAttack1_SHURIKEN, false};
         return t;
     }();
@@ -403,7 +409,11 @@ bool CChara::ActDownAttack1()
 
 bool CChara::ActFAttack1()
 {
-    static const Routes r = Swords(&CChara::ActFAttack1_GUNSWORD, true);
+    static const Routes r = [] {
+        Routes t = Swords(&CChara::ActFAttack1_GUNSWORD, true);
+        t[3] = {&CChara::ActFAttack1_DUALWIELD, true};
+        return t;
+    }();
     return Route(*this, r);
 }
 
@@ -442,6 +452,7 @@ bool CChara::ActFUpAttack1()
     static const Routes r = [] {
         Routes t = Swords(&CChara::ActFUpAttack1_GUNSWORD, true);
         t[2] = {&CChara::ActFUpAttack1_LONGSWORD, false};
+        t[3] = {&CChara::ActFAttack1_DUALWIELD, true};
         return t;
     }();
     return Route(*this, r);
@@ -452,21 +463,30 @@ bool CChara::ActFDownAttack1()
     static const Routes r = [] {
         Routes t = Swords(&CChara::ActFDownAttack1_GUNSWORD);
         t[2] = {&CChara::ActFDownAttack1_LONGSWORD, false};
+        t[3] = {&CChara::ActFAttack1_DUALWIELD, true};
         return t;
     }();
     return Route(*this, r);
 }
 
-// Only the dual-wield set charges a melee attack; its gun attacks are not built yet.
+// Only the dual-wield set charges a melee attack: its gun fires charged.
 bool CChara::ActChargeAttack()
 {
-    static const Routes r{};
+    static const Routes r = [] {
+        Routes t{};
+        t[3] = {&CChara::ActAttack1_DUALWIELD, false};
+        return t;
+    }();
     return Route(*this, r);
 }
 
 bool CChara::ActChargeFAttack()
 {
-    static const Routes r{};
+    static const Routes r = [] {
+        Routes t{};
+        t[3] = {&CChara::ActFAttack1_DUALWIELD, true};
+        return t;
+    }();
     return Route(*this, r);
 }
 

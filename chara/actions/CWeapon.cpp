@@ -262,10 +262,3 @@ float CWeaponGun::AttackEndTime(CChara*, HAND) const
     default: return 14.0f;
     }
 }
-
-bool CWeaponGun::ChargeFire(CChara*, HAND, const glm::vec3&)
-{
-    // The charged shot and charged ray come with the projectile kinds; until then a charge
-    // reports itself fired, as a kind without a charged shot does.
-    return true;
-}

@@ -83,15 +83,54 @@ private:
     const std::array<std::string, CHAIN_LINK_MAX>* CubeNames(int no) const;
 };
 
-// The component of every gun model. What the character core reads of it: the motion type that
-// picks the gun action body, the fire and end ticks of its kind, and the charged shot.
+// The component of every gun model. What the gun decides by its kind: the motion type that picks
+// the gun action body, the fire and end ticks, the attack set-up, the projectiles it fires, the
+// pacing of continuous fire (kept in the firing character's scratch values), the muzzle flash, the
+// shell case and the sounds.
 class CWeaponGun : public engine::Cloneable<CWeaponGun, CWeapon>
 {
 public:
     eMOTIONTYPE GetMotionType() const override;
+    void SetFlag(CChara* chara, HAND weaponHandType, float atkStart, float atkEnd) override;
+    bool Fire(CChara* chara, HAND weaponHandType, const glm::vec3& pos, int mode) override;
     float AttackStartTime(CChara* chara, HAND weaponHandType) const;
     float AttackEndTime(CChara* chara, HAND weaponHandType) const;
-    // The charged shot of the charge kinds. Their projectiles do not exist yet, so it reports the
-    // shot done without firing anything.
+    // The charged shot of the charge kinds; always true.
     bool ChargeFire(CChara* chara, HAND weaponHandType, const glm::vec3& pos);
+
+    // The world Z angle of a shot aimed rollZ degrees from the facing (slope, facing and gravity
+    // roll included); CalcRolZ takes the aim the body keeps in m_ScripteFTmp[0].
+    static float _CalcRolZ(const CChara* chara, float rollZ);
+    static float CalcRolZ(const CChara* chara);
+
+    void SetFlagEXPLOSION(CChara* chara, HAND hand);
+    void SetFlagSNIPE(CChara* chara, HAND hand);
+    static void SetShotMotionDelay(CChara* chara, float time);
+    static void SetShotMotionStiff(CChara* chara, float time);
+    void FireCommon(CChara* chara, int element, const glm::vec3& pos, const glm::vec3& outPos, float rollZ);
+    static void MuzulFlush(int element, const glm::vec3& pos, const glm::quat& rot);
+    void BulleteCase(CChara* chara, const glm::vec3& pos, const glm::vec3& outPos, float rollZ);
+
+    bool FireGRAZE(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireBULLET(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireINDUCTOR(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireEXPLOSION(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireRAY(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireMECH(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireSNIPE(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireRADIATOR(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireRAPID(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireMINE(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireGRENADE(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireBUBBLE(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireRICOCHET(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireRICOCHETRAY(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireINDUCTORMECH(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireWIDERAPID(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireINDUCTORRAY(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireCHARGE(CChara* chara, HAND hand, const glm::vec3& pos);
+    bool FireCHARGERAY(CChara* chara, HAND hand, const glm::vec3& pos);
+
+private:
+    bool FireRapidStep(CChara* chara, HAND hand, const glm::vec3& pos, float step, bool bWide);
 };

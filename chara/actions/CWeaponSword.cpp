@@ -1,8 +1,9 @@
 // The swords: the attack window and hit spheres by kind, the extras a strike fires (ground effects
-// of the long swords), and the blade trail of the pad-controlled character's swords.
+// of the long swords, the sonic waves and geysers), and the blade trail of the pad-controlled character's swords.
 #include "chara/actions/CWeaponSword.h"
 
 #include "anim/CMotGfx2.h"
+#include "chara/actions/CShotManager.h"
 #include "core/data/CCharaData.h"
 #include "core/data/CEquipParam.h"
 #include "core/libdef.h"
@@ -132,25 +133,43 @@ void CWeaponSword::SetFlagNext(CChara* chara, HAND weaponHandType, float atkStar
     SetFlag(chara, weaponHandType, atkStart + chara->m_ActionTime, atkEnd + chara->m_ActionTime);
 }
 
-bool CWeaponSword::Fire(CChara* chara, HAND, const glm::vec3& pos, int mode)
+namespace
+{
+// A sonic wave at hip height (the hip's X on a wall), 1.75 over the ground unless airborne.
+void Sonic(CChara* c, CChara::eWEAPONHANDTYPE hand, glm::vec3 p, float moveAngle)
+{
+    const glm::vec3 hip = c->GetNodePos("hip");
+    if (lib::libdef::IsDelta(c->m_RollZ, 90.0f) || lib::libdef::IsDelta(c->m_RollZ, 270.0f))
+        p.x = hip.x;
+    else
+        p.y = hip.y;
+    if (!c->tstPRGFLG(CChara::PRG_FLAG::FLOAT))
+        p = c->GetGroundPos(p) + c->CalcVectorFromRollZ(glm::vec3(0.0f, 1.75f, 0.0f));
+    CShotManager::CreateSonic(c, hand, static_cast<CEquipData::eELEMENT>(c->GetWeaponElement(hand, -1)),
+                              static_cast<CEquipData::eADDEFF>(c->GetWeaponAddEff(hand)), p, moveAngle);
+}
+} // namespace
+
+bool CWeaponSword::Fire(CChara* chara, HAND hand, const glm::vec3& pos, int mode)
 {
     if (!chara)
         return true;
     const auto up = [chara](float d) { return chara->CalcVectorFromRollZ(glm::vec3(0.0f, d, 0.0f)); };
     switch (static_cast<WT>(m_WeaponType))
     {
-    case WT::SWORDSONIC:
-        // The sonic wave is a projectile kind still to come.
-        break;
+    case WT::SWORDSONIC: Sonic(chara, hand, pos, 0.0f); break;
     case WT::SONIC:
-        // Its wave (a projectile kind still to come) spends a charge.
-        chara->UseBullet(HAND::RIGHT);
+        if (chara->UseBullet(HAND::RIGHT))
+            Sonic(chara, hand, pos, (mode & 2) ? 180.0f : 0.0f);
         break;
     case WT::GEYSER:
     {
         const glm::vec3 p = pos + up(2.5f);
-        // With a charge the geyser (a projectile kind still to come) rises instead.
-        if (!chara->UseBullet(HAND::RIGHT))
+        if (chara->UseBullet(HAND::RIGHT))
+            CShotManager::CreateGeyser(chara, HAND::RIGHT, static_cast<CEquipData::eELEMENT>(chara->GetWeaponElement(hand, -1)),
+                                       static_cast<CEquipData::eADDEFF>(chara->GetWeaponAddEff(hand)), p,
+                                       !lib::libdef::IsDelta(chara->m_RollZ, 0.0f));
+        else
             chara->EFT_GroundBreak(p, true);
         break;
     }

@@ -35,7 +35,8 @@ protected:
     CShotInstance* Shot(glm::vec3 old = glm::vec3(1.5f, 1, 0), glm::vec3 now = glm::vec3(2.2f, 1, 0))
     {
         CShotInstance* s = engine::GameObject::Create("shot")->AddComponent<CShotInstance>();
-        s->SetupUser(*m_U);
+        s->SetUserChara(*m_U);
+        s->SetWeaponAtkParam(CChara::eWEAPONHANDTYPE::NONE, m_U);
         s->m_AttackId = CChara::GetAttackId();
         s->m_bNowPos = true;
         s->m_NowPos = now;
@@ -122,7 +123,7 @@ TEST_F(CharaShot, AReflectingAttackTurnsTheProjectileRound)
     EXPECT_EQ(s->m_Spd, glm::vec3(0.025f, 0, 0));
     EXPECT_EQ(s->m_Acc, glm::vec3(0.09f, 0, 0));
     EXPECT_FALSE(s->m_bReflect) << "once only";
-    EXPECT_FLOAT_EQ(s->m_AddMoveAngle, 1.0f);
+    EXPECT_FLOAT_EQ(s->m_AddMoveAngle, 3.0f) << "the default turn rate 2, one more";
     EXPECT_EQ(s->m_Ref, 1) << "a reflect spends no hit";
     EXPECT_EQ(m_V->m_ShotMutekiRev, 25.0f);
     EXPECT_EQ(m_V->m_SleepRev, 5.0f);
@@ -165,7 +166,7 @@ TEST_F(CharaShot, DecoysSoakUpEnemyProjectiles)
     CShotInstance* bullet = Shot(glm::vec3(-0.5f, 3, 0), glm::vec3(0.5f, 3, 0));
     bullet->m_Ref = 2;
     CShotInstance* bubble = Shot(glm::vec3(0, 2.5f, 0), glm::vec3(0, 3.5f, 0));
-    bubble->m_Type = CShotManager::BUBBLE_M;
+    bubble->m_Type = CShotManager::BUBBLE;
     bubble->m_Ref = 5;
     CShotInstance* other = decoy(0, glm::vec3(0, 3, 0)); // decoys never meet
     CChara::ShotVsShotExec();

@@ -105,8 +105,11 @@ TEST(Libdef, ModAndFallTime)
     EXPECT_EQ(libdef::CalcFallTimeFromLength(10.0f, 1.0f, 1.0f), 4.0f);
     EXPECT_EQ(libdef::CalcFallTimeFromLength(10.0f, 1.0f, 1.0f, 2.0f), 6.0f);
     EXPECT_EQ(libdef::CalcFallTimeFromLength(0.0f, 1.0f, 1.0f), 0.0f);
-    // a fall that never covers its length stops at the limit instead of hanging
-    EXPECT_EQ(libdef::CalcFallTimeFromLength(1.0f, 0.0f, 0.0f), static_cast<float>(libdef::FALLTIME_LIMIT));
+    // a fall that never gains ground never arrives: 0 at once, not a count to the limit
+    EXPECT_EQ(libdef::CalcFallTimeFromLength(1.0f, 0.0f, 0.0f), 0.0f);
+    EXPECT_EQ(libdef::CalcFallTimeFromLength(1.0f, -0.5f, 0.0f, 1.0f), 0.0f);
+    // one that slows but starts forward still ends at the limit instead of hanging
+    EXPECT_EQ(libdef::CalcFallTimeFromLength(10.0f, 0.1f, -0.1f), static_cast<float>(libdef::FALLTIME_LIMIT));
 }
 
 TEST(Libdef, AnglesAndMatrices)

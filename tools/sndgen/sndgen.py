@@ -207,6 +207,29 @@ def enemy_sounds(rng):
     return se
 
 
+def gun_sounds(rng):
+    """The guns': the empty click, the bolt and charged shots, lasers, missiles, bubbles, the bounce,
+    the gravity beam, the shotgun and the weapon's return to the hand."""
+    se = {}
+    se["shotempty"] = normalise(mul(bandpass(noise(0.03, rng), 3500, 4), env_ad(secs(0.03), 1, 3.0)), 0.45)
+    se["chargeshot"] = normalise(mix(mul(sweep(300, 90, 0.3, 0.8, "saw"), env_ad(secs(0.3), secs(0.005), 1.6)),
+                                     mul(lowpass(noise(0.2, rng), 5000, 500), env_ad(secs(0.2), 1, 2.0))), 0.8)
+    se["engun"] = normalise(mul(sweep(1400, 500, 0.12, 0.6, "square"), env_ad(secs(0.12), 1, 2.0)), 0.5)
+    se["laser"] = normalise(mul(sweep(2200, 700, 0.2, 0.6, "saw"), env_ad(secs(0.2), 1, 1.4)), 0.5)
+    se["chargelaser"] = normalise(mix(mul(sweep(180, 60, 1.0, 0.7, "saw"), env_ad(secs(1.0), secs(0.02), 1.2)),
+                                      mul(lowpass(noise(1.0, rng), 3000, 600), env_ad(secs(1.0), secs(0.02), 1.0))),
+                                  0.75)
+    se["missile"] = normalise(mul(lowpass(noise(0.5, rng), 2500, 800), env_ad(secs(0.5), secs(0.03), 1.0)), 0.6)
+    se["bubble"] = normalise(mul(sweep(300, 900, 0.08, 0.6), env_ad(secs(0.08), secs(0.005), 1.5)), 0.45)
+    se["ricochet"] = normalise(mul(sweep(3200, 1800, 0.25, 0.5), env_ad(secs(0.25), 1, 2.2)), 0.45)
+    se["gravitygun"] = normalise(mul(sweep(80, 400, 0.8, 0.7, "saw"), env_ad(secs(0.8), secs(0.05), 0.8)), 0.6)
+    n = noise(0.35, rng)
+    se["shotgun"] = normalise(mix(mul(lowpass(n, 6000, 400), env_ad(len(n), 1, 2.0)),
+                                  mul(sweep(120, 45, 0.25, 0.8), env_ad(secs(0.25), 1, 2.0))), 0.9)
+    se["equip"] = normalise(tone([1318.5, 1975.5], 0.15, 0.4, attack=0.002, decay_pow=2.5), 0.4)
+    return se
+
+
 def note_hz(semitones_from_a4):
     return 440.0 * 2.0 ** (semitones_from_a4 / 12.0)
 
@@ -313,6 +336,8 @@ def main():
         write(os.path.join(out, "se", name + ".wav"), samples)
     # A generator of their own, so the sounds above and below keep their bytes.
     for name, samples in enemy_sounds(random.Random(2024)).items():
+        write(os.path.join(out, "se", name + ".wav"), samples)
+    for name, samples in gun_sounds(random.Random(2607)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     # Field music in A minor; a brighter battle loop in C major with hats.
     write(os.path.join(out, "bgm", "field.wav"),

@@ -1529,6 +1529,15 @@ public:
     bool ActFShot1_GUNSWORD();
     bool ActAttack1_DUALWIELD();
     bool ActFAttack1_DUALWIELD();
+    // The dual-sword shot chain and the long-sword reload (CCharaActDualShot.cpp).
+    bool ActShot1_DUALSWORD();
+    bool ActShot2_DUALSWORD();
+    bool ActShot4_DUALSWORD();
+    bool ActShot5_DUALSWORD();
+    bool ActShot6_DUALSWORD();
+    bool ActFShot1_DUALSWORD();
+    bool ActFShot2_DUALSWORD();
+    bool ActShot1_LONGSWORD();
 
     // Virtual pad.
     void MakePad();

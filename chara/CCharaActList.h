@@ -28,12 +28,12 @@ K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTake
                                                             ActCrystalBreak) X(ActThrow1) X(ActThrow2)
                                                             X(ActTDown1) X(ActTDown2) X(ActTDmgRev1) K(ActDashAttack) X(
                                                                 ActExceedDestroy) X(ActFExceedDestroy)
-                                                                X(ActExceedDestroyDamage) W(ActShot3_DUALSWORD)
+                                                                X(ActExceedDestroyDamage) K(ActShot3_DUALSWORD)
                                                                     K(ActUpAttack1_GUNSWORD) K(ActDownAttack1_GUNSWORD)
                                                                         K(ActAttackSkill1_GUNSWORD)
                                                                             K(ActAttackSkill2_GUNSWORD)
                                                                                 W(ActUpAttack1_LONGSWORD)
                                                                                     W(ActFUpAttack1_LONGSWORD)
                                                                                         W(ActFDownAttack1_LONGSWORD)
-                                                                                            W(ActFShot1_LONGSWORD) W(
+                                                                                            K(ActFShot1_LONGSWORD) W(
                                                                                                 ActDownAttack1_SHURIKEN)

@@ -1,6 +1,7 @@
 #include "enemies/CChara_Enemy001.h"
 
 #include "anim/CMotGfx2.h"
+#include "chara/actions/CShotInstance.h"
 #include "chara/actions/CShotManager.h"
 #include "core/libdef.h"
 #include "enemies/CEnemyFrame.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <string_view>
 
 namespace
@@ -533,29 +535,77 @@ bool CChara_Enemy001::ActAttack7()
     }
 }
 
+void CChara_Enemy001::MuzzlePose(glm::vec3& pos, glm::quat& rot) const
+{
+    pos = GetNodePos(NODE_WEAPON_TOP);
+    rot = GetTransform()->GetRotation();
+    const CMotGfx2* body = Body();
+    const int idx = body ? body->GetNodeIndexFromName(NODE_WEAPON_TOP, lib::libdef::MakeHash(NODE_WEAPON_TOP)) : -1;
+    if (idx < 0)
+        return;
+    // The node's x axis is the barrel; its y axis, made square to it, the up of the flash.
+    const glm::mat3 m(body->GetWorldMatrix(idx));
+    if (glm::length(m[0]) <= 0.0f)
+        return;
+    const glm::vec3 x = glm::normalize(m[0]);
+    const glm::vec3 up = m[1] - glm::dot(m[1], x) * x;
+    if (glm::length(up) <= 0.0f)
+        return;
+    const glm::vec3 y = glm::normalize(up);
+    rot = glm::quat_cast(glm::mat3(x, y, glm::cross(x, y)));
+}
+
 void CChara_Enemy001::ShotEmit(int variant)
 {
     float& timer = m_ScripteFTmp[1];
+    const glm::vec3 top = GetNodePos(NODE_WEAPON_TOP);
     switch (variant)
     {
     case 1:
+    {
         // A target may be hit again every 10 ticks.
         if (m_ScripteFTmp[2] >= 10.0f)
         {
             m_ScripteTmp[0] = static_cast<int>(GetAttackId());
             m_ScripteFTmp[2] = 0.0f;
         }
-        if (const CEffectManager* em = CEffectManager::GetInstance(); em && timer >= em->m_BreathEmitFrame)
-            timer -= em->m_BreathEmitFrame; // the breath puffs join with the projectile kinds
+        const CEffectManager* em = CEffectManager::GetInstance();
+        const float step = em ? em->m_BreathEmitFrame : 4.0f;
+        if (timer >= step)
+        {
+            CShotManager::CreateBREATH(this, CEquipData::eELEMENT::FIRE, CChara::eWEAPONHANDTYPE::NONE, top,
+                                       glm::vec3(0.125f, 0.0f, 0.0f), m_RollZ, 0.35f, GetYaw() + 180.0f,
+                                       static_cast<unsigned int>(m_ScripteTmp[0]), 1);
+            timer -= step;
+        }
         m_ScripteFTmp[2] += Dt();
         break;
+    }
     case 2:
         if (timer >= 10.0f)
-            timer -= 10.0f; // the bubbles join with the projectile kinds
+        {
+            if (CShotManager::CreateBUBBLE(this, CChara::eWEAPONHANDTYPE::NONE, static_cast<CEquipData::eELEMENT>(m_BaseParam.m_DefAtkElement),
+                                           static_cast<CEquipData::eADDEFF>(m_BaseParam.m_DefAtkAddEff), top, 0.0f,
+                                           0.35f, 45.0f))
+                PlaySE(SE::BUBBLE, GetPos(), 1.0f, false);
+            timer -= 10.0f;
+        }
         break;
     case 3:
         if (timer >= 15.0f)
-            timer -= 15.0f; // the missiles join with the projectile kinds
+        {
+            if (CShotInstance* s = CShotManager::CreateInductorMech(this, CEquipData::eELEMENT::SHINE,
+                                                                    CEquipData::eADDEFF::DEFDOWN, top, 0.0f, 0.185f))
+            {
+                s->m_AddMoveAngle = 0.75f;
+                s->m_Spd = s->m_MaxSpd = glm::vec3(0.2f, 0.0f, 0.0f);
+                s->m_TimeMax = 600.0f;
+                s->m_Acc = glm::vec3(0.0f);
+                s->m_bReflect = true;
+                PlaySE(SE::MISSILE, false);
+            }
+            timer -= 15.0f;
+        }
         break;
     default: break;
     }
@@ -588,9 +638,11 @@ bool CChara_Enemy001::ActShot1()
                 // Each closed window fires a burst and opens the next 8 ticks: a new attack id each.
                 if (IsActionTime(55.0f) && tstPRGFLG(PRG::ATTACKEND))
                 {
-                    const float aim = m_ScripteFTmp[0];
-                    CEffectManager::Create(EFT::MUZUL_NORMAL, GetNodePos(NODE_WEAPON_TOP),
-                                           engine::Transform::EulerToQuat(glm::vec3(0.0f, 0.0f, aim)));
+                    // Placed and turned by the muzzle node itself: facing and gravity roll included.
+                    glm::vec3 pos(0.0f);
+                    glm::quat rot(1.0f, 0.0f, 0.0f, 0.0f);
+                    MuzzlePose(pos, rot);
+                    CEffectManager::Create(EFT::MUZUL_NORMAL, pos, rot);
                     PlaySE(SE::SHOT, GetPos(), 0.5f, false);
                     SetAttackTime(m_ActionTime, m_ActionTime + 8.0f);
                     SetAttackHitSERev(SE::SHOTHIT, SE::NONE); // the window's default sound is a blade's

@@ -56,4 +56,6 @@ private:
     void CreateWeaponTrail(float time);
     bool ActStartup(const char* clip, float voiceTime);
     void ShotEmit(int variant);
+    // The muzzle's world place and turn from the gun node's matrix.
+    void MuzzlePose(glm::vec3& pos, glm::quat& rot) const;
 };

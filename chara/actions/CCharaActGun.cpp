@@ -429,13 +429,14 @@ bool ShotRoute(CChara& c, const ShotRoutes& r)
 }
 } // namespace
 
-// The bow and shuriken shots come with their weapons, the dual-sword chain and the long-sword
-// reload with theirs: those sets refuse until then.
+// The bow and shuriken shots come with their weapons: those sets refuse until then.
 bool CChara::ActShot1()
 {
     static const ShotRoutes r = [] {
         ShotRoutes t{};
         t[0] = t[3] = {&CChara::ActShot1_GUNSWORD, false};
+        t[1] = {&CChara::ActShot1_DUALSWORD, false};
+        t[2] = {&CChara::ActShot1_LONGSWORD, false};
         return t;
     }();
     return ShotRoute(*this, r);
@@ -448,27 +449,52 @@ bool CChara::ActChargeShot1()
 
 bool CChara::ActShot2()
 {
-    return false;
+    static const ShotRoutes r = [] {
+        ShotRoutes t{};
+        t[1] = {&CChara::ActShot2_DUALSWORD, true};
+        return t;
+    }();
+    return ShotRoute(*this, r);
 }
 
 bool CChara::ActShot3()
 {
-    return false;
+    static const ShotRoutes r = [] {
+        ShotRoutes t{};
+        t[1] = {&CChara::ActShot3_DUALSWORD, false}; // a virtual slot
+        return t;
+    }();
+    return ShotRoute(*this, r);
 }
 
 bool CChara::ActShot4()
 {
-    return false;
+    static const ShotRoutes r = [] {
+        ShotRoutes t{};
+        t[1] = {&CChara::ActShot4_DUALSWORD, false};
+        return t;
+    }();
+    return ShotRoute(*this, r);
 }
 
 bool CChara::ActShot5()
 {
-    return false;
+    static const ShotRoutes r = [] {
+        ShotRoutes t{};
+        t[1] = {&CChara::ActShot5_DUALSWORD, false};
+        return t;
+    }();
+    return ShotRoute(*this, r);
 }
 
 bool CChara::ActShot6()
 {
-    return false;
+    static const ShotRoutes r = [] {
+        ShotRoutes t{};
+        t[1] = {&CChara::ActShot6_DUALSWORD, false};
+        return t;
+    }();
+    return ShotRoute(*this, r);
 }
 
 bool CChara::ActFShot1()
@@ -476,6 +502,8 @@ bool CChara::ActFShot1()
     static const ShotRoutes r = [] {
         ShotRoutes t{};
         t[0] = t[3] = {&CChara::ActFShot1_GUNSWORD, true};
+        t[1] = {&CChara::ActFShot1_DUALSWORD, true};
+        t[2] = {&CChara::ActFShot1_LONGSWORD, false}; // a virtual slot
         return t;
     }();
     return ShotRoute(*this, r);
@@ -488,7 +516,13 @@ bool CChara::ActChargeFShot1()
 
 bool CChara::ActFShot2()
 {
-    return false;
+    static const ShotRoutes r = [] {
+        ShotRoutes t{};
+        // The dual-wield set runs the diving strike too, its gun taking the sword's part.
+        t[1] = t[3] = {&CChara::ActFShot2_DUALSWORD, false};
+        return t;
+    }();
+    return ShotRoute(*this, r);
 }
 
 // These states hold until the core changes them (damage, landing).

@@ -1,9 +1,13 @@
 #include "chara/AttackFixture.h"
+#include "chara/actions/CShotInstance.h"
+#include "chara/actions/CShotManager.h"
 
 #include "enemies/CChara_Enemy001.h"
 #include "enemies/RegisterEnemyComponents.h"
 #include "engine/base/Random.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -481,3 +485,55 @@ TEST_F(Enemy001LiveTest, AFinisherBreaksOffTheWeaponArmAndTheDeathWaitsForTheCli
     EXPECT_EQ(CChara::GetObjectFromId(210), nullptr) << "removed after the clip";
 }
 } // namespace
+
+// Variants b, c and d fire through the real projectile kinds: a fire breath, bubbles and
+// reflectable homing missiles, from the muzzle from tick 55.
+TEST_F(Enemy001Test, TheVariantsShootTheirProjectiles)
+{
+    RegisterFieldComponents();
+    std::ifstream in(std::string(GAME_CONTENT_DIR) + "/scenes/shotmanager.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    std::string error;
+    auto* shots = static_cast<CShotManager*>(engine::GameObject::Create("shotmanager")->AddComponent(
+        CShotManager::FromSceneFields(scene["objects"][0]["components"][0], error)));
+    ASSERT_NE(shots, nullptr) << error;
+    struct Case
+    {
+        const char* code;
+        int type;
+        int element;
+    };
+    const Case cases[] = {{"enemy001b", CShotManager::BREATH, CEquipData::FIRE},
+                          {"enemy001c", CShotManager::BUBBLE, -1},
+                          {"enemy001d", CShotManager::MECH, CEquipData::SHINE}};
+    int id = 210;
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.code);
+        CShotManager::Clear();
+        Frame();
+        CChara_Enemy001* e = Enemy(k.code, glm::vec3(0.0f), id++);
+        Start(e, A::SHOT1);
+        Body(e, 55);
+        EXPECT_TRUE(shots->m_InstanceList.empty()) << "nothing before 55";
+        Body(e, 65);
+        ASSERT_FALSE(shots->m_InstanceList.empty());
+        for (const CShotInstance* s : shots->m_InstanceList)
+        {
+            EXPECT_EQ(s->m_Type, k.type);
+            EXPECT_EQ(s->m_No, 1);
+            if (k.element >= 0)
+            {
+                EXPECT_EQ(s->m_WeaponElement, k.element);
+            }
+            if (k.type == CShotManager::MECH)
+            {
+                EXPECT_TRUE(s->m_bReflect);
+                EXPECT_FLOAT_EQ(s->m_TimeMax, 600.0f);
+                EXPECT_EQ(s->m_WeaponAddEff, static_cast<int>(CEquipData::eADDEFF::DEFDOWN));
+            }
+        }
+        engine::GameObject::Destroy(e->GetGameObject());
+        Frame();
+    }
+}

@@ -64,7 +64,18 @@ GameObject* SceneFile::BuildObject(const nlohmann::json& node, Scene* scene, Tra
         error = "an object entry is not a JSON object";
         return nullptr;
     }
+    // A value of the wrong kind would throw out of the loader: refuse it by name instead.
+    if (auto n = node.find("name"); n != node.end() && !n->is_string())
+    {
+        error = "an object's \"name\" must be a string";
+        return nullptr;
+    }
     const std::string name = node.value("name", std::string());
+    if (auto l = node.find("layer"); l != node.end() && !(l->is_number_integer() && *l >= 0 && *l <= 31))
+    {
+        error = "object \"" + name + "\": \"layer\" must be a whole number from 0 to 31";
+        return nullptr;
+    }
     GameObject* go = nullptr;
     if (auto t = node.find("template"); t != node.end())
     {
@@ -121,7 +132,8 @@ GameObject* SceneFile::BuildObject(const nlohmann::json& node, Scene* scene, Tra
         }
         for (const auto& c : *comps)
         {
-            const std::string type = c.is_object() ? c.value("type", std::string()) : std::string();
+            const auto t = c.is_object() ? c.find("type") : c.end();
+            const std::string type = t != c.end() && t->is_string() ? t->get<std::string>() : std::string();
             std::string compError;
             auto comp = ComponentRegistry::Create(type, c, compError);
             if (!comp)

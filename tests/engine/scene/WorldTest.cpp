@@ -266,6 +266,14 @@ TEST_F(SceneTest, SceneFileBuildsTreeAndAwakesAfterwards)
     const auto badVec = nlohmann::json::parse(R"({"objects":[{"name":"v","scale":[1,2]}]})");
     EXPECT_FALSE(SceneFile::BuildScene(badVec, *scene, error));
     EXPECT_NE(error.find("\"v\""), std::string::npos);
+    // Values of the wrong kind are refused, not thrown out of the loader.
+    for (const char* text : {R"({"objects":[{"name":["x"]}]})", R"({"objects":[{"name":"l","layer":"5"}]})",
+                             R"({"objects":[{"name":"l","layer":40}]})",
+                             R"({"objects":[{"name":"t","components":[{"type":[1]}]}]})"})
+    {
+        EXPECT_NO_THROW(EXPECT_FALSE(SceneFile::BuildScene(nlohmann::json::parse(text), *scene, error)) << text);
+        EXPECT_FALSE(error.empty()) << text;
+    }
 }
 
 TEST_F(SceneTest, TimeScaleZeroStopsScaledTimeAndFixedSteps)

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Content.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -591,8 +592,10 @@ int UpdateEnemyRandom(Self& s, int pc)
     if (!s.m_bCmdExecuting)
     {
         wave.m_RandomEnemyIdxList.clear();
+        // A wave holds a handful of each kind; a count past this is a broken script, not a wave.
+        constexpr int MAX_RANDOM_ENEMIES = 999;
         for (int kind = 0; kind < 3; ++kind)
-            for (int n = 0; n < s.Word(pc, 4 + kind); ++n)
+            for (int n = 0; n < std::min(s.Word(pc, 4 + kind), MAX_RANDOM_ENEMIES); ++n)
                 wave.m_RandomEnemyIdxList.push_back(kind);
         // Drawn from the game's seeded source, so a wave replays the same.
         engine::Random& rnd = W().Random();

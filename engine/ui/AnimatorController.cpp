@@ -112,70 +112,79 @@ bool ReadJsonFile(const std::string& file, nlohmann::json& doc, std::string& err
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& doc, std::string& error)
 {
-    if (!doc.is_object())
+    // A value of the wrong kind throws from the JSON reader: refuse the clip instead.
+    try
     {
-        error = "a clip must be an object";
-        return nullptr;
-    }
-    auto clip = std::make_shared<AnimationClip>();
-    clip->m_Name = doc.value("name", std::string());
-    clip->m_bLoop = doc.value("loop", false);
-    float lastKey = 0.0f;
-    const auto curves = doc.find("curves");
-    if (curves != doc.end())
-    {
-        if (!curves->is_array())
+        if (!doc.is_object())
         {
-            error = "clip \"" + clip->m_Name + "\": \"curves\" must be an array";
+            error = "a clip must be an object";
             return nullptr;
         }
-        for (const auto& c : *curves)
+        auto clip = std::make_shared<AnimationClip>();
+        clip->m_Name = doc.value("name", std::string());
+        clip->m_bLoop = doc.value("loop", false);
+        float lastKey = 0.0f;
+        const auto curves = doc.find("curves");
+        if (curves != doc.end())
         {
-            AnimationCurve curve;
-            curve.m_Path = c.value("path", std::string());
-            const std::string prop = c.value("property", std::string());
-            const std::string where = "clip \"" + clip->m_Name + "\", curve \"" + curve.m_Path + "\" " + prop;
-            if (!ParseProperty(prop, curve.m_Property))
+            if (!curves->is_array())
             {
-                error = where + ": unknown property";
+                error = "clip \"" + clip->m_Name + "\": \"curves\" must be an array";
                 return nullptr;
             }
-            const auto keys = c.find("keys");
-            if (keys == c.end() || !keys->is_array() || keys->empty())
+            for (const auto& c : *curves)
             {
-                error = where + ": \"keys\" must be a list of [time, value]";
-                return nullptr;
-            }
-            for (const auto& k : *keys)
-            {
-                AnimationCurve::Key key;
-                if (!k.is_array() || k.size() != 2 || !k[0].is_number() ||
-                    !ParseValue(k[1], curve.m_Property, key.m_Value))
+                AnimationCurve curve;
+                curve.m_Path = c.value("path", std::string());
+                const std::string prop = c.value("property", std::string());
+                const std::string where = "clip \"" + clip->m_Name + "\", curve \"" + curve.m_Path + "\" " + prop;
+                if (!ParseProperty(prop, curve.m_Property))
                 {
-                    error = where + ": a key must be [time, value] with a value that fits the property";
+                    error = where + ": unknown property";
                     return nullptr;
                 }
-                key.m_Time = k[0].get<float>();
-                if (!std::isfinite(key.m_Time) || key.m_Time < 0.0f)
+                const auto keys = c.find("keys");
+                if (keys == c.end() || !keys->is_array() || keys->empty())
                 {
-                    error = where + ": key times must be 0 or more";
+                    error = where + ": \"keys\" must be a list of [time, value]";
                     return nullptr;
                 }
-                curve.m_Keys.push_back(key);
+                for (const auto& k : *keys)
+                {
+                    AnimationCurve::Key key;
+                    if (!k.is_array() || k.size() != 2 || !k[0].is_number() ||
+                        !ParseValue(k[1], curve.m_Property, key.m_Value))
+                    {
+                        error = where + ": a key must be [time, value] with a value that fits the property";
+                        return nullptr;
+                    }
+                    key.m_Time = k[0].get<float>();
+                    if (!std::isfinite(key.m_Time) || key.m_Time < 0.0f)
+                    {
+                        error = where + ": key times must be 0 or more";
+                        return nullptr;
+                    }
+                    curve.m_Keys.push_back(key);
+                }
+                std::stable_sort(curve.m_Keys.begin(), curve.m_Keys.end(),
+                                 [](const auto& a, const auto& b) { return a.m_Time < b.m_Time; });
+                lastKey = std::max(lastKey, curve.m_Keys.back().m_Time);
+                clip->m_Curves.push_back(std::move(curve));
             }
-            std::stable_sort(curve.m_Keys.begin(), curve.m_Keys.end(),
-                             [](const auto& a, const auto& b) { return a.m_Time < b.m_Time; });
-            lastKey = std::max(lastKey, curve.m_Keys.back().m_Time);
-            clip->m_Curves.push_back(std::move(curve));
         }
+        clip->m_Length = doc.value("length", lastKey);
+        if (!std::isfinite(clip->m_Length) || clip->m_Length < 0.0f)
+        {
+            error = "clip \"" + clip->m_Name + "\": bad length";
+            return nullptr;
+        }
+        return clip;
     }
-    clip->m_Length = doc.value("length", lastKey);
-    if (!std::isfinite(clip->m_Length) || clip->m_Length < 0.0f)
+    catch (const nlohmann::json::exception& e)
     {
-        error = "clip \"" + clip->m_Name + "\": bad length";
+        error = std::string("a clip holds a value of the wrong kind: ") + e.what();
         return nullptr;
     }
-    return clip;
 }
 
 int AnimatorController::Layer::FindState(int hash) const

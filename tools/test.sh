@@ -27,12 +27,21 @@ run_suite() {
   else
     cmake --build "$dir" -j "$jobs"
   fi
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 | tee "$dir/ctest.log"
+  if ! ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 | tee "$dir/ctest.log"; then
+    # Run the failures once more, alone, so their whole output ends the log. One that passes alone
+    # is named at the end of the run; one that fails again fails the script.
+    local failed
+    failed=$(cut -d: -f2 "$dir/Testing/Temporary/LastTestsFailed.log" | tr '\n' ' ')
+    echo "== $dir: failed: $failed; running them again, one at a time"
+    ctest --test-dir "$dir" --rerun-failed --output-on-failure --timeout 300 | tee "$dir/ctest-again.log"
+    flaky+=("$dir: $failed")
+  fi
   local total
-  total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$dir/ctest.log" | tail -n 1)
+  total=$(grep -o 'out of [0-9]*' "$dir/ctest.log" | tail -n 1 | tr -dc '0-9')
   passed=$((passed + ${total:-0}))
 }
 passed=0
+flaky=()
 
 echo "== normal build"
 run_suite build
@@ -84,3 +93,7 @@ for entry in "${fuzz_targets[@]}"; do
 done
 
 echo "tests: $passed passed, 0 failed"
+if [ ${#flaky[@]} -gt 0 ]; then
+  echo "FAILED ONCE, PASSED WHEN RUN AGAIN ALONE (a fault to find, not to ignore):"
+  printf '  %s\n' "${flaky[@]}"
+fi

@@ -198,6 +198,17 @@ TEST_P(ImageEffectLookTest, KeepsTheLookOfTheOnePassChain)
                 FAR_LEVELS, worst);
     EXPECT_LE(mean, MEAN_LEVELS) << name;
     EXPECT_LE(far / pixels, FAR_SHARE) << name;
+    if (HasFailure())
+    {
+        // The picture stays on the machine that drew it: a few pixels say what went wrong.
+        const int points[][2] = {{10, 10}, {40, 170}, {120, 170}, {200, 170}, {300, 170}, {60, 60}, {160, 90}, {280, 95}};
+        for (const auto& p : points)
+        {
+            const uint8_t* g = got.At(p[0], p[1]);
+            const uint8_t* w = want.At(p[0], p[1]);
+            std::printf("  at %d,%d got %d %d %d want %d %d %d\n", p[0], p[1], g[0], g[1], g[2], w[0], w[1], w[2]);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, ImageEffectLookTest, ::testing::ValuesIn(LOOKS),

@@ -1,6 +1,7 @@
-// Feeds text to the scene loader as a scene file and as a template tree, with the engine's components
-// registered, so their field readers see every mutation. Each input gets a world of its own, dropped
+// Feeds text to the scene loader as a scene file and as a template tree, with the engine's and the
+// game's components registered, so their field readers see every mutation. Each input gets a world of its own, dropped
 // afterwards. A crash, a sanitizer report or a refusal without a reason is a finding.
+#include "app/GameRoot.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         engine::RegisterUIComponents();
         engine::RegisterAudioComponents();
         engine::RegisterPhysicsComponents();
+        RegisterGameComponents();
         return true;
     }();
     (void)s_bSetUp;

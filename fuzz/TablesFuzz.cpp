@@ -1,10 +1,14 @@
-// Feeds text to every data table reader and to the physics layer table: each input is read by all of
-// them, since each refuses what is not its own shape quickly. A crash or a sanitizer report is a
+// Feeds text to every data table reader, to the sound table and to the physics layer table: each
+// input is read by all of them, since each refuses what is not its own shape quickly. A crash or a sanitizer report is a
 // finding; so is a layer table that takes a file and then answers a pair one way and its mirror the
 // other.
 #include "core/data/CGameTables.h"
 #include "engine/base/Log.h"
 #include "engine/physics/LayerMatrix.h"
+#include "engine/platform/Content.h"
+#include "stage/CSoundManager.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool s_bQuiet = [] {
         engine::Log::SetConsoleEnabled(false);
+        engine::Content::SetRoot(GAME_CONTENT_DIR); // the clips a sound table names
         return true;
     }();
     (void)s_bQuiet;
@@ -50,6 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Read<CZonePointParam>(text);
 
     std::string error;
+    if (const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false); !doc.is_discarded())
+    {
+        CSoundManager sounds;
+        if (!sounds.LoadTable(doc, "fuzz", error) && error.empty())
+        {
+            std::fprintf(stderr, "tables fuzz: a refused sound table gave no reason\n");
+            std::abort();
+        }
+        error.clear();
+    }
     engine::LayerMatrix::Reset();
     if (engine::LayerMatrix::LoadFromText(std::string(text), error))
     {

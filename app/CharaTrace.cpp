@@ -69,8 +69,22 @@ void FramingTrace::AfterFrame(long long frame)
     const glm::vec3 head = v.WorldToViewportPoint(c->GetNodePos("head"));
     const glm::vec3 feet = v.WorldToViewportPoint(c->GetFootPos());
     char line[160];
-    std::snprintf(line, sizeof line, "%lld head %.3f %.3f feet %.3f %.3f act %d y %.3f\n", frame + 1,
+    std::snprintf(line, sizeof line, "%lld head %.3f %.3f feet %.3f %.3f act %d y %.3f roll %.0f\n", frame + 1,
                   static_cast<double>(head.x), static_cast<double>(head.y), static_cast<double>(feet.x),
-                  static_cast<double>(feet.y), static_cast<int>(c->m_ActNo), static_cast<double>(c->GetPos().y));
+                  static_cast<double>(feet.y), static_cast<int>(c->m_ActNo), static_cast<double>(c->GetPos().y),
+                  static_cast<double>(c->m_RollZ));
     m_Text += line;
+    // The squad fights beside the player: it belongs in the picture too, while it stands.
+    for (const CChara* s : CChara::m_ObjectList)
+    {
+        if (!s->m_bActive || !s->IsSquad())
+            continue;
+        const glm::vec3 sh = v.WorldToViewportPoint(s->GetNodePos("head"));
+        const glm::vec3 sf = v.WorldToViewportPoint(s->GetFootPos());
+        std::snprintf(line, sizeof line, "%lld squad %d head %.3f %.3f feet %.3f %.3f act %d %s y %.3f\n", frame + 1, s->m_Id,
+                      static_cast<double>(sh.x), static_cast<double>(sh.y), static_cast<double>(sf.x),
+                      static_cast<double>(sf.y), static_cast<int>(s->m_ActNo),
+                      s->tstPRGFLG(CChara::PRG_FLAG::FLOAT) ? "air" : "ground", static_cast<double>(s->GetPos().y));
+        m_Text += line;
+    }
 }

@@ -34,8 +34,9 @@ private:
 };
 
 // Every 10 frames where the pad-controlled character's head and feet stand in the game camera's
-// picture, as fractions of its width and height (0..1 is inside; y up), one line each: the record
-// a framing check reads ("--trace-framing FILE").
+// picture, as fractions of its width and height (0..1 is inside; y up), with its gravity roll, then
+// the same for each active squad member with whether it is airborne: the record a framing check
+// reads ("--trace-framing FILE").
 class FramingTrace
 {
 public:

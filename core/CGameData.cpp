@@ -371,8 +371,9 @@ void CGameData::ClampAfterRead()
 std::vector<uint8_t> CGameData::SaveGameData()
 {
     lib::CMemoryStream stream;
+    stream.Reserve(static_cast<size_t>(GetGameDataSize(VERSION)));
     SaveReadorWrite(stream, lib::CMemoryStream::WRITE, VERSION);
-    return stream.ToBytes();
+    return stream.TakeBytes();
 }
 
 bool CGameData::LoadGameData(const std::vector<uint8_t>& data)

@@ -13,7 +13,9 @@ CMemoryStream::CMemoryStream(const uint8_t* data, size_t size) : m_Stream(data, 
 
 void CMemoryStream::WriteBytes(const uint8_t* in, size_t count)
 {
-    m_Stream.insert(m_Stream.end(), in, in + count);
+    const size_t at = m_Stream.size();
+    m_Stream.resize(at + count);
+    std::memcpy(m_Stream.data() + at, in, count);
 }
 
 bool CMemoryStream::ReadBytes(uint8_t* out, size_t count)

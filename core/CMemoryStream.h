@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace lib
@@ -60,6 +61,10 @@ public:
     bool IsEnd() const;
     bool IsReadOverrun() const { return m_bReadOverrun; }
     std::vector<uint8_t> ToBytes() const { return m_Stream; }
+    // The written bytes, moved out: the stream is empty afterwards.
+    std::vector<uint8_t> TakeBytes() { return std::move(m_Stream); }
+    // Room for a write of this many bytes, so a whole record is written without regrowing.
+    void Reserve(size_t bytes) { m_Stream.reserve(bytes); }
     int GetTotalSize() const { return m_TotalSize; }
 
 private:

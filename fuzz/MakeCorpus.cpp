@@ -1,7 +1,9 @@
-// Writes the seed saves of the slot fuzzer: a new game, a played game and a version-1 file.
+// Writes the seed saves of the slot fuzzers: a new game, a played game and a version-1 file, and,
+// given a second folder, each part of the played game with the byte that picks it.
 #include "FuzzSetup.h"
 
 #include "core/CGameData.h"
+#include "core/CMemoryStream.h"
 #include "core/data/CDataLink.h"
 
 #include <cstdio>
@@ -17,13 +19,23 @@ bool Write(const std::string& path, const std::vector<uint8_t>& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
+
+template <typename Part>
+bool WritePart(const std::string& path, uint8_t selector, Part& part)
+{
+    lib::CMemoryStream stream;
+    part.SaveReadorWrite(stream, lib::CMemoryStream::WRITE);
+    std::vector<uint8_t> bytes = stream.TakeBytes();
+    bytes.insert(bytes.begin(), selector);
+    return Write(path, bytes);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <corpus folder> [<parts corpus folder>]\n", argv[0]);
         return 2;
     }
     if (!fuzzsetup::LinkTables())
@@ -59,6 +71,17 @@ int main(int argc, char** argv)
     gd->m_CurrentSkillDataSlotNo = 2;
     gd->m_SkillData2.m_LinkSkillId[1] = 3;
     ok = Write(dir + "/played.dat", gd->SaveGameData()) && ok;
+    if (argc == 3)
+    {
+        // The selector bytes are the parts fuzzer's order.
+        const std::string parts = argv[2];
+        ok = WritePart(parts + "/config.dat", 0, gd->m_ConfigData) && ok;
+        ok = WritePart(parts + "/skill.dat", 1, gd->m_SkillData2) && ok;
+        ok = WritePart(parts + "/items.dat", 2, gd->m_ItemData) && ok;
+        ok = WritePart(parts + "/equipment.dat", 3, gd->m_EquipData) && ok;
+        ok = WritePart(parts + "/chara.dat", 4, gd->m_CharaData) && ok;
+        ok = WritePart(parts + "/scores.dat", 5, gd->m_MissionScoreBoard) && ok;
+    }
 
     gd->m_Ver = 1;
     ok = Write(dir + "/version1.dat", gd->SaveGameData()) && ok;

@@ -59,10 +59,11 @@ LP_NUM_THREADS=0 TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DGAME_TSAN=O
   -- test_engine_platform test_anim test_stage
 echo "== fuzzers"
 # One line a target: its name, its seconds and its seed folder under fuzz/corpus/ (fuzz/README.md
-# says what each drives). The times add up to about six minutes.
+# says what each drives). The times add up to about seven minutes.
 fuzz_targets=(
   "fuzz_slot_loader 40 slot"
   "fuzz_slot_bytes 40 slot"
+  "fuzz_slot_parts 30 slot_parts"
   "fuzz_tables 40 tables"
   "fuzz_scene 40 scene"
   "fuzz_puppet 40 puppet"

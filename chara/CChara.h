@@ -1507,6 +1507,29 @@ public:
     // The exceed slash, queued to show 3 ticks before the attack window opens; nothing outside
     // exceed mode.
     void EFT_EXCEED(int eftId, const glm::vec3& ofs, const glm::vec3& rot);
+    // Exceed mode (chara/actions/CCharaActExceed.cpp).
+    bool ActExceedMove();
+    bool ActExceedCharge();
+    void ChargeLifeToSp();
+    bool ActExceedAttack();
+    void ActExceedAttack_CheckLever();
+    bool ActExceedAttack_EXCEED_KERBEROS();
+    bool ActExceedAttack_EXCEED_DECOY();
+    bool ActExceedAttack_EXCEED_LEVIATHAN();
+    bool ActExceedAttack_EXCEED_KERBEROS_DECOY();
+    bool ActExceedAttack_EXCEED_KERBEROS_LEVIATHAN();
+    bool ActExceedAttack_EXCEED_DECOY_LEVIATHAN();
+    bool ActExceedAttack_EXCEED_DECOY_DEATHSCYTHE();
+    bool ActExceedAttack_EXCEED_LEVIATHAN_DEATHSCYTHE();
+    bool CheckExceed2();
+    float GetSpPercent() const;
+    // The ground end (KAMAE, false) or the air end (a fall the landing ends, true) of an exceed body.
+    bool ExceedEnd();
+    // The exceed look without the mode: unit part, tint, gauge and camera shake, the start burst.
+    void ExceedLookOn(bool bVibration);
+    void ExceedLookOff();
+    // An effect at the body node "body" that follows it.
+    CEffectInstance* CreateBodyEffect(int eftId, int linkFlag);
     // The right-hand weapon puppet of the current slot, which plays the strikes' weapon clips.
     int RightWeaponMotGfxType() const { return eMOTGFXTYPE::WEAPON_R + 2 * Param().m_CurrentWeaponSlot; }
     // The sword bodies of the gun-and-sword set (the dual-sword set shares them).

@@ -6,7 +6,7 @@ K(ActWalk)
 K(ActRun)
 K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTakeOn) K(ActSliding) X(ActBoost)
     K(ActDamage) K(ActBDamage) K(ActFDamage) K(ActReflectDamage) K(ActFReflectDamage) K(ActDownB) K(ActDown)
-        K(ActTataDownB) K(ActWakeUp) K(ActDead) K(ActUkemi) X(ActBackStep) X(ActExceed) X(ActFExceed) X(ActExceed2) X(
+        K(ActTataDownB) K(ActWakeUp) K(ActDead) K(ActUkemi) X(ActBackStep) K(ActExceed) K(ActFExceed) K(ActExceed2) K(
             ActFExceed2) K(ActRunFall) X(ActReflect) X(ActWeaponChange) K(ActGravityChange) X(ActAutoMove) X(ActRePop)
             K(ActGetDown) X(ActRespawn) X(ActStartup1) X(ActStartup2) X(ActGuard) X(ActShotGuard) K(ActAttack1)
                 K(ActAttack2) K(ActAttack3) K(ActAttack4) K(ActAttack5) K(ActAttack6) K(ActAttack7) K(ActUpAttack1) K(

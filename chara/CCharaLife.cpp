@@ -37,21 +37,7 @@ float Dt()
     return lib::libdef::GetDeltaTimeCount();
 }
 
-glm::quat Rotation(const CChara& c)
-{
-    const engine::Transform* t = c.GetTransform();
-    return t ? t->GetRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-}
 
-// An effect at the body node "body" that follows it.
-void BodyEffect(CChara& c, int id)
-{
-    const glm::quat rot = Rotation(c);
-    const CMotGfx2* body = c.Body();
-    const glm::vec3 pos = body ? body->GetNodePos(CChara::NODE_BODY) : c.GetPos();
-    if (CEffectInstance* eft = CEffectManager::Create(id, pos, rot))
-        eft->SetMotGfxNodeLink(c.m_UniqueId, CChara::eMOTGFXTYPE::BODY, CChara::NODE_BODY, glm::vec3(0.0f), rot, 0);
-}
 
 int PlayerAcssNum(int type)
 {
@@ -281,7 +267,7 @@ void CChara::UpdateSp(bool cleared, float dt)
             m_Sp = SP_MAX;
             if (old < SP_MAX)
             {
-                BodyEffect(*this, CEffectManager::CHARGEEND);
+                CreateBodyEffect(CEffectManager::CHARGEEND, 0);
                 CSoundManager::PlaySE(CSoundManager::eID::CHARGE, GetPos(), 1.0f, false, false);
             }
         }
@@ -292,11 +278,8 @@ void CChara::UpdateSp(bool cleared, float dt)
     if (m_Sp > 0.0f)
         return;
     CSoundManager::PlaySE(CSoundManager::eID::VEXCEEDEND, GetPos(), 0.5f, false, true);
-    m_ColorAnim[1].SetAnim(CColorAnim::eTYPE::NORMAL, m_ColorAnim[1].m_Color, glm::vec4(0.5f), 30.0f, 0.0f, true);
-    PlayExceedAnim("off", 1.0f, 0.0f);
+    ExceedLookOff();
     CSoundManager::PlaySE(CSoundManager::eID::EXCEEDEND, GetPos(), 1.0f, false, true);
-    CEffectManager::SetParticleLoopAllCharaUniqueIdInstance(CEffectManager::EXCEEDIDLE, m_UniqueId, false);
-    BodyEffect(*this, CEffectManager::EXCEEDEND);
     CSoundManager::ClearCharaUniqueIdSeInstance(CSoundManager::eID::EXCEEDLOOP, m_UniqueId);
     clrPRGFLG(PRG_FLAG::EXCEED | PRG_FLAG::EXCEED2);
     m_Sp = 0.0f;

@@ -27,4 +27,5 @@ public:
     static void EnableRecoveredItem() {}
     static void EnableRecoveredGassCrystal() {}
     static void EnableAddEffEnemyDestroy() {}
+    static void EnableExceedUnit() {}
 };

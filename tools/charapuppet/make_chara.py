@@ -334,7 +334,50 @@ def make_motion(body):
     # The bounce lies flat, its capsule 0.31 above the floor.
     m.anim("downbound", 20, {"y": hold(20, 0, (0, round(0.31 / BASE_SCALE, 3))), "hip": hold(20, -90, (0, 110))})
     m.anim("ukemi", 20, {**air(20), "body": [(0, (0, 0), 0), (20, (0, 0), -360)], **{k: hold(20, v[0][2]) for k, v in tuck.items()}})
+    exceed_clips(m, air)
     return m
+
+
+# Exceed mode and the finishers: (length, airborne). The lengths decide every timing that waits for
+# a clip's end: "exceed" is 42 so the crystal break meets its blade 3 ticks before the break either
+# way, "destroyattack1" ends before its level-2 tick 156, "destroyattack3" runs well past tick 41.
+EXCEED_CLIPS = {
+    "exceed": (42, False), "fexceed": (42, True), "exceedcharge": (20, False), "exceedcharge_1": (30, False),
+    "exceedcharge_2": (20, False), "exceed2": (80, False), "fexceed2": (80, True),
+    "exceedattack": (50, False), "fexceedattack": (50, True), "exceedattack_end": (30, False),
+    "fexceedattack_end": (30, True), "exceed_snake": (20, True), "exceed_snake_1": (20, True),
+    "crystalbreak": (70, False),
+    "destroyattack1": (140, False), "destroyattack2": (120, False), "destroyattack3": (90, True),
+    "destroyattack4": (150, False), "destroyattack5": (150, False), "destroyattack6": (100, False),
+    "destroyattack7": (100, False), "destroyattack8": (140, False), "destroyattack9": (40, False),
+    "destroyattack9_1": (100, True), "destroyattack9_2": (30, False), "destroyattack10": (80, True),
+    "destroyattack11": (60, False), "destroyattack11_1": (40, True), "destroyattack11_2": (30, False),
+    "destroyattack12": (100, False),
+    "destroyattack15": (110, False), "destroyattack15_1": (30, False), "destroyattack16": (150, False),
+    "destroyattack16_1": (300, True), "destroyattack16_2": (40, False), "destroyattack17": (20, True),
+    "destroyattack17_1": (10, True), "destroyattack17_2": (20, True), "destroyattack18": (40, False),
+    "destroyattack18_1": (80, True), "destroyattack19": (90, False), "destroyattack19_1": (100, True),
+    "destroyattack19_2": (30, True), "destroyattack19_3": (40, False), "destroyattack20": (400, False),
+    "destroyattack20_2": (110, False), "destroyattack20_2_1": (30, True), "destroyattack21": (80, False),
+    "destroyattack21_1": (30, True), "destroyattack21_2": (40, False), "destroyattack22": (40, True),
+    "destroyattack22_1": (300, False), "destroyattack22_2": (60, False), "destroyattack23": (420, False),
+    "destroyattack24": (80, False), "destroyattack24_1": (260, True), "destroyattack24_2": (40, False),
+    "exceeddestroy": (150, False), "fexceeddestroy": (150, True), "exceeddestroydamage": (120, False),
+}
+
+
+def exceed_clips(m, air):
+    """A wind-up, a cut of the right arm and a recovery over each clip's length."""
+    for name, (length, airborne) in EXCEED_CLIPS.items():
+        a, b = round(length * 0.3, 3), round(length * 0.6, 3)
+        tracks = {"r_arm": [(0, (0, 0), 0), (a, (0, 0), 150), (b, (0, 0), -80), (length, (0, 0), 0)],
+                  "body": [(0, (0, 0), 0), (a, (0, 0), -12), (b, (0, 0), 18), (length, (0, 0), 0)],
+                  "l_arm": [(0, (0, 0), 0), (a, (0, 0), -40), (length, (0, 0), 0)]}
+        if name.startswith("exceeddestroydamage"):
+            tracks = {"body": [(0, (0, 0), 0), (10, (0, 0), -20), (length, (0, 0), -30)]}
+        if airborne:
+            tracks.update(air(length))
+        m.anim(name, length, tracks)
 
 
 # The hair chain of each head: three links down from the back of the hair, drawn as one ribbon
@@ -473,6 +516,10 @@ def sword_clips(p):
         p.anim(name, length, {"grip": [(0, (0, 0), 80), (length / 2, (0, 0), 96), (length, (0, 0), 80)]})
 
 
+# The exceed units 300 to 308, one model each (equipment rows 13000 to 13008).
+EXCEED_UNITS = ["exceed_%d" % (13000 + i) for i in range(9)]
+
+
 def make_parts():
     p = Puppet()
     p.node("goggles", None, (0, 0), "goggles", (-14, -7), 7)
@@ -507,10 +554,14 @@ def make_parts():
         p.node("gun", None, (0, 0), img, (-8, -10), 8)
         p.anim("stand", 60, {"gun": [(0, (0, 0), 60), (30, (0, 0), 62), (60, (0, 0), 60)]})
         p.save(code + ".json")
-    p = Puppet()
-    p.node("unit", None, (0, 0), "exceed", (-20, -30), 0)
-    p.anim("default", 30, {"unit": [(0, (0, 0), 0), (30, (0, 0), 6)]})
-    p.save("exceed_13000.json")
+    for code in EXCEED_UNITS:
+        p = Puppet()
+        p.node("unit", None, (0, 0), "exceed", (-20, -30), 0)
+        p.anim("default", 30, {"unit": [(0, (0, 0), 0), (30, (0, 0), 6)]})
+        # Lit when exceed comes on, folded away when it ends.
+        p.anim("on", 12, {"unit": [(0, (0, 0), 0), (6, (0, -6), 20), (12, (0, -4), 12)]})
+        p.anim("off", 12, {"unit": [(0, (0, -4), 12), (12, (0, 0), 0)]})
+        p.save(code + ".json")
     p = Puppet()
     p.node("blob", None, (0, 0), "shadow", (-50, -12), 0)
     p.save("shadow.json")
@@ -552,7 +603,7 @@ def shadow_child():
 def make_scenes():
     """Avatar-part scenes by equipment code, model scenes by resource code, voice banks, the field."""
     for code in ("body_700", "body_701", "head_300", "head_301", "acces_500", "acces_803", "acces_812",
-                 "sword_10000", "sword_10001", "gun_10600", "gun_10601", "exceed_13000"):
+                 "sword_10000", "sword_10001", "gun_10600", "gun_10601", *EXCEED_UNITS):
         part = {"name": code, "components": [{"type": "CMotGfx2", "data": "puppets/chara/%s.json" % code}]}
         if code.startswith("head_"):
             part["children"] = hair_cubes(code[5:])

@@ -147,11 +147,13 @@ void CCharaEventScriptWorld::SetCharaTargetPos(int id, const glm::vec3& pos) { C
 void CCharaEventScriptWorld::SetCharaFade(int id, const glm::vec4& start, const glm::vec4& end, float time, float delay,
                                           bool stay)
 {
-    if (CChara* c = Chara(id))
-        c->m_ColorAnim[0].SetAnim(CChara::CColorAnim::eTYPE::NORMAL, start, end, time, delay, stay);
+    CCharaHelper::SetFade(id, start, end, time, delay, stay);
 }
-void CCharaEventScriptWorld::MoveTo(int, const glm::vec3&, bool) { NotBuilt("CCharaHelper.MoveTo"); }
-void CCharaEventScriptWorld::StopMoveTo(int) { NotBuilt("CCharaHelper.StopMoveTo"); }
+void CCharaEventScriptWorld::MoveTo(int id, const glm::vec3& pos, bool bNoRunStart)
+{
+    CCharaHelper::MoveTo(id, pos, bNoRunStart);
+}
+void CCharaEventScriptWorld::StopMoveTo(int id) { CCharaHelper::StopMoveTo(id); }
 bool CCharaEventScriptWorld::IsMove(int id) { return CCharaHelper::IsMove(id); }
 bool CCharaEventScriptWorld::IsFloat(int id) { return CCharaHelper::IsFloat(id); }
 bool CCharaEventScriptWorld::IsCharaDefault(int id)

@@ -1,5 +1,6 @@
 #include "CharaFixture.h"
 
+#include "chara/CCharaEventScriptWorld.h"
 #include "chara/CCharaHelper.h"
 #include "chara/CCharaShadow.h"
 #include "core/CGameManager.h"
@@ -68,6 +69,22 @@ TEST_F(CharaHelperTest, WalkToATargetStartsAndStopsOnTheFirstWithTheId)
     EXPECT_EQ(b->m_FuncPadType, CChara::eFUNCPADTYPE::NONE);
     CCharaHelper::StopMoveTo(7);
     EXPECT_FALSE(CCharaHelper::IsMove(7));
+}
+
+TEST_F(CharaHelperTest, EventScriptsWalkAndFadeThroughTheHelper)
+{
+    CChara* a = Registered(glm::vec3(0), 7, 1);
+    CCharaEventScriptWorld world;
+    world.MoveTo(7, glm::vec3(-2, 0, 0), false);
+    EXPECT_TRUE(world.IsMove(7));
+    EXPECT_EQ(a->m_TargetPos, glm::vec3(-2, 0, 0));
+    EXPECT_FALSE(a->m_TargetMoveNotRunStart);
+    world.StopMoveTo(7);
+    EXPECT_FALSE(world.IsMove(7));
+    world.SetCharaFade(7, glm::vec4(0), glm::vec4(1), 8.0f, 0.0f, false);
+    EXPECT_EQ(a->m_ColorAnim[0].m_Type, CChara::CColorAnim::eTYPE::NORMAL);
+    world.MoveTo(8, glm::vec3(1), false); // no such id: nothing happens
+    EXPECT_FALSE(world.IsMove(8));
 }
 
 TEST_F(CharaHelperTest, FadesRunOnTheirOwnColourAnimationAndAFadeOutCanDeactivate)

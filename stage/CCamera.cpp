@@ -94,6 +94,8 @@ void CCamera::Awake()
     m_ChromaticAberrationAnim = std::make_unique<CVignettingAnim>(this, CVignettingAnim::CHROMATICABERRATION);
     m_TiltShiftHdrAnim = std::make_unique<CTiltShiftHdrAnim>(this);
     m_CShimmerFilter = GetComponent<CShimmerFilter>();
+    if (engine::CameraComponent* cam = m_Camera.Get())
+        cam->m_Camera.m_TransparencySortMode = engine::TransparencySortMode::Perspective;
     if (!m_ShimmerWorldCameraObjectName.empty())
         if (engine::World* world = engine::World::Current())
             m_ShimmerWorldCameraObject = world->FindGameObject(m_ShimmerWorldCameraObjectName);

@@ -19,6 +19,14 @@ enum class CameraClearMode
     Nothing,
 };
 
+// How a camera orders the meshes of one transparent queue (2500 and above).
+enum class TransparencySortMode
+{
+    Submission,  // in the order they were submitted
+    Perspective, // farthest first, by the distance from the camera to the mesh's origin (its matrix's
+                 // translation); equal distances keep their submission order
+};
+
 // A camera as plain data: where it is, how it projects and what it draws. World space is
 // left-handed with y up; the camera looks along rotation * (0, 0, 1). Screen points are in pixels
 // of the camera's target from its bottom-left corner, with z the distance in front of the camera.
@@ -40,6 +48,7 @@ public:
     std::shared_ptr<RenderTexture> m_TargetTexture; // none: the device's main target
     glm::vec4 m_Viewport{0.0f, 0.0f, 1.0f, 1.0f};   // x, y, width, height as parts of the target
     float m_ForcedAspect = 0.0f;                    // above 0: the projection's width / height
+    TransparencySortMode m_TransparencySortMode = TransparencySortMode::Submission;
     bool m_bEnabled = true;
 
     // Pixel size of the target: the render texture, else the device, else the fallback size.

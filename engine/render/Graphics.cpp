@@ -30,6 +30,8 @@ struct FrameState
 {
     std::vector<DrawSubmission> submissions;
     std::vector<DrawItem> items; // scratch, kept so a camera allocates nothing once warm
+    std::vector<std::pair<float, size_t>> sortKeys; // scratch of the distance sort
+    std::vector<DrawItem> sorted;                   // likewise
     FrameStats stats;
     FrameStats last;
     bool bMerge = true;
@@ -54,6 +56,31 @@ void Consider(const Camera& camera, const FrustumPlanes& planes, Mesh* mesh, con
         return;
     }
     f.items.push_back({mesh, material, matrix, material->RenderQueue()});
+}
+
+// By queue; within a transparent queue the farthest first, so nearer glass and smoke blend over
+// what lies behind them. Meshes built in world space (puppets, particles) sit at one origin and so
+// keep their submission order among themselves.
+void SortByPerspectiveDistance(const Camera& camera, std::vector<DrawItem>& items)
+{
+    std::vector<std::pair<float, size_t>>& keys = F().sortKeys;
+    keys.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const glm::vec3 d = glm::vec3((*items[i].matrix)[3]) - camera.m_Position;
+        keys[i] = {items[i].queue >= Material::QUEUE_TRANSPARENT ? glm::dot(d, d) : 0.0f, i};
+    }
+    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        const int qa = items[a.second].queue, qb = items[b.second].queue;
+        if (qa != qb)
+            return qa < qb;
+        return a.first > b.first;
+    });
+    std::vector<DrawItem>& sorted = F().sorted;
+    sorted.clear();
+    for (const auto& k : keys)
+        sorted.push_back(items[k.second]);
+    items.swap(sorted);
 }
 
 } // namespace
@@ -140,8 +167,11 @@ void RenderCamera(const Camera& camera, const std::function<void(const Camera&)>
             Consider(camera, planes, r->m_Mesh.get(), r->m_Material.get(), &r->m_Matrix, r->m_Layer);
     for (const DrawSubmission& s : f.submissions)
         Consider(camera, planes, s.mesh.get(), s.material.get(), &s.matrix, s.layer);
-    std::stable_sort(f.items.begin(), f.items.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.queue < b.queue; });
+    if (camera.m_TransparencySortMode == TransparencySortMode::Perspective)
+        SortByPerspectiveDistance(camera, f.items);
+    else
+        std::stable_sort(f.items.begin(), f.items.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.queue < b.queue; });
 
     gpu::DrawItems(f.items, viewProjection, f.bMerge, f.stats);
     f.items.clear();

@@ -26,7 +26,8 @@ struct DrawSubmission
 
 // Per-frame drawing. Meshes submitted here and the enabled Renderers are drawn by every camera
 // whose culling mask holds their layer, in order of render queue, then of submission (renderers
-// first, in the order they were made, then submissions in call order). The material's state is
+// first, in the order they were made, then submissions in call order; a camera's transparency sort
+// mode can order each transparent queue by distance instead). The material's state is
 // read when the camera draws, not when the mesh is submitted.
 namespace Graphics
 {

@@ -250,12 +250,14 @@ TEST_F(CameraFacadeTest, CompanionsCopyLensesAndPositionsOrStayPut)
 
 } // namespace
 
-// The camera finds the shimmer filter on its object when it is created; the helper switches it.
+// The camera finds the shimmer filter on its object when it is created (the helper switches it)
+// and sorts transparent meshes by their distance.
 TEST_F(CameraFacadeTest, TheShimmerFilterIsFoundWhenTheCameraIsCreated)
 {
     auto* shimmer = CameraObject()->AddComponent<CShimmerFilter>();
     CCamera* cam = MakeCamera();
     EXPECT_EQ(cam->ShimmerFilter(), shimmer);
+    EXPECT_EQ(cam->m_Camera->GetCamera().m_TransparencySortMode, engine::TransparencySortMode::Perspective);
     CCamera::m_MainCamera = cam;
     CCameraHelper::SetShimmerFilterEnable(false);
     EXPECT_FALSE(shimmer->IsEnabled());

@@ -135,6 +135,48 @@ TEST_F(DrawingTest, RenderQueueOrdersBeforeSubmissionOrder)
     EXPECT_TRUE(Near(Pixel(48, 32), {255, 255, 0}));
 }
 
+// A perspective sort draws a transparent queue farthest first, whatever the submission order;
+// meshes at one distance keep their submission order, and the queues still come first.
+TEST_F(DrawingTest, PerspectiveSortDrawsTheFarthestTransparentMeshFirst)
+{
+    const auto quad = Quad(-1, -1, 1, 1);
+    auto material = [](glm::vec4 color, int queue) {
+        auto m = MaterialOf(Shader::UNLIT_TRANSPARENT, queue);
+        m->SetColor("_Color", color);
+        return m;
+    };
+    const glm::mat4 leftNear = glm::translate(glm::mat4(1.0f), {-0.5f, 0, 0}) * glm::scale(glm::mat4(1.0f), {0.5f, 1, 1});
+    const glm::mat4 leftFar = glm::translate(glm::mat4(1.0f), {-0.5f, 0, 5}) * glm::scale(glm::mat4(1.0f), {0.5f, 1, 1});
+    const glm::mat4 half = glm::scale(glm::mat4(1.0f), {0.5f, 0.5f, 1});
+    const glm::mat4 topNear = glm::translate(glm::mat4(1.0f), {0.5f, 0.5f, 0}) * half;
+    const glm::mat4 topFar = glm::translate(glm::mat4(1.0f), {0.5f, 0.5f, 5}) * half;
+    const glm::mat4 bottom = glm::translate(glm::mat4(1.0f), {0.5f, -0.5f, 0}) * half;
+    struct Case
+    {
+        TransparencySortMode mode;
+        glm::ivec3 left;
+    };
+    for (const Case& c : {Case{TransparencySortMode::Submission, {0, 0, 255}},
+                          Case{TransparencySortMode::Perspective, {255, 0, 0}}})
+    {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Graphics::DrawMesh(quad, leftNear, material({1, 0, 0, 1}, 3000), 0);
+        Graphics::DrawMesh(quad, leftFar, material({0, 0, 1, 1}, 3000), 0);
+        // Top right: a later queue on top however far; bottom right: one distance, submission order.
+        Graphics::DrawMesh(quad, topFar, material({1, 1, 1, 1}, 3001), 0);
+        Graphics::DrawMesh(quad, topNear, material({0, 1, 0, 1}, 3000), 0);
+        Graphics::DrawMesh(quad, bottom, material({0, 1, 0, 1}, 3000), 0);
+        Graphics::DrawMesh(quad, bottom, material({1, 1, 0, 1}, 3000), 0);
+        Camera camera = OrthoCamera();
+        camera.m_TransparencySortMode = c.mode;
+        Graphics::RenderCamera(camera);
+        Graphics::EndFrame();
+        EXPECT_TRUE(Near(Pixel(16, 32), c.left));
+        EXPECT_TRUE(Near(Pixel(48, 48), {255, 255, 255}));
+        EXPECT_TRUE(Near(Pixel(48, 16), {255, 255, 0}));
+    }
+}
+
 // Opaque meshes keep the nearest surface; the next frame's clear empties the depth buffer even
 // after a transparent draw left depth writes off.
 TEST_F(DrawingTest, DepthKeepsTheNearestAndClearsEachFrame)

@@ -185,6 +185,43 @@ TEST(CharaLevel, DropElement)
     EXPECT_NEAR(normalHigh, 0.40, 0.04);
 }
 
+// The element roll scripted at its edges: one draw of [0, 100) against the chance (15, 5 less on
+// EASY, 5 more on HARD), then one against 90 for the grade's band, then the grade (1-4 or 5-16).
+TEST(CharaLevel, DropElementDrawsAtTheEdges)
+{
+    CTestGame game(false);
+    struct Case
+    {
+        int difficult, chance, band, grade, want;
+    };
+    const Case cases[] = {
+        {0, 9, 89, 4, 4},    // EASY: 10 % passes at 9, a low grade below 90
+        {0, 10, -1, -1, 0},  // and fails at 10, with no further draw
+        {1, 14, 90, 16, 16}, // NORMAL: 15 %; 90 and up draws a high grade
+        {1, 15, -1, -1, 0},
+        {2, 19, 0, 1, 1}, // HARD: 20 %
+        {2, 20, -1, -1, 0},
+        {2, 0, 90, 5, 5},
+    };
+    CChara c;
+    for (const Case& k : cases)
+    {
+        game.m_Difficult = k.difficult;
+        ScriptedRandom draws;
+        draws.Int(0, 100, k.chance);
+        if (k.band >= 0)
+        {
+            draws.Int(0, 100, k.band);
+            if (k.band < 90)
+                draws.Int(1, 5, k.grade);
+            else
+                draws.Int(5, 17, k.grade);
+        }
+        EXPECT_EQ(c.CalcDropItemElement(), k.want)
+            << "difficulty " << k.difficult << ", draws " << k.chance << " " << k.band << " " << k.grade;
+    }
+}
+
 TEST(CharaLevel, DirectDropRollsTheElementOnTheKillersLuckForMaterialsOnly)
 {
     CTestGame game(false);

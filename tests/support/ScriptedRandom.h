@@ -43,7 +43,8 @@ public:
         if (m_Draws.empty())
         {
             ADD_FAILURE() << "a draw past the script";
-            return 0;
+            // Not 0: an integer range rejects 0 for most spans and would draw again for ever.
+            return UINT32_MAX;
         }
         const uint32_t u = m_Draws.front();
         m_Draws.pop_front();

@@ -10,6 +10,7 @@
 #include "mission/RegisterMissionComponents.h"
 #include "stage/CShaderManager.h"
 #include "stage/RegisterStageComponents.h"
+#include "support/ScriptedRandom.h"
 
 #include <vector>
 
@@ -145,6 +146,59 @@ TEST_F(CharaActDropTest, LifeCrystalsComeTheSurerTheLowerTheKillersLifeAndTheEas
         else
             EXPECT_NEAR(rate, k.rate, 0.07f) << k.difficult << " " << k.life;
         Clear();
+        killer->DestroyObject();
+        c->DestroyObject();
+    }
+}
+
+// The life-crystal roll scripted at its edges: one draw of [1, 11) that drops at or below the
+// band's limit (killer's life up to 30, 50, 70 % or above), then each crystal's scatter, two draws
+// of [-1, 1] each for x and y.
+TEST_F(CharaActDropTest, LifeCrystalsDropAtOrBelowTheBandsLimitAndScatterByTheirDraws)
+{
+    struct Case
+    {
+        int difficult, life, limit;
+    };
+    const Case cases[] = {
+        {CGameData::NORMAL, 29, 10}, {CGameData::NORMAL, 31, 7}, {CGameData::NORMAL, 50, 7},
+        {CGameData::NORMAL, 51, 3},  {CGameData::NORMAL, 70, 3}, {CGameData::NORMAL, 71, 2},
+        {CGameData::EASY, 50, 10},   {CGameData::EASY, 51, 5},   {CGameData::EASY, 90, 5},
+        {CGameData::HARD, 29, 10},   {CGameData::HARD, 50, 5},   {CGameData::HARD, 51, 1},
+        {CGameData::HARD, 90, 1},    {7, 10, 0},
+    };
+    const glm::vec3 at(2.0f, 3.0f, 0.5f);
+    for (const Case& k : cases)
+    {
+        m_Game.m_Difficult = k.difficult;
+        CChara* c = Beaten(0, 0, 0, 2, 1);
+        CChara* killer = Killer(c, k.life);
+        for (int roll : {k.limit, k.limit + 1})
+        {
+            if (roll < 1 || roll > 10)
+                continue;
+            const bool drops = roll <= k.limit;
+            {
+                ScriptedRandom draws;
+                draws.Int(1, 11, roll);
+                if (drops)
+                    draws.Fraction(0.0).Fraction(1.0).Fraction(0.75).Fraction(0.5);
+                c->DropDestoryGassCrystalFromPos(at, 0.0f);
+            }
+            std::vector<glm::vec3> offsets;
+            for (const CRYSTAL* cr : All<CRYSTAL>())
+                if (cr->m_Id == CItemManager::LIFE_S)
+                    offsets.push_back(cr->GetTransform()->GetPosition() - at);
+            const std::string what = std::to_string(k.difficult) + " at " + std::to_string(k.life) + " %, roll " +
+                                     std::to_string(roll);
+            ASSERT_EQ(offsets.size(), drops ? 2u : 0u) << what;
+            if (drops)
+            {
+                EXPECT_EQ(offsets[0], glm::vec3(-1.0f, 1.0f, 0.0f)) << what;
+                EXPECT_EQ(offsets[1], glm::vec3(0.5f, 0.0f, 0.0f)) << what;
+            }
+            Clear();
+        }
         killer->DestroyObject();
         c->DestroyObject();
     }

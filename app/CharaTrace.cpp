@@ -1,6 +1,9 @@
 #include "app/CharaTrace.h"
 
+#include "app/CommandLine.h"
 #include "chara/CChara.h"
+#include "core/CGameManager.h"
+#include "core/data/CEquipParam.h"
 #include "engine/render/CameraComponent.h"
 #include "stage/CCamera.h"
 
@@ -87,4 +90,54 @@ void FramingTrace::AfterFrame(long long frame)
                       s->tstPRGFLG(CChara::PRG_FLAG::FLOAT) ? "air" : "ground", static_cast<double>(s->GetPos().y));
         m_Text += line;
     }
+}
+
+namespace
+{
+HitTrace* g_HitTrace = nullptr;
+}
+
+HitTrace::HitTrace()
+{
+    g_HitTrace = this;
+    CChara::ms_OnHit = [](const CChara& victim, const CChara::sAttackResultDesc& desc) {
+        if (!g_HitTrace)
+            return;
+        char line[200];
+        const CChara* u = desc.m_UserChara;
+        std::snprintf(line, sizeof line, "%lld %s atk %u -> %s %u life %d%s\n", g_HitTrace->m_Frame,
+                      u ? u->GetCode().c_str() : "-", desc.m_AttackId, victim.GetCode().c_str(), victim.m_UniqueId,
+                      victim.m_Life + victim.m_AddLife, desc.m_AtkType == CChara::eATKTYPE::SHOT ? " shot" : "");
+        g_HitTrace->m_Text += line;
+    };
+}
+
+HitTrace::~HitTrace()
+{
+    CChara::ms_OnHit = nullptr;
+    g_HitTrace = nullptr;
+}
+
+bool ApplyWeaponPicks(const std::vector<sWeaponPick>& picks, std::string& error)
+{
+    if (picks.empty())
+        return true;
+    const CEquipParam& equip = CGameManager::EquipParam();
+    CCharaData& rec = CGameManager::CharaData();
+    CEquipData* slots[] = {&rec.m_WeaponR[0], &rec.m_WeaponL[0], &rec.m_WeaponR[1], &rec.m_WeaponL[1]};
+    for (size_t i = 0; i < picks.size() && i < std::size(slots); ++i)
+    {
+        const CEquipParamData& row = equip.GetRef(picks[i].m_Id);
+        if (row.m_Id == -1 || (picks[i].m_Id != 0 && CEquipParamData::Type2EquipCategory(row.m_Type) !=
+                                                         CEquipParamData::eEQUIPCATEGORY::WEAPON))
+        {
+            error = "--weapons: " + std::to_string(picks[i].m_Id) +
+                    (row.m_Id == -1 ? " is in no row of the equipment table" : " is no weapon");
+            return false;
+        }
+        row.SetupEquipData(*slots[i]);
+        slots[i]->SetElement(picks[i].m_Element);
+    }
+    rec.UpdateEquipWeaponType();
+    return true;
 }

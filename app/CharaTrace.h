@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The pad-controlled character's place every 60 frames of a run, one line each, with floats
 // written so that they read back bit for bit: the record a replayed input script is checked
@@ -48,3 +49,29 @@ public:
 private:
     std::string m_Text;
 };
+
+// Every hit a character takes, one line each in the order they land: the frame, the attacker's
+// code and the attack id, the victim's code and list id, and its life after the hit ("--trace-hits
+// FILE"). Listens while it lives.
+class HitTrace
+{
+public:
+    HitTrace();
+    ~HitTrace();
+    HitTrace(const HitTrace&) = delete;
+    HitTrace& operator=(const HitTrace&) = delete;
+
+    // Before the step of frame (0 = the first): the frame the next hits are logged under.
+    void BeforeFrame(long long frame) { m_Frame = frame + 1; }
+    const std::string& Text() const { return m_Text; }
+
+private:
+    long long m_Frame = 0;
+    std::string m_Text;
+};
+
+// The player's weapons of --weapons put in the game data's record in place of the saved ones:
+// right and left of slot 0, then of slot 1, each an equipment id (0 empty) with its element.
+// False with a message when an id is no weapon of the equipment table.
+struct sWeaponPick;
+bool ApplyWeaponPicks(const std::vector<sWeaponPick>& picks, std::string& error);

@@ -80,6 +80,34 @@ bool EndsWithPng(const std::string& path)
 }
 } // namespace
 
+bool ParseWeaponPicks(const std::string& text, std::vector<sWeaponPick>& out, std::string& error)
+{
+    out.clear();
+    size_t start = 0;
+    while (true)
+    {
+        const size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const size_t colon = item.find(':');
+        long long id = 0;
+        long long element = 0;
+        if (!ParseNumber("--weapons", item.substr(0, colon), 0, 99999, id, error) ||
+            (colon != std::string::npos && !ParseNumber("--weapons", item.substr(colon + 1), 0, 4, element, error)))
+            return false;
+        out.push_back({static_cast<int>(id), static_cast<int>(element)});
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (out.size() != 2 && out.size() != 4)
+    {
+        error = "--weapons '" + text + "' names " + std::to_string(out.size()) +
+                " weapons; it takes R,L or R,L,R2,L2 (equipment ids, each with an optional :element 0 to 4)";
+        return false;
+    }
+    return true;
+}
+
 const std::vector<sCommandLineFlag>& CommandLineFlags()
 {
     static const std::vector<sCommandLineFlag> flags = {
@@ -113,6 +141,9 @@ const std::vector<sCommandLineFlag>& CommandLineFlags()
         Text("--trace-enemies", "FILE", &Options::m_TraceEnemies),
         Text("--trace-framing", "FILE", &Options::m_TraceFraming),
         Text("--trace-script", "FILE", &Options::m_TraceScript),
+        Text("--trace-hits", "FILE", &Options::m_TraceHits),
+        {"--weapons", "R,L[,R2,L2]", false,
+         [](Options& o, const std::string& v, std::string& error) { return ParseWeaponPicks(v, o.m_Weapons, error); }},
         {"--frame-stats", "FILE.csv", true,
          [](Options& o, const std::string& v, std::string&) {
              o.m_bFrameStats = true;
@@ -210,7 +241,7 @@ bool CheckCommandLinePaths(const Options& opt, std::string& error)
         {"--input-script", &opt.m_InputScript},   {"--record-input", &opt.m_RecordInput},
         {"--screenshot", &opt.m_Screenshot},      {"--trace-chara", &opt.m_TraceChara},
         {"--trace-enemies", &opt.m_TraceEnemies}, {"--trace-framing", &opt.m_TraceFraming}, {"--trace-script", &opt.m_TraceScript},
-        {"--frame-stats", &opt.m_FrameStatsFile}};
+        {"--trace-hits", &opt.m_TraceHits},       {"--frame-stats", &opt.m_FrameStatsFile}};
     for (size_t a = 0; a < std::size(files); ++a)
         for (size_t b = a + 1; b < std::size(files); ++b)
             if (!files[a].second->empty() && !files[b].second->empty() && SameFile(*files[a].second, *files[b].second))

@@ -5,6 +5,14 @@
 #include <string>
 #include <vector>
 
+// One weapon of --weapons: an equipment id and the element its piece carries (0 none, 1 fire,
+// 2 ice, 3 electric, 4 shine).
+struct sWeaponPick
+{
+    int m_Id = 0;
+    int m_Element = 0;
+};
+
 // What the game's flags ask of a run.
 struct Options
 {
@@ -26,7 +34,14 @@ struct Options
     std::string m_TraceEnemies;   // the enemies' life and action every 30 frames, written at the end
     std::string m_TraceFraming;   // the player's head and feet in the picture every 10 frames
     std::string m_TraceScript;    // every event-script command call, written at the end
+    std::string m_TraceHits;      // every hit a character takes: frame, attack id, victim, life
+    // The player's weapons for the run in place of the saved ones: right and left of slot 0, then
+    // of slot 1 (empty: the saved ones).
+    std::vector<sWeaponPick> m_Weapons;
 };
+
+// "R,L[,R2,L2]", each an equipment id with an optional ":element"; false with a message.
+bool ParseWeaponPicks(const std::string& text, std::vector<sWeaponPick>& out, std::string& error);
 
 // One flag of the command line. A new flag is one more row in CommandLineFlags().
 struct sCommandLineFlag

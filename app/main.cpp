@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -157,6 +158,11 @@ int main(int argc, char** argv)
             engine::Log::Error("game: the built-in content could not be read; not starting");
             rc = 1;
         }
+        else if (std::string pickError; !ApplyWeaponPicks(opt.m_Weapons, pickError))
+        {
+            engine::Log::Error("game: " + pickError);
+            rc = 2;
+        }
         else if (!opt.m_Scene.empty() && !world.GetSceneManager().LoadScene(opt.m_Scene))
         {
             engine::Log::Error("game: the scene \"" + opt.m_Scene + "\" could not be loaded");
@@ -188,6 +194,9 @@ int main(int argc, char** argv)
             CharaTrace trace;
             EnemyTrace enemyTrace;
             FramingTrace framingTrace;
+            std::optional<HitTrace> hitTrace;
+            if (!opt.m_TraceHits.empty())
+                hitTrace.emplace();
             std::ostringstream scriptTrace;
             if (!opt.m_TraceScript.empty())
                 CEventScripte::ms_Trace = &scriptTrace;
@@ -218,6 +227,8 @@ int main(int argc, char** argv)
                 engine::Input::NewFrame();
                 engine::FramePhases::Leave();
                 const auto stepStart = Clock::now();
+                if (hitTrace)
+                    hitTrace->BeforeFrame(frame);
                 world.Step(dt);
                 if (!opt.m_TraceChara.empty())
                     trace.AfterFrame(frame);
@@ -276,6 +287,12 @@ int main(int argc, char** argv)
                                                   framingTrace.Text().size(), &traceError))
             {
                 engine::Log::Error("game: cannot write the framing trace " + opt.m_TraceFraming + ": " + traceError);
+                rc = 1;
+            }
+            if (hitTrace && !engine::Storage::WriteFileAtomic(opt.m_TraceHits, hitTrace->Text().data(),
+                                                              hitTrace->Text().size(), &traceError))
+            {
+                engine::Log::Error("game: cannot write the hit trace " + opt.m_TraceHits + ": " + traceError);
                 rc = 1;
             }
             CEventScripte::ms_Trace = nullptr;

@@ -1864,6 +1864,8 @@ public:
         std::string m_Text;
     };
     static inline std::vector<sDebugLabel> ms_DebugLabels;
+    // Told of every hit once its damage is applied (the run's hit log); null when nobody listens.
+    static inline void (*ms_OnHit)(const CChara& victim, const sAttackResultDesc& desc) = nullptr;
     static void RenderDebugLabel(int idx, const std::string& str);
     // Code, previous damage counter and AI routine with the set FLAG bits, then the set PRG_FLAG
     // and NOT_FLAG bits, on three rows from 4 x the character's list place; the next free row.

@@ -420,6 +420,8 @@ void CChara::SetAttackResult(sAttackResultDesc& desc, CChara* chara, CChara* v, 
     desc.m_AtkPow = atk;
     desc.m_SpaPow = spa;
     v->SetAttackResultDamageCallBack(desc, chara, v, hitPos);
+    if (ms_OnHit)
+        ms_OnHit(*v, desc);
 }
 
 CChara::eATKRESULTSTATUS CChara::GetAtkResultStatus(eATKTYPE atkType, int element) const

@@ -87,6 +87,40 @@ TEST(CommandLine, HelpAndRefusals)
     }
 }
 
+// The weapon picks: two or four ids, each with an optional element; a bad item names itself.
+TEST(CommandLine, WeaponPicks)
+{
+    struct Case
+    {
+        const char* text;
+        std::vector<std::pair<int, int>> picks; // empty: refused
+        const char* error;
+    } cases[] = {
+        {"10000,10600", {{10000, 0}, {10600, 0}}, ""},
+        {"10006:4,10607:3,0,10608", {{10006, 4}, {10607, 3}, {0, 0}, {10608, 0}}, ""},
+        {"10000", {}, "names 1 weapons"},
+        {"10000,10600,10601", {}, "names 3 weapons"},
+        {"10000,gun", {}, "'gun' is not a whole number"},
+        {"10000:5,10600", {}, "'5' is out of range"},
+        {"10000,,10600,1", {}, "'' is not a whole number"},
+    };
+    for (const Case& k : cases)
+    {
+        Options opt;
+        std::string error;
+        const eCommandLine r = Parse({"--weapons", k.text}, opt, error);
+        EXPECT_EQ(r, k.picks.empty() ? eCommandLine::BAD : eCommandLine::RUN) << k.text << ": " << error;
+        EXPECT_NE(error.find(k.error), std::string::npos) << error;
+        std::vector<std::pair<int, int>> got;
+        for (const sWeaponPick& w : opt.m_Weapons)
+            got.emplace_back(w.m_Id, w.m_Element);
+        if (!k.picks.empty())
+        {
+            EXPECT_EQ(got, k.picks) << k.text;
+        }
+    }
+}
+
 TEST(CommandLine, TheUsageNamesEveryFlag)
 {
     const std::string usage = UsageText();

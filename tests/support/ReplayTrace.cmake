@@ -6,7 +6,7 @@
 # show that drawing leaves the game's state alone.
 #   cmake -DGAME=<game> -DSCRIPT=<script> -DFRAMES=<n> -DWORK=<dir> [-DTRACE=<flag>] [-DGOLDEN=<file>]
 #         [-DSCENE=<scene>, by default chara_field_000] [-DFRAMING=<file>]
-#         [-DDRAWN=ON] -P ReplayTrace.cmake
+#         [-DDRAWN=ON] [-DEXTRA=<flags for both runs, ;-separated>] -P ReplayTrace.cmake
 # With -DREGENERATE=ON the first run's trace replaces GOLDEN instead (see tests/README.md).
 foreach(var GAME SCRIPT FRAMES WORK)
   if(NOT DEFINED ${var})
@@ -34,7 +34,7 @@ foreach(run a b)
   file(REMOVE ${WORK}/trace_${run}.txt)
   execute_process(
     COMMAND ${GAME} ${draw_${run}} --frames ${FRAMES} --seed 1 --scene ${SCENE} --input-script ${SCRIPT}
-            ${TRACE} ${WORK}/trace_${run}.txt --data-dir ${WORK}/data_${run} ${extra_${run}}
+            ${TRACE} ${WORK}/trace_${run}.txt --data-dir ${WORK}/data_${run} ${extra_${run}} ${EXTRA}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "ReplayTrace: run ${run} failed (${rc}):\n${out}\n${err}")

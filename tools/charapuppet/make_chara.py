@@ -140,6 +140,8 @@ class Puppet:
                     p["atlasName"] = base["atlasName"]
                 if "flag" in base:
                     p["flag"] = base["flag"]
+                if "color" in base:
+                    p["color"] = base["color"]
                 kfs.append({"time": t, "param": p})
             assert kfs[-1]["time"] <= length
             headers.append({"nodeName": node, "keyframes": kfs})
@@ -214,6 +216,12 @@ def paint_regions():
     region("shadow", 100, 24, (0, 0, 0), pattern="ellipse")
     # Last, so the regions above keep their places in the texture.
     region("tassel", SWORD_CHAIN["width"], SWORD_CHAIN["length"], (190, 40, 40), pattern="strand")
+    region("strap", GUN_CHAIN["width"], GUN_CHAIN["length"], (70, 50, 40), pattern="strand")
+    region("saw", 16, 104, (190, 190, 170))
+    region("knife", 10, 60, (220, 220, 230))
+    region("axe", 30, 96, (150, 140, 130))
+    region("bellows", 14, 120, (200, 160, 120))
+    region("sonicblade", 12, 116, (160, 220, 250))
 
 
 # The body's draw priorities: back limbs (the character's left) behind the torso, front ones over it.
@@ -324,6 +332,8 @@ def make_motion(body):
     m.anim("attack1", 24, {"r_arm": [(0, (0, 0), 0), (6, (0, 0), 150), (14, (0, 0), -60), (24, (0, 0), 0)],
                            "body": [(0, (0, 0), 0), (8, (0, 0), -10), (16, (0, 0), 12), (24, (0, 0), 0)]})
     strike_clips(m, air)
+    gun_clips(m)
+    dual_shot_clips(m, air)
     m.anim("damage", 20, {"body": [(0, (0, 0), 0), (4, (0, 0), -18), (20, (0, 0), 0)], "neck": [(0, (0, 0), 0), (4, (0, 0), -10), (20, (0, 0), 0)]})
     m.anim("down", 40, {"hip": [(0, (0, 0), 0), (20, (0, 110), -90), (40, (0, 120), -90)]})
     m.anim("wakeup", 30, {"hip": [(0, (0, 120), -90), (30, (0, 0), 0)]})
@@ -508,7 +518,8 @@ def strike_clips(m, air):
 # small turn of the wrist through the cut.
 SWORD_CLIPS = {"attack1": 24, "attack2": 28, "attack3": 26, "attack4": 24, "attack7": 40, "fattack1": 20,
                "fattack2": 18, "fattack3": 20, "fupattack1": 60, "fdownattack1": 26, "fdownattack1_2": 20,
-               "downattack1": 10, "downattack1_1": 20}
+               "downattack1": 10, "downattack1_1": 20, "dualswordshot1": 40, "dualswordshot2": 36,
+               "dualswordshot6": 30, "dualswordfshot1": 36}
 
 
 def sword_clips(p):
@@ -518,6 +529,158 @@ def sword_clips(p):
 
 # The exceed units 300 to 308, one model each (equipment rows 13000 to 13008).
 EXCEED_UNITS = ["exceed_%d" % (13000 + i) for i in range(9)]
+
+
+# The gun clips: the gun arm raised to the aim and kicked back by the shot. Eight keyframes on
+# every track, at the same ticks, so a gun's recoil hold (at keyframe 2, the aim before the shot,
+# or 6, the stiff arm after it) stretches the whole pose.
+GUN_AIMS = {1: 0, 2: 30, 3: 90, 4: -30}  # clip number -> degrees up
+GUN_KEYS = (0, 2, 3, 6, 10, 16, 24, 36)
+
+
+def gun_arm(aim, keys=GUN_KEYS, kick=14):
+    a = ARM_FWD - aim
+    t = keys
+    return [(t[0], (0, 0), 0), (t[1], (0, 0), a), (t[2], (0, 0), a - kick), (t[3], (0, 0), a - kick / 2),
+            (t[4], (0, 0), a), (t[5], (0, 0), a), (t[6], (0, 0), a), (t[7], (0, 0), 0)]
+
+
+def gun_tracks(arm, aim, air, length, keys):
+    """The gun arm's aim, the other arm and the lean on the same keys (root included)."""
+    other = "r_arm" if arm == "l_arm" else "l_arm"
+    tracks = {arm: gun_arm(aim, keys), other: [(t, (0, 0), 10) for t in keys],
+              "body": [(t, (0, 0), (-4 if i in (2, 3) else 0)) for i, t in enumerate(keys)],
+              "move": [(t, (0, 0), 0) for t in keys]}
+    if air:
+        tracks.update({"y": [(t, (0, round(1.35 / BASE_SCALE, 3)), 0) for t in keys],
+                       "l_thight": [(t, (0, 0), 30) for t in keys], "r_thight": [(t, (0, 0), 10) for t in keys]})
+    return tracks
+
+
+def held_gun(arm, aim, air, length):
+    """A loop or end clip of rapid fire: the arm held at the aim, shaking with the shots."""
+    keys = [round(length * i / 7, 3) for i in range(8)]
+    a = ARM_FWD - aim
+    tracks = {arm: [(t, (0, 0), a - (4 if i % 2 else 0)) for i, t in enumerate(keys)],
+              "move": [(t, (0, 0), 0) for t in keys]}
+    if air:
+        tracks["y"] = [(t, (0, round(1.35 / BASE_SCALE, 3)), 0) for t in keys]
+    return tracks
+
+
+def gun_clips(m):
+    """Single shots, rapid fire (intro, loop "_1", end "_2") and the pile, for the left gun's shots
+    and the dual-wield right gun's attacks. "attack1".."attack4" and "fattack1".."fattack4" are the
+    sword strikes' and serve the right gun too."""
+    for base, arm, air in (("shot", "l_arm", False), ("fshot", "l_arm", True)):
+        for n, aim in GUN_AIMS.items():
+            m.anim("%s%d" % (base, n), GUN_KEYS[-1], gun_tracks(arm, aim, air, GUN_KEYS[-1], GUN_KEYS))
+    for base, arm, air in (("shotrapid", "l_arm", False), ("fshotrapid", "l_arm", True),
+                           ("attackrapid", "r_arm", False), ("fattackrapid", "r_arm", True)):
+        for n, aim in GUN_AIMS.items():
+            keys = (0, 1, 2, 3, 4, 5, 6, 8)
+            m.anim("%s%d" % (base, n), 8, gun_tracks(arm, aim, air, 8, keys))
+            m.anim("%s%d_1" % (base, n), 10, held_gun(arm, aim, air, 10))
+            end = (0, 1, 2, 3, 4, 6, 9, 12)
+            m.anim("%s%d_2" % (base, n), 12, gun_tracks(arm, aim, air, 12, end))
+    # The pile: a thrust at the muzzle, struck at tick 10, back by 13.
+    pile = (0, 4, 8, 10, 12, 13, 18, 28)
+    for name, arm, air in (("shotpile", "l_arm", False), ("fshotpile", "l_arm", True),
+                           ("attackpile", "r_arm", False), ("fattackpile", "r_arm", True)):
+        m.anim(name, pile[-1], gun_tracks(arm, 0, air, pile[-1], pile))
+
+
+# The dual swords' shots that no gun clip serves: (length, keys of the right arm); "shot1" to
+# "shot4", "fshot1" and "fshot2" are the gun clips, long enough for the swords' windows (up to 34).
+DUAL_SHOTS = {
+    "shot5": (30, [(0, 0), (10, 120), (15, -80), (30, 0)]),
+    "shot6": (30, [(0, 0), (10, 150), (14, -60), (30, 0)]),
+    "shot2_1": (36, [(0, -60), (12, 170), (36, 120)]),
+    "fshot2_1": (50, [(0, -90), (20, -60), (50, 0)]),
+    "reload": (30, [(0, 0), (12, 60), (20, 40), (30, 0)]),
+    "freload": (30, [(0, 0), (12, 60), (20, 40), (30, 0)]),
+}
+
+
+def dual_shot_clips(m, air):
+    for name, (length, arm) in DUAL_SHOTS.items():
+        tracks = {"r_arm": arm_keys(arm), "l_arm": arm_keys([(t, -rz / 2) for t, rz in arm])}
+        if name in ("shot2_1", "freload"):
+            tracks.update(air(length))
+        m.anim(name, length, tracks)
+
+
+# The guns of the built-in content beyond the graze gun and the bullet gun: one of each kind the
+# shots use, in its own colour. (id, kind, magazine, reload ticks, name, rgb)
+GUNS = [
+    (10602, 3, 10, 90, "Inductor Gun", (120, 200, 120)),
+    (10603, 4, 6, 120, "Blast Gun", (200, 120, 60)),
+    (10604, 5, 8, 120, "Ray Gun", (90, 200, 230)),
+    (10605, 6, 6, 150, "Missile Gun", (160, 160, 90)),
+    (10606, 7, 7, 150, "Snipe Gun", (70, 90, 70)),
+    (10607, 8, 60, 150, "Radiator", (230, 110, 40)),
+    (10608, 9, 40, 120, "Rapid Gun", (110, 110, 140)),
+    (10609, 10, 6, 120, "Mine Gun", (150, 90, 150)),
+    (10610, 11, 6, 120, "Grenade Gun", (90, 120, 60)),
+    (10611, 12, 60, 120, "Bubble Gun", (120, 180, 240)),
+    (10612, 13, 8, 120, "Ricochet Gun", (220, 200, 80)),
+    (10613, 16, 8, 120, "Charge Gun", (240, 220, 120)),
+    (10614, 17, 8, 150, "Charge Ray Gun", (200, 240, 255)),
+    (10615, 21, 12, 60, "Pile Gun", (170, 170, 180)),
+    (10616, 24, 6, 150, "Gravity Gun", (150, 80, 220)),
+    (10617, 20, 8, 120, "Ricochet Ray Gun", (240, 160, 200)),
+    (10618, 23, 40, 120, "Wide Rapid Gun", (100, 140, 120)),
+]
+# The swords beyond the gladius and the katana: (id, kind, name, picture).
+SWORDS = [
+    (10002, 101, "Saw Blade", "saw"),
+    (10003, 102, "Knife", "knife"),
+    (10004, 104, "Axe", "axe"),
+    (10005, 105, "Bellows Blade", "bellows"),
+    (10006, 106, "Sonic Blade", "sonicblade"),
+]
+GUN_CHAIN = {"width": 6, "length": 30, "spacing": 9}
+GUN_LINKS = 4
+
+
+def gun_chain_cubes():
+    return chain_cubes("chainCube_0", GUN_LINKS, GUN_CHAIN["spacing"] * BASE_SCALE, (-0.02, -0.02))
+
+
+def make_gun(code, img, rgb=None):
+    """A gun: the body picture, the muzzle "gun_1", the shell ejector and a strap of four links
+    "chain_0" .. "chain_0_3" under the grip."""
+    p = Puppet()
+    p.node("gun", None, (0, 0), img, (-8, -10), 8)
+    if rgb:
+        p.layout("gun")["color"] = [rgb[0] / 255, rgb[1] / 255, rgb[2] / 255, 1]
+    w = REGIONS[img][2]
+    p.node("gun_1", "gun", (w - 8, -4))
+    p.node("ejector", "gun", (w // 2 - 8, -10))
+    p.node("chain_0", "gun", (0, 6), "strap", (-GUN_CHAIN["width"] / 2, 0), 7)
+    for i in range(1, GUN_LINKS):
+        p.node("chain_0_%d" % i, "chain_0" if i == 1 else "chain_0_%d" % (i - 1), (0, GUN_CHAIN["spacing"]))
+    p.anim("stand", 60, {"gun": [(0, (0, 0), 60), (30, (0, 0), 62), (60, (0, 0), 60)]})
+    # The pile gun's thrust (the weapon clip of the pile bodies); harmless on the others.
+    p.anim("attack1", 28, {"gun": [(0, (0, 0), 0), (10, (12, 0), 0), (13, (0, 0), 0), (28, (0, 0), 0)]})
+    p.save(code + ".json")
+
+
+def make_sword(code, img, bellows=False):
+    p = Puppet()
+    p.node("grip", None, (0, 0))
+    p.node("blade", "grip", (0, 0), img, (-REGIONS[img][2] / 2, -REGIONS[img][3] + 6), 8)
+    p.node("hilt", "grip", (0, 0), "hilt", (-13, -4), 8)
+    blade_len = REGIONS[img][3] - 6
+    p.node("sword_0", "grip", (0, -round(blade_len * 0.2)))
+    p.node("sword_1", "grip", (0, -blade_len))
+    if bellows:
+        # The bellows blade's eight segments, each a hit sphere of its own.
+        for i in range(8):
+            p.node("sword_f_%d" % i, "grip", (0, -round(blade_len * (i + 1) / 8)))
+    p.anim("stand", 60, {"grip": [(0, (0, 0), 80), (30, (0, 0), 84), (60, (0, 0), 80)]})
+    sword_clips(p)
+    p.save(code + ".json")
 
 
 def make_parts():
@@ -550,10 +713,11 @@ def make_parts():
         sword_clips(p)
         p.save(code + ".json")
     for code, img in (("gun_10600", "gun"), ("gun_10601", "gun2")):
-        p = Puppet()
-        p.node("gun", None, (0, 0), img, (-8, -10), 8)
-        p.anim("stand", 60, {"gun": [(0, (0, 0), 60), (30, (0, 0), 62), (60, (0, 0), 60)]})
-        p.save(code + ".json")
+        make_gun(code, img)
+    for gid, kind, mag, coll, name, rgb in GUNS:
+        make_gun("gun_%d" % gid, "gun2" if kind in (7, 17, 24) else "gun", rgb)
+    for sid, kind, name, img in SWORDS:
+        make_sword("sword_%d" % sid, img, kind == 105)
     for code in EXCEED_UNITS:
         p = Puppet()
         p.node("unit", None, (0, 0), "exceed", (-20, -30), 0)
@@ -603,7 +767,8 @@ def shadow_child():
 def make_scenes():
     """Avatar-part scenes by equipment code, model scenes by resource code, voice banks, the field."""
     for code in ("body_700", "body_701", "head_300", "head_301", "acces_500", "acces_803", "acces_812",
-                 "sword_10000", "sword_10001", "gun_10600", "gun_10601", *EXCEED_UNITS):
+                 "sword_10000", "sword_10001", "gun_10600", "gun_10601", *EXCEED_UNITS) + tuple(
+                     "gun_%d" % g[0] for g in GUNS) + tuple("sword_%d" % w[0] for w in SWORDS):
         part = {"name": code, "components": [{"type": "CMotGfx2", "data": "puppets/chara/%s.json" % code}]}
         if code.startswith("head_"):
             part["children"] = hair_cubes(code[5:])
@@ -614,6 +779,8 @@ def make_scenes():
             part["components"].append({"type": "CWeaponGun"})
         if code == "sword_10000":
             part["children"] = sword_chain_cubes()
+        elif code.startswith("gun_"):
+            part["children"] = gun_chain_cubes()
         save_scene(code, [part])
     # Characters are on the character layer, whose capsules pass through each other (the body
     # push-out keeps them apart) and through debris and hair cubes.

@@ -32,7 +32,8 @@ protected:
         floor->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(200.0f, 1.0f, 8.0f));
     }
 
-    CChara_Human001* Player()
+    // With the weapons of slot 0 by equipment id: the left (a gun of the gun-and-sword set) and the right.
+    CChara_Human001* Player(int left = 10600, int right = 10000)
     {
         CCharaData& rec = m_Game.m_Chara;
         rec.m_Sex = 1;
@@ -40,8 +41,9 @@ protected:
         rec.m_AvatarHeadId = 300;
         rec.m_VoiceType = 1;
         rec.m_Hp = 1000; // alive
-        m_Game.m_Tables.m_EquipParam.Get(10600).SetupEquipData(rec.m_WeaponL[0]);
-        m_Game.m_Tables.m_EquipParam.Get(10000).SetupEquipData(rec.m_WeaponR[0]);
+        m_Game.m_Tables.m_EquipParam.Get(left).SetupEquipData(rec.m_WeaponL[0]);
+        m_Game.m_Tables.m_EquipParam.Get(right).SetupEquipData(rec.m_WeaponR[0]);
+        rec.UpdateEquipWeaponType();
         CChara_Human001* c = Make<CChara_Human001>("player_man", glm::vec3(0.0f), 0, 0);
         c->m_ControlMode = CChara::PAD;
         Live();

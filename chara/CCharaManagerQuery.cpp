@@ -84,7 +84,11 @@ CChara* CCharaManager::GetNearCharaFromDistRange(int ignoreNo, const engine::Tra
     if (!trans)
         return nullptr;
     const glm::vec3 origin = trans->GetPosition();
-    std::vector<CChara*> list;
+    const glm::vec3 right = trans->GetRight();
+    // The nearest by the key that qualifies; on equal keys the earlier in registry order (the
+    // first of a stable sort by the key). One pass, nothing allocated: shots ask every frame.
+    CChara* best = nullptr;
+    float bestAngle = 0.0f;
     for (CChara* c : CChara::m_ObjectList)
     {
         const CMotGfx2* body = c->Body();
@@ -93,25 +97,20 @@ CChara* CCharaManager::GetNearCharaFromDistRange(int ignoreNo, const engine::Tra
             continue;
         const glm::vec3 d = c->GetPos() - origin;
         c->m_TmpFVal = d.x * d.x + d.y * d.y;
-        list.push_back(c);
-    }
-    // By the key itself: equal keys keep registry order.
-    std::stable_sort(list.begin(), list.end(),
-                     [](const CChara* a, const CChara* b) { return a->m_TmpFVal < b->m_TmpFVal; });
-    const glm::vec3 right = trans->GetRight();
-    for (CChara* c : list)
-    {
-        const glm::vec3 d = c->GetPos() - origin;
+        if (best && !(c->m_TmpFVal < best->m_TmpFVal))
+            continue;
         if (!(glm::dot(d, d) < dist * dist))
             continue;
         const float a2 = AngleDeg(d, right);
         if (angle == 0.0f || a2 < angle)
         {
-            result = a2;
-            return c;
+            best = c;
+            bestAngle = a2;
         }
     }
-    return nullptr;
+    if (best)
+        result = bestAngle;
+    return best;
 }
 
 CChara* CCharaManager::GetNearCharaDmgCollFromDistRange(CChara* chara, float dist, float angle, float& result,

@@ -164,6 +164,14 @@ void CChara::ShotVsShotExec()
     if (!manager)
         return;
     const auto& list = manager->m_InstanceList;
+    // The decoys first, in list order: only they absorb, and most frames have none.
+    std::vector<CShotInstance*>& decoys = manager->m_DecoyPassScratch;
+    decoys.clear();
+    for (CShotInstance* s : list)
+        if (s->m_Type == CShotManager::DECOY)
+            decoys.push_back(s);
+    if (decoys.empty())
+        return;
     for (size_t i = 0; i < list.size(); ++i)
     {
         CShotInstance* a = list[i];
@@ -172,10 +180,9 @@ void CChara::ShotVsShotExec()
             continue;
         const glm::vec3 a0 = Flat(a->m_OldPos, a->m_bIgnoreHitZPos);
         const glm::vec3 a1 = Flat(a->GetNowPos(), a->m_bIgnoreHitZPos);
-        for (size_t j = 0; j < list.size(); ++j)
+        for (CShotInstance* b : decoys)
         {
-            CShotInstance* b = list[j];
-            if (!Live(*b) || b->m_No == a->m_No || b->m_Type != CShotManager::DECOY || b->IsAttackId(a->m_AttackId))
+            if (!Live(*b) || b->m_No == a->m_No || b->IsAttackId(a->m_AttackId))
                 continue;
             glm::vec3 hitPos(0.0f);
             if (!lib::Collision::CapsuleCheckSphere(Flat(b->GetNowPos(), b->m_bIgnoreHitZPos), a0, a1, b->m_Radius,

@@ -12,6 +12,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCamera.h"
@@ -89,7 +90,8 @@ void CShotInstance::OnDestroy()
 
 void CShotInstance::Update()
 {
-    if (CGameManager::TstPauseReal())
+    // Only a stopped clock can be a pause; the game manager is asked then alone.
+    if (engine::Time::TimeScale() == 0.0f && CGameManager::TstPauseReal())
         return;
     const float ticks = lib::libdef::GetDeltaTimeCount();
     engine::Transform& t = GetGameObject()->GetTransform();

@@ -766,35 +766,33 @@ CShotInstance* CShotManager::GetNearDecoyFromDistRange(int ignoreNo, const engin
     CShotManager* m = ms_Instance;
     if (!m)
         return nullptr;
-    std::vector<CShotInstance*>& list = m->m_DecoyScratch;
-    list.clear();
     const glm::vec3 origin = trans.GetPosition();
+    const glm::vec3 right = trans.GetRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    // The first of the decoys sorted stably by distance in thousandths that qualifies: the least
+    // key among those that qualify, the earlier in list order on equal keys (decoys closer than a
+    // thousandth keep their list order). One pass, nothing allocated: every shot asks each frame.
+    CShotInstance* best = nullptr;
+    float bestKey = 0.0f;
+    float bestAngle = 0.0f;
     for (CShotInstance* s : m->m_InstanceList)
     {
         if (s->m_MoveType != MOV::DECOY || s->m_No == ignoreNo)
             continue;
-        s->m_TmpFVal = glm::length(s->GetGameObject()->GetTransform().GetPosition() - origin);
-        list.push_back(s);
-    }
-    if (list.empty())
-        return nullptr;
-    // By distance in thousandths, stably: decoys closer than that keep their list order.
-    std::stable_sort(list.begin(), list.end(), [](const CShotInstance* a, const CShotInstance* b) {
-        return std::trunc(a->m_TmpFVal * 1000.0f) < std::trunc(b->m_TmpFVal * 1000.0f);
-    });
-    const glm::vec3 right = trans.GetRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
-    for (CShotInstance* s : list)
-    {
-        if (!(s->m_TmpFVal < dist))
-            continue;
         const glm::vec3 d = s->GetGameObject()->GetTransform().GetPosition() - origin;
-        const float l = glm::length(d);
+        s->m_TmpFVal = glm::length(d);
+        const float key = std::trunc(s->m_TmpFVal * 1000.0f);
+        if ((best && !(key < bestKey)) || !(s->m_TmpFVal < dist))
+            continue;
+        const float l = s->m_TmpFVal;
         const float a = l > 0.0f ? std::acos(std::clamp(glm::dot(d / l, right), -1.0f, 1.0f)) / DEG : 0.0f;
         if (angle == 0.0f || a < angle)
         {
-            result = a;
-            return s;
+            best = s;
+            bestKey = key;
+            bestAngle = a;
         }
     }
-    return nullptr;
+    if (best)
+        result = bestAngle;
+    return best;
 }

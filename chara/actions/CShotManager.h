@@ -203,12 +203,11 @@ public:
 
     // Live projectiles in firing order; an instance enters on Awake and leaves on destruction.
     std::vector<CShotInstance*> m_InstanceList;
+    std::vector<CShotInstance*> m_DecoyPassScratch; // the projectile pass's decoys, kept for its capacity
     std::array<std::string, NUM> m_ShotBaseTemplate;
     float m_GeyserGenerateTime = 6.0f;
     float m_GeyserGenerateOffsetX = 2.0f;
 
 private:
     static CShotManager* ms_Instance;
-    // Scratch of the decoy search, kept so a search allocates nothing once warm.
-    std::vector<CShotInstance*> m_DecoyScratch;
 };

@@ -222,7 +222,7 @@ TEST_F(GameDataTest, VersionOneIsConvertedAndGetsANewGameTail)
         EXPECT_EQ(m_Live->m_ControlType, 0);
         EXPECT_EQ(m_Live->m_CheckWaveNo, 0);
         EXPECT_EQ(m_Live->m_CurrentSkillDataSlotNo, 0);
-        EXPECT_EQ(m_Live->m_SkillData3.m_SetFlag[1], 0);
+        EXPECT_EQ(m_Live->m_SkillData3.m_SetFlag[1], old.m_SkillData3.m_SetFlag[1]) << "a new game's skills";
         EXPECT_EQ(m_Live->m_SkillData4.m_LinkSkillId[9], 0);
         const int enemy002 = m_Tables.m_CharaParam.GetIdx("enemy002");
         const int enemy003 = m_Tables.m_CharaParam.GetIdx("enemy003");

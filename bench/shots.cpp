@@ -7,8 +7,8 @@
 //
 //   ./bench_shots --benchmark_counters_tabular=true
 // Instructions per projectile (repeatable on a shared machine):
-//   valgrind --tool=callgrind --toggle-collect='ShotFrame*' ./bench_shots --benchmark_min_time=0.05
-//   (the total of ShotFrame divided by the frames run and by 300)
+//   valgrind --tool=callgrind --toggle-collect='*ShotFrame*' ./bench_shots
+//   (the total of ShotFrame divided by its calls, warm-up included, and by 300)
 #include "CharaBench.h"
 #include "anim/CMotGfx2.h"
 #include "anim/CMotGfxManager.h"

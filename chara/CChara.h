@@ -1525,6 +1525,8 @@ public:
     float GetSpPercent() const;
     // The ground end (KAMAE, false) or the air end (a fall the landing ends, true) of an exceed body.
     bool ExceedEnd();
+    bool ExceedAirEnd();
+    static glm::vec3 NormalizeOrZero(const glm::vec3& v);
     // The exceed look without the mode: unit part, tint, gauge and camera shake, the start burst.
     void ExceedLookOn(bool bVibration);
     void ExceedLookOff();

@@ -147,11 +147,14 @@ void CChara::ExceedLookOff()
 
 bool CChara::ExceedEnd()
 {
-    if (Grounded(*this))
-    {
-        NextAction(eACT::KAMAE);
-        return false;
-    }
+    if (!Grounded(*this))
+        return ExceedAirEnd();
+    NextAction(eACT::KAMAE);
+    return false;
+}
+
+bool CChara::ExceedAirEnd()
+{
     setACTFLG(ACT::FLOAT);
     SetXSpd(0.1f, 0.0f);
     SetYSpd(0.0f, GRAVITY);
@@ -483,7 +486,138 @@ bool CChara::ActExceedAttack_EXCEED_DECOY()
     }
 }
 
+// The unit vector along v, or zero where v is zero (the chain's goal on its start point).
+glm::vec3 CChara::NormalizeOrZero(const glm::vec3& v)
+{
+    const float len = glm::length(v);
+    return len > 0.0f ? v / len : glm::vec3(0.0f);
+}
+
 bool CChara::ActExceedAttack_EXCEED_LEVIATHAN()
 {
-    return ActExceedAttack_EXCEED_KERBEROS();
+    constexpr float FLY = 0.85f;
+    switch (m_ActStep)
+    {
+    case 0:
+    {
+        m_AtkRangeDist = 15.0f;
+        m_AtkRangeAngle = 120.0f;
+        SetTmpVal(m_No ^ 1, -1);
+        float dist = 0.0f;
+        glm::vec3 pos(0.0f);
+        int idx = -1;
+        if (CChara* t = CCharaManager::GetNearCharaDmgCollFromDistRange(this, m_AtkRangeDist, m_AtkRangeAngle, dist,
+                                                                         pos, idx))
+        {
+            m_AttackSnakeUniqueId = t->m_UniqueId;
+            m_AttackSnakeNodeIdx = idx;
+        }
+        engine::GameObject* go = engine::GameObject::Create("EffectSnake");
+        CEffectSnake* snake = go->AddComponent<CEffectSnake>();
+        snake->Setup(m_UniqueId);
+        snake->SetMove(CEffectSnake::START, ZERO, glm::vec3(1.0f, 0.0f, 0.0f), 11.0f);
+        CreateBodyEffect(EFT::EXCEED_ATK2_1, 0);
+        UnitAttackSetup(*this, 50.0f);
+        ExceedAttackWindow(*this, ATK::POW_W | ATK::KIRI | ATK::OFFSET | ATK::NBACK | ATK::SNAKE, 1.0f, 1.0f, 80.0f,
+                           11.0f, 12.0f);
+        m_ActStep = 1;
+        [[fallthrough]];
+    }
+    case 1:
+    {
+        if (!IsActionTime(20.0f))
+            return true;
+        CChara* t = GetObjectFromUniqueId(m_AttackSnakeUniqueId);
+        if (!t || !tstPRGFLG(PRG::HIT | PRG::GHIT))
+        {
+            m_ScripteFTmp[0] = m_ActionTime;
+            m_ActStep = 5;
+            return true;
+        }
+        if (Held(*this, ePAD::B))
+        {
+            // The pull goes only to a target still held in this chain's hit.
+            if (t->m_LastDmgUniqueId == m_UniqueId && t->tstACTFLG(ACT::DAMAGE) && t->tstDMGFLG(DMG::SNAKE))
+            {
+                t->m_AttackSnakeUniqueId = m_UniqueId;
+                t->orDMGFLG(DMG::SNAKE_STEP1);
+            }
+            PlayAnim(tstPRGFLG(PRG::FLOAT) ? "fexceedattack_end" : "exceedattack_end", 1.0f, 0.0f);
+            m_ScripteFTmp[0] = m_ActionTime;
+            m_ActStep = 4;
+            return true;
+        }
+        if (tstACTFLG(ACT::STAND))
+            SetTakeOnOffset(FOOT_OFFSET, false);
+        SetFloat();
+        setACTFLG(ACT::FLOAT_ATTACK);
+        orNOTFLG(NOT::TAKEON | NOT::NOUPDATESPDXYZROLL);
+        m_ActTakeOnRev = eACT::NONE;
+        PlayAnim("exceed_snake", 1.0f, 0.0f);
+        m_ScripteFTmp[0] = 0.0f;
+        m_ScripteTmp[1] = 0;
+        glm::vec3 goal = t->GetPos();
+        if (m_AttackSnakeNodeIdx >= 0 && m_AttackSnakeNodeIdx < static_cast<int>(t->m_DamageCollision.size()))
+            goal = t->GetNodePosFromIdx(t->m_DamageCollision[static_cast<size_t>(m_AttackSnakeNodeIdx)]->m_NodeIdx);
+        goal += t->CalcVectorFromRollZ(glm::vec3(0.0f, 0.5f, 0.0f));
+        const glm::vec3 start = GetFootPos() + CalcVectorFromRollZ(glm::vec3(0.0f, 0.5f, 0.0f));
+        glm::vec3 d = goal - start;
+        d.z = 0.0f;
+        const glm::vec3 u = NormalizeOrZero(d);
+        const float w = std::max(0.0f, glm::length(d) - 2.5f);
+        SetXSpd(IsRev() ? -u.x * FLY : u.x * FLY, 0.0f);
+        SetYSpd(u.y * FLY, 0.0f);
+        m_FloatDirXSpd = 1.0f;
+        m_ScripteFTmp[1] = u.x;
+        m_ScripteFTmp[2] = u.y;
+        m_ScripteFTmp[0] = m_ActionTime + w / FLY; // 2.5 short of the goal
+        m_ScripteTmp[1] = static_cast<int>(t->m_UniqueId);
+        m_ActStep = 2;
+        [[fallthrough]];
+    }
+    case 2:
+    {
+        if (!IsActionTime(m_ScripteFTmp[0]))
+            return true;
+        PlayAnim("exceed_snake_1", 1.0f, 0.0f);
+        if (GetObjectFromUniqueId(static_cast<unsigned int>(m_ScripteTmp[1])))
+        {
+            // A glide to a stop in 10 ticks.
+            const float ux = IsRev() ? -m_ScripteFTmp[1] : m_ScripteFTmp[1];
+            m_FloatDirXSpd = 1.0f;
+            SetXSpd(ux * 0.2f, ux * -0.02f);
+            SetYSpd(m_ScripteFTmp[2] * 0.2f, m_ScripteFTmp[2] * -0.02f);
+        }
+        m_ScripteFTmp[0] = m_ActionTime;
+        m_ActStep = 3;
+        return true;
+    }
+    case 3:
+        if (IsActionTime(m_ScripteFTmp[0] + 10.0f))
+        {
+            CEffectSnake::SetEndAction(m_UniqueId);
+            StopSpeeds(*this);
+            m_ActStep = 6;
+        }
+        return true;
+    case 4:
+    case 5:
+        if (IsActionTime(m_ScripteFTmp[0] + 20.0f))
+        {
+            CEffectSnake::SetEndAction(m_UniqueId);
+            m_ActStep = 6;
+        }
+        return true;
+    case 6:
+        if (!IsAnimEnd(0))
+            return true;
+        if (!tstPRGFLG(PRG::FLOAT))
+        {
+            NextAction(eACT::KAMAE);
+            return false;
+        }
+        clrNOTFLG(NOT::TAKEON | NOT::NOUPDATESPDXYZROLL);
+        return ExceedAirEnd();
+    default: return true;
+    }
 }

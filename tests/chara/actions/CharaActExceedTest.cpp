@@ -322,3 +322,62 @@ TEST_F(CharaActExceedTest, UnitsWithoutAnAttackEndAtOnce)
         EXPECT_EQ(c->m_ActNo, A::KAMAE) << unit;
     }
 }
+
+// The chain: without B it flies toward the hooked target, its X speed along the facing (so facing
+// backwards flips it); with B held it plays the end clip, and no pull goes to a target last hit
+// by someone else or out of its damage reaction.
+TEST_F(CharaActExceedTest, ChainFliesToTheHookedTargetOrPullsIt)
+{
+    EXPECT_EQ(CChara::NormalizeOrZero(glm::vec3(0.0f)), glm::vec3(0.0f)) << "coinciding points give no direction";
+    struct Case
+    {
+        float targetX;
+        bool rev, holdB;
+        bool lastDmgMine, inDamage;
+        int step; // after the frame of tick 20
+        bool pulled;
+    };
+    const Case cases[] = {
+        {8.0f, false, false, true, true, 2, false}, // flying, arrival later
+        {-8.0f, true, false, true, true, 2, false}, // facing back
+        {6.0f, false, true, false, true, 4, false}, // last hit by someone else
+        {6.0f, false, true, true, false, 4, false}, // no longer in a damage reaction
+    };
+    CChara_Human001* c = Exceeder(302);
+    CChara* t = MakeEnemy(glm::vec3(8.0f, 0.0f, 0.0f));
+    t->m_bAI = true;
+    Frame(3);
+    t->SetDamageCollision(CChara::NODE_BODY, 1.0f, glm::vec3(0.0f));
+    for (const Case& k : cases)
+    {
+        Reset(c);
+        c->SetRoll(k.rev ? 180.0f : 0.0f);
+        t->SetPos(glm::vec3(k.targetX, 0.0f, 0.0f));
+        Frame();
+        ExceedOn(c, 900.0f);
+        Press(k.holdB ? BUTTON_B : 0);
+        Enter(c, A::EXCEED);
+        ASSERT_EQ(c->m_AttackSnakeUniqueId, t->m_UniqueId) << k.targetX;
+        while (c->m_ActionTime < 20.0f) // a real hit stops the clock for a while
+            Frame();
+        c->orPRGFLG(PRG::HIT);
+        t->m_LastDmgUniqueId = k.lastDmgMine ? c->m_UniqueId : 12345u;
+        t->orDMGFLG(CChara::DMG_FLAG::SNAKE);
+        if (k.inDamage)
+            t->orACTFLG(ACT::DAMAGE);
+        else
+            t->clrACTFLG(ACT::DAMAGE);
+        constexpr int PULL = CChara::DMG_FLAG::SNAKE_STEP1 | CChara::DMG_FLAG::SNAKE_STEP2; // the victim carries it on
+        t->clrDMGFLG(PULL);
+        Frame();
+        EXPECT_EQ(c->m_ActStep, k.step) << k.targetX << " " << k.holdB;
+        if (!k.holdB)
+        {
+            EXPECT_GT(c->m_XSpd, 0.0f) << "along the facing, " << k.targetX;
+            EXPECT_EQ(c->m_CurrentAnimName, k.step == 3 ? "exceed_snake_1" : "exceed_snake");
+        }
+        EXPECT_EQ(t->tstDMGFLG(PULL) != 0, k.pulled) << k.targetX;
+        t->clrDMGFLG(PULL | CChara::DMG_FLAG::SNAKE);
+        t->clrACTFLG(ACT::DAMAGE);
+    }
+}

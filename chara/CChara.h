@@ -1526,6 +1526,16 @@ public:
     // The ground end (KAMAE, false) or the air end (a fall the landing ends, true) of an exceed body.
     bool ExceedEnd();
     bool ExceedAirEnd();
+    // Breaks the crystal-break box the character stands at, if any.
+    void CystalBreak();
+    // Finishers (chara/actions/CCharaActDestroy.cpp): the set-up every body shares at step 0 (the
+    // power fields only where bPowerFields), and the end: 30 ticks of invincibility and KAMAE.
+    void DestroyAttackFrame(int posture, const char* clip, bool bPowerFields);
+    bool DestroyAttackEnd();
+    void SetDestroyAttackEndMuteki();
+    void SetSpdFromRot(float spd, float acc, float rot);
+    void SetTargetRoll(const CChara* tchara);
+    glm::vec3 CalcXFlipVector(const glm::vec3& vec) const;
     static glm::vec3 NormalizeOrZero(const glm::vec3& v);
     // The exceed look without the mode: unit part, tint, gauge and camera shake, the start burst.
     void ExceedLookOn(bool bVibration);

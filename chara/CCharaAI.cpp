@@ -30,17 +30,6 @@ int Difficulty()
     return std::clamp(d, 0, 2);
 }
 
-// Faces t along x (Euler (0, yaw, roll)); yaw 180 when t lies at smaller x, swapped upside down.
-void SetTargetRoll(CChara& chara, const CChara* t)
-{
-    if (!t)
-        return;
-    bool behind = t->GetPos().x < chara.GetPos().x;
-    if (lib::libdef::IsDelta(chara.m_RollZ, 180.0f))
-        behind = !behind;
-    chara.GetTransform()->SetRotation(
-        engine::Transform::EulerToQuat(glm::vec3(0.0f, behind ? 180.0f : 0.0f, chara.m_RollZ)));
-}
 } // namespace
 
 // ---- Attacker slots ----
@@ -128,7 +117,7 @@ void CChara::SetNearAttackTargetRoll()
     float dist = 0.0f;
     CChara* c = CCharaManager::GetNearCharaFromDistRange(this, 9999.9f, 360.0f, dist,
                                                          [](CChara* t) { return t->tstACTFLG(ACT_FLAG::ATTACK) != 0; });
-    SetTargetRoll(*this, c);
+    SetTargetRoll(c);
 }
 
 bool CChara::IsAIReturnAction() const

@@ -15,20 +15,20 @@ K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTake
                         ActEvent4) X(ActEvent5) X(ActEvent6) X(ActEvent7) X(ActEvent8)
                         X(ActEvent9) K(ActShot1) K(ActShot2) K(ActShot3) K(ActShot4) K(ActShot5) K(ActShot6)
                             K(ActChargeAttack) K(ActChargeFAttack) K(ActChargeShot1) K(ActFShot1) K(ActFShot2) K(ActFShot3) K(ActFShot4) K(ActFShot5) K(ActFShot6) K(ActChargeFShot1)
-                                K(ActAttackSkill1) K(ActAttackSkill2) X(ActAttackSkill3) X(ActAttackSkill4) X(
-                                    ActDestroyAttack1) X(ActDestroyAttack2) X(ActDestroyAttack3) X(ActDestroyAttack4)
-                                    X(ActDestroyAttack5) X(ActDestroyAttack6) X(ActDestroyAttack7) X(ActDestroyAttack8)
-                                        X(ActDestroyAttack9) X(ActDestroyAttack10) X(ActDestroyAttack11) X(
+                                K(ActAttackSkill1) K(ActAttackSkill2) X(ActAttackSkill3) X(ActAttackSkill4) K(
+                                    ActDestroyAttack1) K(ActDestroyAttack2) X(ActDestroyAttack3) K(ActDestroyAttack4)
+                                    K(ActDestroyAttack5) X(ActDestroyAttack6) K(ActDestroyAttack7) K(ActDestroyAttack8)
+                                        X(ActDestroyAttack9) K(ActDestroyAttack10) X(ActDestroyAttack11) K(
                                             ActDestroyAttack12) X(ActDestroyAttack15) X(ActDestroyAttack16)
                                             X(ActDestroyAttack17) X(
                                                 ActDestroyAttack18) X(ActDestroyAttack19) X(ActDestroyAttack20)
                                                 X(ActDestroyAttack21) X(ActDestroyAttack22)
                                                     X(ActDestroyAttack23) X(ActDestroyAttack24)
-                                                        X(ActDestroyAttack25) X(ActDestroyDamage) X(ActEscape) X(
+                                                        X(ActDestroyAttack25) K(ActDestroyDamage) X(ActEscape) K(
                                                             ActCrystalBreak) X(ActThrow1) X(ActThrow2)
-                                                            X(ActTDown1) X(ActTDown2) X(ActTDmgRev1) K(ActDashAttack) X(
-                                                                ActExceedDestroy) X(ActFExceedDestroy)
-                                                                X(ActExceedDestroyDamage) K(ActShot3_DUALSWORD)
+                                                            X(ActTDown1) X(ActTDown2) X(ActTDmgRev1) K(ActDashAttack) K(
+                                                                ActExceedDestroy) K(ActFExceedDestroy)
+                                                                K(ActExceedDestroyDamage) K(ActShot3_DUALSWORD)
                                                                     K(ActUpAttack1_GUNSWORD) K(ActDownAttack1_GUNSWORD)
                                                                         K(ActAttackSkill1_GUNSWORD)
                                                                             K(ActAttackSkill2_GUNSWORD)

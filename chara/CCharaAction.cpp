@@ -144,7 +144,7 @@ void CChara::UpdateAction()
     m_AttackSnakeUniqueId = 0;
     m_AttackSnakeNodeIdx = -1;
     if (tstFLG(FLAG::CHANGEDESTROYWEAPON))
-        ChangeWeaponSlot(m_Param.m_CurrentWeaponSlot); // back to the slot's own weapons; clears the flag
+        ChangeWeaponSlot(Param().m_CurrentWeaponSlot); // back to the slot the character plays from; clears the flag
     if (CMotGfx2* body = Body())
     {
         body->SetDraw(true);

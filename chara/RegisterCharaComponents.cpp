@@ -19,10 +19,16 @@
 #include "chara/actions/CWeapon.h"
 #include "chara/actions/CWeaponSword.h"
 #include "core/CVirtualJoystick.h"
+#include "engine/base/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "mission/CEventScripte.h"
+#include "core/CGameManager.h"
+#include "hud/CGIndInfoMessage.h"
+#include "hud/CGIndPlayerHUD.h"
 #include "mission/CField.h"
+#include "mission/CFieldCrystalBreakBox.h"
 #include "mission/CFieldFloatColl.h"
 #include "stage/CSoundSeInstance.h"
 
@@ -43,6 +49,22 @@ std::unique_ptr<engine::Component> CharaFromFields(const nlohmann::json& j, std:
             c->m_bBackDraw = j["backDraw"].get<bool>();
         if (j.contains("rePopTimeMax"))
             c->m_RePopTimeMax = j["rePopTimeMax"].get<float>();
+        // The finisher a kind offers, as its state number; one without a body (13, 14 or no
+        // finisher state at all) offers none, so no finisher starts that could never end.
+        if (j.contains("destroyAttack"))
+        {
+            using A = CChara::eACT;
+            const int act = j["destroyAttack"].get<int>();
+            const bool body = act >= static_cast<int>(A::DESTROYATTACK1) && act <= static_cast<int>(A::DESTROYATTACK25) &&
+                              act != static_cast<int>(A::DESTROYATTACK13) && act != static_cast<int>(A::DESTROYATTACK14);
+            if (act != 0 && !body)
+                engine::Log::Warning("CChara: destroyAttack " + std::to_string(act) + " has no finisher body; none offered");
+            c->m_DestroyAttack = body ? act : 0;
+        }
+        if (j.contains("destroyAttackAlways"))
+            c->m_DestroyAttackAlways = j["destroyAttackAlways"].get<bool>();
+        if (j.contains("destroyDamageNotMove"))
+            c->m_bDestroyDamageNotMove = j["destroyDamageNotMove"].get<bool>();
     }
     catch (const nlohmann::json::exception& e)
     {
@@ -86,6 +108,27 @@ void RegisterCharaComponents()
     static CCharaEventScriptWorld s_ScriptWorld;
     CEventScripte::SetWorld(&s_ScriptWorld);
     CField::ms_IsControl = [] { return CChara::ms_bControl; };
+    // The crystal-break box marks the pad character standing in it and starts its break on X.
+    CFieldCrystalBreakBox::ms_OnStay = [](CFieldCrystalBreakBox& box, engine::Collider* other) {
+        CChara* c = other && other->GetGameObject() ? other->GetGameObject()->GetComponent<CChara>() : nullptr;
+        using PRG = CChara::PRG_FLAG;
+        if (!c || c->m_ControlMode != CChara::PAD || c->tstPRGFLG(PRG::FLOAT))
+            return;
+        CGIndPlayerHUD::OpenButtonHint(CGIndPlayerHUD::eHINT::DESTROY);
+        c->m_TouchCystalBreakBoxId = box.m_Id;
+        if (c->m_bAI || !TstPad(c->m_Pad.trigger, ePAD::X) || c->tstPRGFLG(PRG::ACTIVE))
+            return;
+        const int lv = CGameManager::GetInstance() ? CGameManager::GameData().m_ExceedLv : 0;
+        if (c->GetExceedType() != 0 && lv >= box.m_ExceedLv)
+            c->ActNoReq(CChara::eACT::CRYSTALBREAK);
+        else
+            CGIndInfoMessage::Open(CFieldCrystalBreakBox::WEAK_MESSAGE);
+    };
+    CFieldCrystalBreakBox::ms_OnExit = [](CFieldCrystalBreakBox& box, engine::Collider* other) {
+        CChara* c = other && other->GetGameObject() ? other->GetGameObject()->GetComponent<CChara>() : nullptr;
+        if (c && c->m_TouchCystalBreakBoxId == box.m_Id)
+            c->m_TouchCystalBreakBoxId = -1;
+    };
     // A floor on a child of a character is carried by it.
     CFieldFloatColl::ms_FindChara = [](CFieldFloatColl& floor, engine::GameObject* parent) {
         floor.m_Chara = parent->GetComponent<CChara>();

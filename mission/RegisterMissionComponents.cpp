@@ -5,6 +5,7 @@
 #include "mission/CDemo.h"
 #include "mission/CField.h"
 #include "mission/CFieldBlockView.h"
+#include "mission/CFieldCrystalBreakBox.h"
 #include "mission/CFieldFloatColl.h"
 #include "mission/CItemGassCrystalRequest.h"
 #include "mission/CItemManager.h"
@@ -20,6 +21,7 @@ void RegisterMissionComponents()
     ComponentRegistry::Register("CFieldBlockView", &CFieldBlockView::FromSceneFields);
     ComponentRegistry::Register<CFieldLocator>("CFieldLocator");
     ComponentRegistry::Register("CFieldFloatColl", &CFieldFloatColl::FromSceneFields);
+    ComponentRegistry::Register("CFieldCrystalBreakBox", &CFieldCrystalBreakBox::FromSceneFields);
     ComponentRegistry::Register("CItemManager", &CItemManager::FromSceneFields);
     ComponentRegistry::Register("CItemGassCrystalRequest", &CItemGassCrystalRequest::FromSceneFields);
     CDataLink::ms_RunningMissionId = [] {

@@ -15,6 +15,7 @@
 #include "engine/scene/Transform.h"
 #include "hud/CGIndPlayerGauge.h"
 #include "mission/CCombatEvalManager.h"
+#include "mission/CFieldCrystalBreakBox.h"
 #include "stage/CCamera.h"
 #include "stage/CCameraHelper.h"
 #include "stage/CEffectInstance.h"
@@ -620,4 +621,83 @@ bool CChara::ActExceedAttack_EXCEED_LEVIATHAN()
         return ExceedAirEnd();
     default: return true;
     }
+}
+
+// ---------------------------------------------------------------- crystal break
+
+bool CChara::ActCrystalBreak()
+{
+    if (m_ActStep == 0)
+    {
+        // In exceed the look is already on: straight to the swing.
+        if (tstPRGFLG(PRG::EXCEED))
+        {
+            m_ActStep = 3;
+            m_ScripteFTmp[0] = 0.0f;
+        }
+        else
+            m_ScripteFTmp[0] = 42.0f;
+    }
+    switch (m_ActStep)
+    {
+    case 0:
+        setACTFLG(ACT::STAND_ATTACK);
+        orNOTFLG(NOT::BODY | NOT::DAMAGE);
+        SetHeadAnim(eHEADANIMTYPE::ATTACK, false);
+        StopSpeeds(*this);
+        PlayAnim("exceed", 1.0f, 0.0f);
+        m_ActStep = 1;
+        return true;
+    case 1:
+        if (IsActionTime(12.0f))
+        {
+            ExceedLookOn(false);
+            PlaySE(SND::EXCEEDSTART, false);
+            m_ActStep = 2;
+        }
+        return true;
+    case 2:
+        if (!IsAnimEnd(0))
+            return true;
+        [[fallthrough]];
+    case 3:
+        setACTFLG(ACT::STAND_ATTACK);
+        PlayAnim("crystalbreak", 1.0f, 0.0f);
+        StopSpeeds(*this);
+        SetHeadAnim(eHEADANIMTYPE::ATTACK, false);
+        if (CEffectInstance* eft = CreateBodyEffect(EFT::CONVERGE, 0))
+            eft->SetTime(25.0f, CEffectInstance::LOOP_OFF);
+        ReqDelayEffect(EFT::EXCEED_BLADE, 42.0f, ZERO, ZERO, glm::vec3(1.0f));
+        m_ActStep = 4;
+        return true;
+    case 4:
+        if (IsActionTime(m_ScripteFTmp[0] + 45.0f))
+        {
+            CSoundManager::SetSeInstanceVolume(0.35f);
+            PlaySE(SND::EXPLOSION1, false);
+            PlaySE(SND::SLASH2, false);
+            CGIndPlayerGauge::SetShake();
+            SHAKE_L();
+            const engine::Transform* t = GetTransform();
+            const glm::vec3 fwd = t ? t->GetRotation() * glm::vec3(2.0f, 0.0f, 0.0f) : glm::vec3(2.0f, 0.0f, 0.0f);
+            CCameraHelper::SetBlurPlayerDistRate(GetNodePos(NODE_BODY) + fwd, 2.0f, 6.0f, 30.0f, 60.0f, 1.0f);
+            CystalBreak();
+            m_ActStep = 5;
+        }
+        return true;
+    case 5:
+        if (!IsAnimEnd(0))
+            return true;
+        if (!tstPRGFLG(PRG::EXCEED))
+            ExceedLookOff();
+        NextAction(eACT::KAMAE);
+        return false;
+    default: return true;
+    }
+}
+
+void CChara::CystalBreak()
+{
+    if (CFieldCrystalBreakBox* box = CFieldCrystalBreakBox::Find(m_TouchCystalBreakBoxId))
+        box->Break();
 }

@@ -2,6 +2,7 @@
 
 #include "anim/CMotGfxData.h"
 #include "engine/base/Random.h"
+#include "mission/CFieldCrystalBreakBox.h"
 #include "stage/CEffectManager.h"
 
 #include <algorithm>
@@ -380,4 +381,106 @@ TEST_F(CharaActExceedTest, ChainFliesToTheHookedTargetOrPullsIt)
         t->clrDMGFLG(PULL | CChara::DMG_FLAG::SNAKE);
         t->clrACTFLG(ACT::DAMAGE);
     }
+}
+
+// The crystal break: in exceed it skips the "exceed" clip and breaks the touched box at tick 45,
+// out of exceed at tick 87; neither changes SP or the exceed bit.
+TEST_F(CharaActExceedTest, CrystalBreakBreaksAt45InExceedAnd87Outside)
+{
+    CChara_Human001* c = Exceeder();
+    for (bool exceed : {true, false})
+    {
+        Reset(c);
+        auto* box = engine::GameObject::Create("crystal")->AddComponent<CFieldCrystalBreakBox>();
+        box->m_Id = exceed ? 5 : 6;
+        c->clrPRGFLG(PRG::EXCEED);
+        c->m_Sp = 300.0f;
+        if (exceed)
+            ExceedOn(c, 300.0f);
+        c->m_TouchCystalBreakBoxId = box->m_Id;
+        Enter(c, A::CRYSTALBREAK);
+        EXPECT_EQ(c->m_CurrentAnimName, exceed ? "crystalbreak" : "exceed");
+        const float sp = c->m_Sp;
+        float brokeAt = -1.0f;
+        for (int i = 0; i < 200 && c->m_ActNo == A::CRYSTALBREAK; ++i)
+        {
+            const float t = c->m_ActionTime;
+            Frame();
+            if (box->m_bBroken && brokeAt < 0.0f)
+                brokeAt = t;
+        }
+        EXPECT_EQ(brokeAt, exceed ? 45.0f : 87.0f);
+        EXPECT_EQ(c->m_ActNo, A::KAMAE);
+        EXPECT_EQ(c->tstPRGFLG(PRG::EXCEED) != 0, exceed);
+        if (!exceed)
+        {
+            EXPECT_FLOAT_EQ(c->m_Sp, sp) << "the look without the mode";
+        }
+    }
+}
+
+// Finisher 1 checks level 2 once, in the first frame at tick 156 even though its clip has ended:
+// B held then takes exceed 2, B held only later does nothing and the end gives 30 ticks of
+// invincibility.
+TEST_F(CharaActExceedTest, Finisher1ChecksLevel2OnceAtTick156)
+{
+    Grant(SK::EXCEEDLV2);
+    CChara_Human001* c = Exceeder();
+    for (bool atTick : {true, false})
+    {
+        Reset(c);
+        ExceedOn(c, 600.0f);
+        Enter(c, A::DESTROYATTACK1);
+        EXPECT_EQ(c->m_CurrentAnimName, "destroyattack1");
+        while (c->m_ActionTime < 156.0f && c->m_ActNo == A::DESTROYATTACK1)
+            Frame();
+        ASSERT_EQ(c->m_ActNo, A::DESTROYATTACK1) << "the clip's end waits for the check";
+        c->m_Muteki = 0.0f;
+        Press(atTick ? BUTTON_B : 0);
+        Frame();
+        if (atTick)
+            EXPECT_EQ(c->m_ActNo, A::EXCEED2);
+        else
+        {
+            EXPECT_EQ(c->m_ActNo, A::KAMAE);
+            EXPECT_GT(c->m_Muteki, 28.0f);
+        }
+    }
+}
+
+// The exceed finisher's victim is destroyed at tick 100 of its own state.
+TEST_F(CharaActExceedTest, ExceedFinisherVictimIsDestroyedAtTick100)
+{
+    Exceeder();
+    CChara* v = MakeEnemy(glm::vec3(3.0f, 0.0f, 0.0f));
+    v->m_bAI = true;
+    Frame(3);
+    v->m_Life = 1000; // nothing else ends it
+    Enter(v, A::EXCEEDDESTROYDAMAGE);
+    EXPECT_EQ(v->m_CurrentAnimName, "exceeddestroydamage");
+    while (v->m_ActionTime < 100.0f)
+    {
+        EXPECT_FALSE(v->tstFLG(CChara::FLAG::DESTROY)) << v->m_ActionTime;
+        Frame();
+    }
+    Frame();
+    EXPECT_TRUE(v->tstFLG(CChara::FLAG::DESTROY) || v->IsDestroyRequested());
+}
+
+// After a finisher's weapon swap the next state returns the player to the slot it plays from (the
+// saved record), not to the slot of the character's own copy.
+TEST_F(CharaActExceedTest, FinisherWeaponSwapReturnsToThePlayersOwnSlot)
+{
+    CCharaData& rec = m_Game.m_Chara;
+    m_Game.m_Tables.m_EquipParam.Get(10601).SetupEquipData(rec.m_WeaponL[1]);
+    m_Game.m_Tables.m_EquipParam.Get(10001).SetupEquipData(rec.m_WeaponR[1]);
+    CChara_Human001* c = Exceeder();
+    c->ChangeWeaponSlot(1);
+    Frame();
+    ASSERT_EQ(c->Param().m_CurrentWeaponSlot, 1);
+    c->m_Param.m_CurrentWeaponSlot = 0;
+    c->orFLG(CChara::FLAG::CHANGEDESTROYWEAPON);
+    Enter(c, A::JUMP);
+    EXPECT_EQ(c->Param().m_CurrentWeaponSlot, 1);
+    EXPECT_FALSE(c->tstFLG(CChara::FLAG::CHANGEDESTROYWEAPON));
 }

@@ -155,7 +155,7 @@ TEST_F(CharaDispatchTest, StatesWithoutABodyRefuseIntoKamae)
 {
     CRecChara* c = Ready();
     for (A a : {A::EXCEED_LEVER, A::BUFF8, A::ATTACKSKILL5, A::DESTROYATTACK13, A::SKILL, A::THROW7, A::TDOWN3,
-                A::CRYSTALBREAK})
+                A::DESTROYATTACK14})
     {
         Act(c, a);
         EXPECT_EQ(c->m_Log, std::vector<std::string>{"KAMAE0"}) << static_cast<int>(a);

@@ -144,6 +144,7 @@ const std::vector<sCommandLineFlag>& CommandLineFlags()
         Text("--trace-hits", "FILE", &Options::m_TraceHits),
         {"--weapons", "R,L[,R2,L2]", false,
          [](Options& o, const std::string& v, std::string& error) { return ParseWeaponPicks(v, o.m_Weapons, error); }},
+        Text("--trace-hud", "FILE", &Options::m_TraceHud),
         {"--frame-stats", "FILE.csv", true,
          [](Options& o, const std::string& v, std::string&) {
              o.m_bFrameStats = true;
@@ -241,7 +242,8 @@ bool CheckCommandLinePaths(const Options& opt, std::string& error)
         {"--input-script", &opt.m_InputScript},   {"--record-input", &opt.m_RecordInput},
         {"--screenshot", &opt.m_Screenshot},      {"--trace-chara", &opt.m_TraceChara},
         {"--trace-enemies", &opt.m_TraceEnemies}, {"--trace-framing", &opt.m_TraceFraming}, {"--trace-script", &opt.m_TraceScript},
-        {"--trace-hits", &opt.m_TraceHits},       {"--frame-stats", &opt.m_FrameStatsFile}};
+        {"--trace-hits", &opt.m_TraceHits},       {"--trace-hud", &opt.m_TraceHud},
+        {"--frame-stats", &opt.m_FrameStatsFile}};
     for (size_t a = 0; a < std::size(files); ++a)
         for (size_t b = a + 1; b < std::size(files); ++b)
             if (!files[a].second->empty() && !files[b].second->empty() && SameFile(*files[a].second, *files[b].second))

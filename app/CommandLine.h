@@ -38,6 +38,7 @@ struct Options
     // The player's weapons for the run in place of the saved ones: right and left of slot 0, then
     // of slot 1 (empty: the saved ones).
     std::vector<sWeaponPick> m_Weapons;
+    std::string m_TraceHud;       // HUD steps, combat-log lines, dialog answers and the clock, written at the end
 };
 
 // "R,L[,R2,L2]", each an equipment id with an optional ":element"; false with a message.

@@ -26,6 +26,7 @@
 #include "engine/render/SceneRendering.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIRenderer.h"
+#include "hud/CHudTrace.h"
 #include "mission/CEventScripte.h"
 
 #include <algorithm>
@@ -200,6 +201,9 @@ int main(int argc, char** argv)
             std::ostringstream scriptTrace;
             if (!opt.m_TraceScript.empty())
                 CEventScripte::ms_Trace = &scriptTrace;
+            std::ostringstream hudTrace;
+            if (!opt.m_TraceHud.empty())
+                CHudTrace::ms_Trace = &hudTrace;
             pacer.Start(last);
             for (long long frame = 0; opt.m_Frames < 0 || frame < opt.m_Frames; ++frame)
             {
@@ -296,6 +300,16 @@ int main(int argc, char** argv)
                 rc = 1;
             }
             CEventScripte::ms_Trace = nullptr;
+            CHudTrace::ms_Trace = nullptr;
+            if (!opt.m_TraceHud.empty())
+            {
+                const std::string text = hudTrace.str();
+                if (!engine::Storage::WriteFileAtomic(opt.m_TraceHud, text.data(), text.size(), &traceError))
+                {
+                    engine::Log::Error("game: cannot write the HUD trace " + opt.m_TraceHud + ": " + traceError);
+                    rc = 1;
+                }
+            }
             if (!opt.m_TraceScript.empty())
             {
                 const std::string text = scriptTrace.str();

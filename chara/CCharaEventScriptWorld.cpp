@@ -286,7 +286,7 @@ void CCharaEventScriptWorld::Indicator(int kind, int a, int)
         CGIndMinMap::Open();
         return;
     case 10:
-        NotBuilt("CGIndPlayerGauge.Close");
+        CGIndPlayerGauge::Close();
         if (a == 1)
             NotBuilt("CGIndMissionClear.Open");
         return;

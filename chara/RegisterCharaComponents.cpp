@@ -23,6 +23,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "hud/CGIndPlayerGauge.h"
 #include "mission/CEventScripte.h"
 #include "core/CGameManager.h"
 #include "hud/CGIndInfoMessage.h"
@@ -101,6 +102,24 @@ void RegisterCharaComponents()
 {
     CCameraCharaTarget::Install(); // the camera follows characters
     CItemCharaTaker::Install();    // pickups fly to characters
+    // The player gauge reads the pad-controlled character.
+    CGIndPlayerGauge::ms_ReadControlChara = [](CGIndPlayerGauge::sGaugeChara& out) {
+        CChara* c = CChara::GetControlChara();
+        if (!c)
+            return false;
+        out.m_Lv = c->Param().m_Lv;
+        out.m_Exp = c->Param().m_Exp;
+        out.m_NextExp = c->CalcNextExp();
+        out.m_Life = c->m_Life;
+        out.m_LifePercent = c->GetLifePercent(1.0f);
+        out.m_LifePercent100 = c->GetLifePercent(100.0f);
+        out.m_SpPercent = c->GetSpPercent();
+        out.m_BoostNum = c->m_BoostNum;
+        out.m_SkillBoostMax = c->m_SkillBoostMax;
+        for (size_t i = 0; i < out.m_AddEffect.size(); ++i)
+            out.m_AddEffect[i] = c->m_AddEffectDescArray[i].m_DamageAddEffect;
+        return true;
+    };
     // Effects see the live characters unless a showcase or a test puts its own view in place.
     if (!CEffectCharaLink::Get())
         CEffectCharaLink::Install(&CEffectCharaLinkChara::Default());

@@ -8,7 +8,12 @@ class CGIndMinMap
 public:
     enum class eICONTYPE : int
     {
+        BOSS = 0,
+        AREA = 1,
+        ITEM = 2,
         TARGET = 3,
+        HUMAN = 4,
+        TEKUTEKU = 5,
     };
     static void Open() {}
     static void DelIcon(eICONTYPE, const std::string&) {}

@@ -5,7 +5,16 @@
 #include "core/data/CDataLink.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "anim/CFontManager.h"
+#include "engine/ui/Text.h"
 #include "hud/CGIndAutoSave.h"
+#include "hud/CGIndCaption.h"
+#include "hud/CGIndCommonDialog.h"
+#include "hud/CGIndMissionBanner.h"
+#include "hud/CGIndExtra.h"
+#include "hud/CGIndLevelUp.h"
+#include "hud/CGIndPlayerDying.h"
+#include "hud/CGIndPlayerGauge.h"
 #include "hud/CGIndNowLoading.h"
 #include "hud/CGIndSkillGet.h"
 #include "hud/CGIndTapEffect.h"
@@ -17,6 +26,34 @@ void RegisterHudComponents()
     ComponentRegistry::Register<CGIndSkillGet>("CGIndSkillGet");
     ComponentRegistry::Register<CGIndTapEffect>("CGIndTapEffect");
     ComponentRegistry::Register<CGIndNowLoading>("CGIndNowLoading");
+    ComponentRegistry::Register<CGIndPlayerGauge>("CGIndPlayerGauge");
+    ComponentRegistry::Register<CGIndPlayerDying>("CGIndPlayerDying");
+    ComponentRegistry::Register<CGIndLevelUp>("CGIndLevelUp");
+    ComponentRegistry::Register<CGIndExtra>("CGIndExtra");
+    ComponentRegistry::Register<CGIndCommonDialog>("CGIndCommonDialog");
+    ComponentRegistry::Register<CGIndCaption>("CGIndCaption");
+    ComponentRegistry::Register<CGIndMissionTitle>("CGIndMissionTitle");
+    ComponentRegistry::Register<CGIndFieldName>("CGIndFieldName");
+    ComponentRegistry::Register<CGIndMissionClear>("CGIndMissionClear");
+    ComponentRegistry::Register<CGIndEmergency>("CGIndEmergency");
+    ComponentRegistry::Register<CGIndEnemyContact>("CGIndEnemyContact");
+
+    // The UI texts draw with the game's baked fonts.
+    engine::UIFontSource fonts;
+    fonts.m_Texture = [](int font) { return CFontManager::GetTexture(font); };
+    fonts.m_Glyph = [](int font, char16_t code, engine::UIGlyph& out) {
+        const CFontParamData g = CFontManager::GetFontParam(font, code);
+        if (g.m_Id < 0)
+            return false;
+        out.m_UV = g.m_UV;
+        out.m_UVSize = g.m_XY;
+        out.m_Size = g.m_Size;
+        out.m_Offset = g.m_Offset;
+        out.m_XAdvance = g.m_XAdvance;
+        return true;
+    };
+    fonts.m_Kerning = [](int font, char16_t a, char16_t b) { return CFontManager::GetFontKerningAMount(font, a, b); };
+    engine::Text::SetFontSource(std::move(fonts));
 
     CDataLink::ms_SkillGetOpen = [](int skillId) { return CGIndSkillGet::Open(skillId); };
     CSaveLoad::ms_OpenAutoSaveIndicator = &CGIndAutoSave::Open;

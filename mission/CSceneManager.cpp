@@ -3,8 +3,8 @@
 #include "core/CGameManager.h"
 #include "core/libdef.h"
 #include "engine/base/Log.h"
-#include "hud/CGIndCommonDialog.h"
 #include "engine/scene/GameObject.h"
+#include "hud/CGIndMissionHud.h"
 #include "mission/CField.h"
 #include "mission/CFieldFloatColl.h"
 #include "mission/CItemManager.h"
@@ -22,6 +22,7 @@ void CSceneManager::InitScene()
         return;
     gm->m_bNpc = true;
     gm->mb_MissionClear = false;
+    CGIndMissionHud::OnMissionStart();
 }
 
 void CSceneManager::TermScene()
@@ -35,6 +36,7 @@ void CSceneManager::TermScene()
         sm->ClearGetGassCrystalList();
         CItemManager::DeleteAll();
     }
+    CGIndMissionHud::OnMissionEnd();
     CGameManager::SetPause(false);
 }
 
@@ -42,7 +44,6 @@ void CSceneManager::Update()
 {
     lib::libdef::m_bNextGetDeltaTimeCountNormal = lib::libdef::m_bNextGetDeltaTimeCountNormalPrev;
     lib::libdef::m_bNextGetDeltaTimeCountNormalPrev = false;
-    CGIndCommonDialog::Update();
     UpdateEventScripts();
 }
 

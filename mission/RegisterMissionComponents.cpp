@@ -2,6 +2,9 @@
 
 #include "core/data/CDataLink.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "hud/CGIndExtra.h"
+#include "hud/CGIndMissionBanner.h"
+#include "hud/CGIndPlayerGauge.h"
 #include "mission/CDemo.h"
 #include "mission/CField.h"
 #include "mission/CFieldBlockView.h"
@@ -27,5 +30,21 @@ void RegisterMissionComponents()
     CDataLink::ms_RunningMissionId = [] {
         const CSceneManager* sm = CSceneManager::GetInstance();
         return sm ? sm->m_MissionId : 0;
+    };
+    sBannerMission::ms_MissionId = [] {
+        const CSceneManager* sm = CSceneManager::GetInstance();
+        return sm ? sm->m_MissionId : 0;
+    };
+    sBannerMission::ms_FieldIdx = [] {
+        const CSceneManager* sm = CSceneManager::GetInstance();
+        return sm ? sm->m_FieldIdx : -1;
+    };
+    CGIndExtra::ms_FieldName = [] {
+        const CSceneManager* sm = CSceneManager::GetInstance();
+        return sm ? sm->m_FieldName : std::string();
+    };
+    CGIndPlayerGauge::ms_RespawnNum = [] {
+        const CSceneManager* sm = CSceneManager::GetInstance();
+        return sm ? sm->m_RespawnNum : 0;
     };
 }

@@ -52,6 +52,19 @@ void Animator::Rewind()
         m_Layers[i].m_State = m_Controller->m_Layers[i].m_Default;
 }
 
+void Animator::SetLayerWeight(int layer, float weight)
+{
+    if (layer >= 0 && layer < static_cast<int>(m_Layers.size()))
+        m_Layers[static_cast<size_t>(layer)].m_Weight = weight;
+}
+
+float Animator::GetLayerWeight(int layer) const
+{
+    if (layer >= 0 && layer < static_cast<int>(m_Layers.size()))
+        return m_Layers[static_cast<size_t>(layer)].m_Weight;
+    return 0.0f;
+}
+
 void Animator::SetTrigger(int hash)
 {
     m_Triggers.insert(hash);
@@ -136,7 +149,7 @@ void Animator::ApplyPose()
     for (size_t li = 0; li < m_Layers.size(); ++li)
     {
         const auto& state = m_Controller->m_Layers[li].m_States[static_cast<size_t>(m_Layers[li].m_State)];
-        if (!state.m_Clip)
+        if (!state.m_Clip || m_Layers[li].m_Weight <= 0.0f)
             continue;
         const AnimationClip& clip = *state.m_Clip;
         float t = m_Layers[li].m_Time;

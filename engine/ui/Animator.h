@@ -54,6 +54,9 @@ public:
     // Starts a state by name or hash at a normalized time; false when the layer has no such state.
     bool Play(std::string_view stateName, int layer = 0, float normalizedTime = 0.0f);
     bool Play(int stateHash, int layer = 0, float normalizedTime = 0.0f);
+    // A layer at weight 0 poses nothing; layers start at weight 1.
+    void SetLayerWeight(int layer, float weight);
+    float GetLayerWeight(int layer) const;
     // A default record for a layer that does not exist.
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
 
@@ -73,6 +76,7 @@ private:
     {
         int m_State = 0;
         float m_Time = 0.0f; // seconds in the state
+        float m_Weight = 1.0f;
     };
 
     void Rewind();

@@ -3,6 +3,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawList.h"
 
@@ -42,6 +43,9 @@ void PopulateTree(const Transform& t, UIDrawList& list, bool bRoot)
     for (const Image* image : go->GetComponents<Image>())
         if (image->IsEnabled())
             image->Populate(list);
+    for (const Text* text : go->GetComponents<Text>())
+        if (text->IsEnabled())
+            text->Populate(list);
     for (const Transform* child : t.GetChildren())
         PopulateTree(*child, list, false);
 }

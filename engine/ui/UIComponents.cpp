@@ -2,13 +2,17 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OnScreenButton.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 
 namespace engine
@@ -99,6 +103,44 @@ void RegisterUIComponents()
         c->m_bRaycastTarget = j.value("raycastTarget", true);
         return c;
     });
+    ComponentRegistry::Register("Text", [](const json& j, std::string& error) -> std::unique_ptr<Component> {
+        auto c = std::make_unique<Text>();
+        if (auto it = j.find("text"); it != j.end())
+        {
+            if (!it->is_string())
+            {
+                error = "\"text\" must be a string";
+                return nullptr;
+            }
+            c->m_Text = it->get<std::string>();
+        }
+        if (!ReadVec(j, "color", c->m_Color, error))
+            return nullptr;
+        c->m_Font = j.value("font", 0);
+        c->m_FontScale = j.value("fontScale", 1.0f);
+        const std::string align = j.value("align", std::string("left"));
+        const std::string valign = j.value("valign", std::string("middle"));
+        static const std::map<std::string, Text::Align> aligns{
+            {"left", Text::Align::Left}, {"center", Text::Align::Center}, {"right", Text::Align::Right}};
+        static const std::map<std::string, Text::VAlign> valigns{
+            {"top", Text::VAlign::Top}, {"middle", Text::VAlign::Middle}, {"bottom", Text::VAlign::Bottom}};
+        if (!aligns.contains(align) || !valigns.contains(valign))
+        {
+            error = "unknown text alignment \"" + align + "\" / \"" + valign + "\"";
+            return nullptr;
+        }
+        c->m_Align = aligns.at(align);
+        c->m_VAlign = valigns.at(valign);
+        return c;
+    });
+    ComponentRegistry::Register("Button", [](const json& j, std::string& error) -> std::unique_ptr<Component> {
+        auto c = std::make_unique<Button>();
+        c->m_bInteractable = j.value("interactable", true);
+        if (!ReadVec(j, "pressedColor", c->m_PressedColor, error))
+            return nullptr;
+        return c;
+    });
+    ComponentRegistry::Register<EventSystem>("EventSystem");
     ComponentRegistry::Register("Animator", [](const json& j, std::string& error) -> std::unique_ptr<Component> {
         auto c = std::make_unique<Animator>();
         c->m_ControllerName = j.value("controller", std::string());

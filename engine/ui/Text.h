@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+namespace engine
+{
+
+class Texture;
+struct UIDrawList;
+
+// One glyph of a baked font, as the text component lays it out.
+struct UIGlyph
+{
+    glm::vec2 m_UV{0.0f};     // top-left corner in the atlas, from the left and the top edge
+    glm::vec2 m_UVSize{0.0f}; // extent in the atlas, 0..1
+    glm::vec2 m_Size{0.0f};   // quad size, layout units
+    glm::vec2 m_Offset{0.0f}; // pen to the quad's top-left corner, y downward
+    float m_XAdvance = 0.0f;
+};
+
+// Where the text component finds its fonts. The game sets it once at start-up from its font
+// manager; without it texts draw nothing.
+struct UIFontSource
+{
+    std::function<std::shared_ptr<Texture>(int font)> m_Texture;
+    // False when the font has no glyph for the code.
+    std::function<bool(int font, char16_t code, UIGlyph& out)> m_Glyph;
+    std::function<float(int font, char16_t first, char16_t second)> m_Kerning;
+    float m_LineHeight = 33.0f;
+};
+
+// A text drawn with a baked font in its rectangle: colour, line feeds, left, centred or right
+// lines, top, middle or bottom block. A character the font lacks is drawn as the stand-by glyph
+// (U+25A1, else "?").
+class Text : public Cloneable<Text>
+{
+public:
+    enum class Align
+    {
+        Left,
+        Center,
+        Right,
+    };
+    enum class VAlign
+    {
+        Top,
+        Middle,
+        Bottom,
+    };
+
+    std::string m_Text;
+    glm::vec4 m_Color{1.0f};
+    int m_Font = 0;
+    float m_FontScale = 1.0f;
+    Align m_Align = Align::Left;
+    VAlign m_VAlign = VAlign::Middle;
+
+    const std::string& GetText() const { return m_Text; }
+    void SetText(const std::string& text) { m_Text = text; }
+    const glm::vec4& GetColor() const { return m_Color; }
+    void SetColor(const glm::vec4& color) { m_Color = color; }
+
+    // Width of the widest line, in layout units before m_FontScale.
+    static float MeasureWidth(int font, const std::string& text);
+    void Populate(UIDrawList& list) const;
+
+    static void SetFontSource(UIFontSource source);
+    static const UIFontSource& GetFontSource();
+};
+
+} // namespace engine

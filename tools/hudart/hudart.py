@@ -1,0 +1,576 @@
+#!/usr/bin/env python3
+"""Writes the HUD's content: the panels of the common UI scene "ind_common", their animation
+controllers, the HUD sprites (plain shapes, and the counter glyphs and rank letters cut from the
+baked font 0) and the English texts of the HUD's strings.
+
+    python3 tools/hudart/hudart.py [--out CONTENT_DIR]
+
+The output is committed; a CTest check runs this into a scratch folder and compares."""
+import argparse
+import json
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+# ---------------------------------------------------------------------------------------------
+# PNG in and out (RGBA, 8 bits)
+
+
+def write_png(path, w, h, px):
+    rows = b"".join(b"\x00" + bytes(px[y * w * 4:(y + 1) * w * 4]) for y in range(h))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def read_png(path):
+    data = open(path, "rb").read()
+    pos, idat, w, h = 8, b"", 0, 0
+    while pos < len(data):
+        n = struct.unpack(">I", data[pos:pos + 4])[0]
+        kind = data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and ctype == 6, "RGBA 8-bit expected"
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride = w * 4
+    out = bytearray(h * stride)
+    prev = bytearray(stride)
+    for y in range(h):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out[y * stride:(y + 1) * stride] = line
+        prev = line
+    return w, h, out
+
+
+def render(w, h, shade, samples=3):
+    """shade(x, y) -> alpha 0..1 over x in -1..1, y in -h/w..h/w (y up); white pixels."""
+    px = bytearray(w * h * 4)
+    aspect = h / w
+    for j in range(h):
+        for i in range(w):
+            acc = 0.0
+            for sj in range(samples):
+                for si in range(samples):
+                    x = ((i + (si + 0.5) / samples) / w) * 2 - 1
+                    y = (1 - ((j + (sj + 0.5) / samples) / h) * 2) * aspect
+                    acc += shade(x, y)
+            a = max(0.0, min(1.0, acc / (samples * samples)))
+            o = (j * w + i) * 4
+            px[o:o + 4] = bytes((255, 255, 255, int(round(a * 255))))
+    return px
+
+
+def rounded_rect(hw, hh, r):
+    def f(x, y):
+        dx = max(abs(x) - (hw - r), 0.0)
+        dy = max(abs(y) - (hh - r), 0.0)
+        return 1.0 if math.hypot(dx, dy) <= r and abs(x) <= hw and abs(y) <= hh else 0.0
+    return f
+
+
+def polygon(points):
+    def f(x, y):
+        inside = False
+        n = len(points)
+        for k in range(n):
+            x0, y0 = points[k]
+            x1, y1 = points[(k + 1) % n]
+            if (y0 > y) != (y1 > y) and x < (x1 - x0) * (y - y0) / (y1 - y0) + x0:
+                inside = not inside
+        return 1.0 if inside else 0.0
+    return f
+
+
+def star(n, r0, r1, rot=math.pi / 2):
+    return polygon([((r0 if k % 2 == 0 else r1) * math.cos(rot + k * math.pi / n),
+                     (r0 if k % 2 == 0 else r1) * math.sin(rot + k * math.pi / n)) for k in range(2 * n)])
+
+
+def union(*fs):
+    return lambda x, y: max(f(x, y) for f in fs)
+
+
+def minus(a, b):
+    return lambda x, y: a(x, y) * (1.0 - b(x, y))
+
+
+def disc(cx, cy, r):
+    return lambda x, y: 1.0 if (x - cx) ** 2 + (y - cy) ** 2 <= r * r else 0.0
+
+
+def rect(x0, y0, x1, y1):
+    return lambda x, y: 1.0 if x0 <= x <= x1 and y0 <= y <= y1 else 0.0
+
+
+# The 16 status icons, BURN 1 .. LIFERECOVER 16: one shape each, tinted by the gauge.
+def arrow(up):
+    s = 1 if up else -1
+    return polygon([(0, 0.85 * s), (0.7, 0.1 * s), (0.25, 0.1 * s), (0.25, -0.8 * s), (-0.25, -0.8 * s),
+                    (-0.25, 0.1 * s), (-0.7, 0.1 * s)])
+
+
+STATUS_ICONS = [
+    polygon([(0, 0.9), (0.55, 0.1), (0.4, -0.8), (-0.4, -0.8), (-0.55, 0.1), (-0.15, 0.3)]),  # burn
+    star(6, 0.9, 0.35),                                                                      # freeze
+    polygon([(0.2, 0.9), (-0.5, -0.05), (0.0, -0.05), (-0.2, -0.9), (0.5, 0.1), (0.0, 0.1)]),  # paralysis
+    union(disc(0, 0.15, 0.55), rect(-0.15, -0.85, 0.15, -0.3)),                               # poison
+    minus(disc(0, 0.1, 0.8), union(disc(-0.3, 0.2, 0.18), disc(0.3, 0.2, 0.18), rect(-0.1, -0.5, 0.1, -0.2))),  # death
+    minus(disc(0, 0, 0.85), disc(0.25, 0.1, 0.6)),                                            # blindness
+    minus(disc(0, 0, 0.8), disc(0.35, 0.3, 0.65)),                                            # sleep
+    minus(disc(0, 0, 0.85), disc(0, 0, 0.55)),                                                # confusion
+    union(disc(0, 0, 0.85)),                                                                  # vampire
+    union(arrow(False), rect(-0.8, 0.6, -0.45, 0.9)),                                        # atk down
+    union(arrow(False), disc(-0.62, 0.75, 0.18)),                                            # tec down
+    union(arrow(False), polygon([(-0.85, 0.9), (-0.45, 0.9), (-0.65, 0.5)])),                 # def down
+    union(arrow(True), rect(-0.8, -0.9, -0.45, -0.6)),                                       # atk up
+    union(arrow(True), disc(-0.62, -0.75, 0.18)),                                            # tec up
+    union(arrow(True), polygon([(-0.85, -0.5), (-0.45, -0.5), (-0.65, -0.9)])),               # def up
+    union(rect(-0.25, -0.8, 0.25, 0.8), rect(-0.8, -0.25, 0.8, 0.25)),                        # life recover
+]
+
+COUNTER_GLYPHS = [(str(d), str(d)) for d in range(10)] + [("dot", "."), ("colon", ":"), ("slash", "/")]
+RANK_LETTERS = ["S", "A", "B", "C", "D", "E", "F"]
+
+
+def cut_glyphs(out_sprites):
+    table = json.load(open(os.path.join(ROOT, "content", "fonts", "font0.json"), encoding="utf-8"))
+    tw, th, atlas = read_png(os.path.join(ROOT, "content", "fonts", "font0.png"))
+    glyphs = {g["id"]: g for g in table["glyphs"]}
+    line = table["lineHeight"]
+
+    def cut(name, ch):
+        g = glyphs[ord(ch)]
+        # the whole line cell, so every glyph keeps its place on the baseline
+        w = max(int(g["xadvance"]), 1)
+        h = line
+        px = bytearray(w * h * 4)
+        gx0 = int(round(g["uv"][0] * tw))
+        gy0 = int(round(g["uv"][1] * th))
+        gw = int(round(g["xy"][0] * tw))
+        gh = int(round(g["xy"][1] * th))
+        ox, oy = int(g["offset"][0]), int(g["offset"][1])
+        for y in range(gh):
+            for x in range(gw):
+                dx, dy = x + ox, y + oy
+                if 0 <= dx < w and 0 <= dy < h:
+                    s = ((gy0 + y) * tw + gx0 + x) * 4
+                    d = (dy * w + dx) * 4
+                    px[d:d + 4] = atlas[s:s + 4]
+        write_png(os.path.join(out_sprites, name + ".png"), w, h, px)
+
+    for name, ch in COUNTER_GLYPHS:
+        cut("hud_num_" + name, ch)
+    for r in RANK_LETTERS:
+        cut("hud_rank_" + r, r)
+
+
+def write_sprites(out_sprites):
+    os.makedirs(out_sprites, exist_ok=True)
+    write_png(os.path.join(out_sprites, "hud_panel.png"), 64, 64, render(64, 64, rounded_rect(0.94, 0.94, 0.3)))
+    write_png(os.path.join(out_sprites, "hud_bar.png"), 64, 16, render(64, 16, rounded_rect(0.97, 0.2, 0.2)))
+    write_png(os.path.join(out_sprites, "hud_chip.png"), 16, 24,
+              render(16, 24, polygon([(-0.2, -1.4), (1.0, -1.4), (0.2, 1.4), (-1.0, 1.4)])))
+    write_png(os.path.join(out_sprites, "hud_vignette.png"), 64, 36,
+              render(64, 36, lambda x, y: min(1.0, max(0.0, (math.hypot(x, y / 0.5625) - 0.55) * 1.6)), samples=1))
+    for i, shape in enumerate(STATUS_ICONS):
+        write_png(os.path.join(out_sprites, "hud_st_%02d.png" % (i + 1)), 32, 32, render(32, 32, shape))
+    cut_glyphs(out_sprites)
+
+
+# ---------------------------------------------------------------------------------------------
+# Animation controllers. Clip times are seconds: 10 ticks = 0.1667 s.
+
+T10, T15, T20 = 10 / 60, 15 / 60, 20 / 60
+
+
+def curve(path, prop, keys):
+    return {"path": path, "property": prop, "keys": keys}
+
+
+def clip(name, length, curves, loop=False):
+    c = {"name": name, "length": round(length, 4), "curves": curves}
+    if loop:
+        c["loop"] = True
+    return c
+
+
+def layer(name, default, states, triggers):
+    return {"name": name, "default": default, "states": states,
+            "transitions": [{"trigger": t, "to": s} for t, s in triggers]}
+
+
+def base_layer(prefix, path="base", length_open=T15, length_close=T10, loop=True):
+    clips = [
+        clip(prefix + "_idle", T10, [curve(path, "alpha", [[0, 0]])]),
+        clip(prefix + "_open", length_open, [curve(path, "alpha", [[0, 0], [length_open, 1]]),
+                                             curve(path, "scale", [[0, [1.0, 0.6, 1.0]], [length_open, [1, 1, 1]]])]),
+        clip(prefix + "_close", length_close, [curve(path, "alpha", [[0, 1], [length_close, 0]])]),
+    ]
+    states = [{"name": "idle", "clip": prefix + "_idle"}, {"name": "open", "clip": prefix + "_open"},
+              {"name": "close", "clip": prefix + "_close"}]
+    triggers = [("open", "open"), ("close", "close")]
+    if loop:
+        clips.append(clip(prefix + "_loop", 1.0, [curve(path, "alpha", [[0, 1], [1.0, 1]])], loop=True))
+        states.append({"name": "loop", "clip": prefix + "_loop"})
+        triggers.append(("loop", "loop"))
+    return clips, layer("Base Layer", "idle", states, triggers)
+
+
+def controllers():
+    out = {}
+    # player gauge: BASE, WARNING, DAMAGE, ST
+    clips, base = base_layer("gauge")
+    sb = "base/shakebase/"
+    clips += [
+        clip("gauge_warning_off", T10, [curve(sb + "hpgauge_warning", "alpha", [[0, 0.0]])]),
+        clip("gauge_warning", 0.5, [curve(sb + "hpgauge_warning", "alpha", [[0, 0.15], [0.25, 0.75], [0.5, 0.15]])],
+             loop=True),
+        clip("gauge_damage_off", T10, []),
+        clip("gauge_damage", T20, [curve(sb + "damage", "alpha", [[0, 0.85], [T20, 0.0]])]),
+        clip("gauge_st", 1.0, [curve(sb + "stadd0", "alpha", [[0, 0.2], [0.5, 0.8], [1.0, 0.2]]),
+                               curve(sb + "stadd1", "alpha", [[0, 0.2], [0.5, 0.8], [1.0, 0.2]])], loop=True),
+    ]
+    out["hud_gauge"] = {"clips": clips, "layers": [
+        base,
+        layer("Warning", "off", [{"name": "off", "clip": "gauge_warning_off"},
+                                 {"name": "warning", "clip": "gauge_warning"}], [("warning", "warning")]),
+        layer("Damage", "off", [{"name": "off", "clip": "gauge_damage_off"},
+                                {"name": "damage", "clip": "gauge_damage"}], [("damage", "damage")]),
+        layer("St", "off", [{"name": "off", "clip": "gauge_damage_off"}, {"name": "st", "clip": "gauge_st"}],
+              [("st", "st")]),
+    ]}
+    clips, base = base_layer("dialog", loop=False)
+    clips += [clip("dialog_num_off", T10, []),
+              clip("dialog_numselect", T10, [curve("base/number_base/number", "scale",
+                                                   [[0, [1.3, 1.3, 1]], [T10, [1, 1, 1]]])])]
+    out["hud_dialog"] = {"clips": clips, "layers": [
+        base, layer("Number", "off", [{"name": "off", "clip": "dialog_num_off"},
+                                      {"name": "numselect", "clip": "dialog_numselect"}], [("numselect", "numselect")])]}
+    clips, base = base_layer("banner", loop=False, length_open=T20, length_close=T15)
+    out["hud_banner"] = {"clips": clips, "layers": [base]}
+    # the one-shot banners play in and out in one clip
+    out["hud_oneshot"] = {"clips": [
+        clip("oneshot_open", 2.0, [curve("base", "alpha", [[0, 0], [T15, 1], [1.6, 1], [2.0, 0]]),
+                                   curve("base", "scale", [[0, [1.4, 0.2, 1]], [T15, [1, 1, 1]]])])],
+        "layers": [layer("Base Layer", "open", [{"name": "open", "clip": "oneshot_open"}], [("open", "open")])]}
+    clips, base = base_layer("extra", loop=False)
+    out["hud_extra"] = {"clips": clips, "layers": [base]}
+    out["hud_levelup"] = {"clips": [
+        clip("levelup_open", 1.0, [curve("base", "alpha", [[0, 0], [T10, 1], [0.8, 1], [1.0, 0]]),
+                                   curve("base", "scale", [[0, [0.5, 0.5, 1]], [T10, [1.15, 1.15, 1]],
+                                                           [T20, [1, 1, 1]]])])],
+        "layers": [layer("Base Layer", "open", [{"name": "open", "clip": "levelup_open"}], [("open", "open")])]}
+    return out
+
+
+# ---------------------------------------------------------------------------------------------
+# The scene
+
+
+def rt(pos=(0, 0), size=(100, 30), anchor=(0.5, 0.5), pivot=None, stretch=False):
+    if stretch:
+        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                "anchoredPosition": [0, 0], "size": [0, 0]}
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot if pivot else anchor), "anchoredPosition": list(pos), "size": list(size)}
+
+
+def obj(name, comps=None, children=None, active=True):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def image(color=(1, 1, 1, 1), sprite=None, fill=None):
+    c = {"type": "Image", "color": list(color), "raycastTarget": False}
+    if sprite:
+        c["sprite"] = sprite
+    if fill:
+        c["fillMethod"] = fill
+    return c
+
+
+def text(s="", scale=0.6, color=(1, 1, 1, 1), align="left", valign="middle", font=0):
+    return {"type": "Text", "text": s, "fontScale": scale, "color": list(color), "align": align, "valign": valign,
+            "font": font}
+
+
+TL = (0, 1)  # top-left anchor
+
+
+def tl(x, y, w, h):
+    return rt((x, -y), (w, h), TL)
+
+
+def player_gauge():
+    W = 420
+    bars = [
+        obj("panel", [tl(0, 0, W, 112), image((0.04, 0.07, 0.12, 0.78), "hud_panel")]),
+        obj("levelfont", [tl(12, 6, 80, 26), text("Level", 0.55, (0.7, 0.85, 1, 1))]),
+        obj("level", [tl(72, 2, 50, 32), text("01", 0.9)]),
+        obj("hp_title", [tl(150, 6, 60, 26), text("HP", 0.55, (0.7, 0.85, 1, 1))]),
+        obj("hp", [tl(300, 2, 108, 32), text("0000", 0.9, align="right")]),
+        obj("hpgauge_bg", [tl(12, 38, 396, 16), image((0, 0, 0, 0.6), "hud_bar")]),
+        obj("hpgauge", [tl(12, 38, 396, 16), image((0.25, 0.9, 0.45, 1), "hud_bar", "horizontal")]),
+        obj("hpgauge_warning", [tl(12, 38, 396, 16), image((1, 0.15, 0.1, 0.6), "hud_bar")], active=False),
+        obj("expgauge_bg", [tl(12, 57, 396, 5), image((0, 0, 0, 0.6))]),
+        obj("expgauge", [tl(12, 57, 396, 5), image((1, 0.85, 0.3, 1), None, "horizontal")]),
+        obj("exceed_title", [tl(12, 66, 60, 20), text("EX", 0.5, (0.6, 1, 1, 1))]),
+        obj("exceedgauge_bg", [tl(48, 70, 250, 10), image((0, 0, 0, 0.6), "hud_bar")]),
+        obj("exceedgauge", [tl(48, 70, 250, 10), image((0.3, 0.95, 1, 1), "hud_bar", "horizontal")]),
+        obj("exceednum", [tl(304, 64, 50, 22), text("000", 0.6, (0.6, 1, 1, 1))]),
+        obj("continue_title", [tl(354, 66, 20, 20), text("x", 0.5)]),
+        obj("continuenum", [tl(368, 64, 40, 22), text("00", 0.6, align="right")]),
+        obj("boost_title", [tl(12, 88, 80, 20), text("Boost", 0.5, (1, 0.8, 0.5, 1))]),
+    ]
+    # chips sit left of the boost anchor; the gauge slides the row by 17 a missing chip
+    chips = []
+    for i in range(10):
+        chips.append(obj("boostbg%d" % i, [rt((-170 + 17 * i, 0), (14, 16), (0, 0.5), (0, 0.5)),
+                                           image((0, 0, 0, 0.6), "hud_chip")]))
+    for i in range(10):
+        chips.append(obj("boostchip%d" % i, [rt((-170 + 17 * i, 0), (14, 16), (0, 0.5), (0, 0.5)),
+                                             image((1, 0.75, 0.3, 1), "hud_chip")]))
+    bars.append(obj("boost", [tl(262, 98, 0, 0)], [obj("boostobjbase", [rt((0, 0), (0, 0), (0, 0.5))], chips)]))
+    for i in range(2):
+        x = 300 + 28 * i
+        bars += [obj("stbg%d" % i, [tl(x, 86, 24, 24), image((0, 0, 0, 0.7), "hud_panel")], active=False)]
+    for i in range(2):
+        x = 300 + 28 * i
+        bars += [obj("st%d" % i, [tl(x + 2, 88, 20, 20), image((1, 1, 1, 1), "hud_st_01")], active=False),
+                 obj("stadd%d" % i, [tl(x + 2, 88, 20, 20), image((1, 1, 1, 0.5), "hud_st_01")], active=False)]
+    bars.append(obj("damage", [tl(0, 0, W, 112), image((1, 0.3, 0.25, 0.0), "hud_panel")], active=False))
+    logs = [obj("log%d" % i, [tl(4, 118 + 21 * i, W, 20), text("", 0.5, (0.92, 0.95, 1, 1))]) for i in range(7)]
+    base = obj("base", [rt(stretch=True), {"type": "CanvasGroup"}],
+               [obj("shakebase", [tl(0, 0, W, 112)], bars)] + logs)
+    return obj("PlayerGauge", [rt((16, -12), (W, 270), TL), {"type": "Animator", "controller": "hud_gauge"},
+                               {"type": "CGIndPlayerGauge"}], [base])
+
+
+def player_dying():
+    return obj("PlayerDying", [rt(stretch=True), {"type": "CGIndPlayerDying"}],
+               [obj("base", [rt(stretch=True), image((0.9, 0.05, 0.05, 0.55), "hud_vignette")], active=False)])
+
+
+def level_up():
+    return obj("LevelUp", [rt((0, 120), (400, 90)), {"type": "Animator", "controller": "hud_levelup"},
+                           {"type": "CGIndLevelUp"}],
+               [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [
+                   obj("text_01", [rt((-8, 0), (200, 80), (0.5, 0.5), (1, 0.5)),
+                                   text("", 1.6, (1, 0.85, 0.3, 1), "right")]),
+                   obj("text_02", [rt((8, 0), (200, 80), (0.5, 0.5), (0, 0.5)),
+                                   text("", 1.6, (1, 1, 1, 1), "left")]),
+               ])], )
+
+
+def extra_panel():
+    cells = []
+    cw = 22
+    x0 = -cw * 11 / 2
+    for i in range(11):
+        cells.append(obj("bg%d" % i, [rt((x0 + cw * i + cw / 2, -18), (cw - 2, 32)), image((0, 0, 0, 0.55))]))
+    for i in range(11):
+        cells.append(obj("num%d" % i, [rt((x0 + cw * i + cw / 2, -18), (cw - 2, 32)), image((1, 1, 1, 1))]))
+    children = [obj("panel", [rt(stretch=True), image((0.04, 0.07, 0.12, 0.78), "hud_panel")]),
+                obj("timelimit_text_00", [rt((12, -6), (200, 22), TL), text("", 0.5, (0.7, 0.85, 1, 1))]),
+                obj("timelimit_text_01", [rt((-12, -6), (140, 22), (1, 1)), text("", 0.5, (1, 0.8, 0.5, 1), "right")]),
+                obj("endcontent_base", [rt((0, -58), (300, 24))], [
+                    obj("endcontent_text", [rt((0, 0), (180, 24), (0, 0.5)), text("", 0.5)]),
+                    obj("endcontent_num", [rt((0, 0), (110, 24), (1, 0.5)), text("", 0.55, align="right")]),
+                ], active=False)] + cells
+    return obj("Extra", [rt((0, -12), (280, 88), (0.5, 1)), {"type": "Animator", "controller": "hud_extra"},
+                         {"type": "CGIndExtra"}],
+               [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], children, active=False)])
+
+
+def button(name, pos, size, label_name, color=(0.2, 0.45, 0.8, 1)):
+    kids = [obj(label_name, [rt(stretch=True), text("", 0.7, align="center")])] if label_name else []
+    return obj(name, [rt(pos, size), image(color, "hud_panel"), {"type": "Button"}], kids)
+
+
+def common_dialog():
+    for_raycast = dict(image((0, 0, 0, 0.55)))
+    for_raycast["raycastTarget"] = True
+    window = obj("window", [rt((0, 0), (600, 300)), image((0.06, 0.1, 0.16, 0.95), "hud_panel")], [
+        obj("title", [rt((16, -8), (200, 24), TL), text("", 0.5, (0.7, 0.85, 1, 1))]),
+        obj("title_text", [rt((0, -36), (560, 34), (0.5, 1)), text("", 0.8, align="center")]),
+        obj("dialog_text", [rt((0, 20), (560, 100)), text("", 0.65, align="center")]),
+        button("button_l", (-140, -110), (220, 56), "button_l_text", (0.45, 0.2, 0.2, 1)),
+        button("button_r", (140, -110), (220, 56), "button_r_text"),
+        button("button_c", (0, -110), (220, 56), "button_c_text"),
+    ])
+    return obj("CommonDialog", [rt(stretch=True), {"type": "CanvasGroup"},
+                                {"type": "Animator", "controller": "hud_dialog", "updateMode": "unscaled"},
+                                {"type": "CGIndCommonDialog"}],
+               [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}],
+                    [obj("shade", [rt(stretch=True), for_raycast]), window,
+                     # a direct child of the base, where the dialog looks for it
+                     obj("number_base", [rt((0, -40), (300, 56))], [
+                         button("arrow_left", (-110, 0), (56, 56), None),
+                         obj("number", [rt((0, 0), (120, 56)), text("0", 1.0, align="center")]),
+                         button("arrow_right", (110, 0), (56, 56), None),
+                     ], active=False)], active=False)])
+
+
+def banner(name, comp, pos, size, texts, controller="hud_banner", bg=(0.04, 0.07, 0.12, 0.8), extra=None):
+    kids = [obj("bg_base", [rt(stretch=True), image(bg, "hud_panel")])]
+    for tname, tpos, tsize, scale, color in texts:
+        kids.append(obj(tname, [rt(tpos, tsize), text("", scale, color, "center")]))
+    return obj(name, [rt(pos, size), {"type": "Animator", "controller": controller}, {"type": comp}],
+               [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], kids + (extra or []), active=False)])
+
+
+def banners():
+    white, gold, red = (1, 1, 1, 1), (1, 0.85, 0.3, 1), (1, 0.3, 0.25, 1)
+    return [
+        obj("Caption", [rt((0, 90), (1000, 60), (0.5, 0)), {"type": "CGIndCaption"}],
+            [obj("caption", [rt(stretch=True), text("", 0.7, white, "center")])]),
+        banner("MissionTitle", "CGIndMissionTitle", (0, 140), (760, 120),
+               [("text_00", (0, 18), (720, 56), 1.2, white), ("text_01", (0, -32), (720, 34), 0.7, gold)]),
+        banner("FieldName", "CGIndFieldName", (-24, 180), (420, 70),
+               [("area_title", (0, 18), (400, 26), 0.5, gold), ("area_text", (0, -10), (400, 36), 0.8, white)]),
+        banner("MissionClear", "CGIndMissionClear", (0, 60), (900, 200),
+               [("text_01", (0, 60), (860, 50), 1.0, gold), ("text_02", (0, 0), (860, 60), 1.6, white),
+                ("text_03", (0, -60), (860, 50), 1.0, gold)], controller="hud_oneshot"),
+        banner("Emergency", "CGIndEmergency", (0, 80), (800, 110),
+               [("title_text", (0, 0), (760, 80), 1.6, white)], controller="hud_oneshot", bg=(0.6, 0.05, 0.05, 0.85)),
+        banner("EnemyContact", "CGIndEnemyContact", (0, 80), (800, 110),
+               [("dialog_title_text_00", (0, 0), (760, 80), 1.5, red)], controller="hud_oneshot"),
+    ]
+
+
+def scene(existing):
+    # keep what other parts of the game put in the scene; the HUD canvas is ours
+    root = existing["objects"][0]
+    ours = ("HudCanvas", "DialogCanvas", "EventSystem")
+    kept = [c for c in root.get("children", []) if c["name"] not in ours]
+    hud = obj("HudCanvas", [{"type": "Canvas", "sortingOrder": 5, "referenceResolution": [1280, 720], "match": 1.0}],
+              [player_dying(), player_gauge(), extra_panel(), level_up()] + banners())
+    dialog = obj("DialogCanvas",
+                 [{"type": "Canvas", "sortingOrder": 50, "referenceResolution": [1280, 720], "match": 1.0}],
+                 [common_dialog()])
+    root["children"] = kept + [hud, dialog, obj("EventSystem", [{"type": "EventSystem"}])]
+    return existing
+
+
+# ---------------------------------------------------------------------------------------------
+# English texts of the HUD's strings (placeholders only: a written text is left alone)
+
+STRINGS = {
+    186: "Items Delivered",
+    187: "You handed over {0}",
+    188: "x{0}.",
+    478: "Took {0} damage",
+    479: "Counter!",
+    480: "{0} hits!",
+    481: "Finishing blow!",
+    482: "Recovered {0} HP",
+    483: "Recovered {0} SP",
+    484: "Boost recovered",
+    485: "Out of boost",
+    486: "Level up! Lv {0}",
+    488: "Capacity x{0}",
+    489: "Reloaded left weapon {0}",
+    490: "Reloaded right weapon {0}",
+    491: "Back attack!",
+    522: "Backstab!",
+    585: "Endless Waves",
+    586: "Special Items",
+    587: "Item rate",
+}
+
+
+def patch_strings(path):
+    src = open(path, encoding="utf-8").read()
+    rows = json.loads(src)
+    for idx, english in sorted(STRINGS.items()):
+        row = rows[idx]
+        for col in ("m_StringJP", "m_StringUS", "m_StringSP", "m_StringGM", "m_StringFR", "m_StringPR"):
+            if row[col].startswith("[") or row[col] == "Level Up!":
+                row[col] = english
+    out = "[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n"
+    open(path, "w", encoding="utf-8").write(out)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", default=os.path.join(ROOT, "content"))
+    ap.add_argument("--check", action="store_true",
+                    help="write into a scratch folder and fail when the committed files differ")
+    args = ap.parse_args()
+    if args.check:
+        import filecmp
+        import tempfile
+        with tempfile.TemporaryDirectory() as tmp:
+            generate(tmp)
+            stale = []
+            for dirpath, _, files in os.walk(tmp):
+                for f in files:
+                    made = os.path.join(dirpath, f)
+                    rel = os.path.relpath(made, tmp)
+                    committed = os.path.join(ROOT, "content", rel)
+                    if not os.path.exists(committed) or not filecmp.cmp(made, committed, shallow=False):
+                        stale.append(rel)
+            for rel in sorted(stale):
+                print("hudart: content/%s differs from what tools/hudart/hudart.py writes" % rel)
+            return 1 if stale else 0
+    generate(args.out)
+    return 0
+
+
+def generate(out):
+    src_content = os.path.join(ROOT, "content")
+    write_sprites(os.path.join(out, "ui", "sprites"))
+    os.makedirs(os.path.join(out, "ui", "anim"), exist_ok=True)
+    for name, ctl in controllers().items():
+        with open(os.path.join(out, "ui", "anim", name + ".json"), "w", encoding="utf-8") as f:
+            json.dump(ctl, f, indent=2)
+            f.write("\n")
+    existing = json.load(open(os.path.join(src_content, "scenes", "ind_common.json"), encoding="utf-8"))
+    os.makedirs(os.path.join(out, "scenes"), exist_ok=True)
+    with open(os.path.join(out, "scenes", "ind_common.json"), "w", encoding="utf-8") as f:
+        json.dump(scene(existing), f, indent=2, ensure_ascii=False)
+        f.write("\n")
+    strings = os.path.join(out, "tables", "string.json")
+    if out != src_content:
+        os.makedirs(os.path.dirname(strings), exist_ok=True)
+        open(strings, "w", encoding="utf-8").write(open(os.path.join(src_content, "tables", "string.json"),
+                                                        encoding="utf-8").read())
+    patch_strings(strings)
+
+
+if __name__ == "__main__":
+    raise SystemExit(main())

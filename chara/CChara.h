@@ -1849,8 +1849,6 @@ public:
     int GetTotalLuc() const;
     int GetSkillTotalParam(CSkillParamData::eTYPE type) const;
     float GetLifePercent(float rate);
-    // The special-power fill, not clamped.
-    float GetSpPercent() const { return m_Sp / SP_MAX; }
     float GetAntiElementRate(int element) const;
     static float CalcAntiPar(eATKTYPE type, int element, const CChara& target);
     static bool CalcCritical(eATKTYPE type, int baseTec, int weaponTec, int skillAddTec, float tecRate, float acssRate,

@@ -1,23 +1,40 @@
 #include "hud/RegisterHudComponents.h"
 
+#include "anim/CFontManager.h"
 #include "core/CSaveLoad.h"
 #include "core/CVirtualJoystick.h"
 #include "core/data/CDataLink.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "anim/CFontManager.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "hud/CGIndAutoSave.h"
 #include "hud/CGIndCaption.h"
 #include "hud/CGIndCommonDialog.h"
-#include "hud/CGIndMissionBanner.h"
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndLevelUp.h"
+#include "hud/CGIndMissionBanner.h"
+#include "hud/CGIndNowLoading.h"
 #include "hud/CGIndPlayerDying.h"
 #include "hud/CGIndPlayerGauge.h"
-#include "hud/CGIndNowLoading.h"
 #include "hud/CGIndSkillGet.h"
 #include "hud/CGIndTapEffect.h"
+#include "hud/CHudShowcase.h"
+#include "hud/PanuScrollList.h"
+
+#include <nlohmann/json.hpp>
+
+namespace
+{
+// Texts may draw before the font manager's scene has loaded (start-up): they wait for it quietly.
+bool FontManagerLoaded()
+{
+    if (CFontManager::GetInstance())
+        return true;
+    engine::World* world = engine::World::Current();
+    return world && world->FindObjectOfType<CFontManager>() && CFontManager::Instance();
+}
+} // namespace
 
 void RegisterHudComponents()
 {
@@ -32,6 +49,24 @@ void RegisterHudComponents()
     ComponentRegistry::Register<CGIndExtra>("CGIndExtra");
     ComponentRegistry::Register<CGIndCommonDialog>("CGIndCommonDialog");
     ComponentRegistry::Register<CGIndCaption>("CGIndCaption");
+    ComponentRegistry::Register("PanuScrollList", [](const nlohmann::json& j, std::string& error) -> std::unique_ptr<engine::Component> {
+        auto c = std::make_unique<PanuScrollList>();
+        const std::string dir = j.value("dir", std::string("vertical"));
+        if (dir != "vertical" && dir != "horizontal")
+        {
+            error = "PanuScrollList: \"dir\" is vertical or horizontal, not \"" + dir + "\"";
+            return nullptr;
+        }
+        c->m_Dir = dir == "vertical" ? PanuScrollList::eDir::Vertical : PanuScrollList::eDir::Horizontal;
+        c->SetVisibleCountMax(j.value("visibleCountMax", 7));
+        return c;
+    });
+    ComponentRegistry::Register("CHudShowcaseRow", [](const nlohmann::json& j, std::string&) -> std::unique_ptr<engine::Component> {
+        auto c = std::make_unique<CHudShowcaseRow>();
+        c->m_ScrollSize = j.value("scrollSize", 40.0f);
+        return c;
+    });
+    ComponentRegistry::Register<CHudShowcase>("CHudShowcase");
     ComponentRegistry::Register<CGIndMissionTitle>("CGIndMissionTitle");
     ComponentRegistry::Register<CGIndFieldName>("CGIndFieldName");
     ComponentRegistry::Register<CGIndMissionClear>("CGIndMissionClear");
@@ -40,8 +75,12 @@ void RegisterHudComponents()
 
     // The UI texts draw with the game's baked fonts.
     engine::UIFontSource fonts;
-    fonts.m_Texture = [](int font) { return CFontManager::GetTexture(font); };
+    fonts.m_Texture = [](int font) {
+        return FontManagerLoaded() ? CFontManager::GetTexture(font) : std::shared_ptr<engine::Texture>();
+    };
     fonts.m_Glyph = [](int font, char16_t code, engine::UIGlyph& out) {
+        if (!FontManagerLoaded())
+            return false;
         const CFontParamData g = CFontManager::GetFontParam(font, code);
         if (g.m_Id < 0)
             return false;
@@ -52,7 +91,9 @@ void RegisterHudComponents()
         out.m_XAdvance = g.m_XAdvance;
         return true;
     };
-    fonts.m_Kerning = [](int font, char16_t a, char16_t b) { return CFontManager::GetFontKerningAMount(font, a, b); };
+    fonts.m_Kerning = [](int font, char16_t a, char16_t b) {
+        return FontManagerLoaded() ? CFontManager::GetFontKerningAMount(font, a, b) : 0.0f;
+    };
     engine::Text::SetFontSource(std::move(fonts));
 
     CDataLink::ms_SkillGetOpen = [](int skillId) { return CGIndSkillGet::Open(skillId); };

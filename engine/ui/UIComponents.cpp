@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/OnScreenButton.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -141,6 +142,14 @@ void RegisterUIComponents()
         return c;
     });
     ComponentRegistry::Register<EventSystem>("EventSystem");
+    ComponentRegistry::Register("ScrollRect", [](const json& j, std::string&) -> std::unique_ptr<Component> {
+        auto c = std::make_unique<ScrollRect>();
+        c->m_bHorizontal = j.value("horizontal", false);
+        c->m_bVertical = j.value("vertical", true);
+        c->m_bInertia = j.value("inertia", true);
+        c->m_DecelerationRate = j.value("decelerationRate", 0.135f);
+        return c;
+    });
     ComponentRegistry::Register("Animator", [](const json& j, std::string& error) -> std::unique_ptr<Component> {
         auto c = std::make_unique<Animator>();
         c->m_ControllerName = j.value("controller", std::string());

@@ -486,6 +486,42 @@ def scene(existing):
     return existing
 
 
+def showcase():
+    bg = (0.13, 0.15, 0.2, 1)
+    row = obj("ShowcaseRow", [rt((0, 0), (0, 42), (0.5, 1)), image((0.2, 0.3, 0.45, 1), "hud_panel"),
+                              {"type": "CHudShowcaseRow", "scrollSize": 44}],
+              [obj("label", [rt((12, 0), (400, 40), (0, 0.5)), text("", 0.6, align="left")])], active=False)
+    row["components"][0]["anchorMin"] = [0, 1]
+    row["components"][0]["anchorMax"] = [1, 1]
+    row["components"][0]["size"] = [-16, 42]
+    view_bg = image((0.08, 0.1, 0.14, 1), "hud_panel")
+    view_bg["raycastTarget"] = True
+    content = {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+               "anchoredPosition": [0, 0], "size": [0, 0]}
+    lst = obj("ShowcaseList", [rt((-370, -60), (440, 220)), view_bg,
+                               {"type": "ScrollRect", "vertical": True, "horizontal": False},
+                               {"type": "PanuScrollList", "dir": "vertical", "visibleCountMax": 8}],
+              [obj("content", [content]), row])
+    # rows beyond the viewport are covered by the frame drawn after the list
+    covers = [obj("cover_top", [rt((-370, 205), (450, 310)), image(bg)]),
+              obj("cover_bottom", [rt((-370, -325), (450, 310)), image(bg)]),
+              obj("list_title", [rt((-370, 70), (440, 30)), text("10,000 rows, 8 pooled objects", 0.55,
+                                                                  (0.7, 0.85, 1, 1), "center")])]
+    buttons = []
+    for i, (name, label) in enumerate([("ShowcaseOk", "One button"), ("ShowcaseYesNo", "Yes / No"),
+                                       ("ShowcaseNumber", "Number")]):
+        buttons.append(button(name, (250, -20 - 80 * i), (260, 60), None, (0.2, 0.45, 0.8, 1)))
+        buttons[-1]["children"] = [obj("label", [rt(stretch=True), text(label, 0.7, align="center")])]
+    status = obj("ShowcaseStatus", [rt((250, -270), (420, 80)), text("", 0.5, align="center")])
+    # above the on-screen controller (order 10), so taps reach the buttons; the backdrop sits
+    # below the HUD on a canvas of its own
+    canvas = obj("ShowcaseCanvas", [{"type": "Canvas", "sortingOrder": 20, "referenceResolution": [1280, 720],
+                                     "match": 1.0}, {"type": "CHudShowcase"}], [lst] + covers + buttons + [status])
+    backdrop = obj("ShowcaseBackdrop", [{"type": "Canvas", "sortingOrder": 1, "referenceResolution": [1280, 720],
+                                         "match": 1.0}], [obj("backdrop", [rt(stretch=True), image(bg)])])
+    return {"objects": [backdrop, canvas]}
+
+
 # ---------------------------------------------------------------------------------------------
 # English texts of the HUD's strings (placeholders only: a written text is left alone)
 
@@ -563,6 +599,9 @@ def generate(out):
     os.makedirs(os.path.join(out, "scenes"), exist_ok=True)
     with open(os.path.join(out, "scenes", "ind_common.json"), "w", encoding="utf-8") as f:
         json.dump(scene(existing), f, indent=2, ensure_ascii=False)
+        f.write("\n")
+    with open(os.path.join(out, "scenes", "hud_showcase.json"), "w", encoding="utf-8") as f:
+        json.dump(showcase(), f, indent=2, ensure_ascii=False)
         f.write("\n")
     strings = os.path.join(out, "tables", "string.json")
     if out != src_content:

@@ -503,8 +503,8 @@ def showcase():
                                {"type": "PanuScrollList", "dir": "vertical", "visibleCountMax": 8}],
               [obj("content", [content]), row])
     # rows beyond the viewport are covered by the frame drawn after the list
-    covers = [obj("cover_top", [rt((-370, 205), (450, 310)), image(bg)]),
-              obj("cover_bottom", [rt((-370, -325), (450, 310)), image(bg)]),
+    covers = [obj("cover_top", [rt((-370, 80), (450, 60)), image(bg)]),
+              obj("cover_bottom", [rt((-370, -200), (450, 60)), image(bg)]),
               obj("list_title", [rt((-370, 70), (440, 30)), text("10,000 rows, 8 pooled objects", 0.55,
                                                                   (0.7, 0.85, 1, 1), "center")])]
     buttons = []

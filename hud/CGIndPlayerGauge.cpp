@@ -87,8 +87,6 @@ void CGIndPlayerGauge::Start()
         anim->SetTrigger("warning");
         anim->SetTrigger("st");
     }
-    if (engine::GameObject* shake = m_ShakeBaseObject.Get())
-        m_BasePos = shake->GetTransform().GetLocalPosition();
     Clear();
 }
 
@@ -304,7 +302,15 @@ void CGIndPlayerGauge::UpdateIndicator(const sGaugeChara& chara)
 {
     m_Shake.Update();
     if (engine::GameObject* shake = m_ShakeBaseObject.Get())
+    {
+        // taken at the first refresh, once the canvas has laid the panel out
+        if (!m_bBasePosTaken)
+        {
+            m_BasePos = shake->GetTransform().GetLocalPosition();
+            m_bBasePosTaken = true;
+        }
         shake->GetTransform().SetLocalPosition(m_BasePos + m_Shake.GetShake());
+    }
     m_CommandLine.Update();
     UpdateNumbers(chara);
 

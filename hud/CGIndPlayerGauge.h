@@ -136,6 +136,7 @@ private:
     int m_Step = NONE;
     CGIndCommandLine m_CommandLine{LOG_NUM, 0};
     glm::vec3 m_BasePos{0.0f};
+    bool m_bBasePosTaken = false;
     CShake m_Shake;
     bool m_bPlayDamageAnim = false;
     bool m_bPlayDamageAnimNext = false;

@@ -1473,6 +1473,9 @@ public:
         PlayAnim(0, animName, rate, startFrame, false);
     }
     void PlayMotGfxAnim(int motgfxType, const std::string& animName, float rate, float startFrame, bool bLoop);
+    // Told of every clip a body or weapon puppet was asked to play and lacks (the content sweep's
+    // seam); none by default.
+    static inline void (*ms_OnMissingClip)(const CChara&, int motgfxType, const std::string& animName) = nullptr;
     void PlayHeadAnim(const std::string& animName, float rate, float startFrame, bool bLoop)
     {
         PlayMotGfxAnim(eMOTGFXTYPE::HEAD, animName, rate, startFrame, bLoop);
@@ -1559,6 +1562,49 @@ public:
     bool ActFAttack6_GUNSWORD();
     bool ActFUpAttack1_GUNSWORD();
     bool ActFDownAttack1_GUNSWORD();
+    // The dual swords' leaping cut.
+    bool ActAttack4_DUALSWORD();
+    // The long sword (chara/actions/CCharaActLongSword.cpp): a loaded ATKUP or TECUP blade strikes
+    // 1.5 times as hard and spends a charge.
+    void LONGSWORD_SetAtkPowRate(float atkRate, float upAtkRate, float tecRate, float upTecRate);
+    // PRG_FLAG ATKSPARM while the right-hand weapon holds a bullet.
+    void SetBulletAtkSArm();
+    bool ActAttack1_LONGSWORD();
+    bool ActAttack2_LONGSWORD();
+    bool ActAttack3_LONGSWORD();
+    bool ActDownAttack1_LONGSWORD();
+    bool ActFAttack1_LONGSWORD();
+    bool ActFAttack2_LONGSWORD();
+    bool ActFAttack3_LONGSWORD();
+    bool ActAttackSkill1_LONGSWORD();
+    bool ActAttackSkill2_LONGSWORD();
+    bool ActDashAttack_LONGSWORD();
+    // The bow's kicks and arrow jump.
+    bool ActAttack1_ARROW();
+    bool ActAttack2_ARROW();
+    bool ActAttack3_ARROW();
+    bool ActAttack4_ARROW();
+    bool ActAttack5_ARROW();
+    bool ActUpAttack1_ARROW();
+    bool ActDownAttack1_ARROW();
+    bool ActFAttack1_ARROW();
+    bool ActFAttack2_ARROW();
+    bool ActFAttack3_ARROW();
+    bool ActFAttack4_ARROW();
+    bool ActFUpAttack1_ARROW();
+    bool ActFDownAttack1_ARROW();
+    // The shuriken's strikes and spins.
+    bool ActAttack1_SHURIKEN();
+    bool ActAttack2_SHURIKEN();
+    bool ActAttack3_SHURIKEN();
+    bool ActAttack4_SHURIKEN();
+    bool ActUpAttack1_SHURIKEN();
+    bool ActFAttack1_SHURIKEN();
+    bool ActFAttack2_SHURIKEN();
+    bool ActFAttack3_SHURIKEN();
+    bool ActFUpAttack1_SHURIKEN();
+    bool ActFDownAttack1_SHURIKEN();
+    bool ActDashAttack_SHURIKEN();
     // The gun bodies by motion type: the left gun's shots, the dual-wield set's right gun.
     bool ActShot1_GUNSWORD();
     bool ActFShot1_GUNSWORD();

@@ -15,7 +15,7 @@ K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTake
                         ActEvent4) X(ActEvent5) X(ActEvent6) X(ActEvent7) X(ActEvent8)
                         X(ActEvent9) K(ActShot1) K(ActShot2) K(ActShot3) K(ActShot4) K(ActShot5) K(ActShot6)
                             K(ActChargeAttack) K(ActChargeFAttack) K(ActChargeShot1) K(ActFShot1) K(ActFShot2) K(ActFShot3) K(ActFShot4) K(ActFShot5) K(ActFShot6) K(ActChargeFShot1)
-                                K(ActAttackSkill1) K(ActAttackSkill2) X(ActAttackSkill3) X(ActAttackSkill4) K(
+                                K(ActAttackSkill1) K(ActAttackSkill2) K(ActAttackSkill3) K(ActAttackSkill4) K(
                                     ActDestroyAttack1) K(ActDestroyAttack2) X(ActDestroyAttack3) K(ActDestroyAttack4)
                                     K(ActDestroyAttack5) X(ActDestroyAttack6) K(ActDestroyAttack7) K(ActDestroyAttack8)
                                         X(ActDestroyAttack9) K(ActDestroyAttack10) X(ActDestroyAttack11) K(
@@ -32,8 +32,8 @@ K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTake
                                                                     K(ActUpAttack1_GUNSWORD) K(ActDownAttack1_GUNSWORD)
                                                                         K(ActAttackSkill1_GUNSWORD)
                                                                             K(ActAttackSkill2_GUNSWORD)
-                                                                                W(ActUpAttack1_LONGSWORD)
-                                                                                    W(ActFUpAttack1_LONGSWORD)
-                                                                                        W(ActFDownAttack1_LONGSWORD)
+                                                                                K(ActUpAttack1_LONGSWORD)
+                                                                                    K(ActFUpAttack1_LONGSWORD)
+                                                                                        K(ActFDownAttack1_LONGSWORD)
                                                                                             K(ActFShot1_LONGSWORD) W(
                                                                                                 ActDownAttack1_SHURIKEN)

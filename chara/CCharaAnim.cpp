@@ -36,6 +36,8 @@ void CChara::PlayAnim(int id, const std::string& animName, float, float startFra
     }
     if (!body->IsAnimation(animName))
     {
+        if (ms_OnMissingClip)
+            ms_OnMissingClip(*this, eMOTGFXTYPE::BODY, animName);
         ChangeDefaultWeapon();
         body = Body();
     }
@@ -53,7 +55,8 @@ void CChara::PlayAnim(int id, const std::string& animName, float, float startFra
 void CChara::PlayMotGfxAnim(int motgfxType, const std::string& animName, float, float startFrame, bool bLoop)
 {
     if (CMotGfx2* mg = MotGfx(motgfxType))
-        mg->Play(0, animName, startFrame, bLoop, false);
+        if (!mg->Play(0, animName, startFrame, bLoop, false) && ms_OnMissingClip)
+            ms_OnMissingClip(*this, motgfxType, animName);
 }
 
 bool CChara::IsAnimEnd(int id) const

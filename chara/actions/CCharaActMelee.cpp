@@ -4,7 +4,7 @@
 // together the same way: posture and attack word, body clip, the window handed to the right-hand
 // weapon, its attack figures, the weapon clip; at the fire tick the sword fires from its tip and
 // the lunge starts; a ground strike ends with its clip, an air strike turns into a fall.
-#include "chara/CChara.h"
+#include "chara/actions/CCharaStrike.h"
 
 #include "anim/CMotGfx2.h"
 #include "chara/CCharaManager.h"
@@ -28,9 +28,7 @@ using HAND = CChara::eWEAPONHANDTYPE;
 using EFT = CEffectManager::eEFTID;
 using Body = bool (CChara::*)();
 
-constexpr float GRAVITY = -0.00786f;
-constexpr const char* SWORD_TIP = "sword_1";
-const glm::vec3 ZERO(0.0f);
+using namespace strike;
 
 // ---------------------------------------------------------------- routing
 
@@ -41,8 +39,7 @@ struct sRoute
     Body body = nullptr;
     bool bKeep = false;
 };
-// By weapon set, GUNANDSWORD 1 to SHURIKEN 6. The long-sword, bow and shuriken variants and the
-// dual-sword leap are not built yet: their sets refuse those states for now.
+// By weapon set, GUNANDSWORD 1 to SHURIKEN 6.
 using Routes = std::array<sRoute, 6>;
 
 bool Route(CChara& c, const Routes& routes)
@@ -55,14 +52,6 @@ bool Route(CChara& c, const Routes& routes)
         return false;
     const bool ret = (c.*r.body)();
     return r.bKeep || ret;
-}
-
-// The gun-and-sword body for both sword sets, nothing for the others.
-Routes Swords(Body gs, bool bKeep = false)
-{
-    Routes r{};
-    r[0] = r[1] = {gs, bKeep};
-    return r;
 }
 
 // ---------------------------------------------------------------- the strike frame
@@ -105,52 +94,7 @@ void StrikeSetup(CChara& c, int actFlag, const sStrike& s)
         c.PlayMotGfxAnim(c.RightWeaponMotGfxType(), s.weaponClip, 1.0f, 0.0f, false);
 }
 
-void FireSword(CChara& c)
-{
-    c.FireWeapon(HAND::RIGHT, c.GetWeaponNodePos(HAND::RIGHT, SWORD_TIP), 0);
-}
 
-void Lunge(CChara& c, float spd, float acc)
-{
-    c.SetXSpd(spd, acc);
-    c.CreateEffectAtChara(EFT::SMOKE_FOOT);
-}
-
-// A landing slam is felt by the one holding the pad.
-void Slam(CChara& c)
-{
-    if (c.m_ControlMode == CChara::PAD)
-        CChara::SHAKE_S();
-    c.CreateEffectAtChara(EFT::SMOKE_DOWN);
-    c.PlaySE(eSoundID::DOWN, false);
-}
-
-// The end of an air strike's clip: it falls, and the landing ends the state.
-void FallAfterStrike(CChara& c)
-{
-    c.setACTFLG(ACT::FLOAT);
-    c.m_YAcc = GRAVITY;
-    c.SetXSpd(0.1f, 0.0f);
-    c.m_FloatDirXSpd = 0.0f;
-    c.PlayAnim("fall", 1.0f, 0.0f);
-}
-
-void LiftOff(CChara& c)
-{
-    c.SetFloat();
-    c.SetTakeOnOffset(CChara::FOOT_OFFSET, false);
-}
-
-// Once per state: m_ScripteTmp[0] keeps the events already done (cleared in step 0).
-bool Once(CChara& c, int bit, float tick)
-{
-    if ((c.m_ScripteTmp[0] & bit) || !c.IsActionTime(tick))
-        return false;
-    c.m_ScripteTmp[0] |= bit;
-    return true;
-}
-
-constexpr int EV_FIRE = 1, EV_LUNGE = 2, EV_A = 4, EV_B = 8;
 
 // A ground strike: the lunge (with its smoke) at lungeTick, at the fire tick unless told apart,
 // none for lungeTick < 0; the end with the clip.
@@ -342,169 +286,164 @@ void CChara::EFT_EXCEED(int eftId, const glm::vec3& ofs, const glm::vec3& rot)
 
 // ---------------------------------------------------------------- the plain bodies
 
+namespace
+{
+// A routing cell: R returns the variant's result, T stays in the state whatever it returned, and
+// an empty cell refuses.
+constexpr sRoute R(Body b)
+{
+    return {b, false};
+}
+constexpr sRoute T(Body b)
+{
+    return {b, true};
+}
+constexpr sRoute NO{};
+// A cell whose body is not built yet refuses, whatever the cell will return once it is.
+constexpr sRoute Later(Body)
+{
+    return NO;
+}
+using C = CChara;
+} // namespace
+
+// By weapon set: GUNANDSWORD, DUALSWORD, LONGSWORD, DUALWIELD, ARROW, SHURIKEN.
 bool CChara::ActAttack1()
 {
-    static const Routes r = [] {
-        Routes t = Swords(&CChara::ActAttack1_GUNSWORD);
-        t[3] = {&CChara::ActAttack1_DUALWIELD, false};
-        return t;
-    }();
+    static const Routes r{R(&C::ActAttack1_GUNSWORD),   R(&C::ActAttack1_GUNSWORD), R(&C::ActAttack1_LONGSWORD),
+                          R(&C::ActAttack1_DUALWIELD), T(&C::ActAttack1_ARROW),    Later(&C::ActAttack1_SHURIKEN)};
     return Route(*this, r);
 }
 
 bool CChara::ActAttack2()
 {
-    static const Routes r = Swords(&CChara::ActAttack2_GUNSWORD);
+    static const Routes r{R(&C::ActAttack2_GUNSWORD), R(&C::ActAttack2_GUNSWORD), R(&C::ActAttack2_LONGSWORD),
+                          NO,                         T(&C::ActAttack2_ARROW),    Later(&C::ActAttack2_SHURIKEN)};
     return Route(*this, r);
 }
 
 bool CChara::ActAttack3()
 {
-    static const Routes r = Swords(&CChara::ActAttack3_GUNSWORD);
+    static const Routes r{R(&C::ActAttack3_GUNSWORD), R(&C::ActAttack3_GUNSWORD), R(&C::ActAttack3_LONGSWORD),
+                          NO,                         T(&C::ActAttack3_ARROW),    Later(&C::ActAttack3_SHURIKEN)};
     return Route(*this, r);
 }
 
 bool CChara::ActAttack4()
 {
-    // The dual swords' own leap is not built yet.
-    static const Routes r = [] {
-        Routes t{};
-        t[0] = {&CChara::ActAttack4_GUNSWORD, false};
-        return t;
-    }();
+    static const Routes r{R(&C::ActAttack4_GUNSWORD), T(&C::ActAttack4_DUALSWORD), NO, NO, T(&C::ActAttack4_ARROW),
+                          Later(&C::ActAttack4_SHURIKEN)};
     return Route(*this, r);
 }
 
 bool CChara::ActAttack5()
 {
-    static const Routes r = [] {
-        Routes t{};
-        t[0] = {&CChara::ActAttack5_GUNSWORD, false};
-        return t;
-    }();
+    static const Routes r{R(&C::ActAttack5_GUNSWORD), NO, NO, NO, T(&C::ActAttack5_ARROW), NO};
     return Route(*this, r);
 }
 
 bool CChara::ActUpAttack1()
 {
-    static const Routes r = [] {
-        Routes t = Swords(&CChara::ActUpAttack1_GUNSWORD);
-        t[2] = {&CChara::ActUpAttack1_LONGSWORD, false};
-        t[3] = {&CChara::ActAttack1_DUALWIELD, false};
-        return t;
-    }();
+    static const Routes r{R(&C::ActUpAttack1_GUNSWORD),  R(&C::ActUpAttack1_GUNSWORD), R(&C::ActUpAttack1_LONGSWORD),
+                          R(&C::ActAttack1_DUALWIELD),   T(&C::ActUpAttack1_ARROW),    Later(&C::ActUpAttack1_SHURIKEN)};
     return Route(*this, r);
 }
 
 bool CChara::ActDownAttack1()
 {
-    static const Routes r = [] {
-        Routes t = Swords(&CChara::ActDownAttack1_GUNSWORD);
-        t[3] = {&CChara::ActAttack1_DUALWIELD, false};
-        t[5] = {&CChara::ActDownAttack1_SHURIKEN, false};
-        return t;
-    }();
+    static const Routes r{R(&C::ActDownAttack1_GUNSWORD), R(&C::ActDownAttack1_GUNSWORD),
+                          R(&C::ActDownAttack1_LONGSWORD), R(&C::ActAttack1_DUALWIELD),
+                          T(&C::ActDownAttack1_ARROW),    Later(&C::ActDownAttack1_SHURIKEN)};
     return Route(*this, r);
 }
 
 bool CChara::ActFAttack1()
 {
-    static const Routes r = [] {
-        Routes t = Swords(&CChara::ActFAttack1_GUNSWORD, true);
-        t[3] = {&CChara::ActFAttack1_DUALWIELD, true};
-        return t;
-    }();
+    static const Routes r{T(&C::ActFAttack1_GUNSWORD),  T(&C::ActFAttack1_GUNSWORD), T(&C::ActFAttack1_LONGSWORD),
+                          T(&C::ActFAttack1_DUALWIELD), T(&C::ActFAttack1_ARROW),    Later(&C::ActFAttack1_SHURIKEN)};
     return Route(*this, r);
 }
 
 bool CChara::ActFAttack2()
 {
-    static const Routes r = Swords(&CChara::ActFAttack2_GUNSWORD, true);
+    static const Routes r{T(&C::ActFAttack2_GUNSWORD), T(&C::ActFAttack2_GUNSWORD), T(&C::ActFAttack2_LONGSWORD),
+                          NO,                          T(&C::ActFAttack2_ARROW),    Later(&C::ActFAttack2_SHURIKEN)};
     return Route(*this, r);
 }
 
 bool CChara::ActFAttack3()
 {
-    static const Routes r = Swords(&CChara::ActFAttack3_GUNSWORD, true);
+    static const Routes r{T(&C::ActFAttack3_GUNSWORD), T(&C::ActFAttack3_GUNSWORD), R(&C::ActFAttack3_LONGSWORD),
+                          NO,                          T(&C::ActFAttack3_ARROW),    Later(&C::ActFAttack3_SHURIKEN)};
     return Route(*this, r);
 }
 
 bool CChara::ActFAttack4()
 {
-    static const Routes r = Swords(&CChara::ActFAttack4_GUNSWORD, true);
+    static const Routes r{T(&C::ActFAttack4_GUNSWORD), T(&C::ActFAttack4_GUNSWORD), NO, NO, T(&C::ActFAttack4_ARROW),
+                          NO};
     return Route(*this, r);
 }
 
 bool CChara::ActFAttack5()
 {
-    static const Routes r = Swords(&CChara::ActFAttack5_GUNSWORD, true);
+    static const Routes r{T(&C::ActFAttack5_GUNSWORD), T(&C::ActFAttack5_GUNSWORD), NO, NO, NO, NO};
     return Route(*this, r);
 }
 
 bool CChara::ActFAttack6()
 {
-    static const Routes r = Swords(&CChara::ActFAttack6_GUNSWORD, true);
+    static const Routes r{T(&C::ActFAttack6_GUNSWORD), T(&C::ActFAttack6_GUNSWORD), NO, NO, NO, NO};
     return Route(*this, r);
 }
 
 bool CChara::ActFUpAttack1()
 {
-    static const Routes r = [] {
-        Routes t = Swords(&CChara::ActFUpAttack1_GUNSWORD, true);
-        t[2] = {&CChara::ActFUpAttack1_LONGSWORD, false};
-        t[3] = {&CChara::ActFAttack1_DUALWIELD, true};
-        return t;
-    }();
+    static const Routes r{T(&C::ActFUpAttack1_GUNSWORD), T(&C::ActFUpAttack1_GUNSWORD),
+                          R(&C::ActFUpAttack1_LONGSWORD), T(&C::ActFAttack1_DUALWIELD),
+                          T(&C::ActFUpAttack1_ARROW),    Later(&C::ActFUpAttack1_SHURIKEN)};
     return Route(*this, r);
 }
 
 bool CChara::ActFDownAttack1()
 {
-    static const Routes r = [] {
-        Routes t = Swords(&CChara::ActFDownAttack1_GUNSWORD);
-        t[2] = {&CChara::ActFDownAttack1_LONGSWORD, false};
-        t[3] = {&CChara::ActFAttack1_DUALWIELD, true};
-        return t;
-    }();
+    static const Routes r{R(&C::ActFDownAttack1_GUNSWORD), R(&C::ActFDownAttack1_GUNSWORD),
+                          R(&C::ActFDownAttack1_LONGSWORD), T(&C::ActFAttack1_DUALWIELD),
+                          R(&C::ActFDownAttack1_ARROW),    Later(&C::ActFDownAttack1_SHURIKEN)};
     return Route(*this, r);
 }
 
 // Only the dual-wield set charges a melee attack: its gun fires charged.
 bool CChara::ActChargeAttack()
 {
-    static const Routes r = [] {
-        Routes t{};
-        t[3] = {&CChara::ActAttack1_DUALWIELD, false};
-        return t;
-    }();
+    static const Routes r{NO, NO, NO, R(&C::ActAttack1_DUALWIELD), NO, NO};
     return Route(*this, r);
 }
 
 bool CChara::ActChargeFAttack()
 {
-    static const Routes r = [] {
-        Routes t{};
-        t[3] = {&CChara::ActFAttack1_DUALWIELD, true};
-        return t;
-    }();
+    static const Routes r{NO, NO, NO, T(&C::ActFAttack1_DUALWIELD), NO, NO};
     return Route(*this, r);
 }
 
 bool CChara::ActAttackSkill1()
 {
-    static const Routes r = Swords(&CChara::ActAttackSkill1_GUNSWORD);
+    static const Routes r{R(&C::ActAttackSkill1_GUNSWORD), R(&C::ActAttackSkill1_GUNSWORD),
+                          R(&C::ActAttackSkill1_LONGSWORD), NO, NO, NO};
     return Route(*this, r);
 }
 
 bool CChara::ActAttackSkill2()
 {
-    static const Routes r = Swords(&CChara::ActAttackSkill2_GUNSWORD);
+    static const Routes r{R(&C::ActAttackSkill2_GUNSWORD), R(&C::ActAttackSkill2_GUNSWORD),
+                          R(&C::ActAttackSkill2_LONGSWORD), NO, NO, NO};
     return Route(*this, r);
 }
 
 bool CChara::ActDashAttack()
 {
-    static const Routes r = Swords(&CChara::ActDashAttack_GUNSWORD);
+    static const Routes r{R(&C::ActDashAttack_GUNSWORD), R(&C::ActDashAttack_GUNSWORD), R(&C::ActDashAttack_LONGSWORD),
+                          NO,                            NO,                          Later(&C::ActDashAttack_SHURIKEN)};
     return Route(*this, r);
 }
 
@@ -953,5 +892,179 @@ bool CChara::ActAttackSkill2_GUNSWORD()
         }
         return true;
     default: return true;
+    }
+}
+
+// ---------------------------------------------------------------- dual swords, attack skills 3 and 4
+
+// The dual swords' leaping cut: the only window is 12..15 of the ground cut, then the leap.
+bool CChara::ActAttack4_DUALSWORD()
+{
+    switch (m_ActStep)
+    {
+    case 0:
+        setACTFLG(ACT::STAND_ATTACK);
+        setATKFLG(ATK::POW_W | ATK::KIRI | ATK::OFFSET | ATK::OIUCHI | ATK::BCANCEL);
+        PlayAnim("attack4", 1.0f, 0.0f);
+        SetWeaponFlag(HAND::RIGHT, 12.0f, 15.0f);
+        SetWeaponAtkParam(HAND::RIGHT, HAND::NONE);
+        SetAtkPowRate(1.0f, 0.75f, eATKTYPE::NORMAL);
+        SetAttackAngle(0.0f, 80.0f);
+        m_FloatDirXSpd = 1.0f;
+        SetXSpd(0.0f, 0.0f);
+        m_ActTakeOnRev = eACT::NONE;
+        PlayMotGfxAnim(RightWeaponMotGfxType(), "dualswordattack4", 1.0f, 0.0f, false);
+        SetHeadAnim(eHEADANIMTYPE::ATTACK, false);
+        m_ActStep = 1;
+        return true;
+    case 1:
+        if (!IsAnimEnd(0))
+            return true;
+        PlayAnim("attack4_1", 1.0f, 0.0f);
+        CreateEffectAtChara(EFT::SMOKE_JUMP);
+        setACTFLG(ACT::FLOAT_ATTACK);
+        LiftOff(*this);
+        m_FloatDirXSpd = 1.0f;
+        SetXSpd(0.115f, -0.0015f);
+        SetYSpd(0.85f, -0.108f);
+        m_ActStep = 2;
+        [[fallthrough]];
+    case 2:
+        if (!IsActionTime(14.0f))
+            return true;
+        SetYSpd(0.108f, -0.005f);
+        m_ActStep = 3;
+        [[fallthrough]];
+    case 3:
+        if (m_YSpd < 0.1f)
+        {
+            SetYSpd(0.1f, GRAVITY);
+            m_ActStep = 4;
+        }
+        [[fallthrough]];
+    case 4:
+        if (!IsAnimEnd(0))
+            return true;
+        setACTFLG(ACT::FLOAT_ATTACK);
+        PlayAnim("fall", 1.0f, 0.0f);
+        m_ActStep = 5;
+        return true;
+    default: return true;
+    }
+}
+
+namespace
+{
+// The seven spheres along the weapon bone of the skills 3 and 4.
+void BladeSpheres(CChara& c, float radius)
+{
+    for (int i = 0; i < 7; ++i)
+        c.SetAttackCollision(CChara::NODE_RWEAPON, radius, glm::vec3(0.25f * static_cast<float>(i), 0.0f, 0.0f));
+}
+} // namespace
+
+// A rushing flurry of six separate attacks, for every weapon set.
+bool CChara::ActAttackSkill3()
+{
+    if (m_ActStep == 0)
+    {
+        setACTFLG(ACT::STAND_ATTACK);
+        setATKFLG(ATK::POW_W | ATK::OFFSET | ATK::NBACK);
+        PlayAnim("attackskill3", 1.0f, 0.0f);
+        SetHeadAnim(eHEADANIMTYPE::ATTACK, false);
+        SetWeaponAtkParam(HAND::RIGHT, HAND::NONE);
+        SetAtkPowRate(0.5f, 1.0f, eATKTYPE::NORMAL);
+        SetAttackAngle(0.0f, 45.0f);
+        SetAttackTime(13.0f, 16.0f);
+        BladeSpheres(*this, 0.25f);
+        m_FloatDirXSpd = 1.0f;
+        SetXSpd(0.5f, -0.05f);
+        CreateEffectAtChara(EFT::SMOKE_TAKEON);
+        PlaySE(eSoundID::BOOST, false);
+        PlayAttackVoice(ATK::POW_M, false);
+        m_ScripteTmp[0] = 0;
+        m_ScripteTmp[1] = 0; // the repeated windows opened so far
+        m_ActStep = 1;
+        return true;
+    }
+    // Every ten ticks from 20 to 50 a fresh window: a new attack on the same target.
+    while (m_ScripteTmp[1] < 4 && IsActionTime(20.0f + 10.0f * static_cast<float>(m_ScripteTmp[1])))
+    {
+        const float t = 20.0f + 10.0f * static_cast<float>(m_ScripteTmp[1]);
+        SetAttackTime(t + 3.0f, t + 6.0f);
+        ++m_ScripteTmp[1];
+    }
+    if (Once(*this, EV_A, 70.0f))
+    {
+        setATKFLG(ATK::POW_W | ATK::BUTT | ATK::OFFSET);
+        SetAttackAngle(0.0f, 15.0f);
+        SetAttackTime(72.0f, 74.0f);
+        SetXSpd(0.62f, -0.0636f);
+        CreateEffectAtChara(EFT::SMOKE_TAKEON);
+        PlaySE(eSoundID::BOOST, false);
+        PlayAttackVoice(ATK::POW_S, false);
+    }
+    if (Once(*this, EV_B, 75.0f))
+        orATKFLG(ATK::SPCANCEL);
+    if (!IsAnimEnd(0))
+        return true;
+    NextAction(eACT::KAMAE);
+    return false;
+}
+
+// An air dive kick: a small rise backwards, the dive at tick 18, one further attack held open after
+// the first window until the landing, which carries no sphere.
+bool CChara::ActAttackSkill4()
+{
+    switch (m_ActStep)
+    {
+    case 0:
+        setACTFLG(ACT::FLOAT_ATTACK);
+        setATKFLG(ATK::POW_W | ATK::TATAB | ATK::SPCANCEL | ATK::OFFSET);
+        SetWeaponAtkParam(HAND::RIGHT, HAND::NONE);
+        SetAtkPowRate(0.8f, 1.0f, eATKTYPE::NORMAL);
+        SetAttackAngle(0.0f, -30.0f);
+        PlayAnim("attackskill4_0", 1.0f, 0.0f);
+        SetHeadAnim(eHEADANIMTYPE::ATTACK, false);
+        SetAttackTime(21.0f, 26.0f);
+        BladeSpheres(*this, 0.5f);
+        m_ActTakeOnRev = eACT::ATTACKSKILL4;
+        SetTakeOnOffsetY(FOOT_OFFSET, false);
+        m_FloatDirXSpd = 1.0f;
+        SetXSpd(-0.06f, 0.005f);
+        SetYSpd(0.095f, -0.005f);
+        PlayAttackVoice(ATK::POW_S, false);
+        m_ScripteTmp[0] = 0;
+        m_ActStep = 1;
+        return true;
+    case 1:
+        if (tstPRGFLG(PRG::FLOAT))
+        {
+            if (Once(*this, EV_A, 18.0f))
+            {
+                SetXSpd(0.36f, 0.0f);
+                SetYSpd(-0.32f, 0.0f);
+            }
+            if (tstPRGFLG(PRG::ATTACKEND))
+            {
+                m_AttackTime = m_ActionTime;
+                m_AttackTimeEnd = m_ActionTime + 5.0f;
+            }
+            return true;
+        }
+        ClearAttackCollision();
+        setACTFLG(ACT::STAND_ATTACK);
+        PlayAnim("attackskill4_1", 1.0f, 0.0f);
+        SetXSpd(0.15f, -0.0175f);
+        m_FloatDirXSpd = 1.0f;
+        SetYSpd(0.0f, 0.0f);
+        Slam(*this);
+        m_ActStep = 2;
+        return true;
+    default:
+        if (!IsAnimEnd(0))
+            return true;
+        NextAction(eACT::KAMAE);
+        return false;
     }
 }

@@ -61,9 +61,12 @@ inline int CountEffects(const engine::World& world, CEffectManager::eEFTID id)
 inline CCharaManager* AddCharaManager()
 {
     nlohmann::json fields;
+    // One motion set per weapon set, in the order of the sets.
+    static const char* const ENDINGS[] = {"", "_dualsword", "_longsword", "_dualwield", "_bow", "_shuriken"};
     for (const char* key : {"human000", "human001"})
         for (int i = 0; i < CCharaManager::MOTION_NUM; ++i)
-            fields[key].push_back(std::string("puppets/chara/human_") + (key[7] == '0' ? "m" : "w") + "_motion.json");
+            fields[key].push_back(std::string("puppets/chara/human_") + (key[7] == '0' ? "m" : "w") + "_motion" +
+                                  ENDINGS[i] + ".json");
     std::string error;
     auto manager = CCharaManager::FromSceneFields(fields, error);
     EXPECT_TRUE(manager) << error;

@@ -150,6 +150,8 @@ class Puppet:
             headers.append({"nodeName": "move", "keyframes": [
                 {"time": 0, "param": {"pos": [0, 0, 0], "prw": 0}},
                 {"time": length, "param": {"pos": [0, 0, 0], "prw": 0}}]})
+        # A weapon set's own clip replaces the shared one of the same name.
+        self.anims = [a for a in self.anims if a["name"] != name]
         self.anims.append({"name": name, "loopTime": loop_time, "headers": headers})
 
     def save(self, fname, anims_only=False):
@@ -276,8 +278,8 @@ def hold(length, rz=0.0, d=(0, 0)):
     return [(0, d, rz), (length, d, rz)]
 
 
-def make_motion(body):
-    """Every clip of the motion set; all nodes keep their layout unless a track says otherwise."""
+def make_motion(body, weapon_set="gunsword"):
+    """Every clip of a weapon set's motion set; all nodes keep their layout unless a track says otherwise."""
     m = Puppet()
     m.nodes = body.nodes  # the keyframes copy each node's layout settings
     walk = lambda L, a: {"l_thight": limb_swing(a, L), "r_thight": limb_swing(a, L, 0.5),
@@ -334,6 +336,7 @@ def make_motion(body):
     strike_clips(m, air)
     gun_clips(m)
     dual_shot_clips(m, air)
+    set_clips(m, air, weapon_set)
     m.anim("damage", 20, {"body": [(0, (0, 0), 0), (4, (0, 0), -18), (20, (0, 0), 0)], "neck": [(0, (0, 0), 0), (4, (0, 0), -10), (20, (0, 0), 0)]})
     m.anim("down", 40, {"hip": [(0, (0, 0), 0), (20, (0, 110), -90), (40, (0, 120), -90)]})
     m.anim("wakeup", 30, {"hip": [(0, (0, 120), -90), (30, (0, 0), 0)]})
@@ -497,6 +500,81 @@ GROUND_STRIKES = {
 }
 
 
+# The weapon sets, each with a motion set of its own: the file name's ending by set.
+WEAPON_SETS = [("gunsword", ""), ("dualsword", "_dualsword"), ("longsword", "_longsword"),
+               ("dualwield", "_dualwield"), ("bow", "_bow"), ("shuriken", "_shuriken")]
+
+# The attack skills 3 and 4 of every set: the flurry (windows to 74, SPCANCEL at 75) and the dive
+# kick (the dive at 18, window 21..26, then held until the landing).
+SKILL_CLIPS = {
+    "attackskill3": (84, [(0, 0), (13, 150), (16, -60), (23, 150), (26, -60), (33, 150), (36, -60), (43, 150),
+                          (46, -60), (53, 150), (56, -60), (70, 60), (72, ARM_FWD), (84, 0)]),
+}
+AIR_SKILL_CLIPS = {
+    "attackskill4_0": (30, [(0, 60), (18, ARM_FWD), (30, ARM_FWD)]),
+}
+LANDING_SKILL_CLIPS = {"attackskill4_1": (20, [(0, ARM_FWD), (20, 0)])}
+
+# Per set: (ground strikes, air strikes, landings), each name -> (length, right-arm keys).
+SET_CLIPS = {
+    # The dual swords' leap: the cut (window 12..15), then the leap clip.
+    "dualsword": ({"attack4": (12, [(0, 0), (6, 150), (12, -60)])},
+                  {"attack4_1": (30, [(0, -60), (15, 170), (30, 150)])}, {}),
+    # The long sword: slower, heavier cuts; every window and fire tick falls inside its clip.
+    "longsword": ({"attack1": (44, [(0, 0), (17, 170), (25, 120), (29, -70), (44, 0)]),
+                   "attack2": (32, [(0, -40), (12, -50), (16, 40), (19, 160), (32, 0)]),
+                   "attack3": (40, [(0, 0), (18, 170), (23, 120), (27, -80), (40, 0)]),
+                   "upattack1": (12, [(0, 0), (12, -60)]),
+                   "downattack1": (50, [(0, 0), (19, 170), (21, -70), (30, -60), (37, 170), (39, -70), (50, 0)]),
+                   "attackskill1": (30, [(0, 0), (10, 160), (13, -80), (30, 0)]),
+                   "attackskill2": (160, [(0, 0), (49, 0)] + [(49 + 6 * i, 180 * (i % 2)) for i in range(1, 18)] +
+                                    [(160, 0)]),
+                   "dashattack": (14, [(0, 120), (6, 60), (10, -80), (14, -80)]),
+                   "dashattack_1": (16, [(0, -80), (16, 0)])},
+                  {"upattack1_1": (24, [(0, -60), (6, 170), (24, 150)]),
+                   "upattack1_2": (20, [(0, 150), (20, 170)]),
+                   "fattack1": (36, [(0, 0), (16, 150), (27, 120), (30, -60), (36, -20)]),
+                   "fattack2": (28, [(0, -40), (12, -50), (16, 160), (20, 60), (28, 60)]),
+                   "fattack3": (30, [(0, 0), (17, 150), (24, ARM_FWD), (30, ARM_FWD)]),
+                   "fdownattack1": (46, [(0, 0), (19, 160), (22, -120), (30, -60), (37, 160), (40, -120), (46, -120)])},
+                  {"upattack1_3": (30, [(0, 170), (3, -120), (30, 0)]),
+                   "fattack3_1": (20, [(0, ARM_FWD), (20, 0)])}),
+    # The bow's kicks (windows 9..12 to 13..17), the launching and falling kicks, the rising kick,
+    # the arrow jump (take-off, a looping rise, the dive, the landing) and the flying kick.
+    "bow": ({"attack1": (20, [(0, 0), (9, -40), (12, -60), (20, 0)]),
+             "attack2": (24, [(0, 0), (13, -40), (17, -60), (24, 0)]),
+             "attack3": (24, [(0, 0), (13, -50), (17, -70), (24, 0)]),
+             "attack4": (22, [(0, 0), (10, -30), (19, -60), (22, -60)]),
+             "upattack1": (16, [(0, 0), (11, -40), (16, -60)]),
+             "downattack1": (8, [(0, 0), (8, -30)])},
+            {"attack4_1": (30, [(0, -60), (30, -20)]),
+             "attack5": (24, [(0, -20), (16, -70), (24, -70)]),
+             "upattack1_1": (30, [(0, -60), (15, 60), (30, 0)]),
+             "fupattack1": (14, [(0, 0), (11, -40), (14, -60)]),
+             "downattack1_1": (20, [(0, 0), (10, 60), (20, 0)]),
+             "downattack1_2": (20, [(0, 160), (20, 170)]),
+             "fattack1": (16, [(0, 0), (9, -40), (16, -20)]),
+             "fattack2": (16, [(0, 0), (9, -50), (16, -20)]),
+             "fattack3": (16, [(0, 0), (9, -60), (16, -20)]),
+             "fdownattack1": (20, [(0, 0), (15, -60), (20, -70)]),
+             "fdownattack1_1": (20, [(0, -70), (20, -70)])},
+            {"attack5_1": (20, [(0, -70), (20, 0)]),
+             "downattack1_3": (16, [(0, 170), (16, 0)]),
+             "fdownattack1_2": (16, [(0, -70), (16, 0)])}),
+}
+
+
+def set_clips(m, air, weapon_set):
+    ground, flying, landing = SET_CLIPS.get(weapon_set, ({}, {}, {}))
+    for name, (length, arm) in {**SKILL_CLIPS, **ground}.items():
+        m.anim(name, length, {"r_arm": arm_keys(arm), "r_hand": hold(length, -20)})
+    for name, (length, arm) in {**AIR_SKILL_CLIPS, **flying}.items():
+        m.anim(name, length, {**air(length), "r_arm": arm_keys(arm), "l_thight": hold(length, 30),
+                              "r_thight": hold(length, 10), "l_leg": hold(length, -40)})
+    for name, (length, arm) in {**LANDING_SKILL_CLIPS, **landing}.items():
+        m.anim(name, length, {"r_arm": arm_keys(arm), "hip": hold(length, 0, (0, 10)), "l_thight": hold(length, 20)})
+
+
 def arm_keys(keys):
     return [(t, (0, 0), rz) for t, rz in keys]
 
@@ -519,7 +597,7 @@ def strike_clips(m, air):
 SWORD_CLIPS = {"attack1": 24, "attack2": 28, "attack3": 26, "attack4": 24, "attack7": 40, "fattack1": 20,
                "fattack2": 18, "fattack3": 20, "fupattack1": 60, "fdownattack1": 26, "fdownattack1_2": 20,
                "downattack1": 10, "downattack1_1": 20, "dualswordshot1": 40, "dualswordshot2": 36,
-               "dualswordshot6": 30, "dualswordfshot1": 36}
+               "dualswordshot6": 30, "dualswordfshot1": 36, "dualswordattack4": 12}
 
 
 def sword_clips(p):
@@ -529,6 +607,7 @@ def sword_clips(p):
 
 # The exceed units 300 to 308, one model each (equipment rows 13000 to 13008).
 EXCEED_UNITS = ["exceed_%d" % (13000 + i) for i in range(9)]
+LONGSWORDS = ("longsword_11000", "longsword_11001", "longsword_11002", "longsword_11003", "longsword_11004")
 
 
 # The gun clips: the gun arm raised to the aim and kicked back by the shot. Eight keyframes on
@@ -663,6 +742,9 @@ def make_gun(code, img, rgb=None):
     p.anim("stand", 60, {"gun": [(0, (0, 0), 60), (30, (0, 0), 62), (60, (0, 0), 60)]})
     # The pile gun's thrust (the weapon clip of the pile bodies); harmless on the others.
     p.anim("attack1", 28, {"gun": [(0, (0, 0), 0), (10, (12, 0), 0), (13, (0, 0), 0), (28, (0, 0), 0)]})
+    # The two last strikes every set shares play their weapon clips on a gun too.
+    for name, length in (("attack4", 24), ("attack7", 40)):
+        p.anim(name, length, {"gun": [(0, (0, 0), 60), (length / 2, (0, 0), 40), (length, (0, 0), 60)]})
     p.save(code + ".json")
 
 
@@ -712,6 +794,28 @@ def make_parts():
         p.anim("stand", 60, {"grip": [(0, (0, 0), 80), (30, (0, 0), 84), (60, (0, 0), 80)]})
         sword_clips(p)
         p.save(code + ".json")
+    # The long swords, one model per kind (ATKUP, TECUP, GEYSER, SONIC, GOLDRUSH): a long blade with
+    # its tip "sword_1", and the clip the dash attack plays on it.
+    for code in LONGSWORDS:
+        p = Puppet()
+        p.node("grip", None, (0, 0))
+        p.node("blade", "grip", (0, 0), "katana", (-REGIONS["katana"][2] / 2, -REGIONS["katana"][3] + 6), 8)
+        p.node("hilt", "grip", (0, 0), "hilt", (-13, -4), 8)
+        blade_len = REGIONS["katana"][3] - 6
+        p.node("sword_0", "grip", (0, -round(blade_len * 0.2)))
+        p.node("sword_1", "grip", (0, -blade_len))
+        p.anim("stand", 60, {"grip": [(0, (0, 0), 80), (30, (0, 0), 84), (60, (0, 0), 80)]})
+        # The dash attack's clip, and those of the two last strikes every set shares.
+        for name, length in (("attack2", 28), ("attack4", 24), ("attack7", 40)):
+            p.anim(name, length, {"grip": [(0, (0, 0), 80), (length / 2, (0, 0), 100), (length, (0, 0), 80)]})
+        p.save(code + ".json")
+    # The bow, held in the left hand: its draw, hold and loose clips and its closing.
+    p = Puppet()
+    p.node("bow", None, (0, 0), "gun2", (-8, -10), 8)
+    p.anim("stand", 60, {"bow": [(0, (0, 0), 90), (60, (0, 0), 90)]})
+    for name, length in (("shot1", 12), ("shot1_2", 20), ("shot1_3", 12), ("fshot1", 12), ("close", 10)):
+        p.anim(name, length, {"bow": [(0, (0, 0), 90), (length / 2, (0, 0), 80), (length, (0, 0), 90)]})
+    p.save("bow_11500.json")
     for code, img in (("gun_10600", "gun"), ("gun_10601", "gun2")):
         make_gun(code, img)
     for gid, kind, mag, coll, name, rgb in GUNS:
@@ -767,13 +871,13 @@ def shadow_child():
 def make_scenes():
     """Avatar-part scenes by equipment code, model scenes by resource code, voice banks, the field."""
     for code in ("body_700", "body_701", "head_300", "head_301", "acces_500", "acces_803", "acces_812",
-                 "sword_10000", "sword_10001", "gun_10600", "gun_10601", *EXCEED_UNITS) + tuple(
+                 "sword_10000", "sword_10001", "gun_10600", "gun_10601", *EXCEED_UNITS, "bow_11500", *LONGSWORDS) + tuple(
                      "gun_%d" % g[0] for g in GUNS) + tuple("sword_%d" % w[0] for w in SWORDS):
         part = {"name": code, "components": [{"type": "CMotGfx2", "data": "puppets/chara/%s.json" % code}]}
         if code.startswith("head_"):
             part["children"] = hair_cubes(code[5:])
         # The weapon component of each weapon model: the guns' and the swords' own kinds.
-        if code.startswith("sword_"):
+        if code.startswith("sword_") or code.startswith("longsword_"):
             part["components"].append({"type": "CWeaponSword"})
         elif code.startswith("gun_"):
             part["components"].append({"type": "CWeaponGun"})
@@ -803,7 +907,8 @@ def main():
     for tag, body_code in (("m", "body_700"), ("w", "body_701")):
         body = make_body(tag)
         body.save(body_code + ".json")
-        make_motion(body).save("human_%s_motion.json" % tag, anims_only=True)
+        for weapon_set, ending in WEAPON_SETS:
+            make_motion(body, weapon_set).save("human_%s_motion%s.json" % (tag, ending), anims_only=True)
     for tag in ("300", "301"):
         make_head(tag)
     make_parts()

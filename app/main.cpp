@@ -48,6 +48,23 @@ void OnStopSignal(int signal)
 {
     g_StopSignal = signal;
 }
+
+// The game manager makes a new game's data when its start-up ends, a few frames in, which puts the
+// saved weapons back: the picks are applied again then, before any field makes the player.
+std::vector<sWeaponPick> g_Picks;
+void (*g_StartUpDone)() = nullptr;
+
+void PickAgainAtStartUp(const std::vector<sWeaponPick>& picks)
+{
+    g_Picks = picks;
+    g_StartUpDone = CGameManager::ms_Hooks.m_StartUpDone;
+    CGameManager::ms_Hooks.m_StartUpDone = [] {
+        if (g_StartUpDone)
+            g_StartUpDone();
+        std::string error;
+        ApplyWeaponPicks(g_Picks, error); // checked before the run started
+    };
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,6 +180,9 @@ int main(int argc, char** argv)
         {
             engine::Log::Error("game: " + pickError);
             rc = 2;
+        }
+        else if (!opt.m_Weapons.empty() && (PickAgainAtStartUp(opt.m_Weapons), false))
+        {
         }
         else if (!opt.m_Scene.empty() && !world.GetSceneManager().LoadScene(opt.m_Scene))
         {

@@ -28,7 +28,12 @@ bool LifeCrystalRoll(int difficult, float lifePercent, int k)
     static constexpr int EASY[] = {10, 10, 5, 5};
     static constexpr int NORMAL[] = {10, 7, 3, 2};
     static constexpr int HARD[] = {10, 5, 1, 1};
-    const int band = lifePercent <= 30.0f ? 0 : lifePercent <= 50.0f ? 1 : lifePercent <= 70.0f ? 2 : 3;
+    // A hair over each limit still counts: 300 of 1000 reads 30.0000019 in float.
+    constexpr float EPS = 1e-4f;
+    const int band = lifePercent <= 30.0f + EPS   ? 0
+                     : lifePercent <= 50.0f + EPS ? 1
+                     : lifePercent <= 70.0f + EPS ? 2
+                                                  : 3;
     switch (difficult)
     {
     case CGameData::EASY: return k <= EASY[band];

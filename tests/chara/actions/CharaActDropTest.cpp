@@ -161,11 +161,11 @@ TEST_F(CharaActDropTest, LifeCrystalsDropAtOrBelowTheBandsLimitAndScatterByTheir
         int difficult, life, limit;
     };
     const Case cases[] = {
-        {CGameData::NORMAL, 29, 10}, {CGameData::NORMAL, 31, 7}, {CGameData::NORMAL, 50, 7},
-        {CGameData::NORMAL, 51, 3},  {CGameData::NORMAL, 70, 3}, {CGameData::NORMAL, 71, 2},
-        {CGameData::EASY, 50, 10},   {CGameData::EASY, 51, 5},   {CGameData::EASY, 90, 5},
-        {CGameData::HARD, 29, 10},   {CGameData::HARD, 50, 5},   {CGameData::HARD, 51, 1},
-        {CGameData::HARD, 90, 1},    {7, 10, 0},
+        {CGameData::NORMAL, 29, 10}, {CGameData::NORMAL, 30, 10}, {CGameData::NORMAL, 31, 7},
+        {CGameData::NORMAL, 50, 7},  {CGameData::NORMAL, 51, 3},  {CGameData::NORMAL, 70, 3},
+        {CGameData::NORMAL, 71, 2},  {CGameData::EASY, 50, 10},   {CGameData::EASY, 51, 5},
+        {CGameData::EASY, 90, 5},    {CGameData::HARD, 29, 10},   {CGameData::HARD, 50, 5},
+        {CGameData::HARD, 51, 1},    {CGameData::HARD, 90, 1},    {7, 10, 0},
     };
     const glm::vec3 at(2.0f, 3.0f, 0.5f);
     for (const Case& k : cases)
@@ -189,8 +189,8 @@ TEST_F(CharaActDropTest, LifeCrystalsDropAtOrBelowTheBandsLimitAndScatterByTheir
             for (const CRYSTAL* cr : All<CRYSTAL>())
                 if (cr->m_Id == CItemManager::LIFE_S)
                     offsets.push_back(cr->GetTransform()->GetPosition() - at);
-            const std::string what = std::to_string(k.difficult) + " at " + std::to_string(k.life) + " %, roll " +
-                                     std::to_string(roll);
+            const std::string what =
+                std::to_string(k.difficult) + " at " + std::to_string(k.life) + " %, roll " + std::to_string(roll);
             ASSERT_EQ(offsets.size(), drops ? 2u : 0u) << what;
             if (drops)
             {

@@ -2,6 +2,7 @@
 // buffer puppet's staging arrays and submits one mesh per run of equal (texture owner, category,
 // bank, font, blend) keys.
 #include "anim/CMotGfx2.h"
+#include "engine/base/AssetRelease.h"
 
 #include "anim/CFontManager.h"
 #include "anim/MotGfxMath.h"
@@ -26,6 +27,9 @@ void CMotGfx2::LoadTextures()
         return;
     // Puppets of one asset share their textures; the cache holds them only while some puppet does.
     static std::map<std::string, std::weak_ptr<engine::Texture>> s_Cache;
+    static const bool s_Released =
+        (engine::RegisterAssetCache([] { return engine::ReleaseExpired(s_Cache); }), true);
+    (void)s_Released;
     m_TextureArray.clear();
     for (const std::string& name : m_Data->m_TextureName)
     {

@@ -1,4 +1,5 @@
 #include "anim/CMotGfxData.h"
+#include "engine/base/AssetRelease.h"
 
 #include "anim/MotGfxCurve.h"
 #include "anim/MotGfxJson.h"
@@ -14,6 +15,8 @@ namespace
 std::map<std::string, std::shared_ptr<CMotGfxData>, std::less<>>& Cache()
 {
     static std::map<std::string, std::shared_ptr<CMotGfxData>, std::less<>> cache;
+    static const bool s_Released = (engine::RegisterAssetCache([] { return engine::ReleaseUnshared(cache); }), true);
+    (void)s_Released;
     return cache;
 }
 } // namespace

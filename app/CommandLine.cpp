@@ -145,6 +145,12 @@ const std::vector<sCommandLineFlag>& CommandLineFlags()
         {"--weapons", "R,L[,R2,L2]", false,
          [](Options& o, const std::string& v, std::string& error) { return ParseWeaponPicks(v, o.m_Weapons, error); }},
         Text("--trace-hud", "FILE", &Options::m_TraceHud),
+        Text("--trace-mission", "FILE", &Options::m_TraceMission),
+        {"--mission", "IDX", false,
+         [](Options& o, const std::string& v, std::string& error) {
+             // a row of the mission table, which holds at most 256
+             return ParseNumber("--mission", v, 0, 255, o.m_Mission, error);
+         }},
         {"--frame-stats", "FILE.csv", true,
          [](Options& o, const std::string& v, std::string&) {
              o.m_bFrameStats = true;
@@ -243,7 +249,7 @@ bool CheckCommandLinePaths(const Options& opt, std::string& error)
         {"--screenshot", &opt.m_Screenshot},      {"--trace-chara", &opt.m_TraceChara},
         {"--trace-enemies", &opt.m_TraceEnemies}, {"--trace-framing", &opt.m_TraceFraming}, {"--trace-script", &opt.m_TraceScript},
         {"--trace-hits", &opt.m_TraceHits},       {"--trace-hud", &opt.m_TraceHud},
-        {"--frame-stats", &opt.m_FrameStatsFile}};
+        {"--trace-mission", &opt.m_TraceMission}, {"--frame-stats", &opt.m_FrameStatsFile}};
     for (size_t a = 0; a < std::size(files); ++a)
         for (size_t b = a + 1; b < std::size(files); ++b)
             if (!files[a].second->empty() && !files[b].second->empty() && SameFile(*files[a].second, *files[b].second))

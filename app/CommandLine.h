@@ -39,6 +39,8 @@ struct Options
     // of slot 1 (empty: the saved ones).
     std::vector<sWeaponPick> m_Weapons;
     std::string m_TraceHud;       // HUD steps, combat-log lines, dialog answers and the clock, written at the end
+    std::string m_TraceMission;   // the mission flow's step and status changes by frame and its end
+    long long m_Mission = -1;     // after start-up, this mission (a mission-table row) instead of the title
 };
 
 // "R,L[,R2,L2]", each an equipment id with an optional ":element"; false with a message.

@@ -37,6 +37,7 @@
 namespace
 {
 using GM = CGameManager;
+int s_StartMission = -1;
 
 // The menus of the hub also end the demo playing behind them.
 template <void (*Term)()>
@@ -100,6 +101,8 @@ void SetGameManagerHooks()
         if (CFade* fade = CFade::Instance())
             fade->CreateBackTexture();
         CCameraHelper::UpdateTorchLightFilter(true);
+        if (s_StartMission >= 0 && !CSceneManager::SetupMission(s_StartMission, true, false))
+            engine::Log::Error("game: --mission " + std::to_string(s_StartMission) + ": no such mission");
     };
     h.m_SoundPause = [](bool bPause) {
         CSoundManager::SetBGMTmpVolumeAll(bPause ? 0.25f : 1.0f);
@@ -121,3 +124,5 @@ void RegisterGameComponents()
     RegisterScreenComponents();
     SetGameManagerHooks();
 }
+
+void SetStartMission(int missionIdx) { s_StartMission = missionIdx; }

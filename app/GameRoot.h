@@ -4,3 +4,6 @@
 // sets the seams through which the lower layers reach the higher ones (the game manager's status
 // table and start-up steps among them). Call once at start-up, before the first scene loads.
 void RegisterGameComponents();
+
+// After start-up, the mission at this row of the mission table instead of the title (-1: the title).
+void SetStartMission(int missionIdx);

@@ -28,6 +28,7 @@
 #include "engine/ui/UIRenderer.h"
 #include "hud/CHudTrace.h"
 #include "mission/CEventScripte.h"
+#include "mission/CSceneManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -161,6 +162,7 @@ int main(int argc, char** argv)
         engine::RegisterRenderComponents();
         engine::RegisterPhysicsComponents();
         RegisterGameComponents();
+        SetStartMission(static_cast<int>(opt.m_Mission));
         if (device)
             engine::SceneRendering::Install(world, [] {
                 engine::FramePhases::Scope ui(engine::FramePhase::UI);
@@ -224,6 +226,9 @@ int main(int argc, char** argv)
             std::ostringstream hudTrace;
             if (!opt.m_TraceHud.empty())
                 CHudTrace::ms_Trace = &hudTrace;
+            std::ostringstream missionTrace;
+            if (!opt.m_TraceMission.empty())
+                CSceneManager::ms_Trace = &missionTrace;
             pacer.Start(last);
             for (long long frame = 0; opt.m_Frames < 0 || frame < opt.m_Frames; ++frame)
             {
@@ -327,6 +332,16 @@ int main(int argc, char** argv)
                 if (!engine::Storage::WriteFileAtomic(opt.m_TraceHud, text.data(), text.size(), &traceError))
                 {
                     engine::Log::Error("game: cannot write the HUD trace " + opt.m_TraceHud + ": " + traceError);
+                    rc = 1;
+                }
+            }
+            CSceneManager::ms_Trace = nullptr;
+            if (!opt.m_TraceMission.empty())
+            {
+                const std::string text = missionTrace.str();
+                if (!engine::Storage::WriteFileAtomic(opt.m_TraceMission, text.data(), text.size(), &traceError))
+                {
+                    engine::Log::Error("game: cannot write the mission trace " + opt.m_TraceMission + ": " + traceError);
                     rc = 1;
                 }
             }

@@ -18,6 +18,8 @@
 #include "hud/CGIndMinMap.h"
 #include "hud/CGIndPlayerGauge.h"
 #include "mission/CField.h"
+#include "mission/CCombatEvalManager.h"
+#include "mission/CMissionExtraTime.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCamera.h"
 #include "stage/CCameraHelper.h"
@@ -281,6 +283,15 @@ void CCharaEventScriptWorld::Indicator(int kind, int a, int)
 {
     switch (kind)
     {
+    case 0: // enemy contact and emergency open an area of the combat evaluation
+    case 5:
+        CCombatEvalManager::ResetAreaEval();
+        NotBuilt(INDICATOR_NAMES[kind]);
+        return;
+    case 1: // the area-evaluation banner closes it
+        CCombatEvalManager::AddAreaScoreTotal();
+        NotBuilt(INDICATOR_NAMES[kind]);
+        return;
     case 2:
         CGIndPlayerGauge::Open();
         CGIndMinMap::Open();
@@ -321,7 +332,12 @@ void CCharaEventScriptWorld::SetObjectPosFromIceBlock(const std::string& name, i
 }
 void CCharaEventScriptWorld::AddMinMapIcon(int, const std::string&, int) { NotBuilt("CGIndMinMap.AddIcon"); }
 void CCharaEventScriptWorld::DelMinMapIcon(int, const std::string&) { NotBuilt("CGIndMinMap.DelIcon"); }
-void CCharaEventScriptWorld::ExtraOpen(int, const std::string&, const std::string&) { NotBuilt("CGIndExtra.Open"); }
+void CCharaEventScriptWorld::ExtraOpen(int type, const std::string& str1, const std::string&)
+{
+    // The countdown is the mission flow's; the panel that shows it comes with the HUD.
+    CMissionExtraTime::Open(type, str1);
+    NotBuilt("CGIndExtra.Open");
+}
 bool CCharaEventScriptWorld::IsExtraAchieved()
 {
     NotBuilt("CGIndExtra.IsAchevement");

@@ -5,6 +5,7 @@
 #include "chara/CCameraCharaTarget.h"
 #include "chara/CChara.h"
 #include "chara/CCharaEventScriptWorld.h"
+#include "chara/CCharaSceneLink.h"
 #include "chara/CCharaManager.h"
 #include "chara/CCharaRequest.h"
 #include "chara/CCharaShadow.h"
@@ -126,6 +127,9 @@ void RegisterCharaComponents()
     // Event scripts reach the characters, camera, sound and HUD through this.
     static CCharaEventScriptWorld s_ScriptWorld;
     CEventScripte::SetWorld(&s_ScriptWorld);
+    // The mission flow requests, places and controls the characters through this.
+    static CCharaSceneLink s_SceneLink;
+    CSceneCharaLink::Set(&s_SceneLink);
     CField::ms_IsControl = [] { return CChara::ms_bControl; };
     // The crystal-break box marks the pad character standing in it and starts its break on X.
     CFieldCrystalBreakBox::ms_OnStay = [](CFieldCrystalBreakBox& box, engine::Collider* other) {

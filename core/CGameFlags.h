@@ -9,7 +9,14 @@ struct CGameFlags
     enum class eFLAG : int
     {
         NONE = -1,
+        SSENEMY_ON = 0,
         SSENEMY_APP = 1,
+        ENEMYCONTACTBGMOFF = 3,
+        SQUADFORCEDISP = 7,
+        EXCEEDUNIT = 8,
+        FIELDNOTBGMSTOP = 16,
+        FIELDNOTCOUNTERATTACKBGM = 18,
+        SQUADFORCEDISPOFF = 26,
         CLEARSAVE = 19,
         CLEARCHARAMAKE = 20,
         TUTORIAL_GASSCRYSTAL = 612,

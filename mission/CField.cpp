@@ -112,15 +112,19 @@ std::unique_ptr<engine::Component> CField::FromSceneFields(const nlohmann::json&
         }
         for (const nlohmann::json& n : *it)
         {
-            if (!n.is_string())
+            // A name, or {"name", "file"} for a script whose name another field's script file has.
+            const bool named = n.is_object() && n.size() == 2 && n.contains("name") && n["name"].is_string() &&
+                               n.contains("file") && n["file"].is_string();
+            if (!n.is_string() && !named)
             {
                 error = "CField: m_EventScripteTbl must be a list of script names";
                 return nullptr;
             }
             sScriptAsset a;
-            a.m_Name = n.get<std::string>();
+            a.m_Name = named ? n["name"].get<std::string>() : n.get<std::string>();
+            const std::string file = named ? n["file"].get<std::string>() : a.m_Name;
             // An empty name is an empty slot, which lookups pass over.
-            if (!a.m_Name.empty() && !engine::Content::ReadBytes("scripts/" + a.m_Name + ".evs", a.m_Bytes, &error))
+            if (!a.m_Name.empty() && !engine::Content::ReadBytes("scripts/" + file + ".evs", a.m_Bytes, &error))
             {
                 error = "CField: script " + a.m_Name + ": " + error;
                 return nullptr;

@@ -1,28 +1,264 @@
 #include "mission/CSceneManager.h"
 
 #include "core/CGameManager.h"
+#include "core/CInputManager.h"
+#include "core/data/CDataLink.h"
+#include "core/data/CGameTables.h"
 #include "core/libdef.h"
+#include "engine/base/AssetRelease.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "hud/CGIndCaption.h"
+#include "hud/CGIndCommonDialog.h"
 #include "hud/CGIndMissionHud.h"
+#include "hud/CGIndNowLoading.h"
+#include "mission/CCombatEvalManager.h"
 #include "mission/CField.h"
 #include "mission/CFieldFloatColl.h"
 #include "mission/CItemManager.h"
+#include "mission/CMissionExtraTime.h"
+#include "mission/CSceneCharaLink.h"
+#include "mission/CSceneLoader.h"
 #include "stage/CCamera.h"
+#include "stage/CCameraHelper.h"
+#include "stage/CEffectManager.h"
+#include "stage/CFade.h"
 #include "stage/CSoundManager.h"
-#include "core/data/CDataLink.h"
-#include "core/data/CGameTables.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <set>
+
+namespace
+{
+using GM = CGameManager;
+using FLAG = CGameFlags::eFLAG;
+using CH = CSoundManager::eBGMCHANNEL;
+using eSTEP = CSceneManager::eSTEP;
+using eRESPAWNSTEP = CSceneManager::eRESPAWNSTEP;
+using eTIMELIMITSTEP = CSceneManager::eTIMELIMITSTEP;
+
+CSceneCharaLink& Chara() { return CSceneCharaLink::Get(); }
+constexpr int EXCEEDUNIT_ID = 11000;
+
+// An indicator or screen the game does not have yet: its call is logged once and does nothing.
+void NotYet(const char* name)
+{
+    static std::set<std::string> s_Logged;
+    if (s_Logged.insert(name).second)
+        engine::Log::Info(std::string("CSceneManager: ") + name + " is not in the game yet");
+}
+
+bool HasGame() { return CGameManager::GetInstance() != nullptr; }
+bool GetFlag(FLAG f) { return HasGame() && GM::GameData().GetFlag(f); }
+void SetFlag(int no, bool b)
+{
+    if (HasGame())
+        GM::GameData().SetFlag(no, b);
+}
+
+const char* StepName(eSTEP s)
+{
+    static const char* const NAMES[] = {"NONE",  "LOADING", "CHARAREQ", "CHARAREQLOADING", "CHARADATABASELOADING",
+                                        "INIT_0", "INIT_1", "INIT_2",   "MAIN",            "FIELDCHANGE",
+                                        "EVENT", "INIT",    "EXIT"};
+    const int i = static_cast<int>(s) + 1;
+    return i >= 0 && i < static_cast<int>(std::size(NAMES)) ? NAMES[i] : "?";
+}
+
+std::string Num(float v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+    return buf;
+}
+
+void PlayBgm(CH ch, int id, float vol, bool bForce, float fade)
+{
+    CSoundManager::PlayBGM(ch, static_cast<CSoundManager::eBGM>(id), vol, true, bForce, fade);
+}
+
+// Steps a channel's volume unless the sound manager is fading it; volumes stay within 0..1.
+void StepVolume(CH ch, float add)
+{
+    if (CSoundManager::IsBGMFade(ch))
+        return;
+    CSoundManager::SetBGMVolume(ch, std::clamp(CSoundManager::GetBGMVolume(ch) + add, 0.0f, 1.0f));
+}
+
+// The wave mission's start field by tier; empty: the row's own.
+std::string WaveStartField(int tier)
+{
+    static const char* const FIELDS[16] = {"field_008_100", "field_001_100", "field_004_100", "field_003_100",
+                                           "field_005_100", "field_006_100", "field_007_100", "field_008_101",
+                                           "field_002_100", "field_001_100", "field_003_100", "field_005_100",
+                                           "field_004_100", "field_006_100", "field_007_100", "field_008_101"};
+    return tier >= 0 && tier < 16 ? FIELDS[tier] : std::string();
+}
+} // namespace
+
+void CSceneManager::Awake()
+{
+    ms_Instance = this;
+    InitEndContentEnemyLevel();
+}
+
+void CSceneManager::Trace(const std::string& line)
+{
+    const std::string text = "frame " + std::to_string(engine::Time::FrameCount()) + ": " + line;
+    engine::Log::Info("CSceneManager: " + text);
+    if (ms_Trace)
+        *ms_Trace << text << '\n';
+}
+
+void CSceneManager::SetStep(eSTEP step)
+{
+    if (step == m_Step)
+        return;
+    Trace(std::string("step ") + StepName(m_Step) + " -> " + StepName(step));
+    m_Step = step;
+}
+
+bool CSceneManager::SetupMission(int missionIdx, bool bNotRetire, bool bDemo)
+{
+    const CGameTables& tables = CDataLink::Tables();
+    const CMissionParamData row = tables.m_MissionParam.GetIdx(missionIdx);
+    CSceneManager* sm = GetInstance() ? GetInstance() : Instance();
+    CGameManager* gm = CGameManager::GetInstance();
+    if (row.m_Id == -1 || !sm || !gm)
+    {
+        engine::Log::Warning("SetupMission: no mission at index " + std::to_string(missionIdx));
+        return false;
+    }
+    sm->m_MissionId = row.m_Id;
+    sm->m_RespawnMax = row.GetRespawnMax();
+    sm->m_ReqStartFieldName = row.m_StartField;
+    sm->m_bNotRetire = bNotRetire;
+    gm->m_ReqDemoNo = row.m_StartDemoNo;
+    if (row.m_Id == GM::SPMISSIONID)
+        if (const std::string field = WaveStartField(sm->m_Wave.m_WaveNo / 20); !field.empty())
+            sm->m_ReqStartFieldName = field;
+    if (!bDemo)
+        gm->m_ReqDemoNo = -1;
+    const int idx = tables.m_MissionParam.GetIdxFromId(row.m_Id);
+    if (idx >= 0 && GM::GameData().GetNewMissionFlag(idx))
+    {
+        GM::GameData().SetNewMissionFlag(idx, false);
+        GM::GameData().SetNewClearMissionFlag(idx);
+    }
+    gm->SetGameStatus(gm->m_ReqDemoNo == -1 ? GM::GAME : GM::DEMO);
+    engine::Log::Info("SetupMission " + std::to_string(row.m_Id) + " " + sm->m_ReqStartFieldName);
+    return true;
+}
 
 void CSceneManager::InitScene()
 {
-    CGameManager* gm = CGameManager::Instance();
-    if (!gm)
+    CSceneManager* sm = GetInstance() ? GetInstance() : Instance();
+    CGameManager* gm = CGameManager::GetInstance();
+    if (!sm || !gm)
         return;
+    const CGameTables& tables = CDataLink::Tables();
+    CGameData& gd = GM::GameData();
+    CCharaData& cd = GM::CharaData();
+
+    // 1. A slot 0 that forms no weapon set fights with the default pair for this mission.
+    cd.m_CurrentWeaponSlot = 0;
+    cd.UpdateEquipWeaponType();
+    if (cd.m_EquipWeaponType == CCharaData::eEQUIPWEAPONTYPE::NONE)
+    {
+        sm->m_bakWeaponL = cd.m_WeaponL[0];
+        sm->m_bakWeaponR = cd.m_WeaponR[0];
+        tables.m_EquipParam.Get(10600).SetupEquipData(cd.m_WeaponL[0]);
+        tables.m_EquipParam.Get(10000).SetupEquipData(cd.m_WeaponR[0]);
+        cd.m_EquipWeaponType = CCharaData::eEQUIPWEAPONTYPE::GUNANDSWORD;
+        sm->m_bBakWeapon = true;
+        engine::Log::Info("Weapon Backup");
+    }
+    // 2. The mission's own flags, ranges first; bounds inclusive.
+    for (const auto& [first, last] : {std::pair{512, 611}, {400, 431}, {2304, 2367}, {2500, 2532}, {2600, 2631}})
+        for (int n = first; n <= last; ++n)
+            gd.SetFlag(n, false);
+    for (int n : {4, 6, 7, 26, 9, 3, 25, 757, 707, 28})
+        gd.SetFlag(n, false);
+    // 3-6.
+    sm->m_bSquadNpcOff = false;
     gm->m_bNpc = true;
     gm->mb_MissionClear = false;
+    CCombatEvalManager::Clear();
+    sm->m_bSquadNpcFadeArray.fill(false);
+    sm->InitEndContentEnemyLevel();
+    sm->m_TimeLimitStep = eTIMELIMITSTEP::NONE;
+    sm->m_bMissionClear = false;
+    sm->m_MissionSummaryOpenDelayTime = 0.0f;
+    sm->m_bMissionSummaryOpenFirst = false;
+    sm->m_ItemGetRate = sm->m_AddItemGetRate = 0;
+    sm->m_Wave.m_WaveEnemyAppLeftCounter = sm->m_Wave.m_WaveEnemyAppRightCounter = 0;
+    sm->m_GetSpItemTbl.fill(0);
+    // 7-9.
+    SetFieldBgmType(FIELDBGM_NORMAL);
+    const CMissionParamData row = tables.m_MissionParam.Get(sm->m_MissionId);
+    sm->m_MissionType = static_cast<CMissionParamData::eTYPE>(row.m_Type);
+    bool ssEnemy = false;
+    if (row.m_Id != -1)
+    {
+        gd.IncMissionPlayNum(row.m_Type);
+        ssEnemy = gd.GetFlag(FLAG::SSENEMY_ON) && row.m_SSEnemyApp != 0;
+        if (gd.m_ExceedLv < row.m_ExceedLv)
+        {
+            gd.m_ExceedLv = row.m_ExceedLv;
+            // The first exceed unit comes with the first mission that asks for one; a table whose
+            // row 11000 is no exceed unit gives none (the player would carry another weapon kind).
+            const CEquipParamData unit = tables.m_EquipParam.Get(EXCEEDUNIT_ID);
+            if (!gd.GetFlag(FLAG::EXCEEDUNIT) && unit.m_WeaponType >= 300 && unit.m_WeaponType <= 308)
+            {
+                unit.SetupEquipData(cd.m_Exceed);
+                gd.SetBuildWeaponFlag(EXCEEDUNIT_ID);
+                gd.SetFlag(FLAG::EXCEEDUNIT, true);
+            }
+            else if (!gd.GetFlag(FLAG::EXCEEDUNIT))
+                engine::Log::Info("InitScene: equipment 11000 is no exceed unit: none given");
+        }
+        sm->m_TimeLimitStep = eTIMELIMITSTEP::MAIN;
+        if (row.m_BgmNo != -1)
+            PlayCounterAttackBgm(row.m_BgmNo);
+    }
+    else
+        engine::Log::Warning("InitScene: no mission row for id " + std::to_string(sm->m_MissionId));
+    gd.SetFlag(FLAG::SSENEMY_APP, ssEnemy);
+    // 10-12.
+    Chara().DisableUpdate();
+    Chara().DisableMainUpdate();
+    Chara().OffControl();
+    Chara().OffAdsorbItem();
     CGIndMissionHud::OnMissionStart();
+    NotYet("CGIndPlayerHUD.SetEnable");
+    NotYet("CGIndPlayerDying.SetEnable");
+    NotYet("CGIndBulletGauge.Open");
+    NotYet("CGIndExtra.DisableCond");
+    CCameraHelper::Reset();
+    CCameraHelper::SetGUIType(CCameraGUI3D::NORMAL);
+    // 13-15.
+    sm->m_bUseCharaEntryPoint = true;
+    sm->ClearFieldLockCollision();
+    sm->m_RespawnStep = eRESPAWNSTEP::NONE;
+    sm->m_RespawnNum = sm->m_RespawnMax;
+    sm->m_FlapSeTimer = 0.0f;
+    sm->m_bPlayerReq = true;
+    sm->m_bField = true;
+    sm->m_bEnablePause = false;
+    gd.SetVal(CGameFlags::eVAL::LASTPLAYMISSIONID, sm->m_MissionId);
+    NotYet("CGIndNowLoading.SetTimeCheck");
+    CMissionExtraTime::Clear();
+    // The mission's own managers (the combat evaluation, the node the player and squad stand under)
+    // live beside the fields, loaded once for the run.
+    if (!engine::GameObject::Find("mission_common"))
+        CSceneLoader::LoadLevelAdditiveAsync("mission_common");
+    sm->Trace("InitScene mission " + std::to_string(sm->m_MissionId));
+    // 16.
+    FieldChange(sm->m_ReqStartFieldName, START_POS, false);
 }
 
 void CSceneManager::TermScene()
@@ -32,26 +268,622 @@ void CSceneManager::TermScene()
         return;
     if (sm->m_bField)
     {
-        // Collected crystals come back in the next play-through; pickups in flight go now.
+        // The end state, for the log and the trace.
+        glm::vec3 pos(0.0f);
+        float roll = 0.0f;
+        const bool player = Chara().GetPlayer(pos, roll);
+        // The status the mission ends into (the manager ends GAME before it takes the next one).
+        const CGameManager* gm = CGameManager::GetInstance();
+        const int status = !gm ? -1 : gm->GetNextGameStatus() != GM::NONE ? gm->GetNextGameStatus() : gm->GetGameStatus();
+        CCombatEvalManager::CalcMissionBonus();
+        sm->m_EndLine = "TermScene status " + std::to_string(status) + " respawnstep " +
+                        std::to_string(static_cast<int>(sm->m_RespawnStep)) + " player " +
+                        (player ? "(" + Num(pos.x) + ", " + Num(pos.y) + ", " + Num(pos.z) + ") life " +
+                                      std::to_string(Chara().GetPlayerLife())
+                                : std::string("none")) +
+                        " continues " + std::to_string(sm->m_RespawnNum) + " areascore " +
+                        std::to_string(CCombatEvalManager::GetAreaScoreTotal()) + " missionscore " +
+                        std::to_string(CCombatEvalManager::CalcMissionScore(-1)) + " arearank " +
+                        CCombatEvalManager::CalcAreaRank() + " missionrank " + CCombatEvalManager::CalcMissionRank() +
+                        " flag512 " + std::to_string(GetFlag(static_cast<FLAG>(512))) + " flag513 " +
+                        std::to_string(GetFlag(static_cast<FLAG>(513)));
+        sm->Trace(sm->m_EndLine);
+
+        NotYet("CGIndCommuMessage.ClearPlayedList");
+        sm->m_PlayedEventList.clear();
         sm->ClearGetGassCrystalList();
+        for (const char* name : {"CGIndCombatEval.SetEnable", "CGIndPlayerGauge.Clear", "CGIndPlayerHUD.SetEnable",
+                                 "CGIndMinMap.Clear", "CGIndPlayerDying.SetEnable", "CGIndBulletGauge.Clear",
+                                 "CGIndFieldName.Clear", "CGIndMissionTitle.Clear", "CGIndButtonInfo.Clear",
+                                 "CGIndTutorial.ClearTutorialList", "CGIndInfoMessage.Clear", "CGIndLevelUp.Clear",
+                                 "CGIndSkillGet.Clear", "CGIndSpItemGet.Clear", "CGIndMissionClear.Clear",
+                                 "CGIndEnemyContact.SetEnable", "CGIndEmergency.SetEnable"})
+            NotYet(name);
+        CGIndMissionHud::OnMissionEnd();
+        CMissionExtraTime::Clear();
+        sm->StopFieldBgm();
+        sm->ClearFieldLockCollision();
+        sm->FreeField(false);
+        CCameraHelper::Reset();
+        CCameraHelper::SetReverbZone(-1);
         CItemManager::DeleteAll();
+        if (CGIndNowLoading* loading = CGIndNowLoading::GetInstance())
+            loading->SetForceDisp(false);
+        sm->m_bField = false;
     }
-    CGIndMissionHud::OnMissionEnd();
+    else
+        Chara().ClearDataBase();
+    CSoundManager::StopSEAll();
+    Chara().DeleteCharaAll();
+    engine::ReleaseUnusedAssets();
+    CEffectManager::Clear();
+    Chara().ClearShots();
     CGameManager::SetPause(false);
+    if (sm->m_bBakWeapon && HasGame())
+    {
+        CCharaData& cd = GM::CharaData();
+        cd.m_WeaponL[0] = sm->m_bakWeaponL;
+        cd.m_WeaponR[0] = sm->m_bakWeaponR;
+        cd.UpdateEquipWeaponType();
+        sm->m_bakWeaponL = CEquipData();
+        sm->m_bakWeaponR = CEquipData();
+        sm->m_bBakWeapon = false;
+        engine::Log::Info("Weapon Restore");
+    }
+    sm->m_CharaActReqDescList.clear();
+    sm->SetStep(eSTEP::NONE);
 }
 
 void CSceneManager::Update()
 {
     lib::libdef::m_bNextGetDeltaTimeCountNormal = lib::libdef::m_bNextGetDeltaTimeCountNormalPrev;
     lib::libdef::m_bNextGetDeltaTimeCountNormalPrev = false;
-    UpdateEventScripts();
+    if (const CGameManager* gm = CGameManager::GetInstance(); gm && gm->GetGameStatus() != m_LastGameStatus)
+    {
+        if (m_bField || m_Step != eSTEP::NONE || gm->GetGameStatus() == GM::GAME || m_LastGameStatus == GM::GAME)
+            Trace("status " + std::to_string(gm->GetGameStatus()));
+        m_LastGameStatus = gm->GetGameStatus();
+    }
+    if (m_Step == eSTEP::NONE)
+    {
+        // A field opened on its own runs its scripts and nothing of the flow.
+        if (m_bField)
+            UpdateEventScripts();
+        return;
+    }
+    m_bSetupRequest = false;
+    m_bSetupAll = false;
+    UpdatePauseTrigger();
+    if (CGameManager::TstPause())
+        return;
+    if (m_bField)
+        CMissionExtraTime::Update(lib::libdef::GetDeltaTimeCount());
+    DispatchStep();
+    UpdateMissionSummary();
+    UpdateCharaActReqList();
+    UpdateFieldBgm();
+    UpdateTutorial();
+    UpdateJobEvent();
+    UpdateSquadNpc();
+    // Barriers last as long as the event script that raised them.
+    if (IsFieldLockCollision() && !m_EventScripte.IsActive())
+    {
+        const std::array<int, 2> slots = m_FieldLockCollisionNoTbl;
+        SetEnableFieldLockCollision(0, slots[0], false, false);
+        SetEnableFieldLockCollision(1, slots[1], false, false);
+    }
 }
+
+void CSceneManager::DispatchStep()
+{
+    for (int guard = 0; guard < 8; ++guard)
+    {
+        bool again = false;
+        switch (m_Step)
+        {
+        case eSTEP::LOADING: again = Update_StepLOADING(); break;
+        case eSTEP::CHARAREQ: UpdateStepCHARREQ(); break;
+        case eSTEP::CHARAREQLOADING: Update_StepCHARAREQLOADING(); break;
+        case eSTEP::INIT_2: Update_StepINIT_2(); break;
+        case eSTEP::MAIN: Update_StepMAIN(); break;
+        case eSTEP::FIELDCHANGE: Update_StepFIELDCHANGE(); break;
+        case eSTEP::EVENT: again = Update_StepEVENT(); break;
+        default: break;
+        }
+        if (!again)
+            return;
+    }
+}
+
+void CSceneManager::FixedUpdate() { PhysicsStep(); }
+
+void CSceneManager::PhysicsStep()
+{
+    if (m_Step == eSTEP::NONE)
+        return;
+    if (m_Step == eSTEP::INIT_1)
+        Update_StepINIT_1();
+    if (m_Step == eSTEP::CHARADATABASELOADING)
+        Update_StepCHARADATABASELOADING();
+    else if (m_Step == eSTEP::INIT_0)
+        Update_StepINIT_0();
+}
+
+// ---- Field change and characters ----
+
+void CSceneManager::FieldChange(const std::string& name, const glm::vec3& ChangeCharaPos, bool bFloat)
+{
+    CSceneManager* sm = GetInstance();
+    if (!sm)
+        return;
+    if (sm->m_Step == eSTEP::FIELDCHANGE && sm->m_FieldName == name)
+        return; // already on its way
+    engine::Log::Info("FieldChange " + name);
+    sm->m_FieldName = name;
+    sm->m_ChangeCharaPos = ChangeCharaPos;
+    sm->m_bChangeCharaFloat = bFloat;
+    sm->m_FieldChangeFrame = engine::Time::FrameCount();
+    sm->SetStep(eSTEP::FIELDCHANGE);
+    Chara().OffControl();
+    CFade::SetBackup(true);
+}
+
+bool CSceneManager::Update_StepFIELDCHANGE()
+{
+    // The capture is taken when the request's frame is drawn; a run that draws nothing goes on in the
+    // next frame all the same, so drawn and undrawn runs change fields on the same frame.
+    const CFade* fade = CFade::Instance();
+    if (fade && fade->m_bBackupFlag && engine::Time::FrameCount() == m_FieldChangeFrame)
+        return false;
+    if (fade && fade->m_bBackupFlag)
+        CFade::SetBackup(false);
+    const bool covered = CFade::IsFadeOut();
+    LoadField(m_FieldName);
+    if (!covered)
+        CFade::SetFade(CFade::NORMAL_FB, glm::vec4(1.0f), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), 120.0f, false);
+    return false;
+}
+
+void CSceneManager::LoadField(const std::string& name)
+{
+    Chara().DisableUpdate();
+    Chara().DisableMainUpdate();
+    Chara().OffAdsorbItem();
+    FreeField(true);
+    m_bCameraInit = false;
+    m_FieldName = name;
+    m_OldFieldName = name;
+    const CFieldParam& fields = CDataLink::Tables().m_FieldParam;
+    m_FieldIdx = fields.GetIdx(name);
+    m_FieldGassCrystalIdx = 0;
+    if (CCamera* cam = CCamera::GetCamera())
+    {
+        cam->m_ShakeRotZ.Reset();
+        cam->m_EnvShake.Reset();
+    }
+    if (HasGame() && m_FieldIdx >= 0)
+        GM::GameData().SetFieldFlag(m_FieldIdx);
+    NotYet("CGIndMinMap.SetCurrentParam");
+    engine::Log::Info("LoadField:" + name + ":" + std::to_string(m_FieldIdx));
+    const CFieldParamData row = fields.Get(name);
+    if (row.m_Code != "none")
+        CCameraHelper::SetReverbZone(row.m_Reverb);
+    CCameraHelper::EnableTorchLightFilter(row.m_TorchLightFilter > 0);
+    CSceneLoader::LoadLevelAdditiveAsync(m_FieldName);
+    SetStep(eSTEP::LOADING);
+}
+
+void CSceneManager::FreeField(bool bUnloadAssetsExec)
+{
+    CCameraHelper::ClearTorchLightFilter();
+    Chara().ClearShots();
+    ClearEvent();
+    NotYet("CGIndCommuMessage.ClearCommuMessageList");
+    NotYet("CGIndTutorial.ClearTutorialList");
+    CGIndCaption::ClearCaption();
+    Chara().ClearFloorTransform();
+    Chara().ClearDataBase();
+    m_Wave.m_RandomEnemyIdxList.clear();
+    if (engine::GameObject* field = engine::GameObject::Find("field"))
+    {
+        engine::GameObject::Destroy(field);
+        if (!m_OldFieldName.empty())
+        {
+            if (engine::World* world = engine::World::Current())
+                world->GetSceneManager().UnloadScene(m_OldFieldName);
+            m_OldFieldName.clear();
+        }
+        if (bUnloadAssetsExec)
+            engine::ReleaseUnusedAssets();
+    }
+    m_Field = nullptr;
+}
+
+void CSceneManager::ReqCharactor(const std::string& name, int id, int ctrlMode, int aiType)
+{
+    Chara().ReqCharactor(name, id, ctrlMode, aiType);
+}
+
+bool CSceneManager::Update_StepLOADING()
+{
+    if (CSceneLoader::GetNum() != 0)
+        return false;
+    SetStep(eSTEP::CHARAREQ);
+    return true;
+}
+
+bool CSceneManager::UpdateStepCHARREQ()
+{
+    if (m_bPlayerReq)
+    {
+        constexpr int PAD = 0, AI = 1, TYPE1 = 0, SQUAD = 200;
+        ReqCharactor(m_ReqCharaName, 0, PAD, TYPE1);
+        const bool exceed = HasGame() && GM::GameData().m_ExceedLv >= 1;
+        for (int i = 1; i <= 3; ++i)
+            ReqCharactor("npc00" + std::to_string(i) + (exceed ? "c" : "a"), i, AI, SQUAD);
+        m_bPlayerReq = false;
+        Trace("requested " + m_ReqCharaName + " and the squad npc00*" + (exceed ? "c" : "a"));
+    }
+    SetStep(eSTEP::CHARAREQLOADING);
+    return false;
+}
+
+bool CSceneManager::Update_StepCHARAREQLOADING()
+{
+    if (CSceneLoader::GetNum() == 0)
+        SetStep(eSTEP::CHARADATABASELOADING);
+    return false;
+}
+
+bool CSceneManager::Update_StepCHARADATABASELOADING()
+{
+    if (m_bSetupRequest)
+        return false;
+    m_bSetupRequest = true;
+    if (!Chara().SetupRequest())
+        return false;
+    SetStep(eSTEP::INIT_0);
+    Chara().EnableUpdate();
+    return false;
+}
+
+bool CSceneManager::Update_StepINIT_0()
+{
+    if (m_bSetupAll)
+        return false;
+    m_bSetupAll = true;
+    if (!Chara().IsSetupAll())
+        return false;
+    if (engine::GameObject* fieldObj = GetFieldObject())
+    {
+        if (const CField* field = GetField())
+            if (CCamera* cam = CCamera::GetCamera())
+            {
+                cam->m_ClipMin = cam->m_BaseLockClipMin = field->m_CameraClipMin;
+                cam->m_ClipMax = cam->m_BaseLockClipMax = field->m_CameraClipMax;
+                cam->m_FieldCameraZoom = glm::vec3(0.0f);
+            }
+        if (m_bUseCharaEntryPoint)
+            if (const engine::Transform* entry = fieldObj->GetTransform().Find("CharaEntryPoint"))
+            {
+                m_ChangeCharaPos = entry->GetPosition();
+                m_bChangeCharaFloat = false;
+            }
+    }
+    Chara().InitFieldParam();
+    glm::vec3 playerPos(0.0f);
+    float rollY = 0.0f;
+    if (Chara().GetPlayer(playerPos, rollY))
+    {
+        CItemManager::FieldChange(CItemManager::INIT_0, m_ChangeCharaPos - playerPos);
+        Chara().SetupFieldChange();
+        const glm::vec3 place = m_bChangeCharaFloat ? m_ChangeCharaPos : m_ChangeCharaPos + glm::vec3(0.0f, 0.5f, 0.0f);
+        for (int id = 0; id < 4; ++id)
+            Chara().SetDefaultKamae(id, place, rollY, m_bChangeCharaFloat);
+        Chara().MoveChild(m_ChangeCharaPos);
+        if (m_MissionId == GM::SPMISSIONID)
+            Chara().SetUpright();
+    }
+    m_bCameraInit = true;
+    SetStep(eSTEP::INIT_1);
+    return false;
+}
+
+bool CSceneManager::Update_StepINIT_1()
+{
+    Chara().EnableMainUpdate();
+    StartJobEvent();
+    SetStep(eSTEP::INIT_2);
+    return false;
+}
+
+bool CSceneManager::Update_StepINIT_2()
+{
+    if (m_bField)
+    {
+        if (m_bUseCharaEntryPoint)
+            CFade::SetFade(CFade::NORMAL, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), glm::vec4(0.0f), 40.0f, false);
+        else
+            CFade::SetFade(CFade::NORMAL_FB, CFade::GetColor(), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), 40.0f, false);
+        NotYet("CGIndCommuMessage.MakeCommuMessageList");
+        NotYet("CGIndTutorial.MakeTutorialList");
+        NotYet("CGIndFieldName.Open");
+        CItemManager::FieldChange(CItemManager::INIT_1, glm::vec3(0.0f));
+        CGIndCaption::ClearCaption();
+        NotYet("CGIndMinMap.SetPlayerIconActive");
+        PlayFieldBgm(1.0f, 120.0f);
+        m_bUseCharaEntryPoint = false;
+    }
+    m_bCameraInit = false;
+    // Every field of a mission names its start event by the mission: it is kept as played by field and
+    // name, so each field's runs once in a play-through.
+    const std::optional<std::string> start = FindStartEvent();
+    const std::string played = start ? m_FieldName + ":" + *start : std::string();
+    if (!start || IsPlayedEvent(played))
+    {
+        if (m_bField)
+        {
+            CCameraHelper::orFLG(CCamera::WARP);
+            CCameraHelper::SetState(CCamera::eSTATE::FIELD);
+            Chara().OnControl();
+        }
+        SetStep(eSTEP::MAIN);
+        return false;
+    }
+    if (StartEvent(*start, false))
+        m_PlayedEventList.push_back(played);
+    return false;
+}
+
+bool CSceneManager::Update_StepMAIN()
+{
+    if (!UpdateTimeLimit())
+        UpdateRespawn();
+    return false;
+}
+
+engine::GameObject* CSceneManager::GetFieldObject()
+{
+    const CSceneManager* sm = GetInstance();
+    if (!sm || !sm->m_bField)
+        return nullptr;
+    engine::GameObject* field = engine::GameObject::Find("field");
+    return field ? field : engine::GameObject::Find(sm->m_FieldName);
+}
+
+CField* CSceneManager::GetField()
+{
+    CSceneManager* sm = GetInstance();
+    if (!sm)
+        return nullptr;
+    if (!sm->m_Field || sm->m_Step == eSTEP::NONE)
+    {
+        engine::GameObject* field = GetFieldObject();
+        CField* found = field ? field->GetComponent<CField>() : nullptr;
+        if (sm->m_Step == eSTEP::NONE)
+            return found; // outside the flow fields come and go with their scenes: no cache
+        sm->m_Field = found;
+    }
+    return sm->m_Field;
+}
+
+void CSceneManager::SetParentFieldChara(engine::GameObject* obj)
+{
+    if (!obj)
+        return;
+    if (engine::GameObject* field = GetFieldObject())
+        if (engine::Transform* chara = field->GetTransform().Find("chara"))
+            obj->GetTransform().SetParent(chara, true);
+}
+
+// ---- Time limit, respawns, continues, barriers, queue, pause ----
+
+bool CSceneManager::UpdateTimeLimit()
+{
+    if (!m_bField)
+        return false;
+    if (m_TimeLimitStep == eTIMELIMITSTEP::MAIN && CMissionExtraTime::IsFaild())
+    {
+        Chara().OffControl();
+        CFade::SetFade(CFade::NORMAL, glm::vec4(0.0f), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), 120.0f, false);
+        CSoundManager::StopBGMFade(CH::BGM_0, 120.0f, false);
+        CSoundManager::StopBGMFade(CH::BGM_1, 120.0f, false);
+        m_TimeLimitStep = eTIMELIMITSTEP::EXIT;
+        Trace("time limit");
+        return true;
+    }
+    if (m_TimeLimitStep == eTIMELIMITSTEP::EXIT)
+    {
+        if (!CFade::IsFade())
+            if (CGameManager* gm = CGameManager::GetInstance())
+                gm->SetGameStatus(GM::MISSIONFAILD);
+        return true;
+    }
+    return false;
+}
+
+bool CSceneManager::UpdateRespawn()
+{
+    if (!m_bField)
+        return false;
+    switch (m_RespawnStep)
+    {
+    case eRESPAWNSTEP::INIT:
+        CFade::SetFade(CFade::NORMAL, glm::vec4(0.0f), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), 240.0f, false);
+        CSoundManager::StopBGMFade(CH::BGM_0, 240.0f, false);
+        CSoundManager::StopBGMFade(CH::BGM_1, 240.0f, false);
+        NotYet("CGIndCommuMessage.SetCheckFlag");
+        m_RespawnStep = eRESPAWNSTEP::MAIN;
+        return true;
+    case eRESPAWNSTEP::MAIN:
+        if (!CFade::IsFade())
+            if (CGameManager* gm = CGameManager::GetInstance())
+                gm->SetGameStatus(GM::MISSIONFAILD);
+        return true;
+    case eRESPAWNSTEP::CONTINUE:
+    {
+        const CStringParam& str = CDataLink::Tables().m_StringParam;
+        const int money = HasGame() ? GM::GameData().GetMoeny() : 0;
+        CGIndCommonDialog::Open(CGIndCommonDialog::YESNO, str.GetString(590) + std::to_string(money) + str.GetString(591),
+                                str.GetString(592) + std::to_string(CONTINUE_MOENY) + str.GetString(593));
+        m_RespawnStep = eRESPAWNSTEP::CONTINUE_WAIT;
+        return false;
+    }
+    case eRESPAWNSTEP::CONTINUE_WAIT:
+        if (CGIndCommonDialog::IsRuning())
+            return false;
+        if (CGIndCommonDialog::GetResult() == CGIndCommonDialog::YES && HasGame())
+        {
+            GM::GameData().AddMoney(-CONTINUE_MOENY);
+            m_RespawnStep = eRESPAWNSTEP::CONTINUE_RESPAWN;
+        }
+        else
+            m_RespawnStep = eRESPAWNSTEP::INIT;
+        return false;
+    default: return false;
+    }
+}
+
+bool CSceneManager::IsMissionFaild()
+{
+    const CSceneManager* sm = GetInstance();
+    return sm && sm->m_RespawnStep != eRESPAWNSTEP::NONE;
+}
+
+bool CSceneManager::AddRespawnNum(int add)
+{
+    CSceneManager* sm = GetInstance();
+    if (!sm || sm->m_RespawnStep != eRESPAWNSTEP::NONE)
+        return false;
+    if (sm->m_RespawnNum != RESPAWN_INFINITY)
+        sm->m_RespawnNum += add;
+    if (sm->m_RespawnNum >= 0)
+        return true;
+    // The paid continue reads the wallet.
+    const bool canPay = HasGame() && GM::GameData().IsPay(CONTINUE_MOENY);
+    sm->m_RespawnStep =
+        sm->m_MissionId == GM::SPMISSIONID && canPay ? eRESPAWNSTEP::CONTINUE : eRESPAWNSTEP::INIT;
+    return false;
+}
+
+bool CSceneManager::UpdateRespawnConitnue()
+{
+    CSceneManager* sm = GetInstance();
+    if (!sm || sm->m_RespawnStep != eRESPAWNSTEP::CONTINUE_RESPAWN)
+        return false;
+    sm->m_RespawnStep = eRESPAWNSTEP::NONE;
+    return true;
+}
+
+void CSceneManager::AddCharaActReq(int id, int act)
+{
+    if (CSceneManager* sm = GetInstance())
+        sm->m_CharaActReqDescList.push_back({id, act});
+}
+
+bool CSceneManager::IsAddCharaActReq(int id)
+{
+    const CSceneManager* sm = GetInstance();
+    return sm && std::any_of(sm->m_CharaActReqDescList.begin(), sm->m_CharaActReqDescList.end(),
+                             [id](const sCharaActReqDesc& d) { return d.m_Id == id; });
+}
+
+void CSceneManager::UpdateCharaActReqList()
+{
+    for (const sCharaActReqDesc& d : m_CharaActReqDescList)
+    {
+        if (d.m_Act != -1)
+            Chara().ActNoReq(d.m_Id, d.m_Act);
+        Chara().SetActive(d.m_Id, true);
+    }
+    m_CharaActReqDescList.clear();
+}
+
+void CSceneManager::UpdatePauseTrigger()
+{
+    if (!m_bField)
+        return;
+    // Until the pause window exists, the press that paused is answered by the next one.
+    if (m_bPausedHere && CGameManager::TstPause())
+    {
+        if (CInputManager::IsPadTrigger(ePAD::PAUSE))
+        {
+            CGameManager::SetPause(false);
+            m_bPausedHere = false;
+            Trace("pause off");
+        }
+        return;
+    }
+    m_bPausedHere = false;
+    if (!m_bEnablePause && CFade::IsFade())
+        return;
+    if (m_Step != eSTEP::MAIN && m_Step != eSTEP::EVENT)
+        return;
+    auto open = [this] {
+        return !CGameManager::TstPause() && !CGIndCommonDialog::IsRuning() && engine::Time::TimeScale() != 0.0f &&
+               !m_bMissionClear;
+    };
+    if (open() && CInputManager::IsPadTrigger(ePAD::PAUSE))
+    {
+        NotYet("CPauseMenu.Open");
+        CGameManager::SetPause(true);
+        m_bPausedHere = true;
+        Trace("pause");
+        return;
+    }
+    if (open() && CInputManager::IsPadTrigger(ePAD::SELECT))
+    {
+        NotYet("CGIndMinMapAll.Open");
+        NotYet("CGIndPlayerGauge.enabled");
+    }
+}
+
+void CSceneManager::SetEnableFieldLockCollision(int LeftorRight, int no, bool flag, bool camclip)
+{
+    engine::GameObject* field = GetFieldObject();
+    if (!field || LeftorRight < 0 || LeftorRight > 1)
+        return;
+    const std::string name = "FieldLock_" + std::to_string(no);
+    engine::Transform* lock = field->GetTransform().Find(name);
+    if (!lock)
+    {
+        engine::Log::Warning("SetEnableFieldLockCollision:" + name + " not found");
+        return;
+    }
+    lock->GetGameObject()->SetActive(flag);
+    Trace("barrier " + std::to_string(LeftorRight) + " " + name + (flag ? camclip ? " up, camera held" : " up" : " down"));
+    if (!flag)
+    {
+        m_FieldLockCollisionNoTbl[static_cast<size_t>(LeftorRight)] = -1;
+        return;
+    }
+    if (CCamera* cam = CCamera::GetCamera())
+    {
+        const float x = lock->GetPosition().x;
+        if (LeftorRight == 0)
+        {
+            if (camclip)
+                cam->m_BaseLockClipMin.x = x + 6.0f;
+            m_LockAreaMin.x = x;
+        }
+        else
+        {
+            if (camclip)
+                cam->m_BaseLockClipMax.x = x - 6.0f;
+            m_LockAreaMax.x = x;
+        }
+    }
+    m_FieldLockCollisionNoTbl[static_cast<size_t>(LeftorRight)] = no;
+}
+
+// ---- Events, job script, tutorials, summary ----
 
 bool CSceneManager::StartEvent(const std::string& id, bool bPlayedEvent)
 {
     CSceneManager* sm = GetInstance();
     const CField* field = GetField();
     const CField::sScriptAsset* asset = field ? field->GetEventScripte(id) : nullptr;
+    // A field without that script hands nothing to the interpreter.
     if (!sm || !asset)
     {
         engine::Log::Warning("StartEvent " + id + " Not Found");
@@ -63,9 +895,55 @@ bool CSceneManager::StartEvent(const std::string& id, bool bPlayedEvent)
     sm->m_EventScripte.Start();
     if (bPlayedEvent && !IsPlayedEvent(id))
         sm->m_PlayedEventList.push_back(id);
-    sm->m_bEvent = true;
-    CEventScripte::World().SetControl(false);
+    if (sm->m_Step == eSTEP::NONE)
+    {
+        sm->m_bEvent = true;
+        CEventScripte::World().SetControl(false);
+        return true;
+    }
+    sm->SetStep(eSTEP::EVENT);
+    Chara().OffControl();
+    sm->UpdateEvent();
     return true;
+}
+
+std::optional<std::string> CSceneManager::FindStartEvent() const
+{
+    const CField* field = GetField();
+    if (!field)
+        return std::nullopt;
+    if (m_MissionId == GM::SPMISSIONID)
+        return field->GetStartEventScripteName(m_MissionId, m_FieldName, m_Wave.m_WaveNo);
+    return field->GetStartEventScripteName(m_MissionId);
+}
+
+bool CSceneManager::UpdateEvent()
+{
+    if (m_EventScripte.Update() != -1 && m_EventScripte.IsActive())
+        return true;
+    m_EventScripte.Free();
+    SetStep(eSTEP::MAIN);
+    Chara().OnControl();
+    return false;
+}
+
+bool CSceneManager::Update_StepEVENT()
+{
+    if (UpdateTimeLimit() || UpdateRespawn())
+        return false;
+    if (UpdateEvent())
+        return false;
+    PlayFieldBgm(1.0f, 120.0f);
+    return true;
+}
+
+bool CSceneManager::StartJobEvent()
+{
+    const CField* field = GetField();
+    const auto name = field ? field->GetJobEventScripteName(m_MissionId) : std::nullopt;
+    if (!name)
+        return false;
+    return StartJobEvent(*name);
 }
 
 bool CSceneManager::StartJobEvent(const std::string& id)
@@ -85,6 +963,26 @@ bool CSceneManager::StartJobEvent(const std::string& id)
     return sm->m_bJobEvent;
 }
 
+void CSceneManager::UpdateJobEvent()
+{
+    if (!m_bJobEvent || !m_JobEventScripte.IsActive())
+        return;
+    if (m_JobEventScripte.Update() == -1)
+    {
+        engine::Log::Info("EndJob");
+        if (m_JobEventScripte.IsActive() || m_bJobEvent)
+            m_JobEventScripte.Start();
+    }
+}
+
+void CSceneManager::ClearEvent()
+{
+    m_EventScripte.Free();
+    m_JobEventScripte.Free();
+    m_bJobEvent = false;
+    m_bEvent = false;
+}
+
 void CSceneManager::UpdateEventScripts()
 {
     if (m_bEvent && m_EventScripte.IsActive() && m_EventScripte.Update() == -1)
@@ -97,6 +995,92 @@ void CSceneManager::UpdateEventScripts()
         m_JobEventScripte.Update();
     }
 }
+
+bool CSceneManager::PlayTutorial()
+{
+    CSceneManager* sm = GetInstance();
+    if (!sm)
+        return false;
+    if (sm->m_TutorialStep == eSTEP::NONE)
+    {
+        sm->m_TutorialStep = eSTEP::INIT;
+        sm->ClearTutorial();
+    }
+    return true;
+}
+
+void CSceneManager::AddTutorial(CStringParam::eSTRING titleNo)
+{
+    if (CSceneManager* sm = GetInstance())
+        sm->m_TutorialList.push_back(titleNo);
+}
+
+void CSceneManager::ClearTutorial()
+{
+    m_TutorialCount = 0;
+    m_TutorialList.clear();
+}
+
+bool CSceneManager::UpdateTutorial()
+{
+    if (m_Step != eSTEP::MAIN && m_Step != eSTEP::EVENT)
+        return false;
+    if (m_TutorialStep == eSTEP::INIT)
+    {
+        // A sequence opened with nothing queued has nothing to show.
+        if (m_TutorialCount >= static_cast<int>(m_TutorialList.size()))
+        {
+            ClearTutorial();
+            m_TutorialStep = eSTEP::NONE;
+            engine::Time::SetTimeScale(1.0f);
+            return false;
+        }
+        const CStringParam& str = CDataLink::Tables().m_StringParam;
+        const int title = static_cast<int>(m_TutorialList[static_cast<size_t>(m_TutorialCount)]);
+        CGIndCommonDialog::Open(CGIndCommonDialog::NONE, str.GetString(title), str.GetString(title + 1));
+        Trace("tutorial " + std::to_string(title));
+        m_TutorialStep = eSTEP::MAIN;
+        engine::Time::SetTimeScale(0.0f);
+    }
+    else if (m_TutorialStep == eSTEP::MAIN)
+    {
+        if (CGIndCommonDialog::IsRuning())
+            return false;
+        if (++m_TutorialCount >= static_cast<int>(m_TutorialList.size()))
+        {
+            ClearTutorial();
+            m_TutorialStep = eSTEP::NONE;
+            engine::Time::SetTimeScale(1.0f);
+        }
+        else
+            m_TutorialStep = eSTEP::INIT;
+    }
+    return false;
+}
+
+void CSceneManager::SetMissionSummaryOpenDelayTime()
+{
+    CSceneManager* sm = GetInstance();
+    if (!sm || sm->m_MissionId == GM::ADDNEWMISSIONID1)
+        return;
+    sm->m_MissionSummaryOpenDelayTime = sm->m_bMissionSummaryOpenFirst ? 90.0f : 30.0f;
+    sm->m_bMissionSummaryOpenFirst = true;
+}
+
+void CSceneManager::UpdateMissionSummary()
+{
+    if (!m_bField || m_bMissionClear || m_MissionSummaryOpenDelayTime <= 0.0f || m_Step != eSTEP::MAIN)
+        return;
+    m_MissionSummaryOpenDelayTime -= lib::libdef::GetDeltaTimeCount();
+    if (m_MissionSummaryOpenDelayTime <= 0.0f)
+    {
+        const CMissionParamData row = CDataLink::Tables().m_MissionParam.Get(m_MissionId);
+        NotYet("CGIndTutorial.ForceOpen");
+        Trace("summary " + row.GetSummary());
+    }
+}
+
+// ---- Music ----
 
 void CSceneManager::SetMissionClear()
 {
@@ -114,40 +1098,170 @@ void CSceneManager::SetFieldBgmType(int type)
         sm->m_FieldBgmType = type;
 }
 
+void CSceneManager::PlayFieldBgm(float vol, float fadeTime)
+{
+    if (m_bTakeOverBattleBgm)
+        return;
+    const CFieldParamData row = CDataLink::Tables().m_FieldParam.Get(m_FieldName);
+    if (m_FieldBgmType == FIELDBGM_NORMAL)
+    {
+        m_FieldBgm = row.m_FieldBgm;
+        PlayBgm(CH::BGM_0, m_FieldBgm, vol, false, fadeTime);
+    }
+    if (row.m_FieldBattleBgm != m_FieldBattleBgm)
+    {
+        m_FieldBattleBgm = row.m_FieldBattleBgm;
+        m_bPlayBattleBgm = m_bPlayBattleBgmReq = false;
+    }
+    m_bPlaySSEnemyBgm = false;
+}
+
+void CSceneManager::UpdateFieldBgm()
+{
+    if (!m_bField)
+        return;
+    if ((m_FieldBgmType == FIELDBGM_NORMAL || m_FieldBgmType == FIELDBGM_COUNTERATTACK) && !m_bTakeOverBattleBgm &&
+        m_MissionId != GM::SPMISSIONID)
+    {
+        float d = 0.0f;
+        if (!GetFlag(FLAG::ENEMYCONTACTBGMOFF) && IsFieldLockCollision())
+        {
+            if (!m_bPlayBattleBgm)
+            {
+                PlayFieldBgm(0.0f, 0.0f);
+                m_bPlayBattleBgm = m_bPlayBattleBgmReq = true;
+            }
+            else if (m_bPlayBattleBgmReq)
+            {
+                PlayBgm(CH::BGM_1, m_FieldBattleBgm, 1.0f, false, 120.0f);
+                m_bPlayBattleBgmReq = false;
+            }
+            else
+            {
+                StepVolume(CH::BGM_0, -0.02f);
+                StepVolume(CH::BGM_1, 0.02f);
+            }
+        }
+        else if (!Chara().GetSSEnemyDist(d))
+        {
+            StepVolume(CH::BGM_0, 0.005f);
+            StepVolume(CH::BGM_1, -0.005f);
+        }
+        else if (!m_bPlaySSEnemyBgm && d <= 5.0f)
+        {
+            PlayBgm(CH::BGM_1, 7, 1.0f, false, 120.0f); // TOKUISYU_SOUGUU
+            m_bPlaySSEnemyBgm = true;
+            m_bPlayBattleBgm = false;
+        }
+        else if (m_bPlaySSEnemyBgm && d < 15.0f)
+        {
+            StepVolume(CH::BGM_0, -0.005f);
+            StepVolume(CH::BGM_1, 0.005f);
+        }
+        else
+        {
+            StepVolume(CH::BGM_0, 0.005f);
+            StepVolume(CH::BGM_1, -0.005f);
+        }
+    }
+    if (m_FlapSeTimer > 0.0f)
+        m_FlapSeTimer = std::max(m_FlapSeTimer - lib::libdef::GetDeltaTimeCount(), 0.0f);
+}
+
+void CSceneManager::StopFieldBgm()
+{
+    if (!GetFlag(FLAG::FIELDNOTBGMSTOP))
+    {
+        CSoundManager::StopBGMFade(CH::BGM_0, 60.0f, false);
+        CSoundManager::StopBGMFade(CH::BGM_1, 60.0f, false);
+    }
+    SetFlag(static_cast<int>(FLAG::FIELDNOTBGMSTOP), false);
+    m_FieldBattleBgm = -1;
+    m_bTakeOverBattleBgm = m_bPlayBattleBgm = m_bPlayBattleBgmReq = m_bPlaySSEnemyBgm = false;
+}
+
 void CSceneManager::TakeOverBattleBgm(int id, float fadeTime)
 {
     CSceneManager* sm = GetInstance();
     if (!sm)
         return;
-    using CH = CSoundManager::eBGMCHANNEL;
-    if (id == -1)
+    if (id != -1)
     {
-        const CFieldParamData row = CDataLink::Tables().m_FieldParam.GetFromIdx(sm->m_FieldIdx);
-        // The counter-attack mode plays the field's battle music in this first version.
-        const int bgm = sm->m_FieldBgmType == FIELDBGM_COUNTERATTACK ? row.m_FieldBattleBgm : row.m_FieldBgm;
-        CSoundManager::PlayBGM(CH::BGM_0, static_cast<CSoundManager::eBGM>(bgm), 1.0f, true, false, 120.0f);
-        sm->m_bTakeOverBattleBgm = false;
+        PlayBgm(CH::BGM_1, id, 1.0f, true, 120.0f);
+        if (fadeTime == 0.0f)
+            CSoundManager::StopBGM(CH::BGM_0);
+        else
+            CSoundManager::StopBGMFade(CH::BGM_0, fadeTime, false);
+        sm->m_bTakeOverBattleBgm = true;
         return;
     }
-    CSoundManager::PlayBGM(CH::BGM_1, static_cast<CSoundManager::eBGM>(id), 1.0f, true, true, 120.0f);
-    if (fadeTime > 0.0f)
-        CSoundManager::StopBGMFade(CH::BGM_0, fadeTime, false);
+    sm->m_bTakeOverBattleBgm = false;
+    if (sm->m_FieldBgmType == FIELDBGM_COUNTERATTACK)
+        PlayBgm(CH::BGM_0, sm->m_CounterAttackBgmId, 0.0f, false, 120.0f);
     else
-        CSoundManager::StopBGM(CH::BGM_0);
-    sm->m_bTakeOverBattleBgm = true;
+        sm->PlayFieldBgm(0.0f, 0.0f);
+    sm->m_bPlayBattleBgm = sm->m_bPlayBattleBgmReq = false;
 }
 
-void CSceneManager::FieldChange(const std::string& name, const glm::vec3& ChangeCharaPos, bool bFloat)
+void CSceneManager::PlayCounterAttackBgm(int id)
 {
     CSceneManager* sm = GetInstance();
     if (!sm)
         return;
-    sm->m_ChangeFieldName = name;
-    sm->m_ChangeCharaPos = ChangeCharaPos;
-    sm->m_bChangeFloat = bFloat;
-    sm->m_bFieldChange = true;
-    engine::Log::Info("FieldChange " + name);
+    if (GetFlag(FLAG::FIELDNOTCOUNTERATTACKBGM))
+        SetFlag(static_cast<int>(FLAG::FIELDNOTCOUNTERATTACKBGM), false);
+    else
+        PlayBgm(CH::BGM_0, id, 1.0f, false, 120.0f);
+    sm->m_CounterAttackBgmId = id;
+    sm->m_FieldBgmType = FIELDBGM_COUNTERATTACK;
 }
+
+bool CSceneManager::IsPlayFlapSe()
+{
+    const CSceneManager* sm = GetInstance();
+    return sm && sm->m_FlapSeTimer <= 0.0f;
+}
+
+// ---- Squad ----
+
+void CSceneManager::UpdateSquadNpc()
+{
+    const CGameManager* gm = CGameManager::GetInstance();
+    glm::vec3 pos(0.0f);
+    float roll = 0.0f;
+    if ((m_Step != eSTEP::MAIN && m_Step != eSTEP::EVENT) || !gm || !gm->m_bNpc || !m_bField ||
+        !Chara().GetPlayer(pos, roll))
+        return;
+    const float d = Chara().GetNearEnemyDistance();
+    const bool force = GetFlag(FLAG::SQUADFORCEDISP);
+    const int act = Chara().GetPlayerAct();
+    const bool scripted = act == 34 || act == 35 || (act >= 97 && act <= 121);
+    const bool wanted = force || (!GetFlag(FLAG::SQUADFORCEDISPOFF) && d >= 10.0f && !m_bSquadNpcOff && !scripted);
+    const float rz = Chara().GetPlayerRollZ();
+    const bool onWall = lib::libdef::IsDelta(rz, 90.0f) || lib::libdef::IsDelta(rz, 270.0f);
+    const bool held = !force && (Chara().IsPlayerDash() ||
+                                 (!m_bMissionClear && IsFieldLockCollision() && Chara().GetAreaEnemyNum() > 0) || onWall);
+    for (int i = 0; i < 3; ++i)
+    {
+        const int id = i + 1;
+        if (wanted)
+        {
+            if (Chara().IsActive(id) || held)
+                continue;
+            Chara().SetSquadFade(id, glm::vec4(0.5f, 0.5f, 0.5f, 0.0f), glm::vec4(0.5f, 0.5f, 0.5f, 0.5f), 16.0f, true);
+            Chara().InitPad(id);
+            Chara().SetActive(id, true);
+            m_bSquadNpcFadeArray[static_cast<size_t>(i)] = false;
+        }
+        else if (!m_bSquadNpcFadeArray[static_cast<size_t>(i)])
+        {
+            Chara().SetSquadFade(id, glm::vec4(0.5f, 0.5f, 0.5f, 0.5f), glm::vec4(0.5f, 0.5f, 0.5f, 0.0f), 16.0f, false);
+            m_bSquadNpcFadeArray[static_cast<size_t>(i)] = true;
+        }
+    }
+}
+
+// ---- The endless-wave run ----
 
 void CSceneManager::InitEndContentEnemyLevel()
 {
@@ -182,46 +1296,32 @@ int CSceneManager::GetEndContentEnemyLevel(const std::string& code)
 
 void CSceneManager::AwardEndContentItem() { engine::Log::Info("AwardEndContentItem"); }
 
+void CSceneManager::UpdateEndContentItem()
+{
+    if (GetMissionId() == CGameManager::SPMISSIONID)
+        engine::Log::Info("end content item roll");
+}
+
+// ---- Queries ----
+
 bool CSceneManager::IsActive()
 {
     const CSceneManager* sm = GetInstance();
-    return sm && sm->m_bField && !sm->m_bEvent;
-}
-
-bool CSceneManager::IsMissionFaild()
-{
-    const CSceneManager* sm = GetInstance();
-    return sm && sm->m_RespawnStep != eRESPAWNSTEP::NONE;
-}
-
-bool CSceneManager::AddRespawnNum(int add)
-{
-    CSceneManager* sm = GetInstance();
-    if (!sm || sm->m_RespawnStep != eRESPAWNSTEP::NONE)
+    if (!sm)
         return false;
-    if (sm->m_RespawnNum != RESPAWN_UNLIMITED)
-        sm->m_RespawnNum += add;
-    if (sm->m_RespawnNum >= 0)
-        return true;
-    const bool canPay = CGameManager::GetInstance() && CGameManager::CharaData().m_Money >= 1000000;
-    sm->m_RespawnStep =
-        sm->m_MissionId == CGameManager::SPMISSIONID && canPay ? eRESPAWNSTEP::CONTINUE : eRESPAWNSTEP::INIT;
-    return false;
-}
-
-bool CSceneManager::UpdateRespawnConitnue()
-{
-    CSceneManager* sm = GetInstance();
-    if (!sm || sm->m_RespawnStep != eRESPAWNSTEP::CONTINUE_RESPAWN)
-        return false;
-    sm->m_RespawnStep = eRESPAWNSTEP::NONE;
-    return true;
+    if (sm->m_Step == eSTEP::NONE)
+        return sm->m_bField && !sm->m_bEvent;
+    return sm->m_Step == eSTEP::MAIN;
 }
 
 bool CSceneManager::IsEvent()
 {
     const CSceneManager* sm = GetInstance();
-    return sm && sm->m_bEvent;
+    if (!sm)
+        return false;
+    if (sm->m_Step == eSTEP::NONE)
+        return sm->m_bEvent;
+    return sm->m_Step == eSTEP::EVENT;
 }
 
 bool CSceneManager::IsFieldLockCollision()
@@ -249,12 +1349,6 @@ int CSceneManager::GetMissionId()
     return sm ? sm->m_MissionId : 0;
 }
 
-void CSceneManager::UpdateEndContentItem()
-{
-    if (GetMissionId() == CGameManager::SPMISSIONID)
-        engine::Log::Info("end content item roll");
-}
-
 CMissionParamData::eTYPE CSceneManager::GetMissionType()
 {
     const CSceneManager* sm = GetInstance();
@@ -265,71 +1359,6 @@ void CSceneManager::SetEnablePause(bool enable)
 {
     if (CSceneManager* sm = GetInstance())
         sm->m_bEnablePause = enable;
-}
-
-namespace
-{
-// The field scene's root object "field" (or one named like the field).
-engine::GameObject* FieldObject(const CSceneManager* sm)
-{
-    if (!sm || !sm->m_bField)
-        return nullptr;
-    engine::GameObject* field = engine::GameObject::Find("field");
-    return field ? field : engine::GameObject::Find(sm->m_FieldName);
-}
-} // namespace
-
-CField* CSceneManager::GetField()
-{
-    engine::GameObject* field = FieldObject(GetInstance());
-    return field ? field->GetComponent<CField>() : nullptr;
-}
-
-void CSceneManager::SetParentFieldChara(engine::GameObject* obj)
-{
-    if (!obj)
-        return;
-    // The field's root holds "chara".
-    if (engine::GameObject* field = FieldObject(GetInstance()))
-        if (engine::Transform* chara = field->GetTransform().Find("chara"))
-            obj->GetTransform().SetParent(chara, true);
-}
-
-void CSceneManager::SetEnableFieldLockCollision(int LeftorRight, int no, bool flag, bool camclip)
-{
-    engine::GameObject* field = FieldObject(this);
-    if (!field || LeftorRight < 0 || LeftorRight > 1)
-        return;
-    const std::string name = "FieldLock_" + std::to_string(no);
-    engine::Transform* lock = field->GetTransform().Find(name);
-    if (!lock)
-    {
-        engine::Log::Warning("SetEnableFieldLockCollision:" + name + " not found");
-        return;
-    }
-    lock->GetGameObject()->SetActive(flag);
-    if (!flag)
-    {
-        m_FieldLockCollisionNoTbl[static_cast<size_t>(LeftorRight)] = -1;
-        return;
-    }
-    if (CCamera* cam = CCamera::GetCamera())
-    {
-        const float x = lock->GetPosition().x;
-        if (LeftorRight == 0)
-        {
-            if (camclip)
-                cam->m_BaseLockClipMin.x = x + 6.0f;
-            m_LockAreaMin.x = x;
-        }
-        else
-        {
-            if (camclip)
-                cam->m_BaseLockClipMax.x = x - 6.0f;
-            m_LockAreaMax.x = x;
-        }
-    }
-    m_FieldLockCollisionNoTbl[static_cast<size_t>(LeftorRight)] = no;
 }
 
 void CSceneManager::AddFloatCollList(engine::Transform* ts)
@@ -355,31 +1384,6 @@ CFieldFloatColl* CSceneManager::GetFloatCollParamFromList(const engine::Transfor
         if (CFieldFloatColl* f = r.Get(); f && f->GetTransform() == ts)
             return f;
     return nullptr;
-}
-
-bool CSceneManager::PlayTutorial()
-{
-    CSceneManager* sm = GetInstance();
-    if (!sm)
-        return false;
-    if (sm->m_TutorialStep == eTUTORIALSTEP::NONE)
-    {
-        sm->m_TutorialStep = eTUTORIALSTEP::INIT;
-        sm->ClearTutorial();
-    }
-    return true;
-}
-
-void CSceneManager::AddTutorial(CStringParam::eSTRING titleNo)
-{
-    if (CSceneManager* sm = GetInstance())
-        sm->m_TutorialList.push_back(titleNo);
-}
-
-void CSceneManager::ClearTutorial()
-{
-    m_TutorialCount = 0;
-    m_TutorialList.clear();
 }
 
 void CSceneManager::ClearGetGassCrystalList()

@@ -5,6 +5,7 @@
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndMissionBanner.h"
 #include "hud/CGIndPlayerGauge.h"
+#include "mission/CCombatEvalManager.h"
 #include "mission/CDemo.h"
 #include "mission/CField.h"
 #include "mission/CFieldBlockView.h"
@@ -20,6 +21,7 @@ void RegisterMissionComponents()
     using engine::ComponentRegistry;
     ComponentRegistry::Register<CSceneLoader>("CSceneLoader");
     ComponentRegistry::Register<CDemo>("CDemo");
+    ComponentRegistry::Register<CCombatEvalManager>("CCombatEvalManager");
     ComponentRegistry::Register("CField", &CField::FromSceneFields);
     ComponentRegistry::Register("CFieldBlockView", &CFieldBlockView::FromSceneFields);
     ComponentRegistry::Register<CFieldLocator>("CFieldLocator");

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/base/AssetRelease.h"
 
 #include "engine/audio/AudioInternal.h"
 #include "engine/base/Log.h"
@@ -61,6 +62,8 @@ sf_count_t MemTell(void* user)
 std::map<std::string, std::weak_ptr<AudioClip>, std::less<>>& Cache()
 {
     static std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> cache;
+    static const bool s_Released = (RegisterAssetCache([] { return ReleaseExpired(cache); }), true);
+    (void)s_Released;
     return cache;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/ui/Image.h"
+#include "engine/base/AssetRelease.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/Content.h"
@@ -22,6 +23,8 @@ namespace
 std::map<std::string, std::shared_ptr<Sprite>>& SpriteCache()
 {
     static std::map<std::string, std::shared_ptr<Sprite>> cache;
+    static const bool s_Released = (RegisterAssetCache([] { return ReleaseUnshared(cache); }), true);
+    (void)s_Released;
     return cache;
 }
 } // namespace

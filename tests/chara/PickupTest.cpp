@@ -466,6 +466,10 @@ TEST_F(PickupTest, FieldMarkersPlaceRestingCrystalsOncePerPlayThrough)
     EXPECT_EQ(place(), (std::vector<std::pair<int, int>>{{CItemManager::LIFE_S, 2}}));
     // The mission's end clears the record: the crystal is there again.
     CSceneManager::TermScene();
+    // The mission's end frees its field with the markers; the next mission brings a field of its own.
+    m_Field = engine::GameObject::Create("field");
+    engine::GameObject::Create("crystal", m_Field->transform());
+    m_SceneManager->m_bField = true;
     for (CRYSTAL* c : All<CRYSTAL>())
         engine::GameObject::Destroy(c->GetGameObject());
     Frame();
@@ -509,8 +513,9 @@ TEST_F(PickupTest, AFieldChangeCarriesPickupsInFlightAndTheMissionEndClearsThem)
 
     CSceneManager::TermScene();
     Frame();
-    EXPECT_EQ(All<CRYSTAL>(), std::vector<CRYSTAL*>{resting});
+    EXPECT_TRUE(All<CRYSTAL>().empty()) << "the resting one goes with its field";
     EXPECT_TRUE(All<CItemMoneyInstance>().empty());
+    (void)resting;
 }
 
 TEST_F(PickupTest, WithoutTheManagerNothingIsMade)

@@ -79,9 +79,9 @@ TEST(SceneManagerScript, WaveLevelsAndFieldChange)
     EXPECT_TRUE(Logged(log, "no character enemy099a: level 1"));
 
     CSceneManager::FieldChange("field_005_005", glm::vec3(1.0f), true);
-    EXPECT_TRUE(sm->m_bFieldChange);
-    EXPECT_EQ(sm->m_ChangeFieldName, "field_005_005");
-    EXPECT_TRUE(sm->m_bChangeFloat);
+    EXPECT_EQ(sm->m_Step, CSceneManager::eSTEP::FIELDCHANGE);
+    EXPECT_EQ(sm->m_FieldName, "field_005_005");
+    EXPECT_TRUE(sm->m_bChangeCharaFloat);
     EXPECT_TRUE(Logged(log, "FieldChange field_005_005"));
     CSceneManager::SetMissionClear();
     EXPECT_TRUE(CSceneManager::IsMissionClear());

@@ -5,7 +5,8 @@
 # not what a trace tests; with -DDRAWN=ON the first run draws every frame, so the two runs also
 # show that drawing leaves the game's state alone.
 #   cmake -DGAME=<game> -DSCRIPT=<script> -DFRAMES=<n> -DWORK=<dir> [-DTRACE=<flag>] [-DGOLDEN=<file>]
-#         [-DSCENE=<scene>, by default chara_field_000] [-DFRAMING=<file>]
+#         [-DSCENE=<scene>, by default chara_field_000] [-DMISSION=<row>, a mission instead of a scene]
+#         [-DSEED=<n>, by default 1] [-DFRAMING=<file>]
 #         [-DDRAWN=ON] [-DEXTRA=<flags for both runs, ;-separated>] -P ReplayTrace.cmake
 # With -DREGENERATE=ON the first run's trace replaces GOLDEN instead (see tests/README.md).
 foreach(var GAME SCRIPT FRAMES WORK)
@@ -18,6 +19,13 @@ if(NOT DEFINED TRACE)
 endif()
 if(NOT DEFINED SCENE)
   set(SCENE chara_field_000)
+endif()
+if(NOT DEFINED SEED)
+  set(SEED 1)
+endif()
+set(start --scene ${SCENE})
+if(DEFINED MISSION)
+  set(start --mission ${MISSION})
 endif()
 # With -DFRAMING=<file> the first run also writes its framing trace there (FramingTrace.cmake reads it).
 set(extra_a "")
@@ -33,7 +41,7 @@ endif()
 foreach(run a b)
   file(REMOVE ${WORK}/trace_${run}.txt)
   execute_process(
-    COMMAND ${GAME} ${draw_${run}} --frames ${FRAMES} --seed 1 --scene ${SCENE} --input-script ${SCRIPT}
+    COMMAND ${GAME} ${draw_${run}} --frames ${FRAMES} --seed ${SEED} ${start} --input-script ${SCRIPT}
             ${TRACE} ${WORK}/trace_${run}.txt --data-dir ${WORK}/data_${run} ${extra_${run}} ${EXTRA}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)

@@ -1,0 +1,40 @@
+# Runs mission row 0 headless without input until well past its time limit and checks, from the
+# mission trace, that the countdown runs out exactly its 5400 ticks after it opened, that the
+# mission-failed status follows once the 120-tick fade to black has run (GAME ends 120 frames after
+# the countdown), and that TermScene ends the mission in that status with no respawn sequence running.
+#   cmake -DGAME=<game> -DWORK=<dir> -P MissionTimeLimit.cmake
+foreach(var GAME WORK)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "MissionTimeLimit: ${var} is not set")
+  endif()
+endforeach()
+file(MAKE_DIRECTORY ${WORK})
+file(REMOVE ${WORK}/trace.txt)
+execute_process(
+  COMMAND ${GAME} --no-draw --frames 5800 --seed 7 --mission 0 --trace-mission ${WORK}/trace.txt
+          --data-dir ${WORK}/data
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "MissionTimeLimit: the run failed (${rc}):\n${out}\n${err}")
+endif()
+file(READ ${WORK}/trace.txt trace)
+function(frame_of pattern var)
+  string(REGEX MATCH "frame ([0-9]+): ${pattern}" m "${trace}")
+  if(NOT m)
+    message(FATAL_ERROR "MissionTimeLimit: no \"${pattern}\" in the trace:\n${trace}")
+  endif()
+  set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+frame_of("countdown 5400" opened)
+frame_of("time limit" over)
+frame_of("TermScene status 10 respawnstep -1" ended)
+math(EXPR expect_over "${opened} + 5400")
+# The request is made in the frame the fade ends; the status machine ends GAME 120 frames on.
+math(EXPR expect_end "${expect_over} + 120")
+if(NOT over EQUAL expect_over)
+  message(FATAL_ERROR "MissionTimeLimit: the countdown opened at frame ${opened} ran out at ${over}, not ${expect_over}")
+endif()
+if(NOT ended EQUAL expect_end)
+  message(FATAL_ERROR "MissionTimeLimit: the mission ended at frame ${ended}, not ${expect_end}\n${trace}")
+endif()
+message(STATUS "MissionTimeLimit: opened ${opened}, ran out ${over}, failed ${ended}")

@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""Writes the first mission's content: the fields "field_001_001" (the arena of the first fight) and
+"field_001_002" (the dark tunnel where the mission ends), the scene "mission_common" (the mission's
+managers and the node the player and squad stand under, outside every field), the squad's model
+scenes "npc001a" to "npc003c", and the table rows they need. Run from anywhere:
+    tools/missionfields/make_mission_content.py [CONTENT_DIR]
+Rows are appended once (a second run changes nothing); scenes are rewritten.
+"""
+import copy
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content")
+
+
+def load(rel):
+    with open(os.path.join(CONTENT, rel), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def save_scene(name, doc):
+    with open(os.path.join(CONTENT, "scenes", name + ".json"), "w", encoding="utf-8") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def save_table(rel, rows):
+    # One row a line, as the tables are kept.
+    with open(os.path.join(CONTENT, rel), "w", encoding="utf-8") as f:
+        f.write("[\n")
+        f.write(",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows))
+        f.write("\n]\n")
+
+
+def box(name, pos, size, layer=8, **extra):
+    o = {"name": name, "layer": layer, "position": pos,
+         "components": [{"type": "BoxCollider", "size": size}]}
+    o.update(extra)
+    return o
+
+
+def camera():
+    # The test field's camera without its showcase driver, held inside this field's walls.
+    src = load("scenes/field_000_000.json")
+    cam = copy.deepcopy(next(o for o in src["objects"] if o["name"] == "FieldCamera"))
+    cam["components"] = [c for c in cam["components"] if c["type"] != "CCameraShowcase"]
+    for c in cam["components"]:
+        if c["type"] == "CCamera":
+            c["m_BaseLockClipMin"] = [-54.0, -5.0, -100.0]
+            c["m_BaseLockClipMax"] = [54.0, 15.0, 100.0]
+            c["m_ClipMin"] = [-54.0, -5.0, -100.0]
+            c["m_ClipMax"] = [54.0, 15.0, 100.0]
+    return cam
+
+
+def geometry():
+    # A floor 120 wide (top at y 0) between two end walls; everything 8 deep.
+    return {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
+        box("Floor", [0, -0.5, 0], [120, 1, 8]),
+        box("WallWest", [-60.5, 6, 0], [1, 12, 8]),
+        box("WallEast", [60.5, 6, 0], [1, 12, 8]),
+    ]}
+
+
+def barrier(n, x):
+    return box("FieldLock_%d" % n, [x, 3, 0], [0.2, 6, 8], active=False)
+
+
+def field_root(scripts, children):
+    return {"name": "field", "components": [{
+        "type": "CField", "m_EventScripteTbl": scripts,
+        "m_CameraClipMin": [-54.0, -5.0, -100.0], "m_CameraClipMax": [54.0, 15.0, 100.0]}],
+        "children": children}
+
+
+def enemy(i, x):
+    return {"name": "Spawn_Enemy_%d" % i, "position": [x, 0, 0], "rotation": [0, 180, 0],
+            "components": [{"type": "CCharaRequest", "code": "enemy_test", "id": 100 + i, "no": 1,
+                                        "missionTarget": True}]}
+
+
+def main():
+    locks = [barrier(0, -20), barrier(1, 25)]
+    for l in locks:
+        l["components"].append({"type": "CFieldBlockView", "color": [0.75, 0.35, 0.25, 1]})
+    save_scene("field_001_001", {"objects": [
+        camera(),
+        field_root(["EV_START_001", "EV_JOB_001"], [
+            {"name": "CharaEntryPoint", "position": [-30, 0, 0]},
+            {"name": "chara"},
+            enemy(0, 0), enemy(1, 8), enemy(2, 16),
+        ] + locks),
+        geometry(),
+    ]})
+    save_scene("field_001_002", {"objects": [
+        camera(),
+        field_root([{"name": "EV_START_001", "file": "EV_START_001_002"}], [
+            {"name": "CharaEntryPoint", "position": [-30, 0, 0]},
+            {"name": "chara"},
+        ]),
+        geometry(),
+    ]})
+    # Outside the fields: the combat evaluation and the node the player and squad stand under, so
+    # they outlive a field change.
+    src = load("scenes/chara_field_000.json")
+    manager = copy.deepcopy(next(c for c in src["objects"][0]["components"] if c["type"] == "CCharaManager"))
+    save_scene("mission_common", {"objects": [
+        {"name": "mission_common", "components": [{"type": "CCombatEvalManager"}]},
+        {"name": "CharaManager", "components": [manager]},
+        {"name": "chara"},
+    ]})
+    squad = load("scenes/squad001.json")
+    for n in (1, 2, 3):
+        for v in ("a", "c"):
+            code = "npc%03d%s" % (n, v)
+            doc = copy.deepcopy(squad)
+            doc["objects"][0]["name"] = code
+            save_scene(code, doc)
+
+    charas = load("tables/chara.json")
+    codes = {r["m_Code"] for r in charas}
+    woman = next(r for r in charas if r["m_Code"] == "player_woman")
+    man = next(r for r in charas if r["m_Code"] == "player_man")
+    squad_row = next(r for r in charas if r["m_Code"] == "squad001")
+    soldier = next(r for r in charas if r["m_Code"] == "enemy001a")
+    new_rows = []
+    # The model codes the mission requests for the player.
+    for code, base in (("human001", woman), ("human000", man)):
+        r = dict(base, m_Code=code, m_ResCode=code)
+        new_rows.append(r)
+    for n in (1, 2, 3):
+        for v in ("a", "c"):
+            code = "npc%03d%s" % (n, v)
+            new_rows.append(dict(squad_row, m_Code=code, m_ResCode=code))
+    # A soldier an idle player outlasts for more than 90 s: little life and a weak hand.
+    new_rows.append(dict(soldier, m_Code="enemy_test", m_ResCode="enemy001", m_Hp=60, m_Atk=1,
+                         m_NameUS="Test Soldier", m_NameJP="Test Soldier"))
+    for r in new_rows:
+        if r["m_Code"] not in codes:
+            r["m_Id"] = max(x["m_Id"] for x in charas) + 1
+            charas.append(r)
+    save_table("tables/chara.json", charas)
+
+    missions = load("tables/mission.json")
+    missions[0]["m_TimeBonus"] = 1
+    save_table("tables/mission.json", missions)
+
+    bonus = load("tables/mission_bonus.json")
+    names = ["Area Evaluation", "Combat Evaluation", "Time Bonus", "No Damage", "First Attack",
+             "All Finishers", "Air Attack", "Ground Attack", "Boost Splendidly", "Many Combos",
+             "Many Skills", "Back Attack", "Offset Attack", "Brilliant Juggling", "Recovered Items",
+             "Recovered Gas Crystal", "Used Throw", "Left Hand Attack", "Right Hand Attack",
+             "No Exceed Unit", "Beanbag Shot", "Status Kill", "One Kill"]
+    scores = [0, 0, 0, 3000, 500, 2000, 1000, 1000, 1500, 2000, 1500, 800, 1200, 1500, 500, 500,
+              800, 600, 600, 1000, 1000, 800, 800]
+    for kind in range(len(bonus), 23):
+        n = names[kind]
+        bonus.append({"m_NameJP": n, "m_NameUS": n, "m_NameSP": n, "m_NameGM": n, "m_NameFR": n,
+                      "m_NamePR": n, "m_Score": scores[kind]})
+    save_table("tables/mission_bonus.json", bonus)
+
+    strings = load("tables/string.json")
+    texts = {307: "Time Limit", 311: "Remaining Time", 590: "You have ", 591: " credits",
+             592: "Continue for ", 593: " credits?"}
+    for i, t in texts.items():
+        row = strings[i]
+        if row["m_StringUS"].startswith("["):
+            for col in ("JP", "US", "SP", "GM", "FR", "PR"):
+                row["m_String" + col] = t
+    save_table("tables/string.json", strings)
+
+
+
+if __name__ == "__main__":
+    main()

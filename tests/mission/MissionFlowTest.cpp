@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <sstream>
 
@@ -48,6 +49,14 @@ public:
     void ActNoReq(int id, int act) override { m_Calls.push_back("Act " + std::to_string(id) + " " + std::to_string(act)); }
     void SetActive(int id, bool b) override { m_Calls.push_back("Active " + std::to_string(id) + " " + std::to_string(b)); }
     void OnControl() override { m_Calls.push_back("OnControl"); }
+    float GetNearEnemyDistance() override { return m_EnemyDist; }
+    bool IsPlayerDash() override { return m_bDash; }
+    bool IsActive(int id) override { return m_Shown[static_cast<size_t>(id)]; }
+    void SetSquadFade(int id, const glm::vec4&, const glm::vec4&, float, bool active) override
+    {
+        m_Calls.push_back("Fade " + std::to_string(id) + " " + std::to_string(active));
+        m_Shown[static_cast<size_t>(id)] = active;
+    }
     int Count(const std::string& prefix) const
     {
         int n = 0;
@@ -61,6 +70,9 @@ public:
     bool m_bSetup = true;
     bool m_bPlayer = true;
     glm::vec3 m_PlayerPos{0.0f};
+    float m_EnemyDist = 1.0e9f;
+    bool m_bDash = false;
+    std::array<bool, 4> m_Shown{};
 };
 
 bool Logged(const engine::LogCapture& log, const std::string& part)
@@ -467,4 +479,54 @@ TEST_F(MissionFlow, TheLoaderCountsTwoLoadsOfAFrameUntilBothFinish)
     m_World.GetSceneManager().Update();
     m_Loader->Update();
     EXPECT_EQ(CSceneLoader::GetNum(), 0) << "a missing scene leaves the list like any other";
+}
+
+TEST_F(MissionFlow, SquadShowsAwayFromEnemiesAndFadesOnce)
+{
+    ASSERT_TRUE(CSceneManager::SetupMission(0, true, false));
+    CSceneManager::InitScene();
+    RunToSettled(1);
+    ASSERT_EQ(m_Sm->m_Step, STEP::MAIN);
+    m_Link.m_Shown.fill(false); // hidden again, as a field change leaves them
+    // Wanted (no enemy near) but the player dashes: hidden members stay hidden.
+    m_Link.m_bDash = true;
+    m_Link.m_Calls.clear();
+    Frame();
+    EXPECT_EQ(m_Link.Count("Fade "), 0);
+    // Flag 7 forces them in, dash or not.
+    Data().SetFlag(static_cast<int>(CGameFlags::eFLAG::SQUADFORCEDISP), true);
+    Frame();
+    EXPECT_EQ(m_Link.Count("Fade "), 3);
+    EXPECT_TRUE(m_Link.Saw("Fade 2 1"));
+    Data().SetFlag(static_cast<int>(CGameFlags::eFLAG::SQUADFORCEDISP), false);
+    // An enemy within 10: each member fades out once.
+    m_Link.m_bDash = false;
+    m_Link.m_EnemyDist = 4.0f;
+    m_Link.m_Calls.clear();
+    Frame();
+    Frame();
+    EXPECT_EQ(m_Link.Count("Fade "), 3);
+    EXPECT_TRUE(m_Link.Saw("Fade 1 0"));
+    EXPECT_TRUE(m_Sm->m_bSquadNpcFadeArray[0]);
+    // Away again: shown.
+    m_Link.m_EnemyDist = 30.0f;
+    Frame();
+    EXPECT_TRUE(m_Link.m_Shown[3]);
+    EXPECT_FALSE(m_Sm->m_bSquadNpcFadeArray[2]);
+}
+
+TEST_F(MissionFlow, TheJobScriptStartsAgainWhenItEnds)
+{
+    evstest::FakeWorld world;
+    m_Scripts["field_001_001"] = {{"EV_JOB_001", evstest::Asset({5, 600, 1})}};
+    ASSERT_TRUE(CSceneManager::SetupMission(0, true, false));
+    CSceneManager::InitScene();
+    engine::LogCapture log;
+    RunToSettled(1);
+    ASSERT_EQ(m_Sm->m_Step, STEP::MAIN);
+    EXPECT_TRUE(world.m_Flags[600]);
+    EXPECT_TRUE(Logged(log, "EndJob"));
+    world.m_Flags[600] = false;
+    Frame();
+    EXPECT_TRUE(world.m_Flags[600]) << "run again from its first command";
 }

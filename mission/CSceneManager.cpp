@@ -423,6 +423,7 @@ void CSceneManager::FieldChange(const std::string& name, const glm::vec3& Change
     sm->m_ChangeCharaPos = ChangeCharaPos;
     sm->m_bChangeCharaFloat = bFloat;
     sm->m_FieldChangeFrame = engine::Time::FrameCount();
+    sm->m_bCaptureWaited = false;
     sm->SetStep(eSTEP::FIELDCHANGE);
     Chara().OffControl();
     CFade::SetBackup(true);
@@ -433,8 +434,11 @@ bool CSceneManager::Update_StepFIELDCHANGE()
     // The capture is taken when the request's frame is drawn; a run that draws nothing goes on in the
     // next frame all the same, so drawn and undrawn runs change fields on the same frame.
     const CFade* fade = CFade::Instance();
-    if (fade && fade->m_bBackupFlag && engine::Time::FrameCount() == m_FieldChangeFrame)
+    if (fade && fade->m_bBackupFlag && engine::Time::FrameCount() == m_FieldChangeFrame && !m_bCaptureWaited)
+    {
+        m_bCaptureWaited = true; // at most one frame
         return false;
+    }
     if (fade && fade->m_bBackupFlag)
         CFade::SetBackup(false);
     const bool covered = CFade::IsFadeOut();

@@ -288,4 +288,5 @@ public:
     int m_LastGameStatus = -1;
     int64_t m_FieldChangeFrame = -1;
     bool m_bPausedHere = false;
+    bool m_bCaptureWaited = false;
 };

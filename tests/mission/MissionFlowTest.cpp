@@ -6,20 +6,22 @@
 #include "core/CGameManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Content.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "engine/render/RenderComponents.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/UIComponents.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/RegisterHudComponents.h"
-#include "stage/RegisterStageComponents.h"
 #include "mission/CField.h"
 #include "mission/CMissionExtraTime.h"
 #include "mission/CSceneCharaLink.h"
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
+#include "stage/CFade.h"
+#include "stage/RegisterStageComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +52,14 @@ public:
     {
         m_Calls.push_back("Kamae " + std::to_string(id) + " " + std::to_string(pos.x) + " " + std::to_string(pos.y));
     }
-    void ActNoReq(int id, int act) override { m_Calls.push_back("Act " + std::to_string(id) + " " + std::to_string(act)); }
-    void SetActive(int id, bool b) override { m_Calls.push_back("Active " + std::to_string(id) + " " + std::to_string(b)); }
+    void ActNoReq(int id, int act) override
+    {
+        m_Calls.push_back("Act " + std::to_string(id) + " " + std::to_string(act));
+    }
+    void SetActive(int id, bool b) override
+    {
+        m_Calls.push_back("Active " + std::to_string(id) + " " + std::to_string(b));
+    }
     void OnControl() override { m_Calls.push_back("OnControl"); }
     float GetNearEnemyDistance() override { return m_EnemyDist; }
     bool IsPlayerDash() override { return m_bDash; }
@@ -135,8 +143,20 @@ protected:
             m_Sm->PhysicsStep();
         lib::libdef::m_bNextGetDeltaTimeCountNormalPrev = true; // one tick a frame
         m_Sm->Update();
-        if (CGIndCommonDialog* d = CGIndCommonDialog::GetInstance())
-            d->Update();
+        // The world is not stepped here: the HUD's fades and the dialog's animation are moved on by hand.
+        for (engine::Component* c : m_World.GetComponentsInOrder())
+            if (auto* fade = dynamic_cast<CFade*>(c); fade && fade->IsEnabled())
+                fade->Update();
+        UpdateDialog();
+    }
+    void UpdateDialog()
+    {
+        CGIndCommonDialog* d = CGIndCommonDialog::GetInstance();
+        if (!d)
+            return;
+        if (engine::Animator* a = d->GetGameObject()->GetComponent<engine::Animator>())
+            a->Advance(1.0f / 60.0f);
+        d->Update();
     }
     // Answers the open dialog (YES, NO, or OK for a one-button one) and lets it close.
     void Answer(int answer)
@@ -144,7 +164,7 @@ protected:
         CGIndCommonDialog* d = CGIndCommonDialog::GetInstance();
         ASSERT_NE(d, nullptr);
         for (int i = 0; i < 60 && d->GetStep() != CGIndCommonDialog::MAIN; ++i)
-            d->Update();
+            UpdateDialog();
         if (answer == CGIndCommonDialog::YES)
             d->OnClickButton_Yes();
         else if (answer == CGIndCommonDialog::NO)
@@ -152,7 +172,7 @@ protected:
         else
             d->OnClickButton_Ok();
         for (int i = 0; i < 120 && CGIndCommonDialog::IsRuning(); ++i)
-            d->Update();
+            UpdateDialog();
     }
     std::vector<STEP> RunToSettled(int physicsSteps, int frames = 20)
     {
@@ -224,8 +244,8 @@ TEST_F(MissionFlow, InitSceneClearsTheMissionFlagsAndBacksUpAnEmptyWeaponSet)
     ASSERT_TRUE(CSceneManager::SetupMission(0, true, false));
     engine::LogCapture log;
     CSceneManager::InitScene();
-    for (auto [n, kept] : {std::pair{611, false}, {612, true}, {431, false}, {432, true}, {2532, false}, {2533, true},
-                           {3, false}})
+    for (auto [n, kept] :
+         {std::pair{611, false}, {612, true}, {431, false}, {432, true}, {2532, false}, {2533, true}, {3, false}})
         EXPECT_EQ(Data().GetFlag(n), kept) << "flag " << n;
     EXPECT_TRUE(m_Sm->m_bBakWeapon);
     EXPECT_TRUE(Logged(log, "Weapon Backup"));
@@ -371,8 +391,7 @@ TEST_F(MissionFlow, StartEventRunsOncePerPlayThroughAndBarriersDropAtItsEnd)
     CEventScripte::SetWorld(nullptr);
 }
 
-// Disabled until it is moved onto the HUD's fade and dialog (they landed with the last rebase).
-TEST_F(MissionFlow, DISABLED_TimeLimitWinsOverRespawnAndEndsInMissionFailed)
+TEST_F(MissionFlow, TimeLimitWinsOverRespawnAndEndsInMissionFailed)
 {
     ASSERT_TRUE(CSceneManager::SetupMission(0, true, false));
     CSceneManager::InitScene();
@@ -384,12 +403,13 @@ TEST_F(MissionFlow, DISABLED_TimeLimitWinsOverRespawnAndEndsInMissionFailed)
     EXPECT_TRUE(CMissionExtraTime::IsFaild());
     EXPECT_EQ(m_Sm->m_TimeLimitStep, CSceneManager::eTIMELIMITSTEP::EXIT);
     EXPECT_EQ(m_Sm->m_RespawnStep, RS::INIT) << "the respawn sequence does not advance";
-    Frame(); // no fade runs without a fade: the failure is requested
+    // The failure is requested once the fade running has ended.
+    for (int i = 0; i < 240 && m_Gm->GetNextGameStatus() != CGameManager::MISSIONFAILD; ++i)
+        Frame();
     EXPECT_EQ(m_Gm->GetNextGameStatus(), CGameManager::MISSIONFAILD);
 }
 
-// Disabled until it is moved onto the HUD's dialog (it landed with the last rebase).
-TEST_F(MissionFlow, DISABLED_ContinuesSpendAndTheWaveMissionSellsOne)
+TEST_F(MissionFlow, ContinuesSpendAndTheWaveMissionSellsOne)
 {
     m_Sm->m_bField = true;
     struct
@@ -457,8 +477,7 @@ TEST_F(MissionFlow, QueuedActionsAreHandedOutInOrderAndForgotten)
     EXPECT_FALSE(CSceneManager::IsAddCharaActReq(5));
 }
 
-// Disabled until it is moved onto the HUD's dialog (it landed with the last rebase).
-TEST_F(MissionFlow, DISABLED_TutorialsHoldTimeUntilTheLastIsClosed)
+TEST_F(MissionFlow, TutorialsHoldTimeUntilTheLastIsClosed)
 {
     ASSERT_TRUE(CSceneManager::SetupMission(0, true, false));
     CSceneManager::InitScene();

@@ -975,6 +975,24 @@ public:
     eACT CheckThrow();
     bool IsRespawn();
     bool IsBoost() const { return m_BoostNum > 0; }
+    // The boost and the weapon change (chara/actions/CCharaActBoost.cpp).
+    void AddBoost(int add);
+    void ActBoostWeaponChangeCheck();
+    void ActBoostWeaponChange();
+    void WeaponChange();
+    void BoostDash();
+    void BoostDrift();
+    // The shot guards by weapon set (chara/actions/CCharaActGuard.cpp).
+    bool ActShotGuard_GUNSWORD();
+    bool ActShotGuard_LONGSWORD();
+    // Drops the queued delayed effects.
+    void DelayEffectClearAll() { m_DelayEffectList.clear(); }
+    // The grab hold (chara/actions/CCharaActThrow.cpp): the grabber is the character that hit last.
+    CChara* Grabber() const;
+    void ActTDmgRev1_Damage(CChara& g);
+    // The two kinds of the auto-move flight (chara/actions/CCharaActEvent.cpp).
+    void ActAutoMove_FLOAT();
+    void ActAutoMove_MOVE();
     void GetSkillAddActParam(eACT act, int& atk, int& tec) const;
     void ClerarDmgAddKeyframe()
     {
@@ -1092,6 +1110,11 @@ public:
     float m_DefaultRollZ = 0.0f;
     float m_TargetRollZ = 0.0f;
     float m_StartRollZ = 0.0f;
+    // Written by an auto-move zone: its position, its kind (0 move, 1 float) and its roll in degrees.
+    glm::vec3 m_AutoMoveBoxPos{0.0f};
+    int m_AutoMoveType = 0;
+    float m_AutoMoveAngle = 0.0f;
+    int m_AutoMoveKeep = 0; // frames the zone's mark lasts without a new contact
 
     // Hit-stop and invincibility; a rev value becomes the timer at the end of the last phase.
     float m_Sleep = 0, m_SleepRev = 0, m_Muteki = 0, m_MutekiRev = 0, m_ShotMuteki = 0, m_ShotMutekiRev = 0;

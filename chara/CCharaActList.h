@@ -4,16 +4,16 @@
 K(ActKamae)
 K(ActWalk)
 K(ActRun)
-K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTakeOn) K(ActSliding) X(ActBoost)
+K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTakeOn) K(ActSliding) K(ActBoost)
     K(ActDamage) K(ActBDamage) K(ActFDamage) K(ActReflectDamage) K(ActFReflectDamage) K(ActDownB) K(ActDown)
-        K(ActTataDownB) K(ActWakeUp) K(ActDead) K(ActUkemi) X(ActBackStep) K(ActExceed) K(ActFExceed) K(ActExceed2) K(
-            ActFExceed2) K(ActRunFall) X(ActReflect) X(ActWeaponChange) K(ActGravityChange) X(ActAutoMove) X(ActRePop)
-            K(ActGetDown) X(ActRespawn) X(ActStartup1) X(ActStartup2) X(ActGuard) X(ActShotGuard) K(ActAttack1)
+        K(ActTataDownB) K(ActWakeUp) K(ActDead) K(ActUkemi) K(ActBackStep) K(ActExceed) K(ActFExceed) K(ActExceed2) K(
+            ActFExceed2) K(ActRunFall) K(ActReflect) K(ActWeaponChange) K(ActGravityChange) K(ActAutoMove) K(ActRePop)
+            K(ActGetDown) K(ActRespawn) K(ActStartup1) K(ActStartup2) K(ActGuard) K(ActShotGuard) K(ActAttack1)
                 K(ActAttack2) K(ActAttack3) K(ActAttack4) K(ActAttack5) K(ActAttack6) K(ActAttack7) K(ActUpAttack1) K(
                     ActDownAttack1) K(ActFAttack1) K(ActFAttack2) K(ActFAttack3) K(ActFAttack4) K(ActFAttack5)
-                    K(ActFAttack6) K(ActFUpAttack1) K(ActFDownAttack1) X(ActEvent1) X(ActEvent2) X(ActEvent3) X(
-                        ActEvent4) X(ActEvent5) X(ActEvent6) X(ActEvent7) X(ActEvent8)
-                        X(ActEvent9) K(ActShot1) K(ActShot2) K(ActShot3) K(ActShot4) K(ActShot5) K(ActShot6)
+                    K(ActFAttack6) K(ActFUpAttack1) K(ActFDownAttack1) K(ActEvent1) K(ActEvent2) K(ActEvent3) K(
+                        ActEvent4) K(ActEvent5) K(ActEvent6) K(ActEvent7) K(ActEvent8)
+                        K(ActEvent9) K(ActShot1) K(ActShot2) K(ActShot3) K(ActShot4) K(ActShot5) K(ActShot6)
                             K(ActChargeAttack) K(ActChargeFAttack) K(ActChargeShot1) K(ActFShot1) K(ActFShot2) K(ActFShot3) K(ActFShot4) K(ActFShot5) K(ActFShot6) K(ActChargeFShot1)
                                 K(ActAttackSkill1) K(ActAttackSkill2) K(ActAttackSkill3) K(ActAttackSkill4) K(
                                     ActDestroyAttack1) K(ActDestroyAttack2) X(ActDestroyAttack3) K(ActDestroyAttack4)
@@ -24,9 +24,9 @@ K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTake
                                                 ActDestroyAttack18) X(ActDestroyAttack19) X(ActDestroyAttack20)
                                                 X(ActDestroyAttack21) X(ActDestroyAttack22)
                                                     X(ActDestroyAttack23) X(ActDestroyAttack24)
-                                                        X(ActDestroyAttack25) K(ActDestroyDamage) X(ActEscape) K(
-                                                            ActCrystalBreak) X(ActThrow1) X(ActThrow2)
-                                                            X(ActTDown1) X(ActTDown2) X(ActTDmgRev1) K(ActDashAttack) K(
+                                                        X(ActDestroyAttack25) K(ActDestroyDamage) K(ActEscape) K(
+                                                            ActCrystalBreak) K(ActThrow1) K(ActThrow2)
+                                                            K(ActTDown1) K(ActTDown2) K(ActTDmgRev1) K(ActDashAttack) K(
                                                                 ActExceedDestroy) K(ActFExceedDestroy)
                                                                 K(ActExceedDestroyDamage) K(ActShot3_DUALSWORD)
                                                                     K(ActUpAttack1_GUNSWORD) K(ActDownAttack1_GUNSWORD)

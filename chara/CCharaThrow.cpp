@@ -6,6 +6,7 @@
 #include "chara/CCharaHelper.h"
 #include "chara/CCharaManager.h"
 #include "core/CGameManager.h"
+#include "core/libdef.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "hud/CGIndCommandLine.h"
@@ -26,7 +27,7 @@ constexpr int BUSY_PRG = PRG::DAMAGE | PRG::TAKEONREV | PRG::FALLREV | PRG::COLL
 
 bool SameRoll(const CChara& a, const CChara& b)
 {
-    return std::abs(a.m_RollZ - b.m_RollZ) < 0.01f;
+    return lib::libdef::IsDelta(a.m_RollZ, b.m_RollZ);
 }
 
 // Neither shielded from damage nor held in a forced damage reaction.

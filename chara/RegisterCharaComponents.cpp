@@ -13,6 +13,7 @@
 #include "chara/CChara_FieldCarrier.h"
 #include "chara/CEffectCharaLinkChara.h"
 #include "chara/CFieldCharaStandIn.h"
+#include "chara/CFieldAutoMoveBox.h"
 #include "chara/CFieldGravityChangeBox.h"
 #include "chara/CItemCharaTaker.h"
 #include "chara/actions/CChara_Human001.h"
@@ -202,6 +203,7 @@ void RegisterCharaComponents()
     });
     ComponentRegistry::Register("CFieldCharaStandIn", &CFieldCharaStandIn::FromSceneFields);
     ComponentRegistry::Register("CFieldGravityChangeBox", &CFieldGravityChangeBox::FromSceneFields);
+    ComponentRegistry::Register("CFieldAutoMoveBox", &CFieldAutoMoveBox::FromSceneFields);
 }
 
 void RegisterCharaClass(const std::string& typeName, std::function<std::unique_ptr<CChara>()> make)

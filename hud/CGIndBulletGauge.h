@@ -6,4 +6,6 @@ class CGIndBulletGauge
 public:
     // Snaps the gauge to its place at once (after a teleport).
     static void Warp() {}
+    // Shows or hides the gauge (a captured character hides it).
+    static void SetEnabled(bool) {}
 };

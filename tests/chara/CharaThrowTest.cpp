@@ -232,6 +232,39 @@ TEST_F(CharaThrowTest, AThrowTakesACloseVictimInFrontAndAlwaysPlacesIt)
     EXPECT_FALSE(throws([] {}, ePAD::X)) << "FORWARD must be held";
     EXPECT_FALSE(throws([&] { m_Vic->SetPos(glm::vec3(-1.0f, 0.0f, 0.0f)); })) << "behind";
     EXPECT_FALSE(throws([&] { m_Vic->orACTFLG(ACT::DOWN); })) << "a downed victim";
+    // The throw filter's other refusals, and the hit of this frame that only a forced reaction bars.
+    struct Filter
+    {
+        const char* what;
+        std::function<void()> change;
+        bool throws;
+    };
+    const Filter filters[] = {
+        {"thrower on a wall", [&] { m_Atk->m_RollZ = 90.0f; }, false},
+        {"bouncing", [&] { m_Vic->orACTFLG(ACT::DOWNB); }, false},
+        {"being thrown", [&] { m_Vic->orACTFLG(ACT::TDOWN); }, false},
+        {"throwing", [&] { m_Vic->orACTFLG(ACT::THROW); }, false},
+        {"immune", [&] { m_Vic->orNOTFLG(CChara::NOT_FLAG::DAMAGE); }, false},
+        {"hit with a forced reaction",
+         [&] {
+             m_Vic->orPRGFLG(PRG::DAMAGE);
+             m_Vic->m_DmgFlag = CChara::DMG_FLAG::DMGREV;
+         },
+         false},
+        {"hit plainly",
+         [&] {
+             m_Vic->orPRGFLG(PRG::DAMAGE);
+             m_Vic->m_DmgFlag = 0;
+         },
+         true},
+    };
+    for (const Filter& f : filters)
+    {
+        EXPECT_EQ(throws(f.change), f.throws) << f.what;
+        m_Atk->m_RollZ = 0.0f;
+        m_Vic->m_NotFlag = 0;
+        m_Vic->m_DmgFlag = 0;
+    }
     EXPECT_FALSE(throws([&] { m_Vic->m_bNotTDown = true; })) << "cannot be thrown";
     m_Vic->m_bNotTDown = false;
     EXPECT_FALSE(throws([&] { Air(m_Atk); })) << "from the air only an airborne victim";

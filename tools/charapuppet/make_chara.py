@@ -348,6 +348,7 @@ def make_motion(body, weapon_set="gunsword"):
     m.anim("downbound", 20, {"y": hold(20, 0, (0, round(0.31 / BASE_SCALE, 3))), "hip": hold(20, -90, (0, 110))})
     m.anim("ukemi", 20, {**air(20), "body": [(0, (0, 0), 0), (20, (0, 0), -360)], **{k: hold(20, v[0][2]) for k, v in tuck.items()}})
     exceed_clips(m, air)
+    defence_clips(m, air, tuck, crouch)
     return m
 
 
@@ -391,6 +392,38 @@ def exceed_clips(m, air):
         if airborne:
             tracks.update(air(length))
         m.anim(name, length, tracks)
+
+
+def defence_clips(m, air, tuck, crouch):
+    """The hard landing, the throws, the scripted flights, the opening pose and the event poses."""
+    m.anim("takeon2", 24, {"hip": [(0, (0, 30), 0), (16, (0, 30), 0), (24, (0, 0), 0)],
+                           "l_thight": [(0, (0, 0), 70), (24, (0, 0), 0)], "r_thight": [(0, (0, 0), 60), (24, (0, 0), 0)],
+                           "l_leg": [(0, (0, 0), -100), (24, (0, 0), 0)], "r_leg": [(0, (0, 0), -90), (24, (0, 0), 0)]})
+    # The ground throw lifts at 10 and slams at 38; the air throw swings over and lets go at 39.
+    m.anim("throw1", 56, {"r_arm": [(0, (0, 0), 0), (10, (0, 0), 120), (38, (0, 0), -80), (56, (0, 0), 0)],
+                          "l_arm": [(0, (0, 0), 0), (10, (0, 0), 100), (38, (0, 0), -60), (56, (0, 0), 0)],
+                          "body": [(0, (0, 0), 0), (10, (0, 0), -15), (38, (0, 0), 25), (56, (0, 0), 0)]})
+    m.anim("throw2", 48, {**air(48), "r_arm": [(0, (0, 0), 0), (20, (0, 0), 160), (39, (0, 0), -60), (48, (0, 0), 0)],
+                          "body": [(0, (0, 0), 0), (39, (0, 0), 30), (48, (0, 0), 0)]})
+    # The gravity turn: a rise of 32 ticks, the roll (up to 15 frames), then the settle.
+    m.anim("gravitychange", 60, {**air(60), **{k: hold(60, v[0][2]) for k, v in tuck.items()}})
+    m.anim("automove", 40, {**air(40), **crouch, "body": hold(40, 20)})
+    m.anim("automove_1", 20, {**air(20), "body": [(0, (0, 0), 20), (20, (0, 0), 0)]})
+    m.anim("automove_float", 30, {**air(30), "l_arm": hold(30, 70), "r_arm": hold(30, 60)})
+    m.anim("automove_float_1", 30, {**air(30), "l_arm": limb_swing(15, 30), "r_arm": limb_swing(15, 30, 0.5)})
+    # Long enough for every weapon set's pose: the shuriken closes at 145, the bow at 117.
+    m.anim("startup1", 160, {"r_arm": [(0, (0, 0), 0), (40, (0, 0), 150), (120, (0, 0), 150), (160, (0, 0), 0)],
+                             "body": [(0, (0, 0), 0), (40, (0, 0), -10), (160, (0, 0), 0)]})
+    m.anim("event1", 40, {**air(40), **{k: hold(40, v[0][2]) for k, v in tuck.items()}})
+    m.anim("event2", 40, {**air(40), "body": hold(40, 40)})
+    for name, L in (("event3", 60), ("event4", 40), ("event5", 60), ("event6", 240)):
+        m.anim(name, L, {"body": [(0, (0, 0), 0), (L / 2, (0, 0), -8), (L, (0, 0), 0)],
+                         "r_arm": [(0, (0, 0), 0), (L / 2, (0, 0), 40), (L, (0, 0), 0)]})
+    m.anim("event7", 30, {**air(30), **{k: hold(30, v[0][2]) for k, v in tuck.items()}})
+    m.anim("event7_1", 20, {**crouch, "hip": [(0, (0, 30), 0), (20, (0, 0), 0)]})
+    m.anim("event8", 24, {**tuck, **air(24)})
+    m.anim("event9", 40, {"body": [(0, (0, 0), 20), (20, (0, 0), 25), (40, (0, 0), 20)], "neck": hold(40, 30),
+                          "l_arm": hold(40, -30), "r_arm": hold(40, -30)})
 
 
 # The hair chain of each head: three links down from the back of the hair, drawn as one ribbon

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+// A field volume that carries the pad-controlled character: while it stays inside, the character
+// is marked as in the zone; on entry it learns the zone's place, kind and angle and is put into
+// the auto-move flight (0: a steerable flight along the zone's roll, 1: a rise that floats).
+class CFieldAutoMoveBox : public engine::Cloneable<CFieldAutoMoveBox>
+{
+public:
+    static std::unique_ptr<engine::Component> FromSceneFields(const nlohmann::json& j, std::string& error);
+
+    void OnTriggerStay(engine::Collider* other) override;
+
+    int m_Type = 0;
+};

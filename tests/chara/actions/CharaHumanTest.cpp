@@ -1,0 +1,156 @@
+#include "CharaActDefenceFixture.h"
+
+#include <cmath>
+
+namespace
+{
+using AIT = CChara::eAITYPE;
+
+class CharaHumanTest : public CharaActDefenceTest
+{
+protected:
+    // A human driven by its AI, of type, at pos, of the player's side.
+    CChara_Human001* Human(AIT type, glm::vec3 pos, int id)
+    {
+        CChara_Human001* h = Make<CChara_Human001>("player_man", pos, id, 0);
+        h->m_ControlMode = CChara::AI;
+        h->m_AIType = type;
+        for (int i = 0; i < 10 && h->m_Step != CChara::eSTEP::MAIN; ++i)
+            Frame();
+        EXPECT_EQ(h->m_Step, CChara::eSTEP::MAIN);
+        return h;
+    }
+};
+} // namespace
+
+// A fall at the speed limit lands hard ("takeon2", the down smoke); a short drop lands softly.
+TEST_F(CharaHumanTest, AFallAtTheSpeedLimitLandsHard)
+{
+    struct Case
+    {
+        float height;
+        const char* clip;
+        int scratch;
+    };
+    const Case cases[] = {{30.0f, "takeon2", 1}, {1.0f, "takeon", 0}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.clip);
+        CChara_Human001* c = Player();
+        c->SetPos(c->GetPos() + glm::vec3(0.0f, k.height, 0.0f));
+        const int smoke = Effects(CEffectManager::SMOKE_DOWN);
+        ASSERT_GT(Until(300, [&] { return c->m_ActNo == A::TAKEON; }), 0);
+        EXPECT_EQ(c->m_CurrentAnimName, k.clip);
+        EXPECT_EQ(c->m_ScripteTmp[0], k.scratch);
+        EXPECT_EQ(Effects(CEffectManager::SMOKE_DOWN) - smoke, k.scratch);
+        EXPECT_EQ(Run(c, 60, A::KAMAE).back(), A::KAMAE);
+        Destroy(c);
+        Frame();
+    }
+}
+
+// Control type 0 boosts on R2; control type 1 boosts on a double tap of A (the first A jumps) and R2
+// does nothing for it.
+TEST_F(CharaHumanTest, TheBoostButtonFollowsTheControlType)
+{
+    struct Case
+    {
+        int controlType;
+        std::vector<int> taps; // pad bits frame by frame
+        bool boosts;
+    };
+    const int R2 = static_cast<int>(ePAD::R2);
+    const Case cases[] = {
+        {0, {R2, 0}, true},
+        {0, {BUTTON_A, 0, BUTTON_A, 0}, false},
+        {1, {R2, 0}, false},
+        {1, {BUTTON_A, 0, BUTTON_A, 0}, true},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(testing::Message() << k.controlType << " " << k.taps.size());
+        CChara_Human001* c = Player();
+        c->m_ControlType = k.controlType;
+        c->SetupCommand();
+        c->m_BoostNum = 3;
+        bool boosted = false;
+        for (int bits : k.taps)
+        {
+            Press(bits);
+            Frame();
+            boosted = boosted || c->m_ActNo == A::BOOST;
+        }
+        Press(0);
+        for (int i = 0; i < 20 && !boosted; ++i)
+        {
+            Frame();
+            boosted = c->m_ActNo == A::BOOST;
+        }
+        EXPECT_EQ(boosted, k.boosts);
+        Destroy(c);
+        Frame();
+    }
+}
+
+// The wandering field human walks, never runs, to the far edge of its range, waits, and turns back.
+TEST_F(CharaHumanTest, AFieldHumanWandersAcrossItsRange)
+{
+    Player();
+    CChara_Human001* h = Human(AIT::NPCTYPE1, glm::vec3(10.0f, 0.0f, 0.0f), 1);
+    h->m_DefaultArrangementPos = glm::vec3(10.0f, 0.0f, 0.0f);
+    h->m_ActiveRangeRadius = 3.0f;
+    bool ran = false, walked = false, reachedFar = false, turnedBack = false;
+    for (int i = 0; i < 1800; ++i)
+    {
+        Frame();
+        ran = ran || h->m_ActNo == A::RUN || h->m_ActNo == A::DASH;
+        walked = walked || h->m_ActNo == A::WALK;
+        if (h->GetPos().x > 12.4f)
+            reachedFar = true; // within the half unit it stops at
+        if (reachedFar && h->GetPos().x < 7.6f)
+            turnedBack = true;
+    }
+    EXPECT_TRUE(walked);
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(reachedFar);
+    EXPECT_TRUE(turnedBack);
+}
+
+// A double tap of FORWARD dashes on the ground with the skill DASH; B with an exceed unit fitted
+// leaves the exceed command pending, gated on the SP gauge unless the charge form (EXCEEDCHARGE)
+// is learned, which needs neither exceed mode nor half the gauge.
+TEST_F(CharaHumanTest, TheDashTapAndTheExceedCommandGating)
+{
+    Grant(CSkillParamData::DASH);
+    CChara_Human001* c = Player();
+    for (int bits : {FORWARD, 0, FORWARD})
+    {
+        Press(bits);
+        Frame();
+    }
+    Frame(3);
+    EXPECT_EQ(c->m_ActNo, A::DASH);
+    Press(0);
+    Destroy(c);
+    Frame();
+
+    for (bool charge : {false, true})
+    {
+        SCOPED_TRACE(charge ? "charge form" : "plain");
+        if (charge)
+            Grant(CSkillParamData::EXCEEDCHARGE);
+        m_Game.m_Chara.m_Exceed.m_BaseEquipId = 13000;
+        CChara_Human001* p = Player();
+        p->Param().m_Exceed.m_BaseEquipId = 13000;
+        p->SetupCommand();
+        p->m_Sp = 0.4f * CChara::SP_MAX;
+        // The table alone: the attack check of a frame would take the pending command at once.
+        p->m_Pad = sPAD();
+        p->m_Pad.normal = p->m_Pad.trigger = ePAD::B;
+        p->UpdateCommand();
+        EXPECT_EQ(p->m_CommandActNo, A::EXCEED);
+        EXPECT_EQ(p->m_bCommandExceed, !charge) << "the later command wins";
+        Destroy(p);
+        Frame();
+    }
+}

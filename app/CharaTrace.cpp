@@ -61,10 +61,14 @@ void EnemyTrace::AfterFrame(long long frame)
 
 void FramingTrace::AfterFrame(long long frame)
 {
-    if ((frame + 1) % INTERVAL != 0)
+    CCamera* cam = CCamera::GetCamera();
+    // A scripted view (the critical zoom, a throw's or finisher's camera) frames its shot on purpose,
+    // and the camera takes a moment to come back from it.
+    if (cam && cam->m_PGCameraType != CCamera::NONE)
+        m_LastScriptedView = frame;
+    if ((frame + 1) % INTERVAL != 0 || frame - m_LastScriptedView < SCRIPTED_VIEW_RETURN)
         return;
     const CChara* c = CChara::GetControlChara();
-    CCamera* cam = CCamera::GetCamera();
     engine::CameraComponent* view = cam ? cam->m_Camera.Get() : nullptr;
     if (!c || !view)
         return;

@@ -42,12 +42,14 @@ class FramingTrace
 {
 public:
     static constexpr long long INTERVAL = 10;
+    static constexpr long long SCRIPTED_VIEW_RETURN = 40; // frames
 
     void AfterFrame(long long frame);
     const std::string& Text() const { return m_Text; }
 
 private:
     std::string m_Text;
+    long long m_LastScriptedView = -1000; // the last frame a scripted camera view ran
 };
 
 // Every hit a character takes, one line each in the order they land: the frame, the attacker's

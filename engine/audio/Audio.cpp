@@ -13,6 +13,7 @@
 #include <AL/efx-presets.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 // ALSA's error reporter as its library declares it; the handler below takes its place.
 extern "C"
@@ -32,6 +33,9 @@ namespace
 void QuietAlsa()
 {
     static const bool s_bDone = [] {
+        // OpenAL Soft's own log says the same once more ("AL lib: (EE) ..."): kept quiet unless the
+        // user asks for it.
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
         if (void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL))
             if (void* set = dlsym(lib, "snd_lib_error_set_handler"))
                 reinterpret_cast<int (*)(AlsaErrorHandler)>(set)(&IgnoreAlsaError);

@@ -1928,6 +1928,10 @@ public:
     static int CalcArmorAttackPow(eATKTYPE type, int element, int baseTec, int weaponTec, int skillAddTec,
                                   float tecRate, float tecPowRate, const CChara& target);
     static eCALCADDEFFRESULT CalcAddEffect(CEquipData::eADDEFF kind, int luck, const CChara& target, bool forced);
+    // A status kind's resistance on the target (its row and its equipment) and the skill that raises
+    // it; false, with no resistance, for a kind no skill resists.
+    static bool AddEffectResist(CEquipData::eADDEFF kind, const CChara& target, int& resist,
+                                CSkillParamData::eTYPE& skill);
     void CalcSkillWeaponMasteryLevel(int equipKind, int& atk, int& tec) const;
     bool IsSkillValidAttackAct(eACT act) const;
 

@@ -230,19 +230,14 @@ int CChara::CalcArmorAttackPow(eATKTYPE type, int element, int baseTec, int weap
     return std::max(1, Trunc((a - 0.5f * t + (2.0f * r - s)) * tecRate * tecPowRate));
 }
 
-CChara::eCALCADDEFFRESULT CChara::CalcAddEffect(CEquipData::eADDEFF kind, int luck, const CChara& target, bool forced)
+bool CChara::AddEffectResist(CEquipData::eADDEFF kind, const CChara& target, int& resist, CSkillParamData::eTYPE& skill)
 {
     using E = CEquipData::eADDEFF;
     using S = CSkillParamData;
-    if (kind == E::NONE || target.tstPRGFLG(PRG_FLAG::EXCEED | PRG_FLAG::EXCEED2))
-        return eCALCADDEFFRESULT::FALSE;
-
     const CCharaParamData& row = target.m_BaseParam;
     const CCharaData& p = target.Param();
-    float b = 25.0f;
-    int resist = 0;
-    S::eTYPE skill = S::BURNRESIST;
-    bool hasSkill = true;
+    resist = 0;
+    skill = S::BURNRESIST;
     switch (kind)
     {
     case E::BURN:
@@ -250,7 +245,6 @@ CChara::eCALCADDEFFRESULT CChara::CalcAddEffect(CEquipData::eADDEFF kind, int lu
         skill = S::BURNRESIST;
         break;
     case E::FREEZE:
-        b = 12.0f;
         resist = row.m_AntiFreeze + p.GetTotalAntiFreeze();
         skill = S::FREEZERESIST;
         break;
@@ -263,12 +257,10 @@ CChara::eCALCADDEFFRESULT CChara::CalcAddEffect(CEquipData::eADDEFF kind, int lu
         skill = S::POISONRESIST;
         break;
     case E::DEATH:
-        b = 10.0f;
         resist = row.m_AntiDeath + p.GetTotalAntiDeath();
         skill = S::DEATHRESIST;
         break;
     case E::BLINDNESS:
-        b = 12.0f;
         resist = row.m_AntiBlindness + p.GetTotalAntiBlindness();
         skill = S::BLINDNESSRESIST;
         break;
@@ -296,8 +288,22 @@ CChara::eCALCADDEFFRESULT CChara::CalcAddEffect(CEquipData::eADDEFF kind, int lu
         resist = row.m_AntiDefDown + p.GetTotalAntiDefDown();
         skill = S::DEFDOWNRESIST;
         break;
-    default: hasSkill = false; break;
+    default: return false;
     }
+    return true;
+}
+
+CChara::eCALCADDEFFRESULT CChara::CalcAddEffect(CEquipData::eADDEFF kind, int luck, const CChara& target, bool forced)
+{
+    using E = CEquipData::eADDEFF;
+    using S = CSkillParamData;
+    if (kind == E::NONE || target.tstPRGFLG(PRG_FLAG::EXCEED | PRG_FLAG::EXCEED2))
+        return eCALCADDEFFRESULT::FALSE;
+
+    const float b = kind == E::FREEZE || kind == E::BLINDNESS ? 12.0f : kind == E::DEATH ? 10.0f : 25.0f;
+    int resist = 0;
+    S::eTYPE skill = S::BURNRESIST;
+    const bool hasSkill = AddEffectResist(kind, target, resist, skill);
     const int lv = hasSkill ? target.GetSkillTotalParam(skill) : 0;
     const float R = std::clamp(static_cast<float>(resist) + 20.0f * static_cast<float>(lv), 0.0f, 100.0f);
     if (R >= 100.0f)

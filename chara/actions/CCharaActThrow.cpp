@@ -212,35 +212,23 @@ void CChara::ActTDmgRev1_Damage(CChara& g)
     if (tstPRGFLG(PRG::EXCEED | PRG::EXCEED2))
         return;
     E kind = E::NONE;
-    S::eTYPE skill = S::PARALYSISRESIST;
-    int anti = 0;
-    bool resisted = false;
     switch (g.m_CodeTypeIndex)
     {
     case 0: kind = E::VAMPIRE; break;
-    case 1:
-        kind = E::PARALYSIS;
-        anti = m_BaseParam.m_AntiParalysis + Param().GetTotalAntiParalysis();
-        skill = S::PARALYSISRESIST;
-        resisted = true;
-        break;
-    case 2:
-        kind = E::CONF;
-        anti = m_BaseParam.m_AntiConf + Param().GetTotalAntiConf();
-        skill = S::CONFRESIST;
-        resisted = true;
-        break;
-    case 3:
-        kind = E::DEFDOWN;
-        anti = m_BaseParam.m_AntiDefDown + Param().GetTotalAntiDefDown();
-        skill = S::DEFDOWNRESIST;
-        resisted = true;
-        break;
+    case 1: kind = E::PARALYSIS; break;
+    case 2: kind = E::CONF; break;
+    case 3: kind = E::DEFDOWN; break;
     default: break;
     }
-    const int lv = resisted ? GetSkillTotalParam(skill) : 0;
-    if (anti >= 100 || lv > 3)
-        return;
+    // The vampire hold is never resisted.
+    if (kind != E::NONE && kind != E::VAMPIRE)
+    {
+        int anti = 0;
+        S::eTYPE skill = S::PARALYSISRESIST;
+        AddEffectResist(kind, *this, anti, skill);
+        if (anti >= 100 || GetSkillTotalParam(skill) > 3)
+            return;
+    }
     SetAddEffect(0, kind, power, &g, g.GetNodePos(NODE_HEAD), glm::vec3(0.0f), true, false);
 }
 

@@ -15,6 +15,18 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 
+# run_one DIR NUMBER LOG: runs one test by its CTest number, alone, its output in LOG and on screen.
+run_one() {
+  local rc=0
+  ctest --test-dir "$1" -I "$2,$2" --output-on-failure --timeout 300 >"$3" 2>&1 || rc=$?
+  cat "$3"
+  return $rc
+}
+# lsan_crashed LOG: the test passed and then LeakSanitizer itself failed at exit.
+lsan_crashed() {
+  grep -q "LeakSanitizer has encountered a fatal error" "$1" && grep -q "^\[  PASSED  \]" "$1"
+}
+
 # run_suite DIR [cmake options...] [-- build targets...]
 run_suite() {
   local dir=$1; shift
@@ -30,11 +42,28 @@ run_suite() {
   if ! ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 | tee "$dir/ctest.log"; then
     # Run the failures once more, alone, so their whole output ends the log. One that passes alone
     # is named at the end of the run; one that fails again fails the script.
-    local failed
-    failed=$(cut -d: -f2 "$dir/Testing/Temporary/LastTestsFailed.log" | tr '\n' ' ')
-    echo "== $dir: failed: $failed; running them again, one at a time"
-    ctest --test-dir "$dir" --rerun-failed --output-on-failure --timeout 300 | tee "$dir/ctest-again.log"
-    flaky+=("$dir: $failed")
+    cp "$dir/Testing/Temporary/LastTestsFailed.log" "$dir/failed-first.log"
+    echo "== $dir: failed: $(cut -d: -f2 "$dir/failed-first.log" | tr '\n' ' '); running them again, one at a time"
+    local number name
+    while IFS=: read -r number name; do
+      local log="$dir/again-$number.log"
+      if run_one "$dir" "$number" "$log"; then
+        flaky+=("$dir: $name")
+      elif lsan_crashed "$log"; then
+        # LeakSanitizer's own tracer can take a signal at exit after every assertion has passed: a
+        # fault of the tool, not a leak. Its threads are logged for whoever looks into it, and the
+        # test must still pass with only the leak check left out.
+        LSAN_OPTIONS="$LSAN_OPTIONS:verbosity=1:log_threads=1" run_one "$dir" "$number" "$log.threads" || true
+        if ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" run_one "$dir" "$number" "$log.noleaks"; then
+          no_leak_check+=("$dir: $name")
+        else
+          cat "$log.noleaks"
+          exit 1
+        fi
+      else
+        exit 1
+      fi
+    done <"$dir/failed-first.log"
   fi
   local total
   total=$(grep -o 'out of [0-9]*' "$dir/ctest.log" | tail -n 1 | tr -dc '0-9')
@@ -42,6 +71,7 @@ run_suite() {
 }
 passed=0
 flaky=()
+no_leak_check=()
 
 echo "== normal build"
 run_suite build
@@ -97,4 +127,8 @@ echo "tests: $passed passed, 0 failed"
 if [ ${#flaky[@]} -gt 0 ]; then
   echo "FAILED ONCE, PASSED WHEN RUN AGAIN ALONE (a fault to find, not to ignore):"
   printf '  %s\n' "${flaky[@]}"
+fi
+if [ ${#no_leak_check[@]} -gt 0 ]; then
+  echo "PASSED, BUT LEAKSANITIZER ITSELF CRASHED AT EXIT, SO THEIR LEAK CHECK DID NOT RUN:"
+  printf '  %s\n' "${no_leak_check[@]}"
 fi

@@ -96,6 +96,7 @@ void CMotGfx2::Setup()
     if (m_bSetup)
         return;
     ++m_DriveVersion; // fresh nodes
+    m_bPosed = false;
     if (!m_AnimData)
         m_AnimData = m_Data;
     m_MeshDrawOffset = glm::vec3(0.0f);

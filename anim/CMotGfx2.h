@@ -247,6 +247,10 @@ public:
     void UpdateHierarchyMtx(bool bWorldOnly);
     void CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly);
     bool IsUpdateAndDraw() const { return m_bForceUpdate || m_bCallbackDraw || m_bDraw; }
+    // False from set-up until the node matrices are first made (CalcHierarchy): until then they
+    // are identities in layout pixels, so the puppet is not drawn. A puppet made after its own
+    // update in a frame (a pickup from a kill) waits for the next frame's pose.
+    bool IsPosed() const { return m_bPosed; }
     // Poses with the plain key and matrix passes, the reference the vector ones are held to (the
     // same bits); a build without the vector passes always does.
     void SetPlainPose(bool b) { m_bPlainPose = b; }
@@ -423,6 +427,7 @@ private:
     bool m_bBaseMade = false;
 
     bool m_bPlainPose = false;
+    bool m_bPosed = false;
     std::vector<sEntryNodes> m_EntryNodes; // by entry position
     std::vector<int32_t> m_NodeFilter;     // the entry filter of each node
     uint32_t m_DriveVersion = 1;           // counts changes of what the lists are made from

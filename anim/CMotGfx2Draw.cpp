@@ -108,6 +108,8 @@ void CMotGfx2::Draw(CMotGfx2* buffMg, int prwNo)
         return;
     if (!m_bCallbackDraw && !IsLive())
         return;
+    if (!m_bPosed)
+        return;
     LoadTextures();
     if (buffMg == this)
         ResetDrawMesh();

@@ -123,6 +123,7 @@ void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)
     else
 #endif
         TwoStepWalk<true>(baseMtx, bWorldOnly);
+    m_bPosed = true;
 
     if (!bWorldOnly && m_bAlphaInheritance)
         for (int j = 0; j < n; ++j)

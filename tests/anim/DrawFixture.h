@@ -34,6 +34,8 @@ protected:
         CMotGfx2* mg = MakePuppet(b.m_Data);
         for (size_t i = 0; i < b.m_Data->m_TextureAtlasBnk.size(); ++i)
             mg->m_TextureArray.push_back(engine::Texture::White());
+        // Posed once at the identity: a puppet never posed is not drawn.
+        mg->CalcHierarchy(glm::mat4(1.0f), true);
         return mg;
     }
 

@@ -489,11 +489,16 @@ STRINGS = {
     489: "Reloaded left weapon {0}",
     490: "Reloaded right weapon {0}",
     491: "Back attack!",
+    518: "* ",
     522: "Backstab!",
     585: "Endless Waves",
     586: "Special Items",
     587: "Item rate",
+    717: "Notice",
 }
+
+# Texts that were written as stand-ins before the HUD had its own, replaced like placeholders.
+STAND_INS = {"Level Up!", "Title"}
 
 
 def patch_strings(path):
@@ -502,7 +507,7 @@ def patch_strings(path):
     for idx, english in sorted(STRINGS.items()):
         row = rows[idx]
         for col in ("m_StringJP", "m_StringUS", "m_StringSP", "m_StringGM", "m_StringFR", "m_StringPR"):
-            if row[col].startswith("[") or row[col] == "Level Up!":
+            if row[col].startswith("[") or row[col] in STAND_INS:
                 row[col] = english
     out = "[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n"
     open(path, "w", encoding="utf-8").write(out)

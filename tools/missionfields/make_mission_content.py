@@ -163,7 +163,27 @@ def main():
 
     strings = load("tables/string.json")
     texts = {307: "Time Limit", 311: "Remaining Time", 590: "You have ", 591: " credits",
-             592: "Continue for ", 593: " credits?"}
+             592: "Continue for ", 593: " credits?",
+             # The pop-ups the pickups and the first respawn queue: a title, then its body.
+             326: "Gas Crystals",
+             327: "Gas crystals raise your skill capacity.\nCome close to one and it flies to you.",
+             328: "Big Crystals",
+             329: "A big crystal bursts into small ones.\nOne you have taken stays taken\nfor the rest of the mission.",
+             330: "Items",
+             331: "Beaten enemies drop items.\nCome close and they fly to you.",
+             332: "Materials",
+             333: "At the base, materials build\nand strengthen weapons.",
+             334: "Money",
+             335: "Beaten enemies drop money.\nAfter a moment it flies to you.",
+             336: "Spending Money",
+             337: "At the base, money pays for building\nand strengthening weapons.",
+             340: "Continues",
+             341: "While continues are left, you get up\nagain after a defeat. With none left,\nthe mission fails.",
+             # The endless waves' checkpoint: the tier follows the first title.
+             594: "Checkpoint ",
+             595: "Fight on into the next waves?",
+             596: "Leave the Waves",
+             597: "End the run here and take\nthe items you have collected?"}
     for i, t in texts.items():
         row = strings[i]
         if row["m_StringUS"].startswith("["):

@@ -284,6 +284,34 @@ TEST(Tables, StringIndexPastTheEndGivesRowZero)
     EXPECT_EQ(strings.GetString(-4), strings.GetString(CStringParam::NONE));
 }
 
+// The texts a mission shows today, from its flow, pickups, scripts and HUD: each is written, not a
+// "[NAME]" placeholder or a stand-in word (a row lost in a merge of the string table shows here).
+TEST(Tables, TextsShownInAMissionAreWritten)
+{
+    CTestGame game;
+    const CStringParam& strings = game.m_Tables.m_StringParam;
+    using S = CStringParam;
+    const int tutorials[] = {S::TUTORIAL_TITLE_GASSCRYSTAL_1, S::TUTORIAL_TITLE_GASSCRYSTAL_2, S::TUTORIAL_TITLE_ITEM_1,
+                             S::TUTORIAL_TITLE_ITEM_2,        S::TUTORIAL_TITLE_MONEY_1,       S::TUTORIAL_TITLE_MONEY_2,
+                             S::TUTORIAL_TITLE_RESPAWN_1};
+    std::vector<int> ids = {186, 187, 188, 305, 306, 307, 308, 309, 310, 311, 312, 518, 585, 586, 587,
+                            588, 589, 590, 591, 592, 593, 594, 595, 596, 597, 617, 633, 636, 637, 640,
+                            662, 663, 664, 665, 666, 669, 670, 717, 719, 722, 723};
+    for (int id = S::PLAYERGAUGE_INFO_MYDAMAGE; id <= S::PLAYERGAUGE_INFO_MONEY; ++id)
+        ids.push_back(id);
+    ids.push_back(S::PLAYERGAUGE_INFO_BACKSTAB);
+    for (int t : tutorials)
+    {
+        ids.push_back(t);     // title
+        ids.push_back(t + 1); // body
+    }
+    for (int id : ids)
+    {
+        const std::string& text = strings.GetString(id);
+        EXPECT_FALSE(text.empty() || text[0] == '[' || text == "Title") << "string " << id << ": \"" << text << "\"";
+    }
+}
+
 TEST(Tables, CharacterLookups)
 {
     CTestGame game;

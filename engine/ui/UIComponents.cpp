@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OnScreenButton.h"
@@ -139,6 +140,29 @@ void RegisterUIComponents()
         c->m_bInteractable = j.value("interactable", true);
         if (!ReadVec(j, "pressedColor", c->m_PressedColor, error))
             return nullptr;
+        return c;
+    });
+    ComponentRegistry::Register("Dropdown", [](const json& j, std::string& error) -> std::unique_ptr<Component> {
+        auto c = std::make_unique<Dropdown>();
+        c->m_bInteractable = j.value("interactable", true);
+        if (auto it = j.find("options"); it != j.end())
+        {
+            if (!it->is_array())
+            {
+                error = "\"options\" must be an array of strings";
+                return nullptr;
+            }
+            for (const json& o : *it)
+            {
+                if (!o.is_string())
+                {
+                    error = "\"options\" must be an array of strings";
+                    return nullptr;
+                }
+                c->m_Options.push_back(o.get<std::string>());
+            }
+        }
+        c->SetValueWithoutNotify(j.value("value", 0));
         return c;
     });
     ComponentRegistry::Register<EventSystem>("EventSystem");

@@ -148,10 +148,12 @@ void CMissionSelectMenu_ScrollListItem_Mission::FindParts()
     m_Rank = FindNamed<engine::Image>(go, "rank");
 }
 
-void CMissionSelectMenu_ScrollListItem_Mission::OnUpdateItem(int, const std::shared_ptr<PanuScrollListArg>& arg)
+void CMissionSelectMenu_ScrollListItem_Mission::OnUpdateItem(int idx, const std::shared_ptr<PanuScrollListArg>& arg)
 {
     if (!m_bFound)
         FindParts();
+    // named by the row it shows, so a replay can tap "row_2"
+    GetGameObject()->SetName("row_" + std::to_string(idx));
     engine::Button* button = m_Button.Get();
     auto data = std::dynamic_pointer_cast<Data>(arg);
     if (!data)
@@ -344,9 +346,9 @@ void CMissionSelectMenu::Awake()
     {
         m_ListScrollView = sv->GetGameObject()->GetComponent<engine::ScrollRect>();
         engine::Transform* content = sv->Find("Viewport/Content");
-        m_MenuContent = content;
-        if (engine::ScrollRect* sr = m_ListScrollView.Get(); sr && content)
-            sr->m_Content = content->GetGameObject()->GetComponent<engine::RectTransform>();
+        m_MenuContent = content ? content->GetGameObject()->GetComponent<engine::RectTransform>() : nullptr;
+        if (engine::ScrollRect* sr = m_ListScrollView.Get())
+            sr->m_Content = m_MenuContent;
         m_DetailScrollList = sv->GetGameObject()->GetComponent<PanuScrollList>();
     }
     if (engine::Transform* t = m_RowTemplatePath.empty() ? nullptr : root->Find(m_RowTemplatePath))

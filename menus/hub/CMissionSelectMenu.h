@@ -20,6 +20,7 @@ class CanvasGroup;
 class Dropdown;
 class GameObject;
 class Image;
+class RectTransform;
 class ScrollRect;
 class Text;
 class Transform;
@@ -295,7 +296,7 @@ private:
     std::vector<engine::WeakRef<engine::Image>> m_SelectImageArray, m_DetailImageArray;
     std::vector<engine::WeakRef<engine::Button>> m_MapIconButtonArray;
     std::vector<engine::WeakRef<engine::GameObject>> m_NewIconArray;
-    engine::WeakRef<engine::Transform> m_MenuContent;
+    engine::WeakRef<engine::RectTransform> m_MenuContent;
     engine::WeakRef<PanuScrollList> m_DetailScrollList;
     engine::WeakRef<engine::Dropdown> m_ModeDropdown;
     engine::WeakRef<engine::ScrollRect> m_MapScrollView;

@@ -34,6 +34,7 @@ ZONE_SIZES = [("s", 70), ("m", 100), ("l", 140), ("xs", 48), ("xl", 190)]
 GOLD = (1, 0.85, 0.3, 1)
 PALE = (0.7, 0.85, 1, 1)
 PANEL = (0.04, 0.07, 0.12, 0.88)
+SOLID = (0.04, 0.07, 0.12, 0.97)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -41,9 +42,11 @@ PANEL = (0.04, 0.07, 0.12, 0.88)
 
 def map_picture(w=384, h=240):
     """Sea, a few land masses and a grid, in colour."""
-    lands = [(0.80, 0.62, 0.16, 0.10), (0.70, 0.30, 0.20, 0.14), (0.50, 0.52, 0.14, 0.09),
-             (0.22, 0.33, 0.15, 0.12), (0.12, 0.50, 0.09, 0.08), (0.42, 0.85, 0.16, 0.08),
-             (0.86, 0.88, 0.09, 0.07)]
+    # a land mass under each battle line, and two more
+    sizes = [(0.10, 0.09), (0.08, 0.10), (0.11, 0.07), (0.07, 0.06), (0.12, 0.11), (0.13, 0.10), (0.07, 0.12),
+             (0.09, 0.06)]
+    lands = [(x / MAP_W, y / MAP_H, rx, ry) for (x, y), (rx, ry) in zip(ICONS, sizes)]
+    lands += [(0.62, 0.15, 0.10, 0.07), (0.10, 0.90, 0.08, 0.06)]
     px = bytearray(w * h * 4)
     for j in range(h):
         for i in range(w):
@@ -171,7 +174,9 @@ def map_content():
              [obj("map_bg", [rt(stretch=True), image((1, 1, 1, 1), "msn_map")]),
               obj("zone_point_base", [rt(stretch=True)], points)] + lines + icons +
              [obj("new_base", [rt(stretch=True), {"type": "CanvasGroup"}], marks)])
-    cursor = obj("mission_cursor", [at(0, 0, 120, 120, TL), {"type": "Animator", "controller": "msn_cursor"}],
+    # centred on its pivot: the screen puts it where the chosen icon is
+    cursor = obj("mission_cursor", [rt((0, 0), (120, 120), TL, (0.5, 0.5)),
+                                    {"type": "Animator", "controller": "msn_cursor"}],
                  [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}, image((1, 0.85, 0.3, 1), "msn_cursor")])])
     content = {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
                "anchoredPosition": [0, 0], "size": [MAP_W, MAP_H]}
@@ -202,7 +207,9 @@ def dropdown(x, y):
     options = ["Easy", "Normal", "Hard"]
     item = obj("item", [at(0, 0, 220, 44), touch_image((0.15, 0.3, 0.55, 1), "hud_panel"), {"type": "Button"}],
                [obj("item_label", [rt(stretch=True), text("", 0.55, align="center")])], active=False)
-    lst = obj("list", [at(0, 46, 220, 44 * len(options)), image((0.05, 0.08, 0.14, 0.95), "hud_panel")], [item],
+    # opens upward: the drop-down sits at the bottom of the panel
+    lst = obj("list", [at(0, -(44 * len(options) + 4), 220, 44 * len(options)),
+                       image((0.05, 0.08, 0.14, 0.95), "hud_panel")], [item],
               active=False)
     return obj("mode_dropdown", [at(x, y, 220, 44), touch_image((0.2, 0.35, 0.6, 1), "hud_panel"),
                                  {"type": "Dropdown", "options": options, "value": 1}],
@@ -213,9 +220,9 @@ def dropdown(x, y):
 def detail_panel():
     lx, dx = 40, 560
     kids = [
-        obj("shade", [rt(stretch=True), touch_image((0, 0, 0, 0.55))]),
-        obj("list_panel", [at(lx - 16, 24, 500, 620), image(PANEL, "hud_panel")]),
-        obj("detail_panel", [at(dx - 16, 24, 712, 620), image(PANEL, "hud_panel")]),
+        obj("shade", [rt(stretch=True), touch_image((0, 0, 0, 0.8))]),
+        obj("list_panel", [at(lx - 16, 24, 500, 620), image(SOLID, "hud_panel")]),
+        obj("detail_panel", [at(dx - 16, 24, 712, 620), image(SOLID, "hud_panel")]),
         label("location_title_00", lx, 36, 200, 28, scale=0.5, color=PALE),
         label("location_text_00", lx + 130, 34, 330, 32, scale=0.65, color=GOLD),
         label("mission_list_title", lx, 74, 300, 28, scale=0.5, color=PALE),

@@ -5,20 +5,25 @@
 #include "app/GameRoot.h"
 #include "core/CGameManager.h"
 #include "core/libdef.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Content.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "hud/CGIndCommonDialog.h"
 #include "menus/hub/CMissionSelectMenu.h"
 #include "mission/CSceneManager.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -34,6 +39,7 @@ protected:
     void SetUp() override
     {
         engine::Log::SetConsoleEnabled(false);
+        engine::Screen::SetResolution(1280, 720, false);
         engine::Input::Reset();
         engine::Content::SetRoot(GAME_CONTENT_DIR);
         engine::Random::Global().Seed(7);
@@ -46,6 +52,7 @@ protected:
         GM::GameData().Init(false);
         GM::GameData().SetFlag(GM::eFLAG::TUTORIAL_MISSIONMENU_1, true);
         ASSERT_NE(m_World.GetSceneManager().LoadScene("ind_common"), nullptr);
+        Frame(); // the dialog sets itself up
     }
     void TearDown() override { engine::Log::SetConsoleEnabled(true); }
 
@@ -100,7 +107,7 @@ protected:
         row.m_CondMission2 = -1;
         row.m_CondFlag = -1;
         row.m_CounterAttackCount = -1;
-        row.m_NameUS = "Mission " + std::to_string(id);
+        row.m_NameJP = row.m_NameUS = row.m_NameSP = row.m_NameGM = row.m_NameFR = "Mission " + std::to_string(id);
         row.m_SaveDataIdx = static_cast<int>(rows.size());
         rows.push_back(row);
         return rows.back();
@@ -157,7 +164,7 @@ TEST_F(MissionSelectMenuTest, CompletionRatesCountLockedMissionsButNotTheEndless
     // back from a mission of CA: the map opens there
     EXPECT_EQ(m->GetCursor(), M::CA);
     EXPECT_EQ(TextOf(m->GetSelectText(M::LATE_NO)), "075%");
-    EXPECT_EQ(TextOf(m->GetSelectText(M::MISSION_TITLE_TEXT)), Str(STR::MISSION_BATTLELINE_0 + M::CA));
+    EXPECT_EQ(TextOf(m->GetSelectText(M::MISSION_TITLE_TEXT)), Str(STR::MISSION_BATTLELINE_0 + static_cast<int>(M::CA)));
     EXPECT_GT(m->GetMapScrollView()->GetHorizontalNormalizedPosition(), 0.55f);
     EXPECT_LT(m->GetMapScrollView()->GetHorizontalNormalizedPosition(), 0.65f);
 }
@@ -188,7 +195,8 @@ TEST_F(MissionSelectMenuTest, CursorStartsOnTheLastPlayedMissionsLineWhenItIsUnl
 
 TEST_F(MissionSelectMenuTest, NewlyUnlockedMissionsTurnNewOnceAndTheirLineShowsTheMarkAfterTheOpening)
 {
-    // 100 unlocks with mission 1's clear; 2 was started before (new-clear), so it never turns new
+    // 100 unlocks with mission 1's clear; 2 was started before (new-clear), so it never turns new,
+    // nor does 1, which a new game starts
     Clear(1);
     GM::GameData().SetNewClearMissionFlag(IdxOf(2));
     KeepMissions({1, 2, 100});
@@ -197,7 +205,7 @@ TEST_F(MissionSelectMenuTest, NewlyUnlockedMissionsTurnNewOnceAndTheirLineShowsT
     ASSERT_NE(m, nullptr);
     Frame();
     EXPECT_TRUE(GM::GameData().GetNewMissionFlag(IdxOf(100)));
-    EXPECT_TRUE(GM::GameData().GetNewMissionFlag(IdxOf(1)));
+    EXPECT_FALSE(GM::GameData().GetNewMissionFlag(IdxOf(1))); // a new game has started it
     EXPECT_FALSE(GM::GameData().GetNewMissionFlag(IdxOf(2)));
     EXPECT_TRUE(m->IsWorldMapNew(M::NY));
     EXPECT_FALSE(m->IsWorldMapNew(M::WI));
@@ -302,7 +310,11 @@ TEST_F(MissionSelectMenuTest, BattleLinesOutsideTheMapAreLeftOff)
 
 TEST_F(MissionSelectMenuTest, DifficultyChoiceReReadsRowsAndDetailWithoutRebuildingTheList)
 {
-    // mission 2 cleared only on NORMAL, with its skills complete; 100 cleared on EASY too
+    // mission 2 cleared only on NORMAL, with its skills complete (it awards none here); 100 cleared
+    // on EASY too
+    for (CSkillParamData& row : GM::SkillParam().m_Param)
+        if (row.m_LearnParam1 == 2)
+            row.m_LearnParam1 = 0;
     Clear(1);
     Clear(2, CGameData::NORMAL, 5000, 0);
     Clear(100, CGameData::EASY, 777, 3);
@@ -315,8 +327,7 @@ TEST_F(MissionSelectMenuTest, DifficultyChoiceReReadsRowsAndDetailWithoutRebuild
     EXPECT_EQ(TextOf(m->GetDetailText(M::SCORE_TEXT_00)), "00005000");
     EXPECT_TRUE(Row(m, 1)->isAlreadyClear);
     EXPECT_EQ(m->GetDetailImage(M::RANK_IMAGE)->m_Sprite, m->GetRankSprites()[0]);
-    const bool comp = GM::SkillData().IsSkillComp(2);
-    EXPECT_EQ(Row(m, 1)->color == M::SKILLCOMP_COLOR, comp);
+    EXPECT_EQ(Row(m, 1)->color, M::SKILLCOMP_COLOR);
 
     const CMissionParamData two = GM::MissionParam().Get(2);
     engine::Dropdown* mode = m->GetModeDropdown();
@@ -327,12 +338,14 @@ TEST_F(MissionSelectMenuTest, DifficultyChoiceReReadsRowsAndDetailWithoutRebuild
     const auto* rowBefore = m->GetDetailScrollList()->GetItem(1);
     mode->SetValue(CGameData::EASY);
     EXPECT_EQ(GM::GameData().GetDifficult(), CGameData::EASY);
-    EXPECT_EQ(m->GetDetailScrollList()->GetItem(1), rowBefore); // re-bound in place
+    EXPECT_EQ(m->GetDetailScrollList()->GetItem(1), rowBefore); // re-bound in place, its tap bound once
+    EXPECT_EQ(rowBefore->GetComponent<engine::Button>()->GetListenerCount(), 1);
     EXPECT_EQ(m->GetListCursor(), 1);
     EXPECT_FALSE(Row(m, 1)->isAlreadyClear);
     EXPECT_FALSE(m->GetDetailScrollList()->GetItem(1)->GetTransform()->Find("rank")->GetGameObject()->IsActiveSelf());
     EXPECT_FALSE(Row(m, 1)->isMainMission); // cleared on some difficulty
-    EXPECT_EQ(Row(m, 1)->color == M::SKILLCOMP_COLOR, comp);
+    EXPECT_EQ(Row(m, 1)->color, M::SKILLCOMP_COLOR);
+    EXPECT_EQ(m->GetDetailText(M::DETAIL_TITLE_04)->GetColor(), M::SKILLCOMP_COLOR);
     EXPECT_EQ(TextOf(m->GetDetailText(M::SCORE_TEXT_00)), Str(STR::MISSION_SCORE_NONE));
     EXPECT_EQ(m->GetDetailImage(M::RANK_IMAGE)->m_Sprite, m->GetRankSprites().back());
     EXPECT_EQ(TextOf(m->GetDetailText(M::BONUS_TEXT_00)), GM::ItemParam().GetName(two.m_BonusEasy1));
@@ -471,7 +484,8 @@ TEST_F(MissionSelectMenuTest, SkillBonusesShowTheBetterRankFirstAndClearCountsAs
     auto add = [&](int id, int learnType, int rank, int clears) {
         CSkillParamData row;
         row.m_Id = id;
-        row.m_NameUS = "Skill " + std::to_string(id);
+        row.m_NameJP = row.m_NameUS = row.m_NameSP = row.m_NameGM = row.m_NameFR = row.m_NamePR =
+            "Skill " + std::to_string(id);
         row.m_LearnType = learnType;
         row.m_LearnParam1 = 100;
         row.m_LearnParam3 = clears;

@@ -618,7 +618,9 @@ void CMissionSelectMenu::CreateZone(const std::string& nodeName, const glm::vec3
 
 void CMissionSelectMenu::OnDestroy()
 {
-    CRankingManager::ClearRankListData();
+    // the cached manager only: a screen ending with the run finds none to search for
+    if (CRankingManager::GetInstance())
+        CRankingManager::ClearRankListData();
     ClearInstance();
 }
 

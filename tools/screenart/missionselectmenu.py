@@ -159,7 +159,7 @@ def map_content():
                                                {"type": "Button"}],
                          [obj("icon_image_%02d" % n, [rt((0, 0), (34, 34)), image((1, 0.95, 0.7, 1), "msn_icon_mark")]),
                           obj("icon_label", [rt((0, -52), (160, 24)), text("%d" % (n + 1), 0.5, PALE, "center")])]))
-        marks.append(obj("new_%02d" % n, [at(x + 14, y - 62, 56, 26), image((1, 0.3, 0.25, 1), "msn_new")],
+        marks.append(obj("new_%02d" % n, [at(x + 36, y - 84, 56, 26), image((1, 0.3, 0.25, 1), "msn_new")],
                          [obj("new_text", [rt(stretch=True), text("", 0.42, align="center")])]))
     for n in range(1, len(ICONS)):
         (x0, y0), (x1, y1) = ICONS[n - 1], ICONS[n]

@@ -15,11 +15,11 @@
 #include "engine/scene/Transform.h"
 #include "hud/CGIndCaption.h"
 #include "hud/CGIndCommonDialog.h"
+#include "hud/CGIndExtra.h"
 #include "hud/CGIndMinMap.h"
 #include "hud/CGIndPlayerGauge.h"
 #include "mission/CField.h"
 #include "mission/CCombatEvalManager.h"
-#include "mission/CMissionExtraTime.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCamera.h"
 #include "stage/CCameraHelper.h"
@@ -332,16 +332,23 @@ void CCharaEventScriptWorld::SetObjectPosFromIceBlock(const std::string& name, i
 }
 void CCharaEventScriptWorld::AddMinMapIcon(int, const std::string&, int) { NotBuilt("CGIndMinMap.AddIcon"); }
 void CCharaEventScriptWorld::DelMinMapIcon(int, const std::string&) { NotBuilt("CGIndMinMap.DelIcon"); }
-void CCharaEventScriptWorld::ExtraOpen(int type, const std::string& str1, const std::string&)
+void CCharaEventScriptWorld::ExtraOpen(int type, const std::string& s0, const std::string& s1)
 {
-    // The countdown is the mission flow's; the panel that shows it comes with the HUD.
-    CMissionExtraTime::Open(type, str1);
-    NotBuilt("CGIndExtra.Open");
+    using T = CGIndExtra::eTYPE;
+    CGIndExtra::Open(static_cast<T>(type), s0, s1);
+    // The mission trace keeps the countdown's start and stop (the time limit and the time bonus).
+    CSceneManager* sm = CSceneManager::GetInstance();
+    const CGIndExtra* panel = CGIndExtra::GetInstance();
+    if (!sm || !panel)
+        return;
+    if (type == static_cast<int>(T::TIME) && panel->GetType() == T::TIME)
+        sm->Trace("countdown " + s0);
+    else if (type == static_cast<int>(T::TIME_STOP))
+        sm->Trace("countdown stopped at " + std::to_string(CGIndExtra::GetTime()));
 }
 bool CCharaEventScriptWorld::IsExtraAchieved()
 {
-    NotBuilt("CGIndExtra.IsAchevement");
-    return true;
+    return CGIndExtra::IsAchevement();
 }
 
 sWaveState& CCharaEventScriptWorld::Wave()

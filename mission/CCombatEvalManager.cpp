@@ -5,7 +5,7 @@
 #include "core/data/CGameTables.h"
 #include "core/libdef.h"
 #include "engine/base/Log.h"
-#include "mission/CMissionExtraTime.h"
+#include "hud/CGIndExtra.h"
 #include "mission/CSceneManager.h"
 
 #include <algorithm>
@@ -162,7 +162,7 @@ int CCombatEvalManager::_CalcAreaScore() const
     const int combo = ComboTerm(m_AreaComboMax);
     const int time = static_cast<int>(std::clamp(3600.0f - m_AreaTime, 0.0f, 3600.0f) * 0.25f);
     const int da = m_AreaDANum * 300;
-    const int remain = static_cast<int>(static_cast<float>(CMissionExtraTime::GetTime()) * 0.25f);
+    const int remain = static_cast<int>(static_cast<float>(CGIndExtra::GetTime()) * 0.25f);
     const int sum = combo + time + da + remain + AccuracyTerm(m_AreaAttackNum, m_AreaHitNum) - DamageTerm(m_AreaDamageNum);
     return std::max(sum, 0);
 }

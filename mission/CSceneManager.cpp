@@ -12,13 +12,13 @@
 #include "engine/scene/World.h"
 #include "hud/CGIndCaption.h"
 #include "hud/CGIndCommonDialog.h"
+#include "hud/CGIndExtra.h"
 #include "hud/CGIndMissionHud.h"
 #include "hud/CGIndNowLoading.h"
 #include "mission/CCombatEvalManager.h"
 #include "mission/CField.h"
 #include "mission/CFieldFloatColl.h"
 #include "mission/CItemManager.h"
-#include "mission/CMissionExtraTime.h"
 #include "mission/CSceneCharaLink.h"
 #include "mission/CSceneLoader.h"
 #include "stage/CCamera.h"
@@ -237,7 +237,6 @@ void CSceneManager::InitScene()
     NotYet("CGIndPlayerHUD.SetEnable");
     NotYet("CGIndPlayerDying.SetEnable");
     NotYet("CGIndBulletGauge.Open");
-    NotYet("CGIndExtra.DisableCond");
     CCameraHelper::Reset();
     CCameraHelper::SetGUIType(CCameraGUI3D::NORMAL);
     // 13-15.
@@ -251,7 +250,6 @@ void CSceneManager::InitScene()
     sm->m_bEnablePause = false;
     gd.SetVal(CGameFlags::eVAL::LASTPLAYMISSIONID, sm->m_MissionId);
     NotYet("CGIndNowLoading.SetTimeCheck");
-    CMissionExtraTime::Clear();
     // The mission's own managers (the combat evaluation, the node the player and squad stand under)
     // live beside the fields, loaded once for the run.
     if (!engine::GameObject::Find("mission_common"))
@@ -300,7 +298,6 @@ void CSceneManager::TermScene()
                                  "CGIndEnemyContact.SetEnable", "CGIndEmergency.SetEnable"})
             NotYet(name);
         CGIndMissionHud::OnMissionEnd();
-        CMissionExtraTime::Clear();
         sm->StopFieldBgm();
         sm->ClearFieldLockCollision();
         sm->FreeField(false);
@@ -356,8 +353,6 @@ void CSceneManager::Update()
     UpdatePauseTrigger();
     if (CGameManager::TstPause())
         return;
-    if (m_bField)
-        CMissionExtraTime::Update(lib::libdef::GetDeltaTimeCount());
     DispatchStep();
     UpdateMissionSummary();
     UpdateCharaActReqList();
@@ -686,7 +681,7 @@ bool CSceneManager::UpdateTimeLimit()
 {
     if (!m_bField)
         return false;
-    if (m_TimeLimitStep == eTIMELIMITSTEP::MAIN && CMissionExtraTime::IsFaild())
+    if (m_TimeLimitStep == eTIMELIMITSTEP::MAIN && CGIndExtra::IsFaild())
     {
         Chara().OffControl();
         CFade::SetFade(CFade::NORMAL, glm::vec4(0.0f), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), 120.0f, false);

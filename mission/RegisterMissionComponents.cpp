@@ -41,6 +41,7 @@ void RegisterMissionComponents()
         const CSceneManager* sm = CSceneManager::GetInstance();
         return sm ? sm->m_FieldIdx : -1;
     };
+    CGIndExtra::ms_SetTimeBonus = [](int time) { CCombatEvalManager::SetTimeBonus(time); };
     CGIndExtra::ms_FieldName = [] {
         const CSceneManager* sm = CSceneManager::GetInstance();
         return sm ? sm->m_FieldName : std::string();

@@ -6,7 +6,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "mission/CCombatEvalManager.h"
-#include "mission/CMissionExtraTime.h"
+#include "hud/CGIndExtra.h"
+#include "mission/CSceneManager.h"
+#include "mission/RegisterMissionComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +27,14 @@ protected:
         m_World.CreateScene("s");
         engine::GameObject::Create("gm")->AddComponent<CGameManager>()->SetEnabled(false);
         m_Ce = engine::GameObject::Create("eval")->AddComponent<CCombatEvalManager>();
-        CMissionExtraTime::Clear();
+        // The objective panel, whose countdown gives the time left; stopping it hands the time
+        // bonus over through the seam the mission's registration sets.
+        engine::GameObject::Create("extra")->AddComponent<CGIndExtra>();
+        RegisterMissionComponents();
+        CGIndExtra::Clear();
         CE::Clear();
     }
-    ~CombatEval() override { CMissionExtraTime::Clear(); }
+    ~CombatEval() override { CGIndExtra::Clear(); }
     bool Has(CE::eBONUSTYPE type) const
     {
         return std::any_of(m_Ce->m_MissionBonusList.begin(), m_Ce->m_MissionBonusList.end(),
@@ -55,7 +61,7 @@ TEST_F(CombatEval, AreaScoreOfTheWorkedExampleAndItsRank)
     // The accuracy term stops at 150 %; a countdown adds a quarter of its ticks.
     m_Ce->m_AreaHitNum = 100;
     EXPECT_EQ(CE::CalcAreaScore(), 2750);
-    CMissionExtraTime::Open(CMissionExtraTime::TIME, "400");
+    CGIndExtra::Open(CGIndExtra::eTYPE::TIME, "400", "");
     EXPECT_EQ(CE::CalcAreaScore(), 2850);
     // A mess of a fight scores 0, not less.
     m_Ce->m_AreaComboMax = 0.0f;
@@ -63,7 +69,7 @@ TEST_F(CombatEval, AreaScoreOfTheWorkedExampleAndItsRank)
     m_Ce->m_AreaDANum = 0;
     m_Ce->m_AreaAttackNum = 0;
     m_Ce->m_AreaDamageNum = 50;
-    CMissionExtraTime::Clear();
+    CGIndExtra::Clear();
     EXPECT_EQ(CE::CalcAreaScore(), 0);
     m_Ce->m_AreaDestroyEnemyNum = 0;
     EXPECT_EQ(m_Ce->CalcAreaBaseScore(), 1350);
@@ -171,10 +177,15 @@ TEST_F(CombatEval, AreasOpenCloseAndTheCountersFeedThem)
 TEST_F(CombatEval, TimeBonusIsHalfTheRemainingTicksWhenTheMissionGivesOne)
 {
     // Mission 0 (no scene manager) has no row: no time bonus.
-    CMissionExtraTime::Open(CMissionExtraTime::TIME, "1000");
-    CMissionExtraTime::Update(200.0f);
-    CMissionExtraTime::Open(CMissionExtraTime::TIME_STOP, "");
-    EXPECT_EQ(CMissionExtraTime::GetTime(), 800);
+    CGIndExtra::Open(CGIndExtra::eTYPE::TIME, "1000", "");
+    CGIndExtra::Open(CGIndExtra::eTYPE::TIME_STOP, "", "");
+    EXPECT_EQ(CGIndExtra::GetTime(), 1000);
     EXPECT_EQ(m_Ce->m_TimeBonus, 0);
-    EXPECT_FALSE(CMissionExtraTime::IsFaild()) << "a stopped countdown never fails";
+    EXPECT_FALSE(CGIndExtra::IsFaild()) << "a stopped countdown never fails";
+    // Mission 1 gives one: half of what the stopped countdown shows.
+    auto* sm = engine::GameObject::Create("SceneManager")->AddComponent<CSceneManager>();
+    sm->m_MissionId = 1;
+    CGIndExtra::Open(CGIndExtra::eTYPE::TIME, "801", "");
+    CGIndExtra::Open(CGIndExtra::eTYPE::TIME_STOP, "", "");
+    EXPECT_EQ(m_Ce->m_TimeBonus, 400);
 }

@@ -14,9 +14,9 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/UIComponents.h"
 #include "hud/CGIndCommonDialog.h"
+#include "hud/CGIndExtra.h"
 #include "hud/RegisterHudComponents.h"
 #include "mission/CField.h"
-#include "mission/CMissionExtraTime.h"
 #include "mission/CSceneCharaLink.h"
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
@@ -113,7 +113,7 @@ protected:
         EXPECT_NE(m_World.GetSceneManager().LoadScene("ind_common"), nullptr);
         CSceneCharaLink::Set(&m_Link);
         engine::Time::SetTimeScale(1.0f);
-        CMissionExtraTime::Clear();
+        CGIndExtra::Clear();
         // Fields made in code: a root "field" with its entry point and the scripts a test gives.
         m_World.GetSceneManager().Register("mission_common", [](engine::Scene&) {});
         for (const char* name : {"field_001_001", "field_001_002", "field_005_005"})
@@ -130,7 +130,7 @@ protected:
     {
         CSceneCharaLink::Set(nullptr);
         engine::Time::SetTimeScale(1.0f);
-        CMissionExtraTime::Clear();
+        CGIndExtra::Clear();
         if (CGIndCommonDialog::GetInstance() && CGIndCommonDialog::IsRuning())
             CGIndCommonDialog::Close();
     }
@@ -397,10 +397,10 @@ TEST_F(MissionFlow, TimeLimitWinsOverRespawnAndEndsInMissionFailed)
     CSceneManager::InitScene();
     RunToSettled(1);
     ASSERT_EQ(m_Sm->m_Step, STEP::MAIN);
-    CMissionExtraTime::Open(CMissionExtraTime::TIME, "1");
+    CGIndExtra::Open(CGIndExtra::eTYPE::TIME, "1", "");
     m_Sm->m_RespawnStep = RS::INIT; // a death in the same frame
     Frame();
-    EXPECT_TRUE(CMissionExtraTime::IsFaild());
+    EXPECT_TRUE(CGIndExtra::IsFaild());
     EXPECT_EQ(m_Sm->m_TimeLimitStep, CSceneManager::eTIMELIMITSTEP::EXIT);
     EXPECT_EQ(m_Sm->m_RespawnStep, RS::INIT) << "the respawn sequence does not advance";
     // The failure is requested once the fade running has ended.

@@ -1,5 +1,6 @@
 # Runs mission row 0 headless without input until well past its time limit and checks, from the
-# mission trace, that the countdown runs out exactly its 5400 ticks after it opened, that the
+# mission trace, that the countdown runs out when the objective panel's clock reaches 0 (its opening
+# counts two ticks at once, the refresh and the first update that Open runs, then one a frame), that the
 # mission-failed status follows once the 120-tick fade to black has run (GAME ends 120 frames after
 # the countdown), and that TermScene ends the mission in that status with no respawn sequence running.
 #   cmake -DGAME=<game> -DWORK=<dir> -P MissionTimeLimit.cmake
@@ -28,7 +29,7 @@ endfunction()
 frame_of("countdown 5400" opened)
 frame_of("time limit" over)
 frame_of("TermScene status 10 respawnstep -1" ended)
-math(EXPR expect_over "${opened} + 5400")
+math(EXPR expect_over "${opened} + 5400 - 2")
 # The request is made in the frame the fade ends; the status machine ends GAME 120 frames on.
 math(EXPR expect_end "${expect_over} + 120")
 if(NOT over EQUAL expect_over)

@@ -146,6 +146,7 @@ const std::vector<sCommandLineFlag>& CommandLineFlags()
          [](Options& o, const std::string& v, std::string& error) { return ParseWeaponPicks(v, o.m_Weapons, error); }},
         Text("--trace-hud", "FILE", &Options::m_TraceHud),
         Text("--trace-mission", "FILE", &Options::m_TraceMission),
+        Text("--trace-screens", "FILE", &Options::m_TraceScreens),
         {"--mission", "IDX", false,
          [](Options& o, const std::string& v, std::string& error) {
              // a row of the mission table, which holds at most 256
@@ -249,7 +250,8 @@ bool CheckCommandLinePaths(const Options& opt, std::string& error)
         {"--screenshot", &opt.m_Screenshot},      {"--trace-chara", &opt.m_TraceChara},
         {"--trace-enemies", &opt.m_TraceEnemies}, {"--trace-framing", &opt.m_TraceFraming}, {"--trace-script", &opt.m_TraceScript},
         {"--trace-hits", &opt.m_TraceHits},       {"--trace-hud", &opt.m_TraceHud},
-        {"--trace-mission", &opt.m_TraceMission}, {"--frame-stats", &opt.m_FrameStatsFile}};
+        {"--trace-mission", &opt.m_TraceMission}, {"--trace-screens", &opt.m_TraceScreens},
+        {"--frame-stats", &opt.m_FrameStatsFile}};
     for (size_t a = 0; a < std::size(files); ++a)
         for (size_t b = a + 1; b < std::size(files); ++b)
             if (!files[a].second->empty() && !files[b].second->empty() && SameFile(*files[a].second, *files[b].second))

@@ -40,6 +40,7 @@ struct Options
     std::vector<sWeaponPick> m_Weapons;
     std::string m_TraceHud;       // HUD steps, combat-log lines, dialog answers and the clock, written at the end
     std::string m_TraceMission;   // the mission flow's step and status changes by frame and its end
+    std::string m_TraceScreens;   // status changes, screen steps, dialogs, saves and bookings by frame
     long long m_Mission = -1;     // after start-up, this mission (a mission-table row) instead of the title
 };
 

@@ -10,7 +10,9 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "core/CSaveLoad.h"
 #include "hud/CGIndNowLoading.h"
+#include "hud/CScreenTrace.h"
 #include "hud/RegisterHudComponents.h"
 #include "menus/RegisterMenuComponents.h"
 #include "menus/hub/CBaseMenu.h"
@@ -104,6 +106,10 @@ void SetGameManagerHooks()
         if (s_StartMission >= 0 && !CSceneManager::SetupMission(s_StartMission, true, false))
             engine::Log::Error("game: --mission " + std::to_string(s_StartMission) + ": no such mission");
     };
+    h.m_StatusChanged = [](GM::eGAMESTATUS from, GM::eGAMESTATUS to) {
+        CScreenTrace::Line("status " + GM::StatusName(from) + " -> " + GM::StatusName(to));
+    };
+    CSaveLoad::ms_Written = &CScreenTrace::Save;
     h.m_SoundPause = [](bool bPause) {
         CSoundManager::SetBGMTmpVolumeAll(bPause ? 0.25f : 1.0f);
         CSoundManager::SetVoicePause(bPause);

@@ -27,6 +27,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UIRenderer.h"
 #include "hud/CHudTrace.h"
+#include "hud/CScreenTrace.h"
 #include "mission/CEventScripte.h"
 #include "mission/CSceneManager.h"
 
@@ -97,10 +98,11 @@ int main(int argc, char** argv)
     engine::Random::Global().Seed(
         opt.m_bSeed ? opt.m_Seed : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
+    std::shared_ptr<engine::InputScript> script; // kept for the pictures its lines ask for
     if (!opt.m_InputScript.empty())
     {
         std::string error;
-        auto script = engine::InputScript::Load(opt.m_InputScript, error);
+        script = engine::InputScript::Load(opt.m_InputScript, error);
         if (!script)
         {
             engine::Log::Error("game: input script " + error);
@@ -118,7 +120,7 @@ int main(int argc, char** argv)
                                          "; it and the lines after it are not played");
                     break;
                 }
-        engine::Input::SetScript(std::move(script));
+        engine::Input::SetScript(script);
     }
     if (!opt.m_RecordInput.empty())
         engine::InputRecorder::Start();
@@ -152,6 +154,9 @@ int main(int argc, char** argv)
         }
         engine::Log::Warning("game: running without drawing (" + deviceError + ")");
     }
+    if (!device && script && script->HasScreenshots())
+        engine::Log::Warning("game: input script " + opt.m_InputScript +
+                             ": this run does not draw, so its screenshot lines write nothing");
 
     // Headless runs mix into memory through the loopback device; a window plays on the sound device.
     engine::Audio::Open(opt.m_bHeadless ? engine::Audio::Output::Loopback : engine::Audio::Output::Device);
@@ -229,6 +234,9 @@ int main(int argc, char** argv)
             std::ostringstream missionTrace;
             if (!opt.m_TraceMission.empty())
                 CSceneManager::ms_Trace = &missionTrace;
+            std::ostringstream screenTrace;
+            if (!opt.m_TraceScreens.empty())
+                CScreenTrace::ms_Trace = &screenTrace;
             pacer.Start(last);
             for (long long frame = 0; opt.m_Frames < 0 || frame < opt.m_Frames; ++frame)
             {
@@ -273,6 +281,14 @@ int main(int argc, char** argv)
                     device->Present();
                 else
                     engine::Graphics::EndFrame(); // without drawing, the frame's draw submissions are dropped here
+                if (script)
+                    for (const std::string& file : script->TakeScreenshots())
+                        if (device && !device->SaveScreenshot(file))
+                        {
+                            engine::Log::Error("game: cannot write the screenshot " + file + " of frame " +
+                                               std::to_string(frame));
+                            rc = 1;
+                        }
                 if (!opt.m_bHeadless)
                     engine::Window::SwapBuffers();
                 engine::FramePhases::Leave();
@@ -332,6 +348,16 @@ int main(int argc, char** argv)
                 if (!engine::Storage::WriteFileAtomic(opt.m_TraceHud, text.data(), text.size(), &traceError))
                 {
                     engine::Log::Error("game: cannot write the HUD trace " + opt.m_TraceHud + ": " + traceError);
+                    rc = 1;
+                }
+            }
+            CScreenTrace::ms_Trace = nullptr;
+            if (!opt.m_TraceScreens.empty())
+            {
+                const std::string text = screenTrace.str();
+                if (!engine::Storage::WriteFileAtomic(opt.m_TraceScreens, text.data(), text.size(), &traceError))
+                {
+                    engine::Log::Error("game: cannot write the screen trace " + opt.m_TraceScreens + ": " + traceError);
                     rc = 1;
                 }
             }

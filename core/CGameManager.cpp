@@ -34,7 +34,9 @@ CGameManager& Current()
     return gm ? *gm : Fallback();
 }
 
-std::string StatusName(CGameManager::eGAMESTATUS status)
+} // namespace
+
+std::string CGameManager::StatusName(eGAMESTATUS status)
 {
     static const char* const names[] = {
         "NONE",          "DEBUG",       "LOGO",         "TITLE", "BASEMENU", "WEAPONCONSTRUCTIONMENU",
@@ -45,6 +47,9 @@ std::string StatusName(CGameManager::eGAMESTATUS status)
         return names[i];
     return std::to_string(static_cast<int>(status));
 }
+
+namespace
+{
 
 const CGameManager::sStatusRow* FindStatusRow(CGameManager::eGAMESTATUS status)
 {
@@ -297,6 +302,8 @@ void CGameManager::UpdateGameStatus()
         m_Step = STEP_INIT;
         SetPause(false);
         engine::Log::Info("CGameManager: status " + StatusName(ended) + " -> " + StatusName(m_GameStatus));
+        if (ms_Hooks.m_StatusChanged)
+            ms_Hooks.m_StatusChanged(ended, m_GameStatus);
         // These two screens need a frame to let go of what they hold before the next one starts.
         if (ended == WEAPONCONSTRUCTIONMENU || ended == CHARAMAKEMENU)
             return;

@@ -120,6 +120,8 @@ public:
         void (*m_StartUpDone)() = nullptr;
         // Pausing quietens the music and holds the voices.
         void (*m_SoundPause)(bool bPause) = nullptr;
+        // Told of each status change once it is taken (replay traces).
+        void (*m_StatusChanged)(eGAMESTATUS from, eGAMESTATUS to) = nullptr;
     };
     static sHooks ms_Hooks;
 
@@ -153,6 +155,8 @@ public:
     static CZonePointParam& ZonePointParam();
 
     void SetGameStatus(eGAMESTATUS status) { m_NextGameStatus = status; }
+    // "TITLE", "BASEMENU" ...; a number for a value without a name.
+    static std::string StatusName(eGAMESTATUS status);
     eGAMESTATUS GetGameStatus() const { return m_GameStatus; }
     eGAMESTATUS GetNextGameStatus() const { return m_NextGameStatus; }
     eSTEP GetStep() const { return m_Step; }

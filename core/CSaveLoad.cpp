@@ -190,11 +190,15 @@ int CSaveLoad_PC::SaveBytes(CSaveLoad::eSAVEDATATYPE type, const std::vector<uin
     else if (engine::Storage::WriteFileAtomic(CSaveLoad::MakeFileName(type), bytes.data(), bytes.size(), &error))
     {
         m_ResultArray[slot] = CSaveLoad::SUCCESS;
+        if (CSaveLoad::ms_Written)
+            CSaveLoad::ms_Written(type, bytes, true);
         return type;
     }
     // The previous file, if any, is still whole.
     engine::Log::Error("[SaveData Error] slot " + std::to_string(type) + " not saved: " + error);
     m_ResultArray[slot] = CSaveLoad::FAILD;
+    if (CSaveLoad::ms_Written)
+        CSaveLoad::ms_Written(type, bytes, false);
     return type;
 }
 

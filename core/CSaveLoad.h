@@ -41,6 +41,8 @@ public:
     // Each opens the auto-save indicator first. The result is the request id, -1 without a back end.
     // Shows the auto-save indicator on every save request; the HUD sets it at start.
     static inline void (*ms_OpenAutoSaveIndicator)() = nullptr;
+    // Told of every slot write with the bytes written (replay traces); bOk false when it failed.
+    static inline void (*ms_Written)(int slot, const std::vector<uint8_t>& bytes, bool bOk) = nullptr;
 
     static int SaveReq(eSAVEDATATYPE type, bool bNotRemove);
     static int AutoSaveReq();

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "hud/CHudTrace.h"
+#include "hud/CScreenTrace.h"
 #include "stage/CSoundManager.h"
 
 namespace
@@ -31,6 +32,15 @@ void SetJoystickEnable(bool enable)
 {
     if (CVirtualJoystick* vj = CVirtualJoystick::GetInstance())
         vj->SetEnable(enable);
+}
+
+// A trace line is one line: breaks in a message are written as "\n".
+std::string OneLine(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out;
 }
 } // namespace
 
@@ -131,6 +141,7 @@ void CGIndCommonDialog::_Open(int flag, const std::string& title, const std::str
 {
     engine::Log::Info("dialog: " + title + " / " + message);
     CHudTrace::Line("dialog open " + std::to_string(flag) + " " + title);
+    CScreenTrace::Line("dialog open " + std::to_string(flag) + " " + OneLine(title) + " / " + OneLine(message));
     m_Title = title;
     m_Message = message;
     SetTextOf(TITLE_TEXT, title);
@@ -234,6 +245,8 @@ void CGIndCommonDialog::Answer(int cursor, eSoundID se)
     m_LastAnswerSe = se;
     CHudTrace::Line(std::string("dialog answer ") + (cursor == YES ? "YES" : "NO") + " number " +
                     std::to_string(m_Number));
+    CScreenTrace::Line(std::string("dialog answer ") + (cursor == YES ? "YES" : "NO") +
+                       ((m_Flag & NUMBER) ? " number " + std::to_string(m_Number) : std::string()));
     PlaySE(se);
     SetTouchable(false);
     Close();
@@ -323,6 +336,8 @@ void CGIndCommonDialog::Update()
                     m_Cursor = ok ? YES : NO;
                 m_LastAnswerSe = se;
                 CHudTrace::Line(std::string("dialog pad answer ") + (m_Cursor == YES ? "YES" : "NO"));
+                CScreenTrace::Line(std::string("dialog answer ") + (m_Cursor == YES ? "YES" : "NO") +
+                                   ((m_Flag & NUMBER) ? " number " + std::to_string(m_Number) : std::string()));
                 PlaySE(se);
                 Close();
             }

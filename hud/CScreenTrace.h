@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // The screens' trace for replays (--trace-screens): status changes, each screen's step, sub-step
 // and inner step changes, dialogs opened and answered, saves and result bookings. A line is
@@ -17,6 +19,8 @@ public:
     static void Steps(const std::string& screen, int step, int subStep, int innerStep = 0);
     // Forgets the screens' last numbers (a screen opened again starts its lines afresh).
     static void Forget(const std::string& screen);
+    // "save slot 1 size 2048 hash 0123456789abcdef" (FNV-1a of the bytes), or "... failed".
+    static void Save(int slot, const std::vector<uint8_t>& bytes, bool bOk);
 
 private:
     struct Numbers

@@ -1,5 +1,6 @@
 #include "engine/input/InputScript.h"
 
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputRecorder.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -208,16 +210,26 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
             if (e.m_Kind != Kind::TouchUp && !onScreen(e.m_Position))
                 return fail("touch position " + w[4] + " " + w[5] + " is off the screen (" + screenRange + ")");
         }
-        else if (cmd == "tap")
+        else if (cmd == "tap" || cmd == "click")
         {
-            if (!need(2) || !ParseFloat(w[2], e.m_Position.x) || !ParseFloat(w[3], e.m_Position.y))
-                return fail("tap X Y");
-            if (!onScreen(e.m_Position))
-                return fail("tap position " + w[2] + " " + w[3] + " is off the screen (" + screenRange + ")");
+            if (cmd == "click")
+            {
+                if (!need(1))
+                    return fail("click PATH (one word, the object's path from its root)");
+                e.m_Kind = Kind::Click;
+                e.m_Name = w[2];
+            }
+            else
+            {
+                if (!need(2) || !ParseFloat(w[2], e.m_Position.x) || !ParseFloat(w[3], e.m_Position.y))
+                    return fail("tap X Y");
+                if (!onScreen(e.m_Position))
+                    return fail("tap position " + w[2] + " " + w[3] + " is off the screen (" + screenRange + ")");
+                e.m_Kind = Kind::TouchDown;
+            }
             // Its lift comes a frame later, and a recording of it must read back.
             if (frame >= MAX_FRAME)
-                return fail("frame " + w[0] + " is too far for a tap");
-            e.m_Kind = Kind::TouchDown;
+                return fail("frame " + w[0] + " is too far for a " + cmd);
             Event up = e;
             up.m_Kind = Kind::TouchUp;
             up.m_Frame = frame + 1;
@@ -225,6 +237,17 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
             script->m_Events.push_back(e);
             script->m_Events.push_back(up);
             continue;
+        }
+        else if (cmd == "screenshot")
+        {
+            if (!need(1))
+                return fail("screenshot FILE.png");
+            std::string ext = std::filesystem::path(w[2]).extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (ext != ".png")
+                return fail("screenshot " + w[2] + " does not end in .png; the picture is written as PNG");
+            e.m_Kind = Kind::Screenshot;
+            e.m_Name = w[2];
         }
         else
         {
@@ -296,8 +319,25 @@ void InputScript::Apply(int64_t frame)
         case Kind::TouchDown: Input::TouchDown(e.m_Code, e.m_Position); break;
         case Kind::TouchMove: Input::TouchMove(e.m_Code, e.m_Position); break;
         case Kind::TouchUp: Input::TouchUp(e.m_Code); break;
+        case Kind::Click:
+        {
+            glm::vec2 point{0.0f};
+            std::string why = "no UI is set up to click";
+            if (ms_ClickTarget && ms_ClickTarget(e.m_Name, point, why))
+                Input::TouchDown(e.m_Code, point);
+            else // a replay that clicks nothing has lost its way; the run must say so
+                Log::Error("input script line " + std::to_string(e.m_Line) + ": frame " + std::to_string(frame) +
+                           ": click " + e.m_Name + ": " + why);
+            break;
+        }
+        case Kind::Screenshot: m_Screenshots.push_back(e.m_Name); break;
         }
     }
+}
+
+bool InputScript::HasScreenshots() const
+{
+    return std::any_of(m_Events.begin(), m_Events.end(), [](const Event& e) { return e.m_Kind == Kind::Screenshot; });
 }
 
 } // namespace engine

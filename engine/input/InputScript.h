@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine
@@ -21,6 +22,9 @@ namespace engine
 //   button NAME down|up        an on-screen button pressed or released by name
 //   touch ID down X Y | touch ID move X Y | touch ID up
 //   tap X Y                    a touch that begins on this frame and lifts on the next
+//   click PATH                 a tap on the centre of the UI object at PATH ("root/child/...") as
+//                              it stands on this frame; an object not there is an error
+//   screenshot FILE.png        writes the picture of this frame once it is drawn
 // Screen positions are pixels from the bottom-left corner, on the screen. '#' starts a comment.
 // Names, values and positions out of range are refused; lines out of frame order are warned of.
 class InputScript
@@ -36,13 +40,15 @@ public:
         TouchDown,
         TouchMove,
         TouchUp,
+        Click,
+        Screenshot,
     };
     struct Event
     {
         int64_t m_Frame = 0;
         Kind m_Kind = Kind::Key;
         int m_Code = 0; // scancode, pad button or axis, touch id
-        std::string m_Name;
+        std::string m_Name; // axis, button, UI path or picture file
         bool m_bDown = false;
         float m_Value = 0.0f;
         glm::vec2 m_Position{0.0f};
@@ -61,10 +67,22 @@ public:
     // Feeds every event of that frame into Input. Called by Input::NewFrame.
     void Apply(int64_t frame);
 
+    // Where a click lands: the screen centre of the UI object at a path, or false with the reason.
+    // The UI sets it when it registers (input sits below the UI and cannot look for objects).
+    using ClickTarget = bool (*)(std::string_view path, glm::vec2& screenPoint, std::string& why);
+    static void SetClickTarget(ClickTarget target) { ms_ClickTarget = target; }
+
+    // The pictures asked for by the frames played so far, in order; the caller writes them once the
+    // frame is drawn. Taking them empties the list.
+    std::vector<std::string> TakeScreenshots() { return std::exchange(m_Screenshots, {}); }
+    bool HasScreenshots() const;
+
 private:
     std::vector<Event> m_Events; // sorted by frame, then file order
     std::vector<std::string> m_Warnings;
+    std::vector<std::string> m_Screenshots;
     size_t m_Next = 0;
+    static inline ClickTarget ms_ClickTarget = nullptr;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransformUtility.h"
 
+#include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -41,6 +42,35 @@ bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& sc
 glm::vec2 WorldToScreenPoint(const glm::vec3& world)
 {
     return glm::vec2(world);
+}
+
+bool ScreenCentreOf(std::string_view path, glm::vec2& screenPoint, std::string& why)
+{
+    GameObject* go = GameObject::Find(path);
+    if (!go)
+    {
+        why = "no active object at that path";
+        return false;
+    }
+    const RectTransform* rect = go->GetComponent<RectTransform>();
+    if (!rect)
+    {
+        why = "the object is no UI rectangle";
+        return false;
+    }
+    const glm::vec4 r = rect->GetRect();
+    const glm::vec4 centre =
+        go->GetTransform().GetLocalToWorldMatrix() * glm::vec4(r.x + r.z * 0.5f, r.y + r.w * 0.5f, 0.0f, 1.0f);
+    screenPoint = WorldToScreenPoint(glm::vec3(centre));
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    if (!std::isfinite(screenPoint.x) || !std::isfinite(screenPoint.y) || screenPoint.x < 0 || screenPoint.y < 0 ||
+        screenPoint.x > w || screenPoint.y > h)
+    {
+        why = "its centre " + std::to_string(screenPoint.x) + " " + std::to_string(screenPoint.y) +
+              " is off the screen";
+        return false;
+    }
+    return true;
 }
 
 } // namespace engine::RectTransformUtility

@@ -2,6 +2,9 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
+#include <string_view>
+
 namespace engine
 {
 
@@ -17,6 +20,10 @@ namespace RectTransformUtility
 bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::vec2& screenPoint, glm::vec2& localPoint);
 bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screenPoint);
 glm::vec2 WorldToScreenPoint(const glm::vec3& world);
+// The screen point at the centre of the active UI object at path ("root/child/..."), as laid out
+// now; false with the reason when there is no such object, it is no UI rectangle or its centre is
+// off the screen. Scripted clicks land here.
+bool ScreenCentreOf(std::string_view path, glm::vec2& screenPoint, std::string& why);
 } // namespace RectTransformUtility
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/UIComponents.h"
 
+#include "engine/input/InputScript.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/OnScreenButton.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
@@ -51,6 +53,8 @@ bool ReadVec(const json& j, const char* key, glm::vec<N, float>& out, std::strin
 
 void RegisterUIComponents()
 {
+    // Scripted clicks find their UI object here.
+    InputScript::SetClickTarget(&RectTransformUtility::ScreenCentreOf);
     ComponentRegistry::Register("RectTransform", [](const json& j, std::string& error) -> std::unique_ptr<Component> {
         auto c = std::make_unique<RectTransform>();
         glm::vec2 anchored(0.0f);

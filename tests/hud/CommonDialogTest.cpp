@@ -3,6 +3,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "hud/CGIndCommonDialog.h"
+#include "hud/CScreenTrace.h"
+
+#include <sstream>
 
 using namespace engine;
 using D = CGIndCommonDialog;
@@ -75,6 +78,24 @@ TEST_F(CommonDialogTest, TouchAnswersByButton)
         EXPECT_FALSE(D::IsRuning());
         EXPECT_EQ(D::GetResult(), c.result);
     }
+}
+
+TEST_F(CommonDialogTest, TheScreenTraceHasEachOpenOnOneLineAndItsAnswer)
+{
+    std::ostringstream trace;
+    CScreenTrace::ms_Trace = &trace;
+    D::Open(D::YESNO, "Save", "Overwrite?\nThe old data is lost.");
+    for (int i = 0; i < 60 && m_Dialog->GetStep() != D::MAIN; ++i)
+        Frame();
+    Tap(D::BUTTON_R);
+    FramesToClose();
+    CScreenTrace::ms_Trace = nullptr;
+    std::vector<std::string> lines;
+    std::istringstream in(trace.str());
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(line.find(": ") + 2));
+    EXPECT_EQ(lines, (std::vector<std::string>{"dialog open 1 Save / Overwrite?\\nThe old data is lost.",
+                                               "dialog answer YES"}));
 }
 
 TEST_F(CommonDialogTest, OkSoundResetByOpenAndTouchesWhileClosingIgnored)

@@ -1,3 +1,4 @@
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputRecorder.h"
@@ -257,6 +258,11 @@ TEST_F(InputTest, BadScriptsNameTheirLine)
         {"0 touch 1000000000 up\n", "touch id 1000000000 is outside"},
         {"0 touch 1 down 1281 5\n", "position 1281 5 is off the screen (x 0..1280, y 0..720)"},
         {"0 tap 5 -1\n", "off the screen (x 0..1280, y 0..720)"},
+        {"0 click\n", "line 1: click PATH"},
+        {"0 click title/base/start now\n", "line 1: click PATH"},
+        {"100000000 click a/b\n", "too far for a click"},
+        {"0 screenshot\n", "screenshot FILE.png"},
+        {"0 screenshot shot.jpg\n", "shot.jpg does not end in .png"},
     };
     for (const auto& [text, want] : cases)
     {
@@ -269,6 +275,79 @@ TEST_F(InputTest, BadScriptsNameTheirLine)
     EXPECT_NE(error.find("cannot be read"), std::string::npos);
     EXPECT_EQ(InputScript::Load(GAME_TEST_DATA_DIR, error), nullptr);
     EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+}
+
+TEST_F(InputTest, ScriptClicksTapTheCentreTheUiGivesAndAskForPictures)
+{
+    // The UI answers where a path stands; here "menu/ok" stands at 300 200 and nothing else exists.
+    InputScript::SetClickTarget([](std::string_view path, glm::vec2& point, std::string& why) {
+        if (path != "menu/ok")
+        {
+            why = "no active object at that path";
+            return false;
+        }
+        point = {300.0f, 200.0f};
+        return true;
+    });
+    std::string error;
+    auto script = InputScript::Parse("1 click menu/ok\n"
+                                     "1 screenshot a.png\n"
+                                     "3 click menu/gone\n"
+                                     "4 screenshot b.PNG\n"
+                                     "4 screenshot c.png\n"
+                                     "6 touch 1000000 down 5 5\n", // the id taps start from
+                                     error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_TRUE(script->HasScreenshots());
+    Input::SetScript(script);
+    LogCapture log;
+    auto errors = [&log] {
+        std::vector<std::string> out;
+        for (const auto& [level, line] : log.Entries())
+            if (level == LogLevel::Error)
+                out.push_back(line);
+        return out;
+    };
+    std::vector<int> touches;
+    std::vector<std::vector<std::string>> shots;
+    for (int f = 0; f < 7; ++f)
+    {
+        Input::NewFrame();
+        touches.push_back(Input::TouchCount());
+        shots.push_back(script->TakeScreenshots());
+        if (f == 1)
+        {
+            ASSERT_EQ(Input::TouchCount(), 1);
+            EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(300, 200));
+            EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+        }
+        if (f == 2)
+        {
+            EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+        }
+        if (f == 6) // the click took an id no touch line uses
+        {
+            EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+        }
+    }
+    InputScript::SetClickTarget(nullptr);
+    EXPECT_EQ(touches, (std::vector<int>{0, 1, 1, 0, 0, 0, 1}));
+    using S = std::vector<std::string>;
+    EXPECT_EQ(shots, (std::vector<S>{{}, {"a.png"}, {}, {}, {"b.PNG", "c.png"}, {}, {}}));
+    // a click on nothing is an error naming its line and frame, and taps nothing
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "input script line 3: frame 3: click menu/gone: no active object at that path");
+
+    // without a UI to ask, a click says so
+    Input::Reset();
+    auto alone = InputScript::Parse("0 click menu/ok\n", error);
+    ASSERT_TRUE(alone) << error;
+    EXPECT_FALSE(alone->HasScreenshots());
+    Input::SetScript(alone);
+    Input::NewFrame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    ASSERT_EQ(errors().size(), 2u);
+    EXPECT_NE(errors()[1].find("no UI is set up to click"), std::string::npos);
 }
 
 TEST_F(InputTest, ScriptWarnsOfLinesOutOfFrameOrder)

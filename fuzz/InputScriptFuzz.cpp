@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -24,11 +25,26 @@ std::string Number(float v)
     return text;
 }
 
+// A click's lift is part of its line, and a printed click cannot name the touch id it was given
+// (ids follow the lines' order, which printing by frame changes): its lift is not printed, and clicks
+// and their lifts are compared without the id.
+bool IsClickLift(const InputScript& script, const InputScript::Event& e)
+{
+    if (e.m_Kind != InputScript::Kind::TouchUp)
+        return false;
+    for (const InputScript::Event& c : script.Events())
+        if (c.m_Kind == InputScript::Kind::Click && c.m_Code == e.m_Code && c.m_Frame + 1 == e.m_Frame)
+            return true;
+    return false;
+}
+
 std::string Print(const InputScript& script)
 {
     std::string out;
     for (const InputScript::Event& e : script.Events())
     {
+        if (IsClickLift(script, e))
+            continue;
         out += std::to_string(e.m_Frame) + " ";
         const char* upDown = e.m_bDown ? " down" : " up";
         switch (e.m_Kind)
@@ -53,16 +69,18 @@ std::string Print(const InputScript& script)
                    Number(e.m_Position.y);
             break;
         case InputScript::Kind::TouchUp: out += "touch " + std::to_string(e.m_Code) + " up"; break;
+        case InputScript::Kind::Click: out += "click " + e.m_Name; break;
+        case InputScript::Kind::Screenshot: out += "screenshot " + e.m_Name; break;
         }
         out += "\n";
     }
     return out;
 }
 
-bool Same(const InputScript::Event& a, const InputScript::Event& b)
+bool Same(const InputScript::Event& a, const InputScript::Event& b, bool bAnyId = false)
 {
-    return a.m_Frame == b.m_Frame && a.m_Kind == b.m_Kind && a.m_Code == b.m_Code && a.m_Name == b.m_Name &&
-           a.m_bDown == b.m_bDown && a.m_Value == b.m_Value && a.m_Position == b.m_Position;
+    return a.m_Frame == b.m_Frame && a.m_Kind == b.m_Kind && (bAnyId || a.m_Code == b.m_Code) &&
+           a.m_Name == b.m_Name && a.m_bDown == b.m_bDown && a.m_Value == b.m_Value && a.m_Position == b.m_Position;
 }
 
 [[noreturn]] void Finding(const std::string& what, const std::string& printed)
@@ -88,8 +106,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Finding("its own print was refused: " + error, printed);
     if (again->Events().size() != script->Events().size())
         Finding("its own print read back a different number of events", printed);
-    for (size_t i = 0; i < script->Events().size(); ++i)
-        if (!Same(script->Events()[i], again->Events()[i]))
+    // A click's lift may change places with other lines' events of its frame; the rest keeps its order.
+    auto withoutLifts = [](const InputScript& s) {
+        std::vector<InputScript::Event> out;
+        for (const InputScript::Event& e : s.Events())
+            if (!IsClickLift(s, e))
+                out.push_back(e);
+        return out;
+    };
+    const auto a = withoutLifts(*script), b = withoutLifts(*again);
+    if (a.size() != b.size())
+        Finding("its own print read back a different number of clicks", printed);
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!Same(a[i], b[i], a[i].m_Kind == InputScript::Kind::Click))
             Finding("its own print read back event " + std::to_string(i) + " differently", printed);
     return 0;
 }

@@ -233,6 +233,8 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
             Event up = e;
             up.m_Kind = Kind::TouchUp;
             up.m_Frame = frame + 1;
+            up.m_Name.clear(); // a lift is a lift, wherever it was: as a "touch ID up" line reads back
+            up.m_Position = glm::vec2(0.0f);
             taps.push_back(script->m_Events.size());
             script->m_Events.push_back(e);
             script->m_Events.push_back(up);

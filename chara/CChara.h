@@ -1560,6 +1560,11 @@ public:
     bool DestroyAttackEnd();
     void SetDestroyAttackEndMuteki();
     void SetSpdFromRot(float spd, float acc, float rot);
+    // Finisher 17's dash (rollZ its angle, rollY the facing) and the hit at its end.
+    bool ActDestroyAttack17_Step1(float rollZ, float rollY);
+    bool ActDestroyAttack17_Step2(float rollZ, bool bLast);
+    // Finisher 24's spark turn: base plus a whole number of degrees from -10 to 9.
+    static float DestroyAttack24SparkAngle(float base);
     void SetTargetRoll(const CChara* tchara);
     glm::vec3 CalcXFlipVector(const glm::vec3& vec) const;
     static glm::vec3 NormalizeOrZero(const glm::vec3& v);

@@ -16,15 +16,15 @@ K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTake
                         K(ActEvent9) K(ActShot1) K(ActShot2) K(ActShot3) K(ActShot4) K(ActShot5) K(ActShot6)
                             K(ActChargeAttack) K(ActChargeFAttack) K(ActChargeShot1) K(ActFShot1) K(ActFShot2) K(ActFShot3) K(ActFShot4) K(ActFShot5) K(ActFShot6) K(ActChargeFShot1)
                                 K(ActAttackSkill1) K(ActAttackSkill2) K(ActAttackSkill3) K(ActAttackSkill4) K(
-                                    ActDestroyAttack1) K(ActDestroyAttack2) X(ActDestroyAttack3) K(ActDestroyAttack4)
-                                    K(ActDestroyAttack5) X(ActDestroyAttack6) K(ActDestroyAttack7) K(ActDestroyAttack8)
-                                        X(ActDestroyAttack9) K(ActDestroyAttack10) X(ActDestroyAttack11) K(
-                                            ActDestroyAttack12) X(ActDestroyAttack15) X(ActDestroyAttack16)
-                                            X(ActDestroyAttack17) X(
-                                                ActDestroyAttack18) X(ActDestroyAttack19) X(ActDestroyAttack20)
-                                                X(ActDestroyAttack21) X(ActDestroyAttack22)
-                                                    X(ActDestroyAttack23) X(ActDestroyAttack24)
-                                                        X(ActDestroyAttack25) K(ActDestroyDamage) K(ActEscape) K(
+                                    ActDestroyAttack1) K(ActDestroyAttack2) K(ActDestroyAttack3) K(ActDestroyAttack4)
+                                    K(ActDestroyAttack5) K(ActDestroyAttack6) K(ActDestroyAttack7) K(ActDestroyAttack8)
+                                        K(ActDestroyAttack9) K(ActDestroyAttack10) K(ActDestroyAttack11) K(
+                                            ActDestroyAttack12) K(ActDestroyAttack15) K(ActDestroyAttack16)
+                                            K(ActDestroyAttack17) K(
+                                                ActDestroyAttack18) K(ActDestroyAttack19) K(ActDestroyAttack20)
+                                                K(ActDestroyAttack21) K(ActDestroyAttack22)
+                                                    K(ActDestroyAttack23) K(ActDestroyAttack24)
+                                                        K(ActDestroyAttack25) K(ActDestroyDamage) K(ActEscape) K(
                                                             ActCrystalBreak) K(ActThrow1) K(ActThrow2)
                                                             K(ActTDown1) K(ActTDown2) K(ActTDmgRev1) K(ActDashAttack) K(
                                                                 ActExceedDestroy) K(ActFExceedDestroy)

@@ -35,6 +35,7 @@
 #include "mission/CFieldFloatColl.h"
 #include "stage/CSoundSeInstance.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace
@@ -66,6 +67,9 @@ std::unique_ptr<engine::Component> CharaFromFields(const nlohmann::json& j, std:
         }
         if (j.contains("destroyAttackAlways"))
             c->m_DestroyAttackAlways = j["destroyAttackAlways"].get<bool>();
+        // A flyer (1 to 3) can be finished only from the air.
+        if (j.contains("moveType"))
+            c->m_MoveType = static_cast<CChara::eMOVETYPE>(std::clamp(j["moveType"].get<int>(), 0, 3));
         if (j.contains("destroyDamageNotMove"))
             c->m_bDestroyDamageNotMove = j["destroyDamageNotMove"].get<bool>();
     }

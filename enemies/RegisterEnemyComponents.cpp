@@ -2,8 +2,10 @@
 
 #include "chara/RegisterCharaComponents.h"
 #include "enemies/CChara_Enemy001.h"
+#include "enemies/CChara_FinishTarget.h"
 
 void RegisterEnemyComponents()
 {
     RegisterCharaClass<CChara_Enemy001>("CChara_Enemy001");
+    RegisterCharaClass<CChara_FinishTarget>("CChara_FinishTarget");
 }

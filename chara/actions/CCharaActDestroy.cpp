@@ -3,13 +3,7 @@
 // with its victim. The victim's own body stages its death; the attacker deals no damage.
 #include "chara/CChara.h"
 
-#include "anim/CMotGfx2.h"
-#include "core/libdef.h"
-#include "engine/scene/Transform.h"
-#include "stage/CCamera.h"
-#include "stage/CCameraHelper.h"
-#include "stage/CEffectInstance.h"
-#include "stage/CEffectManager.h"
+#include "chara/actions/CCharaActDestroyLocal.h"
 #include "stage/CSoundManager.h"
 
 #include <span>
@@ -23,21 +17,7 @@ using NOT = CChara::NOT_FLAG;
 using PRG = CChara::PRG_FLAG;
 using EFT = CEffectManager::eEFTID;
 using SND = CSoundManager::eID;
-
-constexpr float GRAVITY = -0.00786f;
-constexpr int GROUND = ACT::THROW | ACT::ATTACK | ACT::STAND;
-constexpr int AIR = ACT::THROW | ACT::ATTACK | ACT::FLOAT;
-
-glm::quat RotationOf(const CChara& c)
-{
-    const engine::Transform* t = c.GetTransform();
-    return t ? t->GetRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-}
-
-void CloseUp(float ticks)
-{
-    CCameraHelper::SetPGCameraType(CCamera::ePGCAMTYPE::DESTROYATK, ticks);
-}
+using namespace destroy_frame;
 
 // The timed events of the short finishers.
 enum class eEV
@@ -123,44 +103,78 @@ void Fire(CChara& c, const sEvent& e)
     }
 }
 
-// Steps 1..n fire the events in order; the step after the last waits for the clip's end.
-bool RunFinisher(CChara& c, const sFinisher& f, bool bPowerFields)
+// Fires the events that are due, in order, from the cursor m_ScripteTmp[3] (step 0 of a body
+// clears it); false when the level-2 window handed the character over to exceed 2.
+bool FireEvents(CChara& c, std::span<const sEvent> events)
 {
-    const int n = static_cast<int>(f.events.size());
-    if (c.m_ActStep == 0)
+    int& next = c.m_ScripteTmp[3];
+    while (next < static_cast<int>(events.size()) && c.IsActionTime(events[static_cast<size_t>(next)].tick))
     {
-        c.DestroyAttackFrame(f.air ? AIR : GROUND, f.clip, bPowerFields);
-        c.m_FloatDirXSpd = f.drift;
-        if (f.air)
-            c.m_ActTakeOnRev = c.m_ActNo;
-        c.m_ActStep = 1;
-    }
-    while (c.m_ActStep <= n)
-    {
-        const sEvent& e = f.events[static_cast<size_t>(c.m_ActStep - 1)];
-        if (!c.IsActionTime(e.tick))
-            return true;
-        ++c.m_ActStep;
+        const sEvent& e = events[static_cast<size_t>(next++)];
         if (e.ev == eEV::LEVEL2 && c.CheckExceed2())
             return false; // exceed 2 takes over in this frame
         Fire(c, e);
     }
-    if (c.m_ActStep == n + 1)
+    return true;
+}
+bool EventsDone(const CChara& c, std::span<const sEvent> events)
+{
+    return c.m_ScripteTmp[3] >= static_cast<int>(events.size());
+}
+
+// The frame of step 0 for the bodies of the short finishers.
+void Begin(CChara& c, int posture, const char* clip, float drift, bool bPowerFields = true)
+{
+    c.DestroyAttackFrame(posture, clip, bPowerFields);
+    c.m_FloatDirXSpd = drift;
+    c.m_ScripteTmp[3] = 0;
+    c.m_ActStep = 1;
+}
+
+// The fall that ends finishers 3 and 10 in the air; the landing ends the state.
+void AirFall(CChara& c, float ySpd)
+{
+    c.setACTFLG(ACT::FLOAT);
+    c.SetXSpd(0.1f, 0.0f);
+    c.SetYSpd(ySpd, GRAVITY);
+    c.m_FloatDirXSpd = 0.0f;
+    c.PlayAnim("fall", 1.0f, 0.0f);
+    c.m_ActTakeOnRev = A::NONE;
+}
+
+// One clip with timed events, then the end (or the air fall of finisher 10).
+bool RunFinisher(CChara& c, const sFinisher& f, bool bPowerFields)
+{
+    if (c.m_ActStep == 0)
     {
-        if (!c.IsAnimEnd(0))
+        Begin(c, f.air ? AIR : GROUND, f.clip, f.drift, bPowerFields);
+        if (f.air)
+            c.m_ActTakeOnRev = c.m_ActNo;
+    }
+    if (!FireEvents(c, f.events))
+        return false;
+    if (c.m_ActStep == 1)
+    {
+        if (!EventsDone(c, f.events) || !c.IsAnimEnd(0))
             return true;
         if (!f.airFallEnd)
             return c.DestroyAttackEnd();
-        c.setACTFLG(ACT::FLOAT);
-        c.SetXSpd(0.1f, 0.0f);
-        c.SetYSpd(0.215f, GRAVITY);
-        c.m_FloatDirXSpd = 0.0f;
-        c.PlayAnim("fall", 1.0f, 0.0f);
-        c.m_ActTakeOnRev = A::NONE;
+        AirFall(c, 0.215f);
         c.SetDestroyAttackEndMuteki();
-        c.m_ActStep = n + 2;
+        c.m_ActStep = 2;
     }
     return true; // the landing ends the state
+}
+
+// The lift of a take-off: the take-on offset set to the foot offset.
+void LiftFoot(CChara& c)
+{
+    c.SetTakeOnOffset(CChara::FOOT_OFFSET, false);
+}
+
+float Yaw(const CChara& c)
+{
+    return c.GetYaw();
 }
 } // namespace
 
@@ -261,6 +275,222 @@ bool CChara::ActDestroyAttack12()
 {
     // Finisher 12 keeps the power fields the change of state gave it.
     return RunFinisher(*this, {"destroyattack12", false, 0.0f, DA12}, false);
+}
+
+bool CChara::ActDestroyAttack3()
+{
+    // Set in the air: it sinks from tick 10 to 32, may hand over to exceed 2 from tick 41 while the
+    // clip runs aloft, and strikes the ground if it lands.
+    static constexpr sEvent EVENTS[] = {{0, eEV::CLOSEUP, 30}, {0, eEV::VOICE}};
+    switch (m_ActStep)
+    {
+    case 0:
+        Begin(*this, AIR, "destroyattack3", 1.0f);
+        m_ActTakeOnRev = m_ActNo;
+        FireEvents(*this, EVENTS);
+        return true;
+    case 1:
+        FireEvents(*this, EVENTS);
+        if (!IsActionTime(10.0f))
+            return true;
+        m_YSpd = -0.08f;
+        m_ActStep = 2;
+        [[fallthrough]];
+    case 2:
+        if (IsActionTime(32.0f))
+            SetYSpd(0.0f, 0.0f);
+        if (!Landed(*this))
+        {
+            if (!IsAnimEnd(0))
+                return !IsActionTime(41.0f) || !CheckExceed2();
+            AirFall(*this, m_YSpd); // no invincibility: the landing ends it
+            m_ActStep = 4;
+            return true;
+        }
+        setACTFLG(ACT::STAND_ATTACK);
+        PlayAnim("fdownattack1_2", 1.0f, 0.0f);
+        ResetSpdAll();
+        m_FloatDirXSpd = 1.0f;
+        if (m_ControlMode == PAD)
+            SHAKE_S();
+        CEffectManager::Create(EFT::SMOKE_DOWN, GetPos(), RotationOf(*this));
+        PlaySE(SND::DOWN, false);
+        m_ActStep = 3;
+        return true;
+    case 3: return !IsAnimEnd(0) || DestroyAttackEnd();
+    default: return true;
+    }
+}
+
+bool CChara::ActDestroyAttack6()
+{
+    static constexpr sEvent EVENTS[] = {
+        {0, eEV::CLOSEUP, 30}, {24, eEV::SHAKE_SP}, {87, eEV::VOICE}, {87, eEV::SHAKE_SP}};
+    if (m_ActStep == 0)
+        Begin(*this, GROUND, "destroyattack6", 1.0f);
+    FireEvents(*this, EVENTS);
+    switch (m_ActStep)
+    {
+    case 1:
+    {
+        if (!EventsDone(*this, EVENTS) || !IsAnimEnd(0))
+            return true;
+        // The jump off the victim.
+        setACTFLG(ACT::FLOAT_ATTACK);
+        SetFloat();
+        SetYSpd(0.215f, GRAVITY);
+        SetXSpd(-0.02f, 0.0f);
+        m_FloatDirXSpd = 1.0f;
+        PlayAnim("jump", 1.0f, 0.0f);
+        m_ActTakeOnRev = A::NONE;
+        const glm::vec3 up = CalcVectorFromRollZ(glm::vec3(0.0f, 1.0f, 0.0f));
+        SetTakeOnOffset(glm::dot(GetNodePos(NODE_HIP) - GetPos(), up), false);
+        SetTakeOnOffsetY(FOOT_OFFSET, false);
+        m_ActStep = 2;
+        return true;
+    }
+    case 2:
+        if (!tstPRGFLG(PRG::FALL))
+            return true;
+        if (CheckExceed2())
+            return false;
+        setACTFLG(ACT::FLOAT);
+        m_ActStep = 3;
+        [[fallthrough]];
+    case 3:
+        if (!IsAnimEnd(0))
+            return true;
+        SetDestroyAttackEndMuteki();
+        PlayAnim("fall", 1.0f, 0.0f);
+        m_ActStep = 4;
+        return true;
+    default: return true; // the landing ends the state
+    }
+}
+
+bool CChara::ActDestroyAttack9()
+{
+    switch (m_ActStep)
+    {
+    case 0:
+        Begin(*this, GROUND, "destroyattack9", 1.0f);
+        m_ActTakeOnRev = m_ActNo;
+        return true;
+    case 1:
+        if (!IsAnimEnd(0))
+            return true;
+        // The leap.
+        CEffectManager::Create(EFT::BOOST, GetNodePos(NODE_HIP), Euler(0.0f, Yaw(*this), 90.0f));
+        setACTFLG(AIR);
+        SetFloat();
+        PlayAnim("destroyattack9_1", 1.0f, 0.0f);
+        AddPos(glm::vec3(0.0f, 5.0f, 0.0f), true, false);
+        SetYSpd(0.06f, -0.00136f);
+        CloseUp(50.0f);
+        Mark(*this);
+        PlaySE(SND::BOOST, false);
+        m_ActStep = 2;
+        return true;
+    case 2:
+        if (!Since(*this, 44.0f))
+            return true;
+        SetYSpd(0.0f, 0.0f); // the hover
+        m_ActStep = 3;
+        return true;
+    case 3:
+        if (!Since(*this, 74.0f))
+            return true;
+        // The dive.
+        SetXSpd(0.45f, 0.0f);
+        SetYSpd(-0.37f, 0.0f);
+        m_FloatDirXSpd = 1.0f;
+        Effect(EFT::EXCEED_THRUST, GetNodePos(NODE_HIP), Euler(0.0f, Yaw(*this), -30.0f), 2.0f);
+        if (const CChara* v = Victim(*this))
+            NodeCamera(*v, NODE_BODY, glm::vec3(0.0f, 0.0f, -35.0f), UNTIL_CHANGED);
+        PlayAttackVoice(ATK::POW_S, false);
+        PlaySE(SND::SLASH2, false);
+        m_ActStep = 4;
+        return true;
+    case 4:
+        if (!Landed(*this))
+            return true;
+        setACTFLG(GROUND);
+        PlayAnim("destroyattack9_2", 1.0f, 0.0f);
+        SetXSpd(0.15f, -0.0175f);
+        SetYSpd(0.0f, 0.0f);
+        m_FloatDirXSpd = 1.0f;
+        SHAKE_S();
+        EFT_GroundBreak(GetPos(), true);
+        PlaySE(SND::DOWN, false);
+        m_ActStep = 5;
+        return true;
+    case 5:
+        if (!IsAnimEnd(0))
+            return true;
+        CameraReset();
+        return DestroyAttackEnd();
+    default: return true;
+    }
+}
+
+bool CChara::ActDestroyAttack11()
+{
+    switch (m_ActStep)
+    {
+    case 0:
+        Begin(*this, GROUND, "destroyattack11", 1.0f);
+        m_ActTakeOnRev = m_ActNo;
+        if (const CChara* v = Victim(*this))
+            NodeCamera(*v, NODE_BODY, glm::vec3(0.0f, 0.0f, -30.0f), UNTIL_CHANGED);
+        return true;
+    case 1:
+        if (!IsActionTime(42.0f))
+            return true;
+        CCameraHelper::SetFollowId(-1);
+        CloseUp(999.0f);
+        m_ActStep = 2;
+        [[fallthrough]];
+    case 2:
+        if (!IsActionTime(57.0f))
+            return true;
+        PlaySE(SND::JUMP, false);
+        m_ActStep = 3;
+        [[fallthrough]];
+    case 3:
+        if (!IsAnimEnd(0))
+            return true;
+        // The leap.
+        if (const CChara* v = Victim(*this))
+            NodeCamera(*v, NODE_BODY, glm::vec3(0.0f, 0.0f, -35.0f), UNTIL_CHANGED);
+        Effect(EFT::EXCEED_THRUST, GetNodePos(NODE_HIP), Euler(0.0f, Yaw(*this), 30.0f));
+        setACTFLG(AIR);
+        SetFloat();
+        PlayAnim("destroyattack11_1", 1.0f, 0.0f);
+        LiftFoot(*this);
+        SetXSpd(0.2f, -0.0015f);
+        SetYSpd(0.2f, GRAVITY);
+        m_FloatDirXSpd = 1.0f;
+        PlayAttackVoice(ATK::POW_S, false);
+        m_ActStep = 4;
+        return true;
+    case 4:
+        if (!Landed(*this))
+            return true;
+        setACTFLG(GROUND);
+        PlayAnim("destroyattack11_2", 1.0f, 0.0f);
+        ResetSpdAll();
+        m_FloatDirXSpd = 1.0f;
+        SHAKE_S();
+        CEffectManager::Create(EFT::SMOKE_TAKEON, GetPos(), RotationOf(*this));
+        m_ActStep = 5;
+        return true;
+    case 5:
+        if (!IsAnimEnd(0))
+            return true;
+        CameraReset();
+        return DestroyAttackEnd();
+    default: return true;
+    }
 }
 
 // ---------------------------------------------------------------- the exceed finisher

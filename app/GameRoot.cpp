@@ -4,13 +4,14 @@
 #include "anim/RegisterAnimComponents.h"
 #include "chara/RegisterCharaComponents.h"
 #include "core/CGameManager.h"
+#include "core/CSaveLoad.h"
 #include "core/CVirtualJoystick.h"
 #include "core/RegisterCoreComponents.h"
 #include "enemies/RegisterEnemyComponents.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
-#include "core/CSaveLoad.h"
+#include "hud/CGIndJournalSeam.h"
 #include "hud/CGIndNowLoading.h"
 #include "hud/CScreenTrace.h"
 #include "hud/RegisterHudComponents.h"
@@ -110,6 +111,9 @@ void SetGameManagerHooks()
         CScreenTrace::Line("status " + GM::StatusName(from) + " -> " + GM::StatusName(to));
     };
     CSaveLoad::ms_Written = &CScreenTrace::Save;
+    // the menus sit beside the screens and reach the journal window through these
+    CGIndJournalSeam::ms_CheckJournal = &CGIndJournalMenu::CheckJournal;
+    CGIndJournalSeam::ms_OpenJournl = &CGIndJournalMenu::OpenJournl;
     h.m_SoundPause = [](bool bPause) {
         CSoundManager::SetBGMTmpVolumeAll(bPause ? 0.25f : 1.0f);
         CSoundManager::SetVoicePause(bPause);

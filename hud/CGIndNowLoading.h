@@ -16,6 +16,9 @@ public:
     void SetForceDisp(bool bForceDisp) { m_bForceDisp = bForceDisp; }
     bool IsForceDisp() const { return m_bForceDisp; }
     bool IsDisp() const { return m_bDisp; }
+    // The indicator's minimum-time check, asked for before a mission the hub starts itself.
+    void SetTimeCheck(bool bTimeCheck) { m_bTimeCheck = bTimeCheck; }
+    bool IsTimeCheck() const { return m_bTimeCheck; }
 
     void Awake() override;
     void Update() override;
@@ -26,5 +29,6 @@ private:
 
     bool m_bForceDisp = false;
     bool m_bDisp = false;
+    bool m_bTimeCheck = false;
     engine::WeakRef<engine::GameObject> m_BaseObject;
 };

@@ -20,6 +20,7 @@
 #include "hud/CGIndSkillGet.h"
 #include "hud/CGIndTapEffect.h"
 #include "hud/CHudShowcase.h"
+#include "hud/CSpokeStandIn.h"
 #include "hud/PanuScrollList.h"
 
 #include <nlohmann/json.hpp>
@@ -43,6 +44,7 @@ void RegisterHudComponents()
     ComponentRegistry::Register<CGIndSkillGet>("CGIndSkillGet");
     ComponentRegistry::Register<CGIndTapEffect>("CGIndTapEffect");
     ComponentRegistry::Register<CGIndNowLoading>("CGIndNowLoading");
+    ComponentRegistry::Register<CSpokeStandIn>("CSpokeStandIn");
     ComponentRegistry::Register<CGIndPlayerGauge>("CGIndPlayerGauge");
     ComponentRegistry::Register<CGIndPlayerDying>("CGIndPlayerDying");
     ComponentRegistry::Register<CGIndLevelUp>("CGIndLevelUp");

@@ -37,7 +37,7 @@ bool ReadNames(const nlohmann::json& j, const char* key, std::vector<std::string
 void RegisterMenuComponents()
 {
     using engine::ComponentRegistry;
-    ComponentRegistry::Register<CBaseMenu>("CBaseMenu");
+    ComponentRegistry::Register("CBaseMenu", &CBaseMenu::FromSceneFields);
     ComponentRegistry::Register("CMissionSelectMenu",
                                 [](const nlohmann::json& j, std::string& error) -> std::unique_ptr<engine::Component> {
                                     auto c = std::make_unique<CMissionSelectMenu>();

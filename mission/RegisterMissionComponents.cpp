@@ -20,7 +20,7 @@ void RegisterMissionComponents()
 {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<CSceneLoader>("CSceneLoader");
-    ComponentRegistry::Register<CDemo>("CDemo");
+    ComponentRegistry::Register("CDemo", &CDemo::FromSceneFields);
     ComponentRegistry::Register<CCombatEvalManager>("CCombatEvalManager");
     ComponentRegistry::Register("CField", &CField::FromSceneFields);
     ComponentRegistry::Register("CFieldBlockView", &CFieldBlockView::FromSceneFields);

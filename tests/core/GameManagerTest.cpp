@@ -3,7 +3,9 @@
 #include "core/libdef.h"
 #include "engine/base/Log.h"
 #include "engine/base/Utf.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/Content.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "mission/CDemo.h"
@@ -20,6 +22,9 @@ protected:
     void SetUp() override
     {
         engine::Content::SetRoot(GAME_CONTENT_DIR);
+        // as the game does: the screens' scenes bring cameras and colliders
+        engine::RegisterRenderComponents();
+        engine::RegisterPhysicsComponents();
         RegisterGameComponents();
         ASSERT_NE(m_World.GetSceneManager().LoadScene("main"), nullptr);
         m_GM = CGameManager::GetInstance();

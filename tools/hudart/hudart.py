@@ -501,10 +501,10 @@ STRINGS = {
 STAND_INS = {"Level Up!", "Title"}
 
 
-def patch_strings(path):
+def patch_strings(path, strings=None):
     src = open(path, encoding="utf-8").read()
     rows = json.loads(src)
-    for idx, english in sorted(STRINGS.items()):
+    for idx, english in sorted((STRINGS if strings is None else strings).items()):
         row = rows[idx]
         for col in ("m_StringJP", "m_StringUS", "m_StringSP", "m_StringGM", "m_StringFR", "m_StringPR"):
             if row[col].startswith("[") or row[col] in STAND_INS:

@@ -1,0 +1,29 @@
+#include "hud/CSpokeStandIn.h"
+
+#include "core/CGameManager.h"
+#include "engine/ui/Button.h"
+#include "stage/CSoundManager.h"
+
+void CSpokeStandIn::Awake()
+{
+    if (engine::Button* b = GetComponent<engine::Button>())
+    {
+        engine::WeakRef<CSpokeStandIn> self(this);
+        b->AddListener([self] {
+            if (CSpokeStandIn* s = self.Get())
+                s->OnClick_Back();
+        });
+    }
+}
+
+void CSpokeStandIn::OnClick_Back()
+{
+    CGameManager* gm = CGameManager::GetInstance();
+    // once: the screen lives on for the frame in which the game manager takes the request
+    if (!gm || m_bRequested)
+        return;
+    m_bRequested = true;
+    CSoundManager::PlaySE(CSoundManager::eID::CANCEL, glm::vec3(0.0f), 1.0f, false, false, true);
+    const bool fromTitle = gm->GetGameStatus() == CGameManager::SYSTEMMENU && gm->m_bTitleSystemMenu;
+    gm->SetGameStatus(fromTitle ? CGameManager::TITLE : CGameManager::BASEMENU);
+}

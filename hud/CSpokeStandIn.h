@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+// Stands in for a hub screen that is not built yet (weapon construction, skill tree, options): the
+// button it sits on returns to the base menu, or to the title when the options were opened there.
+class CSpokeStandIn : public engine::Component
+{
+public:
+    void Awake() override;
+    // What a touch of the button does.
+    void OnClick_Back();
+
+private:
+    bool m_bRequested = false;
+};

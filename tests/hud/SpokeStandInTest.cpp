@@ -1,0 +1,40 @@
+#include "HudFixture.h"
+#include "engine/ui/Button.h"
+
+using namespace engine;
+using GM = CGameManager;
+
+// The spokes not built yet: their one button goes back to the hub, or to the title for the
+// options opened there, and asks only once.
+TEST_F(HudTest, SpokeStandInReturnsWhereItCameFrom)
+{
+    struct Case
+    {
+        const char* scene;
+        GM::eGAMESTATUS status;
+        bool fromTitle;
+        GM::eGAMESTATUS back;
+    };
+    GM* gm = GM::GetInstance();
+    for (const Case c :
+         {Case{"weaponconstructionmenu", GM::WEAPONCONSTRUCTIONMENU, false, GM::BASEMENU},
+          Case{"skilltreemenu", GM::SKILLTREEMENU, true, GM::BASEMENU},
+          Case{"systemmenu", GM::SYSTEMMENU, false, GM::BASEMENU}, Case{"systemmenu", GM::SYSTEMMENU, true, GM::TITLE}})
+    {
+        SCOPED_TRACE(c.scene);
+        gm->m_GameStatus = c.status;
+        gm->m_bTitleSystemMenu = c.fromTitle;
+        gm->m_NextGameStatus = GM::NONE;
+        ASSERT_NE(m_World.GetSceneManager().LoadScene(c.scene), nullptr);
+        Frame();
+        GameObject* back = GameObject::Find("button_back");
+        ASSERT_NE(back, nullptr);
+        back->GetComponent<Button>()->Click();
+        EXPECT_EQ(gm->GetNextGameStatus(), c.back);
+        gm->m_NextGameStatus = GM::NONE;
+        back->GetComponent<Button>()->Click();
+        EXPECT_EQ(gm->GetNextGameStatus(), GM::NONE);
+        m_World.GetSceneManager().UnloadScene(c.scene);
+        Frame();
+    }
+}

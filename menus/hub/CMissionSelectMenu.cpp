@@ -1146,7 +1146,8 @@ void CMissionSelectMenu::SELECT_SubStep_EXIT()
         CFade::SetFade(CFade::NORMAL, CLEAR, BLACK, 60.0f, false);
         m_InnerStep = MAIN;
     }
-    else if (m_InnerStep == MAIN && !CFade::IsFade() && !m_bStarted)
+    else if (m_InnerStep == MAIN && !CFade::IsFade() && !m_bStarted &&
+             m_ListCursor < static_cast<int>(m_MissionIdxList.size()))
     {
         // once: the status change ends this screen on the game manager's next frame
         m_bStarted = true;

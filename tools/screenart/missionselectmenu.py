@@ -187,7 +187,7 @@ def map_content():
 
 def map_panel():
     header = [
-        obj("header", [at(0, 0, 1280, 96), image(PANEL, "hud_panel")]),
+        obj("header", [at(0, 0, 1280, 96), image(PANEL)]),
         label("title", 24, 8, 400, 40, scale=0.9),
         label("mission_title_01", 24, 52, 160, 32, scale=0.5, color=PALE),
         label("mission_title_text", 140, 50, 420, 36, scale=0.7, color=GOLD),
@@ -221,8 +221,8 @@ def detail_panel():
     lx, dx = 40, 560
     kids = [
         obj("shade", [rt(stretch=True), touch_image((0, 0, 0, 0.8))]),
-        obj("list_panel", [at(lx - 16, 24, 500, 620), image(SOLID, "hud_panel")]),
-        obj("detail_panel", [at(dx - 16, 24, 712, 620), image(SOLID, "hud_panel")]),
+        obj("list_panel", [at(lx - 16, 24, 500, 620), image(SOLID)]),
+        obj("detail_panel", [at(dx - 16, 24, 712, 620), image(SOLID)]),
         label("location_title_00", lx, 36, 200, 28, scale=0.5, color=PALE),
         label("location_text_00", lx + 130, 34, 330, 32, scale=0.65, color=GOLD),
         label("mission_list_title", lx, 74, 300, 28, scale=0.5, color=PALE),

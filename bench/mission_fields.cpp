@@ -92,14 +92,21 @@ void BM_MissionFieldChanges(benchmark::State& state)
             state.SkipWithError("the first scene could not be loaded");
             break;
         }
-        // Into the mission; its start events count as played, so every change comes back to play.
+        // Into the mission; its start events count as played (the arena's waits for its enemies to
+        // fall), so the mission and every change come back to play.
+        CSceneManager* sm = CSceneManager::GetInstance();
+        if (!sm)
+        {
+            state.SkipWithError("no scene manager");
+            break;
+        }
+        sm->m_PlayedEventList.push_back("field_001_001:EV_START_001");
+        sm->m_PlayedEventList.push_back("field_001_002:EV_START_001");
         if (!StepToMain(world, 2000))
         {
             state.SkipWithError("the mission did not start");
             break;
         }
-        CSceneManager* sm = CSceneManager::GetInstance();
-        sm->m_PlayedEventList.push_back("field_001_002:EV_START_001");
         double first = 0.0;
         size_t firstObjects = 0;
         for (int i = 0; i < changes; ++i)
@@ -111,7 +118,18 @@ void BM_MissionFieldChanges(benchmark::State& state)
                 state.SkipWithError("a field change did not come back to play");
                 break;
             }
-            if (i == 0)
+            // Both measures in the same field (the arena, on odd changes), after the same frames.
+            if (i == 1 || i == changes - 1)
+            {
+                // The music of the fields left fades out over 120 ticks, longer than a change takes
+                // here: let those fades end so only what stays is counted.
+                for (int f = 0; f < 130; ++f)
+                {
+                    world.Step(1.0f / 60.0f);
+                    engine::Audio::Update(1.0f / 60.0f);
+                }
+            }
+            if (i == 1)
             {
                 first = ResidentMb();
                 firstObjects = ObjectCount(world);

@@ -4,6 +4,7 @@
 #include "EventScriptFixture.h"
 
 #include "core/CGameManager.h"
+#include "core/CInputManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Content.h"
 #include "engine/render/RenderComponents.h"
@@ -116,7 +117,7 @@ protected:
         CGIndExtra::Clear();
         // Fields made in code: a root "field" with its entry point and the scripts a test gives.
         m_World.GetSceneManager().Register("mission_common", [](engine::Scene&) {});
-        for (const char* name : {"field_001_001", "field_001_002", "field_005_005"})
+        for (const char* name : {"field_001_001", "field_001_002", "field_005_005", "field_009_009"})
             m_World.GetSceneManager().Register(name, [this, name](engine::Scene&) {
                 engine::GameObject* field = engine::GameObject::Create("field");
                 auto* f = field->AddComponent<CField>();
@@ -273,6 +274,49 @@ TEST_F(MissionFlow, InitSceneWithoutAMissionRowStillStartsTheField)
     EXPECT_FALSE(Data().GetFlag(CGameFlags::eFLAG::SSENEMY_APP));
     EXPECT_EQ(m_Sm->m_Step, STEP::FIELDCHANGE);
     EXPECT_EQ(m_Sm->m_FieldName, "field_005_005");
+}
+
+// A field the field table lacks still loads and plays: index -1, no visited mark, the darkness off.
+TEST_F(MissionFlow, AFieldWithoutARowStillLoadsAndPlays)
+{
+    ASSERT_TRUE(CSceneManager::SetupMission(0, true, false));
+    m_Sm->m_ReqStartFieldName = "field_009_009";
+    CSceneManager::InitScene();
+    engine::LogCapture log;
+    RunToSettled(1);
+    EXPECT_EQ(m_Sm->m_Step, STEP::MAIN);
+    EXPECT_EQ(m_Sm->m_FieldName, "field_009_009");
+    EXPECT_EQ(m_Sm->m_FieldIdx, -1);
+    EXPECT_TRUE(Logged(log, "LoadField:field_009_009:-1"));
+    EXPECT_NE(engine::GameObject::Find("field"), nullptr) << "the scene was still loaded";
+    EXPECT_EQ(m_Link.Count("Req "), 4) << "the player and the squad all the same";
+}
+
+// PAUSE is refused while the mission's opening fade runs (the player has had no control yet) and
+// taken during a later fade once the player has had it.
+TEST_F(MissionFlow, PauseIsRefusedInTheOpeningFadeAndTakenInALaterOne)
+{
+    auto* input = engine::GameObject::Create("InputManager")->AddComponent<CInputManager>();
+    CGIndCommonDialog::GetInstance()->Start(); // closed, as the HUD's first frame leaves it
+    auto press = [&] {
+        input->m_Pad.trigger = ePAD::PAUSE;
+        Frame();
+        input->m_Pad.trigger = ePAD::NONE;
+    };
+    ASSERT_TRUE(CSceneManager::SetupMission(0, true, false));
+    CSceneManager::InitScene();
+    RunToSettled(1);
+    ASSERT_EQ(m_Sm->m_Step, STEP::MAIN);
+    ASSERT_TRUE(CFade::IsFade()) << "the opening fade-in still runs";
+    press();
+    EXPECT_FALSE(CGameManager::TstPause());
+    // Control given (the character core tells the flow), then an event's fade.
+    CSceneManager::SetEnablePause(true);
+    CFade::SetFade(CFade::NORMAL, glm::vec4(0.0f), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), 60.0f, false);
+    ASSERT_TRUE(CFade::IsFade());
+    press();
+    EXPECT_TRUE(CGameManager::TstPause());
+    CGameManager::SetPause(false);
 }
 
 // The steps of a field change, with no, one and three physics steps a frame: the same order, each

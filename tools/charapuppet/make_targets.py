@@ -5,7 +5,8 @@ per finisher ("destroydamage1" .. "destroydamage25", timed to the finisher's sce
 test field ("finish_test" with the field "finish_testfield") where the player meets one of each.
 
 Writes content/puppets/enemy/finishtarget.json, content/scenes/enemy_target_*.json,
-content/scenes/finish_test.json and finish_testfield.json, and writes the targets' rows into
+content/scenes/finish_test.json and finish_testfield.json, the staged field of the finishers 15 to 24
+(content/scenes/finish_stagefield.json), and writes the targets' rows into
 content/tables/chara.json (the other rows are kept). Standard library only.
 """
 import json
@@ -105,6 +106,25 @@ def main():
             {"name": "Floor", "layer": 8, "position": [8, -0.5, 0], "components": [
                 {"type": "BoxCollider", "size": [60, 1, 8]}]}]}]})
 
+    # The staged field of the finishers 15 to 24 (the real boss fields come later): the locators of
+    # finisher 21 (its victim's id and 100), the barriers "FieldLock_0" .. "FieldLock_3" the staged
+    # finishers hide and show, and the objects "coll0" and "coll1" finisher 16 disables.
+    wall = lambda name, x: {"name": name, "position": [x, 3, 0], "components": [
+        {"type": "BoxCollider", "size": [0.2, 6, 8]}, {"type": "CFieldBlockView", "color": [0.75, 0.35, 0.25, 1]}]}
+    save("scenes/finish_stagefield.json", {"objects": [
+        {"name": "field", "components": [{"type": "CField", "m_CameraClipMin": [-80.0, -5.0, -100.0],
+                                          "m_CameraClipMax": [80.0, 40.0, 100.0]}], "children": [
+            {"name": "CharaEntryPoint", "position": [0, 0, 0]},
+            {"name": "chara"},
+            {"name": "Locator_100", "position": [-12, 0, 0], "components": [{"type": "CFieldLocator"}]},
+            {"name": "Locator_200", "position": [6, 0, 0], "components": [{"type": "CFieldLocator"}]},
+            wall("FieldLock_0", -30), wall("FieldLock_1", 30), wall("FieldLock_2", -40), wall("FieldLock_3", 40),
+            {"name": "coll0", "position": [-2, 0.5, 0], "components": [{"type": "BoxCollider", "size": [1, 1, 8]}]},
+            {"name": "coll1", "position": [2, 0.5, 0], "components": [{"type": "BoxCollider", "size": [1, 1, 8]}]},
+        ]},
+        {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
+            {"name": "Floor", "layer": 8, "position": [0, -0.5, 0], "components": [
+                {"type": "BoxCollider", "size": [160, 1, 8]}]}]}]})
 
 if __name__ == "__main__":
     main()

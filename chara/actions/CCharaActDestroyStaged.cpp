@@ -186,7 +186,6 @@ bool CChara::ActDestroyAttack16()
         CCameraHelper::SetFollowId(-1);
         NodeCameraParam(*this, NODE_HIP, glm::vec3(0.0f, 1.0f, -24.0f), 720.0f);
         CCameraHelper::orFLG(CCamera::WARP | CCamera::NCLIP | CCamera::NDIROFFSET);
-        m_LastDestroyAttackActionId = m_ActionId;
         m_ActStep = 1;
         return true;
     case 1:
@@ -412,7 +411,6 @@ bool CChara::ActDestroyAttack18()
     case 0:
         SnapKeepFloatFloor(*this);
         Stage(*this, GROUND, "destroyattack18");
-        m_LastDestroyAttackActionId = m_ActionId;
         CloseUp(170.0f);
         m_ActStep = 1;
         return true;
@@ -494,7 +492,6 @@ bool CChara::ActDestroyAttack19()
     case 0:
     {
         Stage(*this, GROUND, "destroyattack19");
-        m_LastDestroyAttackActionId = m_ActionId;
         SetRoll(0.0f);
         const std::string field = FieldCode();
         if (field == "field_002_001")
@@ -620,7 +617,6 @@ bool CChara::ActDestroyAttack20()
         {
         case 0:
             Stage(*this, GROUND, "stand", false);
-            m_LastDestroyAttackActionId = m_ActionId;
             SetRoll(0.0f);
             SetPos(glm::vec3(-4.938942f, 10.64883f, 0.0f));
             ForceTakeOn(true);
@@ -678,7 +674,6 @@ bool CChara::ActDestroyAttack20()
     case 0:
         SnapKeepFloatFloor(*this);
         Stage(*this, GROUND, "destroyattack20_2", false);
-        m_LastDestroyAttackActionId = m_ActionId;
         if (const CChara* v = Target(*this))
             NodeCamera(*v, "back_head_top", glm::vec3(0.0f, 0.0f, -35.0f), UNTIL_CHANGED);
         m_ActStep = 1;
@@ -747,7 +742,6 @@ bool CChara::ActDestroyAttack21()
     {
     case 0:
         Stage(*this, ACT::STAND_ATTACK, "destroyattack21");
-        m_LastDestroyAttackActionId = m_ActionId;
         if (const CChara* v = Target(*this))
         {
             NodeCamera(*v, "mouth", glm::vec3(0.0f, 0.0f, -80.0f), UNTIL_CHANGED);
@@ -821,7 +815,6 @@ bool CChara::ActDestroyAttack22()
     {
     case 0:
         Stage(*this, AIR, "destroyattack22");
-        m_LastDestroyAttackActionId = m_ActionId;
         orNOTFLG(NOT::ZOOMBOX);
         SetFloat();
         SetYSpd(0.0f, GRAVITY);
@@ -890,7 +883,6 @@ bool CChara::ActDestroyAttack23()
     case 0:
         SnapKeepFloatFloor(*this);
         Stage(*this, GROUND, "destroyattack23");
-        m_LastDestroyAttackActionId = m_ActionId;
         if (FieldCode() == "field_008_005")
         {
             SetPos(glm::vec3(0.0f));
@@ -938,7 +930,6 @@ bool CChara::ActDestroyAttack24()
         SetPos(m185 ? glm::vec3(52.9006f, 0.09838188f, 0.0f) : glm::vec3(-42.81924f, 0.09838188f, 0.0f));
         ForceTakeOn(true);
         Stage(*this, GROUND, "destroyattack24");
-        m_LastDestroyAttackActionId = m_ActionId;
         m_ActTakeOnRev = A::NONE;
         if (const CChara* k = GetObjectFromId(100))
         {

@@ -301,7 +301,12 @@ void CCharaEventScriptWorld::Indicator(int kind, int a, int)
         if (a == 1)
             NotBuilt("CGIndMissionClear.Open");
         return;
-    case 12: NotBuilt("CResult.SetResult"); return; // no network code: no online ranking
+    case 12:
+        if (ms_BookResult)
+            ms_BookResult();
+        else
+            NotBuilt("CResult.SetResult");
+        return;
     default:
         if (kind >= 0 && kind < static_cast<int>(std::size(INDICATOR_NAMES)))
             NotBuilt(INDICATOR_NAMES[kind]);

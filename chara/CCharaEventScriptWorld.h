@@ -11,6 +11,10 @@
 class CCharaEventScriptWorld : public CEventScriptWorld
 {
 public:
+    // Books the cleared mission's result and posts its ranking entry (indicator kind 12); the
+    // screens' registration sets it.
+    static inline void (*ms_BookResult)() = nullptr;
+
     bool GetFlag(int no) override;
     void SetFlag(int no, bool flag) override;
     void SetVal(int no, int val) override;

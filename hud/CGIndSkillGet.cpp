@@ -36,6 +36,12 @@ bool CGIndSkillGet::Open(int skillId)
     return false;
 }
 
+bool CGIndSkillGet::IsRuning()
+{
+    const CGIndSkillGet* banner = GetInstance();
+    return banner && (banner->m_Step >= 0 || banner->m_BuffNum > 0);
+}
+
 void CGIndSkillGet::Show(int skillId)
 {
     const CStringParam& strings = CGameManager::StringParam();

@@ -17,6 +17,8 @@ public:
     // True when the banner was idle and now shows the skill; false when the id was queued (or
     // dropped, with 16 already waiting).
     static bool Open(int skillId);
+    // The banner shows, or skills wait for it.
+    static bool IsRuning();
 
     int GetStep() const { return m_Step; }
     int GetQueuedNum() const { return m_BuffNum; }

@@ -1,5 +1,6 @@
 #include "screens/RegisterScreenComponents.h"
 
+#include "chara/CCharaEventScriptWorld.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "screens/CCharaMakeMenu.h"
 #include "screens/CGIndJournalMenu.h"
@@ -14,9 +15,14 @@ void RegisterScreenComponents()
     using engine::ComponentRegistry;
     ComponentRegistry::Register<CTitle>("CTitle");
     ComponentRegistry::Register<CSystemMenu>("CSystemMenu");
-    ComponentRegistry::Register<CResult>("CResult");
+    ComponentRegistry::Register("CResult", &CResult::FromSceneFields);
     ComponentRegistry::Register<CMissionFaild>("CMissionFaild");
     ComponentRegistry::Register<CStaffRoll>("CStaffRoll");
     ComponentRegistry::Register<CCharaMakeMenu>("CCharaMakeMenu");
     ComponentRegistry::Register<CGIndJournalMenu>("CGIndJournalMenu");
+    CCharaEventScriptWorld::ms_BookResult = [] {
+        CResult::SetResult();
+        if (CResult::CheckOnlineScoreEntry())
+            CResult::SetOnlineRanking();
+    };
 }

@@ -501,42 +501,65 @@ STRINGS = {
 STAND_INS = {"Level Up!", "Title"}
 
 
-def patch_strings(path, strings=None):
-    src = open(path, encoding="utf-8").read()
-    rows = json.loads(src)
-    for idx, english in sorted((STRINGS if strings is None else strings).items()):
+def patch_string_table(path, strings, placeholder=lambda text: text.startswith("[")):
+    """Writes the English texts into the string table's rows whose texts are still placeholders."""
+    rows = json.loads(open(path, encoding="utf-8").read())
+    for idx, english in sorted(strings.items()):
         row = rows[idx]
         for col in ("m_StringJP", "m_StringUS", "m_StringSP", "m_StringGM", "m_StringFR", "m_StringPR"):
-            if row[col].startswith("[") or row[col] in STAND_INS:
+            if placeholder(row[col]):
                 row[col] = english
     out = "[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n"
     open(path, "w", encoding="utf-8").write(out)
 
 
-def main():
+def copy_string_table(out):
+    """The string table under out, copied from the committed one unless out is the content folder;
+    its path."""
+    path = os.path.join(out, "tables", "string.json")
+    src = os.path.join(ROOT, "content", "tables", "string.json")
+    if os.path.abspath(path) != os.path.abspath(src):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        open(path, "w", encoding="utf-8").write(open(src, encoding="utf-8").read())
+    return path
+
+
+def patch_strings(path, strings=None):
+    patch_string_table(path, STRINGS if strings is None else strings,
+                       lambda text: text.startswith("[") or text in STAND_INS)
+
+
+def generator_main(generate, tool):
+    """The command line of a content generator: generate(out) into --out (the content folder by
+    default), or with --check into a scratch folder, failing when the committed files differ."""
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(ROOT, "content"))
     ap.add_argument("--check", action="store_true",
                     help="write into a scratch folder and fail when the committed files differ")
     args = ap.parse_args()
-    if args.check:
-        import filecmp
-        import tempfile
-        with tempfile.TemporaryDirectory() as tmp:
-            generate(tmp)
-            stale = []
-            for dirpath, _, files in os.walk(tmp):
-                for f in files:
-                    made = os.path.join(dirpath, f)
-                    rel = os.path.relpath(made, tmp)
-                    committed = os.path.join(ROOT, "content", rel)
-                    if not os.path.exists(committed) or not filecmp.cmp(made, committed, shallow=False):
-                        stale.append(rel)
-            for rel in sorted(stale):
-                print("hudart: content/%s differs from what tools/hudart/hudart.py writes" % rel)
-            return 1 if stale else 0
-    generate(args.out)
-    return 0
+    if not args.check:
+        generate(args.out)
+        return 0
+    import filecmp
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        generate(tmp)
+        stale = []
+        for dirpath, _, files in os.walk(tmp):
+            for f in files:
+                made = os.path.join(dirpath, f)
+                rel = os.path.relpath(made, tmp)
+                committed = os.path.join(ROOT, "content", rel)
+                if not os.path.exists(committed) or not filecmp.cmp(made, committed, shallow=False):
+                    stale.append(rel)
+        for rel in sorted(stale):
+            print("%s: content/%s differs from what tools/%s writes" % (os.path.basename(tool).split(".")[0], rel,
+                                                                        tool))
+        return 1 if stale else 0
+
+
+def main():
+    return generator_main(generate, "hudart/hudart.py")
 
 
 def generate(out):
@@ -555,12 +578,7 @@ def generate(out):
     with open(os.path.join(out, "scenes", "hud_showcase.json"), "w", encoding="utf-8") as f:
         json.dump(showcase(), f, indent=2, ensure_ascii=False)
         f.write("\n")
-    strings = os.path.join(out, "tables", "string.json")
-    if out != src_content:
-        os.makedirs(os.path.dirname(strings), exist_ok=True)
-        open(strings, "w", encoding="utf-8").write(open(os.path.join(src_content, "tables", "string.json"),
-                                                        encoding="utf-8").read())
-    patch_strings(strings)
+    patch_strings(copy_string_table(out))
 
 
 if __name__ == "__main__":

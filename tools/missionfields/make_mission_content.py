@@ -156,9 +156,11 @@ def main():
     scores = [0, 0, 0, 3000, 500, 2000, 1000, 1000, 1500, 2000, 1500, 800, 1200, 1500, 500, 500,
               800, 600, 600, 1000, 1000, 800, 800]
     for kind in range(len(bonus), 23):
-        n = names[kind]
-        bonus.append({"m_NameJP": n, "m_NameUS": n, "m_NameSP": n, "m_NameGM": n, "m_NameFR": n,
-                      "m_NamePR": n, "m_Score": scores[kind]})
+        bonus.append({"m_Score": scores[kind]})
+    # the result screen shows a row's name by its bonus kind; the scores of older rows stay
+    for kind, row in enumerate(bonus[:23]):
+        for col in ("JP", "US", "SP", "GM", "FR", "PR"):
+            row["m_Name" + col] = names[kind]
     save_table("tables/mission_bonus.json", bonus)
 
     strings = load("tables/string.json")

@@ -337,7 +337,9 @@ void CSceneManager::Update()
     lib::libdef::m_bNextGetDeltaTimeCountNormalPrev = false;
     if (const CGameManager* gm = CGameManager::GetInstance(); gm && gm->GetGameStatus() != m_LastGameStatus)
     {
-        if (m_bField || m_Step != eSTEP::NONE || gm->GetGameStatus() == GM::GAME || m_LastGameStatus == GM::GAME)
+        // the result screen's way out ends the mission's trace
+        if (m_bField || m_Step != eSTEP::NONE || gm->GetGameStatus() == GM::GAME || m_LastGameStatus == GM::GAME ||
+            m_LastGameStatus == GM::RESULT)
             Trace("status " + std::to_string(gm->GetGameStatus()));
         m_LastGameStatus = gm->GetGameStatus();
     }

@@ -588,7 +588,7 @@ void CResult::AddBonusList(int idx)
     engine::RectTransform* content = m_Content.Get();
     if (!tmpl || !content)
         return;
-    engine::GameObject* row = engine::GameObject::Instantiate(*tmpl, &content->GetTransform());
+    engine::GameObject* row = engine::GameObject::Instantiate(*tmpl, content->GetTransform());
     row->SetActive(true);
     const int n = static_cast<int>(m_BonusRows.size());
     if (engine::RectTransform* rt = row->GetComponent<engine::RectTransform>())

@@ -4,6 +4,7 @@
 #include "core/CSaveLoad.h"
 #include "core/data/CItemInvntory.h"
 #include "core/data/CMissionScoreBoard.h"
+#include "engine/base/Format.h"
 #include "engine/platform/Storage.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -216,7 +217,9 @@ TEST_F(ResultTest, CounterAttackTimer)
         EXPECT_EQ(Game().GetFlag(F::TUTORIAL_ARMEDPERPARE), c.wantArmedFlag);
         EXPECT_EQ(Game().m_CounterAttackCount, 1); // counted on the first clear only
         if (c.restTime >= 0)
+        {
             EXPECT_EQ(Game().m_CounterAttackMinusTime, c.minusTime * static_cast<int>(HOUR));
+        }
     }
 }
 
@@ -345,7 +348,9 @@ TEST_F(ResultTest, OkAwardsTheItemsOnceWithADialogEachThenSavesAndLeaves)
         EXPECT_EQ(awarded, want);
         for (size_t i = 0; i < 3; ++i)
             if (c.items[i] > 0)
+            {
                 EXPECT_EQ(CGameManager::ItemData().GetItemNum(c.items[i], 0), before[i] + 1);
+            }
         int dialogs = 0;
         while (r->GetStep() == CResult::GETBONUSITEM)
         {

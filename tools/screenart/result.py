@@ -168,7 +168,7 @@ def skill_comp():
 
 def scene():
     backdrop = obj("backdrop", [rt(stretch=True), image((0.05, 0.07, 0.11, 1))])
-    gra_sm = obj("gra_00_sm", [rt((0, 0), (900, 260), (1, 0)), image((0.25, 0.4, 0.6, 0.35), "result_gra")])
+    gra_sm = obj("gra_00_sm", [rt((0, 0), (760, 200), (1, 0)), image((0.25, 0.4, 0.6, 0.2), "result_gra")])
     gra = obj("gra_00", [rt((0, 0), (1280, 720)), image((0.25, 0.4, 0.6, 0.35), "result_gra")], active=False)
     result = {
         "type": "CResult",

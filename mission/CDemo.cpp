@@ -95,8 +95,9 @@ void CDemo::Update()
     m_Scripte.Update();
     if (m_Scripte.IsActive() || m_Type != STANDALONE)
         return;
-    // asked once: the demo lives on for the frame in which the game manager takes the request
-    if (CGameManager* gm = CGameManager::GetInstance())
+    // asked once: the demo lives on for the frame in which the game manager takes the request; a
+    // status the script asked for itself (its way out of the demo) is not overridden
+    if (CGameManager* gm = CGameManager::GetInstance(); gm && gm->GetNextGameStatus() == GM::NONE)
         gm->SetGameStatus(GM::GAME);
     m_Step = NONE;
 }

@@ -498,3 +498,27 @@ TEST_F(BaseMenuTest, BaseDemoPlaysBeforeTheMenuAndADemoWithoutItsComponentIsGive
     EXPECT_TRUE(said);
 }
 } // namespace
+
+namespace
+{
+// A standalone demo asks for GAME when its script ends, unless its script already asked for a
+// status of its own (the opening demo leads to character creation).
+TEST_F(BaseMenuTest, StandaloneDemoEndsInGameUnlessItsScriptChoseAStatus)
+{
+    for (const GM::eGAMESTATUS pending : {GM::NONE, GM::CHARAMAKEMENU})
+    {
+        SCOPED_TRACE(pending);
+        m_GM->m_GameStatus = GM::DEMO;
+        GameObject* go = GameObject::Create("demo", m_Scene);
+        go->AddComponent<CDemo>();
+        m_GM->m_NextGameStatus = pending;
+        Frame();
+        EXPECT_EQ(m_GM->GetNextGameStatus(), pending == GM::NONE ? GM::GAME : pending);
+        m_GM->m_NextGameStatus = GM::NONE;
+        Frame();
+        EXPECT_EQ(m_GM->GetNextGameStatus(), GM::NONE); // asked once
+        GameObject::Destroy(go);
+        Frame();
+    }
+}
+} // namespace

@@ -41,6 +41,7 @@ namespace
 {
 using GM = CGameManager;
 int s_StartMission = -1;
+bool s_bWithoutTitle = false;
 
 // The menus of the hub also end the demo playing behind them.
 template <void (*Term)()>
@@ -106,6 +107,9 @@ void SetGameManagerHooks()
         CCameraHelper::UpdateTorchLightFilter(true);
         if (s_StartMission >= 0 && !CSceneManager::SetupMission(s_StartMission, true, false))
             engine::Log::Error("game: --mission " + std::to_string(s_StartMission) + ": no such mission");
+        else if (s_StartMission < 0 && s_bWithoutTitle)
+            if (CGameManager* gm = CGameManager::GetInstance())
+                gm->SetGameStatus(GM::LOGO); // no screen of its own, and no score flush, as on the title
     };
     h.m_StatusChanged = [](GM::eGAMESTATUS from, GM::eGAMESTATUS to) {
         CScreenTrace::Line("status " + GM::StatusName(from) + " -> " + GM::StatusName(to));
@@ -136,3 +140,4 @@ void RegisterGameComponents()
 }
 
 void SetStartMission(int missionIdx) { s_StartMission = missionIdx; }
+void SetStartWithoutTitle(bool bWithout) { s_bWithoutTitle = bWithout; }

@@ -7,3 +7,7 @@ void RegisterGameComponents();
 
 // After start-up, the mission at this row of the mission table instead of the title (-1: the title).
 void SetStartMission(int missionIdx);
+
+// A run that shows a scene of its own (--scene) ends start-up without the title, which would
+// otherwise take that scene's touches and keys.
+void SetStartWithoutTitle(bool bWithout);

@@ -168,6 +168,7 @@ int main(int argc, char** argv)
         engine::RegisterPhysicsComponents();
         RegisterGameComponents();
         SetStartMission(static_cast<int>(opt.m_Mission));
+        SetStartWithoutTitle(!opt.m_Scene.empty());
         if (device)
             engine::SceneRendering::Install(world, [] {
                 engine::FramePhases::Scope ui(engine::FramePhase::UI);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/WeakRef.h"
 #include "engine/ui/Animator.h"
 
 #include <string>
@@ -51,6 +52,15 @@ void GetComponentArray(engine::GameObject* baseObject, std::vector<T*>& array,
     size_t found = 0;
     if (baseObject && !objectNameArray.empty())
         detail::_GetComponentArray(&baseObject->GetTransform(), array, objectNameArray, found);
+}
+// The same as weak references, for a screen that keeps its arrays past the objects' lives.
+template <class T>
+std::vector<engine::WeakRef<T>> GetComponentRefArray(engine::GameObject* baseObject,
+                                                     const std::vector<std::string>& objectNameArray)
+{
+    std::vector<T*> found;
+    GetComponentArray(baseObject, found, objectNameArray);
+    return {found.begin(), found.end()};
 }
 } // namespace ui
 

@@ -56,9 +56,7 @@ engine::GameObject* FindChild(engine::GameObject* parent, const std::string& nam
 template <class T>
 std::vector<engine::WeakRef<T>> FindArray(engine::GameObject* base, const std::vector<std::string>& names)
 {
-    std::vector<T*> raw;
-    KorvoUtil::ui::GetComponentArray(base, raw, names);
-    return {raw.begin(), raw.end()};
+    return KorvoUtil::ui::GetComponentRefArray<T>(base, names);
 }
 } // namespace
 

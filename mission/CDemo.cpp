@@ -4,6 +4,7 @@
 #include "core/CVirtualJoystick.h"
 #include "engine/base/Format.h"
 #include "engine/scene/JsonFields.h"
+#include "hud/CGIndCaption.h"
 #include "mission/CSceneLoader.h"
 #include "stage/CCamera.h"
 #include "stage/CCameraHelper.h"
@@ -72,6 +73,8 @@ bool CDemo::ReqBaseDemo()
 
 void CDemo::Term()
 {
+    // the demo's last caption does not outlive it (the opening's would stand over character creation)
+    CGIndCaption::ClearCaption();
     TermScreenScene("demo", m_CurrentDemoName);
 }
 
@@ -81,6 +84,7 @@ void CDemo::Start()
         cam->SetState(CCamera::eSTATE::FIX);
     CCameraHelper::EnablePostEffect(true);
     CCameraHelper::SetReverbZone(-1);
+    CGIndCaption::ClearCaption();
     if (!m_TextAsset.empty() && m_Scripte.Load(m_TextAsset))
         m_Scripte.Start();
     if (CVirtualJoystick* vj = CVirtualJoystick::GetInstance())

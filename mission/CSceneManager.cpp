@@ -259,6 +259,43 @@ void CSceneManager::InitScene()
     FieldChange(sm->m_ReqStartFieldName, START_POS, false);
 }
 
+void CSceneManager::InitScene2(const glm::vec3& charaPos)
+{
+    CSceneManager* sm = Instance();
+    if (!sm)
+        return;
+    constexpr int PAD = 0, AI = 1, TYPE1 = 0, CHARAMAKE = 300;
+    if (HasGame())
+    {
+        CCharaData& cd = GM::CharaData();
+        cd.m_CurrentWeaponSlot = 0;
+        cd.UpdateEquipWeaponType();
+    }
+    Chara().OffControl();
+    sm->m_PreviewReqList.clear();
+    const CGameManager* gm = CGameManager::GetInstance();
+    if (gm && gm->GetGameStatus() == GM::CHARAMAKEMENU)
+    {
+        sm->m_PreviewReqList.push_back({"human000", 0, AI, CHARAMAKE});
+        sm->m_PreviewReqList.push_back({"human001", 1, AI, CHARAMAKE});
+    }
+    else
+        sm->m_PreviewReqList.push_back(
+            {HasGame() && GM::CharaData().m_Sex == 1 ? "human000" : "human001", 0, PAD, TYPE1});
+    Chara().DisableUpdate();
+    Chara().DisableMainUpdate();
+    sm->m_bChangeCharaFloat = false;
+    sm->m_ChangeCharaPos = charaPos;
+    sm->m_bField = false;
+    sm->m_bEnablePause = false;
+    sm->m_bPlayerReq = false;
+    // The character manager lives beside the fields; before the first mission it is not loaded
+    // yet, so the models are asked for once it is (the flow's LOADING and CHARAREQ steps).
+    if (!engine::GameObject::Find("mission_common"))
+        CSceneLoader::LoadLevelAdditiveAsync("mission_common");
+    sm->SetStep(eSTEP::LOADING);
+}
+
 void CSceneManager::TermScene()
 {
     CSceneManager* sm = GetInstance();
@@ -515,7 +552,13 @@ bool CSceneManager::Update_StepLOADING()
 
 bool CSceneManager::UpdateStepCHARREQ()
 {
-    if (m_bPlayerReq)
+    if (!m_PreviewReqList.empty())
+    {
+        for (const sPreviewReq& r : m_PreviewReqList)
+            ReqCharactor(r.m_Name, r.m_Id, r.m_CtrlMode, r.m_AIType);
+        m_PreviewReqList.clear();
+    }
+    else if (m_bPlayerReq)
     {
         constexpr int PAD = 0, AI = 1, TYPE1 = 0, SQUAD = 200;
         ReqCharactor(m_ReqCharaName, 0, PAD, TYPE1);

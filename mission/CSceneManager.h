@@ -78,6 +78,10 @@ public:
     static void SetupFirstMission(bool bDemo) { SetupMission(0, true, bDemo); }
     // Starts the mission prepared by SetupMission when status GAME starts.
     static void InitScene();
+    // Starts a menu's model preview without a field: in character creation both sexes' models (ids 0
+    // and 1, AI-driven), elsewhere the player's model as id 0 at charaPos; control, the characters'
+    // updates and pause are off until the flow has set them up.
+    static void InitScene2(const glm::vec3& charaPos);
     // Ends the mission or menu scene; does nothing without a scene manager.
     static void TermScene();
 
@@ -257,6 +261,13 @@ public:
     std::vector<CStringParam::eSTRING> m_TutorialList;
     std::string m_ReqStartFieldName = "field_001_001";
     std::string m_ReqCharaName = "human001";
+    // The models a menu preview asks for in its CHARAREQ step (InitScene2).
+    struct sPreviewReq
+    {
+        std::string m_Name;
+        int m_Id, m_CtrlMode, m_AIType;
+    };
+    std::vector<sPreviewReq> m_PreviewReqList;
     bool m_bPlayerReq = false;
     bool m_bUseCharaEntryPoint = false;
     bool m_bMissionClear = false;

@@ -18,7 +18,7 @@ void RegisterScreenComponents()
     ComponentRegistry::Register("CResult", &CResult::FromSceneFields);
     ComponentRegistry::Register<CMissionFaild>("CMissionFaild");
     ComponentRegistry::Register<CStaffRoll>("CStaffRoll");
-    ComponentRegistry::Register<CCharaMakeMenu>("CCharaMakeMenu");
+    ComponentRegistry::Register("CCharaMakeMenu", &CCharaMakeMenu::FromSceneFields);
     ComponentRegistry::Register<CGIndJournalMenu>("CGIndJournalMenu");
     CCharaEventScriptWorld::ms_BookResult = [] {
         CResult::SetResult();

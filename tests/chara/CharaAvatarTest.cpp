@@ -203,14 +203,14 @@ TEST_F(CharaAvatarTest, AHelmetHidesTheHeadNode)
     ASSERT_TRUE(c->MotGfx(MT::ACCES1));
     EXPECT_FALSE(body->IsNodeVisibility(head));
     // Another accessory in its place shows the head again.
-    c->Param().m_AvatarAccesId1 = 500;
-    c->AvatarLoadReq(MT::ACCES1, 500, CChara::NODE_HEADACSE1);
+    c->Param().m_AvatarAccesId1 = 501;
+    c->AvatarLoadReq(MT::ACCES1, 501, CChara::NODE_HEADACSE1);
     EXPECT_FALSE(c->MotGfx(MT::ACCES1)) << "the old part goes at once";
     c->AvatarLoadReq(MT::ACCES1, 812, CChara::NODE_HEADACSE1);
-    EXPECT_EQ(c->m_MotGfxReqId[MT::ACCES1], 500) << "a second request while one is pending is ignored";
+    EXPECT_EQ(c->m_MotGfxReqId[MT::ACCES1], 501) << "a second request while one is pending is ignored";
     Frame(3);
     ASSERT_TRUE(c->MotGfx(MT::ACCES1));
-    EXPECT_EQ(c->MotGfx(MT::ACCES1)->GetGameObject()->GetName(), "acces_500");
+    EXPECT_EQ(c->MotGfx(MT::ACCES1)->GetGameObject()->GetName(), "acces_501");
     EXPECT_TRUE(body->IsNodeVisibility(head));
     c->Param().m_AvatarAccesId2 = 812;
     c->SetupHeadVisibility();

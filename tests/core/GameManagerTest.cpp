@@ -84,7 +84,8 @@ TEST_F(GameManagerTest, StatusChanges)
         {{GS::WEAPONCONSTRUCTIONMENU}, GS::WEAPONCONSTRUCTIONMENU, {"weaponconstructionmenu"}},
         {{GS::BASEMENU}, GS::BASEMENU, {}}, // leaving the weapon menu delays the start by a frame
         {{GS::CHARAMAKEMENU}, GS::CHARAMAKEMENU, {"charamakemenu"}},
-        {{GS::TITLE}, GS::TITLE, {}},
+        // (character creation's preview asked for its two models meanwhile)
+        {{GS::TITLE}, GS::TITLE, {"human000", "human001"}},
         {{GS::LOGO}, GS::LOGO, {}},
         {{GS::RESULT}, GS::RESULT, {"result"}},
         {{GS::ENDING}, GS::ENDING, {"staffroll"}},

@@ -802,7 +802,7 @@ def make_parts():
     p = Puppet()
     p.node("goggles", None, (0, 0), "goggles", (-14, -7), 7)
     p.anim("default", 10, {"goggles": hold(10)})
-    p.save("acces_500.json")
+    p.save("acces_501.json")
     p = Puppet()
     p.node("helmet", None, (0, 0), "helmet", (-30, -52), 8)
     p.anim("default", 10, {"helmet": hold(10)})
@@ -903,7 +903,7 @@ def shadow_child():
 
 def make_scenes():
     """Avatar-part scenes by equipment code, model scenes by resource code, voice banks, the field."""
-    for code in ("body_700", "body_701", "head_300", "head_301", "acces_500", "acces_803", "acces_812",
+    for code in ("body_700", "body_701", "head_300", "head_301", "acces_501", "acces_803", "acces_812",
                  "sword_10000", "sword_10001", "gun_10600", "gun_10601", *EXCEED_UNITS, "bow_11500", *LONGSWORDS) + tuple(
                      "gun_%d" % g[0] for g in GUNS) + tuple("sword_%d" % w[0] for w in SWORDS):
         part = {"name": code, "components": [{"type": "CMotGfx2", "data": "puppets/chara/%s.json" % code}]}
@@ -929,7 +929,7 @@ def make_scenes():
     voices = ["atk_w1", "atk_w2", "atk_w3", "atk_m1", "atk_m2", "atk_m3", "atk_s1", "atk_s2", "atk_s3", "dmg_w1",
               "dmg_w2", "dmg_s1", "dmg_s2", "jump", "down", "wakeup", "exceed", "exceed2", "exceedatk",
               "exdestroyattack"]
-    for bank in ("pl00_01", "pl01_01"):
+    for bank in ("pl00_01", "pl01_01", "pl00_02", "pl01_02"):
         save_scene(bank, [{"name": bank, "components": [
             {"type": "CCharaVoiceData", "voices": ["sound/voice/%s/%s.wav" % (bank, v) for v in voices]}]}])
 

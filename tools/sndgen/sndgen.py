@@ -274,8 +274,8 @@ def voice_bank(rng):
     return bank
 
 
-# The player voice banks: (bank scene, pitch). pl00_* is the man's voice, pl01_* the woman's.
-VOICE_BANKS = [("pl00_01", 125.0), ("pl01_01", 225.0)]
+# The player voice banks: (bank scene, pitch). pl00_* are the man's voices 1 and 2, pl01_* the woman's.
+VOICE_BANKS = [("pl00_01", 125.0), ("pl01_01", 225.0), ("pl00_02", 140.0), ("pl01_02", 250.0)]
 
 # One line per voice id, in id order: (name, syllables of (vowel, seconds, glide), loudness).
 VOICE_LINES = [
@@ -318,6 +318,31 @@ def player_voices(rng):
     return banks
 
 
+# Character creation's samples: per sex (1 man, 2 woman) two voices, each four tones of one short
+# line ("charamake/s<sex>_v<voice>_<tone>"): a greeting, a shout, a laugh and a grunt.
+CHARAMAKE_VOICES = {1: (118.0, 148.0), 2: (205.0, 250.0)}
+CHARAMAKE_TONES = [
+    [("e", 0.12, 0.1), ("o", 0.2, -0.1)],
+    [("a", 0.28, -0.3)],
+    [("a", 0.09, 0.1), ("a", 0.09, 0.1), ("a", 0.12, -0.2)],
+    [("u", 0.2, -0.35)],
+]
+
+
+def charamake_voices(rng):
+    out = {}
+    for sex, pitches in CHARAMAKE_VOICES.items():
+        for v, f0 in enumerate(pitches):
+            for t, syllables in enumerate(CHARAMAKE_TONES):
+                parts = []
+                for k, (vw, secs_, glide) in enumerate(syllables):
+                    body = vowel(f0 * (1.0 + 0.05 * k), secs_, VOWELS[vw], rng, glide=glide)
+                    parts.append(mul(body, env_ad(len(body), secs(0.015), 0.7)))
+                    parts.append(silence(0.04))
+                out["s%d_v%d_%d" % (sex, v, t)] = normalise(cat(*parts), 0.7)
+    return out
+
+
 def write(path, samples):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     frames = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(v * 32767.0))))) for v in samples)
@@ -350,6 +375,8 @@ def main():
     for bank, lines in player_voices(random.Random(4141)).items():
         for name, samples in lines:
             write(os.path.join(out, "voice", bank, name + ".wav"), samples)
+    for name, samples in charamake_voices(random.Random(1301)).items():
+        write(os.path.join(out, "voice", "charamake", name + ".wav"), samples)
 
 
 if __name__ == "__main__":

@@ -847,18 +847,6 @@ void CSceneManager::UpdatePauseTrigger()
 {
     if (!m_bField)
         return;
-    // Until the pause window exists, the press that paused is answered by the next one.
-    if (m_bPausedHere && CGameManager::TstPause())
-    {
-        if (CInputManager::IsPadTrigger(ePAD::PAUSE))
-        {
-            CGameManager::SetPause(false);
-            m_bPausedHere = false;
-            Trace("pause off");
-        }
-        return;
-    }
-    m_bPausedHere = false;
     if (!m_bEnablePause && CFade::IsFade())
         return;
     if (m_Step != eSTEP::MAIN && m_Step != eSTEP::EVENT)
@@ -869,9 +857,12 @@ void CSceneManager::UpdatePauseTrigger()
     };
     if (open() && CInputManager::IsPadTrigger(ePAD::PAUSE))
     {
-        NotYet("CPauseMenu.Open");
+        // the window unpauses when it closes
+        if (ms_OpenPauseMenu)
+            ms_OpenPauseMenu();
+        else
+            NotYet("CPauseMenu.Open");
         CGameManager::SetPause(true);
-        m_bPausedHere = true;
         Trace("pause");
         return;
     }

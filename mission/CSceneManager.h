@@ -117,6 +117,8 @@ public:
     // so the defeat bookkeeping already reaches it.
     static void UpdateEndContentItem();
     static void SetEnablePause(bool enable);
+    // Opens the pause window (the screens set it at start); the flow then pauses the game.
+    static inline void (*ms_OpenPauseMenu)() = nullptr;
     // Arms the mission summary: 30 ticks the first time in a mission, 90 after.
     static void SetMissionSummaryOpenDelayTime();
     // Parents obj under the current field's child "chara"; nothing without a field.
@@ -298,6 +300,5 @@ public:
     bool m_bEvent = false;
     int m_LastGameStatus = -1;
     int64_t m_FieldChangeFrame = -1;
-    bool m_bPausedHere = false;
     bool m_bCaptureWaited = false;
 };

@@ -2,9 +2,11 @@
 
 #include "chara/CCharaEventScriptWorld.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "mission/CSceneManager.h"
 #include "screens/CCharaMakeMenu.h"
 #include "screens/CGIndJournalMenu.h"
 #include "screens/CMissionFaild.h"
+#include "screens/CPauseMenu.h"
 #include "screens/CResult.h"
 #include "screens/CStaffRoll.h"
 #include "screens/CSystemMenu.h"
@@ -25,4 +27,6 @@ void RegisterScreenComponents()
         if (CResult::CheckOnlineScoreEntry())
             CResult::SetOnlineRanking();
     };
+    ComponentRegistry::Register<CPauseMenu>("CPauseMenu");
+    CSceneManager::ms_OpenPauseMenu = &CPauseMenu::Open;
 }

@@ -230,6 +230,9 @@ def controllers():
         "layers": [layer("Base Layer", "open", [{"name": "open", "clip": "oneshot_open"}], [("open", "open")])]}
     clips, base = base_layer("extra", loop=False)
     out["hud_extra"] = {"clips": clips, "layers": [base]}
+    # the pause window runs while the game is paused: its animator counts unscaled time
+    clips, base = base_layer("pause", loop=False)
+    out["hud_pause"] = {"clips": clips, "layers": [base]}
     out["hud_levelup"] = {"clips": [
         clip("levelup_open", 1.0, [curve("base", "alpha", [[0, 0], [T10, 1], [0.8, 1], [1.0, 0]]),
                                    curve("base", "scale", [[0, [0.5, 0.5, 1]], [T10, [1.15, 1.15, 1]],
@@ -392,6 +395,26 @@ def common_dialog():
                      ], active=False)], active=False)])
 
 
+def pause_menu():
+    shade = dict(image((0, 0, 0, 0.6)))
+    shade["raycastTarget"] = True
+    button1 = button("button1", (0, -60), (380, 64), "button1_text", (0.45, 0.2, 0.2, 1))
+    # dimmed while retiring is barred
+    button1["components"].append({"type": "CanvasGroup"})
+    window = obj("window", [rt((0, 0), (520, 280)), image((0.06, 0.1, 0.16, 0.95), "hud_panel")], [
+        obj("title", [rt((0, -14), (480, 44), (0.5, 1)), text("", 0.9, align="center")]),
+        button("button0", (0, 30), (380, 64), "button0_text"),
+        button1,
+        obj("help_text", [rt((0, 28), (480, 30), (0.5, 0)), text("", 0.5, (0.7, 0.85, 1, 1), "center")]),
+        obj("button_info_text", [rt((0, 6), (480, 24), (0.5, 0)), text("", 0.45, (0.7, 0.85, 1, 1), "center")]),
+    ])
+    return obj("PauseMenu", [rt(stretch=True), {"type": "CanvasGroup"},
+                             {"type": "Animator", "controller": "hud_pause", "updateMode": "unscaled"},
+                             {"type": "CPauseMenu"}],
+               [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [obj("shade", [rt(stretch=True), shade]),
+                                                                        window], active=False)])
+
+
 def banner(name, comp, pos, size, texts, controller="hud_banner", bg=(0.04, 0.07, 0.12, 0.8), extra=None):
     kids = [obj("bg_base", [rt(stretch=True), image(bg, "hud_panel")])]
     for tname, tpos, tsize, scale, color in texts:
@@ -422,14 +445,17 @@ def banners():
 def scene(existing):
     # keep what other parts of the game put in the scene; the HUD canvas is ours
     root = existing["objects"][0]
-    ours = ("HudCanvas", "DialogCanvas", "EventSystem")
+    ours = ("HudCanvas", "PauseCanvas", "DialogCanvas", "EventSystem")
     kept = [c for c in root.get("children", []) if c["name"] not in ours]
     hud = obj("HudCanvas", [{"type": "Canvas", "sortingOrder": 5, "referenceResolution": [1280, 720], "match": 1.0}],
               [player_dying(), player_gauge(), extra_panel(), level_up()] + banners())
+    # above the HUD and the on-screen controller (order 10), below the dialog it opens
+    pause = obj("PauseCanvas", [{"type": "Canvas", "sortingOrder": 40, "referenceResolution": [1280, 720],
+                                 "match": 1.0}], [pause_menu()])
     dialog = obj("DialogCanvas",
                  [{"type": "Canvas", "sortingOrder": 50, "referenceResolution": [1280, 720], "match": 1.0}],
                  [common_dialog()])
-    root["children"] = kept + [hud, dialog, obj("EventSystem", [{"type": "EventSystem"}])]
+    root["children"] = kept + [hud, pause, dialog, obj("EventSystem", [{"type": "EventSystem"}])]
     return existing
 
 
@@ -494,6 +520,8 @@ STRINGS = {
     585: "Endless Waves",
     586: "Special Items",
     587: "Item rate",
+    616: "Return to the base? The items found in this mission are lost.",
+    625: "Give up this mission? It ends as a failed mission.",
     717: "Notice",
 }
 
@@ -511,6 +539,26 @@ def patch_string_table(path, strings, placeholder=lambda text: text.startswith("
                 row[col] = english
     out = "[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n"
     open(path, "w", encoding="utf-8").write(out)
+
+
+def check_output(generate_into, tool):
+    """Runs generate_into(folder) into a scratch folder; 1, naming each file, when a committed file
+    differs from what the generator writes."""
+    import filecmp
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        generate_into(tmp)
+        stale = []
+        for dirpath, _, files in os.walk(tmp):
+            for f in files:
+                made = os.path.join(dirpath, f)
+                rel = os.path.relpath(made, tmp)
+                committed = os.path.join(ROOT, "content", rel)
+                if not os.path.exists(committed) or not filecmp.cmp(made, committed, shallow=False):
+                    stale.append(rel)
+        for rel in sorted(stale):
+            print("%s: content/%s differs from what %s writes" % (os.path.basename(tool), rel, tool))
+        return 1 if stale else 0
 
 
 def copy_string_table(out):
@@ -537,25 +585,10 @@ def generator_main(generate, tool):
     ap.add_argument("--check", action="store_true",
                     help="write into a scratch folder and fail when the committed files differ")
     args = ap.parse_args()
-    if not args.check:
-        generate(args.out)
-        return 0
-    import filecmp
-    import tempfile
-    with tempfile.TemporaryDirectory() as tmp:
-        generate(tmp)
-        stale = []
-        for dirpath, _, files in os.walk(tmp):
-            for f in files:
-                made = os.path.join(dirpath, f)
-                rel = os.path.relpath(made, tmp)
-                committed = os.path.join(ROOT, "content", rel)
-                if not os.path.exists(committed) or not filecmp.cmp(made, committed, shallow=False):
-                    stale.append(rel)
-        for rel in sorted(stale):
-            print("%s: content/%s differs from what tools/%s writes" % (os.path.basename(tool).split(".")[0], rel,
-                                                                        tool))
-        return 1 if stale else 0
+    if args.check:
+        return check_output(generate, "tools/" + tool)
+    generate(args.out)
+    return 0
 
 
 def main():

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Content.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -96,6 +97,10 @@ bool Logged(const engine::LogCapture& log, const std::string& part)
     return false;
 }
 
+// The pause window of "ind_common" is a component of the screens above this folder.
+class PauseMenuStandIn : public engine::Cloneable<PauseMenuStandIn>
+{};
+
 class MissionFlow : public ::testing::Test
 {
 protected:
@@ -106,6 +111,7 @@ protected:
         engine::RegisterUIComponents();
         RegisterStageComponents();
         RegisterHudComponents();
+        engine::ComponentRegistry::Register<PauseMenuStandIn>("CPauseMenu");
         m_World.CreateScene("main");
         m_Gm = engine::GameObject::Create("gm")->AddComponent<CGameManager>();
         m_Gm->SetEnabled(false);

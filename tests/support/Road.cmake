@@ -3,7 +3,8 @@
 # run compares its screens' trace (--trace-screens) and the slot file Data1.dat with golden files.
 # The whole road is played twice, each time in a fresh folder: the first time drawn (its screenshot
 # lines write their pictures into WORK/1), the second without drawing, so the two also show that
-# drawing leaves the game's state alone. A run marked "nosave" must write no save.
+# drawing leaves the game's state alone. A run marked "nosave" must write no save: its slot file is
+# held to the golden of the run before it.
 #   cmake -DGAME=<game> -DWORK=<dir> -DGOLDEN_DIR=<dir>
 #         "-DRUNS=<name>:<script>:<frames>[:nosave];..." -P Road.cmake
 # Run <name>'s goldens are GOLDEN_DIR/<name>.golden.txt and GOLDEN_DIR/<name>.Data1.dat. With
@@ -14,6 +15,7 @@ foreach(var GAME WORK GOLDEN_DIR RUNS)
   endif()
 endforeach()
 foreach(pass 1 2)
+  unset(last_golden_slot)
   set(dir ${WORK}/${pass})
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir})
@@ -51,10 +53,18 @@ foreach(pass 1 2)
       message(FATAL_ERROR "Road: pass ${pass}, run ${name} saved, and should not have\n${trace}")
     endif()
     set(golden_trace ${GOLDEN_DIR}/${name}.golden.txt)
-    set(golden_slot ${GOLDEN_DIR}/${name}.Data1.dat)
+    # A run that saves nothing must leave the slot as the run before it left it.
+    if(nosave AND DEFINED last_golden_slot)
+      set(golden_slot ${last_golden_slot})
+    else()
+      set(golden_slot ${GOLDEN_DIR}/${name}.Data1.dat)
+    endif()
+    set(last_golden_slot ${golden_slot})
     if(REGENERATE AND pass EQUAL 1)
       file(WRITE ${golden_trace} "${trace}")
-      file(COPY_FILE ${slot} ${golden_slot})
+      if(NOT EXISTS ${golden_slot} OR NOT nosave)
+        file(COPY_FILE ${slot} ${golden_slot})
+      endif()
       message(STATUS "Road: wrote ${golden_trace} and ${golden_slot}")
       continue()
     endif()

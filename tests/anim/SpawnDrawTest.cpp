@@ -41,9 +41,13 @@ protected:
             engine::WritePngFile(std::string(dir) + "/" + picture, image);
         int covered = 0;
         const int n = image.width * image.height;
-        for (int i = 0; i < n; ++i)
-            if (image.pixels[4 * i] | image.pixels[4 * i + 1] | image.pixels[4 * i + 2])
-                ++covered;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const uint8_t* p = image.At(x, y);
+                if (p[0] | p[1] | p[2])
+                    ++covered;
+            }
         return n ? static_cast<float>(covered) / static_cast<float>(n) : 0.0f;
     }
 };

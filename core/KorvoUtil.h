@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
 
 #include <string>
 #include <vector>
@@ -61,6 +62,19 @@ std::vector<engine::WeakRef<T>> GetComponentRefArray(engine::GameObject* baseObj
     std::vector<T*> found;
     GetComponentArray(baseObject, found, objectNameArray);
     return {found.begin(), found.end()};
+}
+// Binds b's click to owner's handler, through a weak reference: the owner may go before the button.
+// Nothing is bound without a button, an owner or a handler.
+template <class T>
+void BindClick(engine::Button* b, T* owner, void (T::*handler)())
+{
+    if (!b || !owner || !handler)
+        return;
+    engine::WeakRef<T> self(owner);
+    b->AddListener([self, handler] {
+        if (T* o = self.Get())
+            (o->*handler)();
+    });
 }
 } // namespace ui
 

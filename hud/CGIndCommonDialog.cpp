@@ -69,15 +69,7 @@ void CGIndCommonDialog::Awake()
         &CGIndCommonDialog::OnClickButton_Ok, &CGIndCommonDialog::OnClickButton_Minus,
         &CGIndCommonDialog::OnClickButton_Plus};
     for (int i = 0; i < BUTTON_NUM; ++i)
-        if (engine::Button* b = GetButton(i))
-        {
-            engine::WeakRef<CGIndCommonDialog> self(this);
-            const auto handler = handlers[static_cast<size_t>(i)];
-            b->AddListener([self, handler] {
-                if (CGIndCommonDialog* d = self.Get())
-                    (d->*handler)();
-            });
-        }
+        KorvoUtil::ui::BindClick(GetButton(i), this, handlers[static_cast<size_t>(i)]);
 }
 
 void CGIndCommonDialog::Start()

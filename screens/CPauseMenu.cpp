@@ -62,15 +62,7 @@ void CPauseMenu::Awake()
     const std::array<void (CPauseMenu::*)(), BUTTON_NUM> handlers{&CPauseMenu::OnClickButton_Button0,
                                                                   &CPauseMenu::OnClickButton_Button1};
     for (int i = 0; i < BUTTON_NUM; ++i)
-        if (engine::Button* b = GetButton(i))
-        {
-            engine::WeakRef<CPauseMenu> self(this);
-            const auto handler = handlers[static_cast<size_t>(i)];
-            b->AddListener([self, handler] {
-                if (CPauseMenu* p = self.Get())
-                    (p->*handler)();
-            });
-        }
+        KorvoUtil::ui::BindClick(GetButton(i), this, handlers[static_cast<size_t>(i)]);
 }
 
 void CPauseMenu::Start()

@@ -85,11 +85,7 @@ void CTitle::BindButton(engine::GameObject* base, const char* path, void (CTitle
         engine::Log::Warning(std::string("CTitle: button ") + path + " not found");
         return;
     }
-    engine::WeakRef<CTitle> self(this);
-    b->AddListener([self, handler] {
-        if (CTitle* t = self.Get())
-            (t->*handler)();
-    });
+    KorvoUtil::ui::BindClick(b, this, handler);
 }
 
 void CTitle::Awake()

@@ -269,14 +269,7 @@ void CBaseMenu::Awake()
     const std::array<Handler, MENUNO_NUM> handlers{&CBaseMenu::OnClick_Mission, &CBaseMenu::OnClick_WeaponConstruction,
                                                    &CBaseMenu::OnClick_SkillCustom, nullptr,
                                                    &CBaseMenu::OnClick_System};
-    engine::WeakRef<CBaseMenu> self(this);
-    auto bind = [self](engine::Button* b, Handler h) {
-        if (b && h)
-            b->AddListener([self, h] {
-                if (CBaseMenu* m = self.Get())
-                    (m->*h)();
-            });
-    };
+    auto bind = [this](engine::Button* b, Handler h) { KorvoUtil::ui::BindClick(b, this, h); };
     m_Buttons.clear();
     for (size_t i = 0; i < m_ButtonNames.size(); ++i)
     {

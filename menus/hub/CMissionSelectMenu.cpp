@@ -425,22 +425,15 @@ void CMissionSelectMenu::Awake()
     m_SkillCheckSpriteArray = LoadSprites(m_SkillCheckSpriteNames);
 
     // the scene's buttons, each bound once to its handler
-    engine::WeakRef<CMissionSelectMenu> self(this);
-    auto bind = [self](engine::Button* b, void (CMissionSelectMenu::*handler)()) {
-        if (b)
-            b->AddListener([self, handler] {
-                if (CMissionSelectMenu* m = self.Get())
-                    (m->*handler)();
-            });
-    };
     m_Button_MissionTopBack = FindNamed<engine::Button>(selectBase, "button_back");
     m_Button_MissionTopJournal = FindNamed<engine::Button>(selectBase, "button_journal");
     m_Button_MissionSelectOK = FindNamed<engine::Button>(detailBase, "button_ok");
     m_Button_MissionSelectCancel = FindNamed<engine::Button>(detailBase, "button_back");
-    bind(m_Button_MissionTopBack.Get(), &CMissionSelectMenu::OnClick_BackButton);
-    bind(m_Button_MissionTopJournal.Get(), &CMissionSelectMenu::OnClick_JournalButton);
-    bind(m_Button_MissionSelectOK.Get(), &CMissionSelectMenu::OnClick_DetailOKButton);
-    bind(m_Button_MissionSelectCancel.Get(), &CMissionSelectMenu::OnClick_DetailBackButton);
+    KorvoUtil::ui::BindClick(m_Button_MissionTopBack.Get(), this, &CMissionSelectMenu::OnClick_BackButton);
+    KorvoUtil::ui::BindClick(m_Button_MissionTopJournal.Get(), this, &CMissionSelectMenu::OnClick_JournalButton);
+    KorvoUtil::ui::BindClick(m_Button_MissionSelectOK.Get(), this, &CMissionSelectMenu::OnClick_DetailOKButton);
+    KorvoUtil::ui::BindClick(m_Button_MissionSelectCancel.Get(), this, &CMissionSelectMenu::OnClick_DetailBackButton);
+    engine::WeakRef<CMissionSelectMenu> self(this);
     if (engine::Dropdown* d = m_ModeDropdown.Get())
         d->AddListener([self](int value) {
             if (CMissionSelectMenu* m = self.Get())

@@ -4,6 +4,7 @@
 #include "chara/CChara.h"
 
 #include "anim/CMotGfx2.h"
+#include "chara/actions/CWeapon.h"
 #include "core/CGameFlags.h"
 #include "core/CGameManager.h"
 #include "core/data/CStringParam.h"
@@ -88,6 +89,12 @@ void TrailsDraw(CChara& c, bool draw)
 {
     c.SetWeaponLocusDraw(HAND::LEFT, draw);
     c.SetWeaponLocusDraw(HAND::RIGHT, draw);
+    // The default weapon's blade (the one a missing clip falls back to) trails too; a character
+    // has one only when both of its default parts are there.
+    if (c.MotGfx(CChara::eMOTGFXTYPE::DST_WEAPON_L))
+        if (CMotGfx2* r = c.MotGfx(CChara::eMOTGFXTYPE::DST_WEAPON_R))
+            if (CWeapon* w = r->GetComponent<CWeapon>())
+                w->SetLocusDraw(draw);
 }
 } // namespace
 

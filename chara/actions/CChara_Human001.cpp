@@ -146,7 +146,8 @@ void CChara_Human001::UpdateAnySpd()
     if (engine::Transform* t = GetTransform(); t && leader->GetTransform())
         t->SetRotation(leader->GetTransform()->GetRotation());
     m_RollZ = leader->m_RollZ;
-    m_ColorAnim[0].SetAnim(CColorAnim::eTYPE::NORMAL, glm::vec4(0.0f), glm::vec4(0.5f), 16.0f, 0.0f, false);
+    // It stays in the game once faded in.
+    m_ColorAnim[0].SetAnim(CColorAnim::eTYPE::NORMAL, glm::vec4(0.0f), glm::vec4(0.5f), 16.0f, 0.0f, true);
     ActNoReq(eACT::KAMAE);
     ForceTakeOn(true);
     PhysicsInit(true);

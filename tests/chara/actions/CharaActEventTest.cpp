@@ -1,8 +1,10 @@
 #include "CharaActDefenceFixture.h"
 
 #include "chara/CFieldAutoMoveBox.h"
+#include "chara/actions/CWeaponSword.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "stage/CLocus.h"
 
 #include <cmath>
 
@@ -211,4 +213,30 @@ TEST_F(CharaActEventTest, RespawnAndRepop)
     EXPECT_GT(c->m_Muteki, 115.0f);
     Enter(c, A::REPOP);
     EXPECT_EQ(c->m_ActNo, A::KAMAE);
+}
+
+// The drop-in hides every blade trail while it falls and lands, the default weapon's among them (the
+// one a missing clip would switch to), and shows them all again as it stands.
+TEST_F(CharaActEventTest, TheDropInHidesTheTrailsOfEveryBlade)
+{
+    CChara_Human001* c = Player();
+    auto trail = [&](int part) -> CLocus* {
+        CMotGfx2* mg = c->MotGfx(part);
+        CWeaponSword* w = mg ? mg->GetComponent<CWeaponSword>() : nullptr;
+        return w ? w->m_Locus.Get() : nullptr;
+    };
+    CLocus* held = trail(CChara::eMOTGFXTYPE::WEAPON_R);
+    CLocus* spare = trail(CChara::eMOTGFXTYPE::DST_WEAPON_R);
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(spare) << "the pad character carries a default sword";
+    c->SetPos(c->GetPos() + glm::vec3(0.0f, 3.0f, 0.0f));
+    Enter(c, A::EVENT7);
+    ASSERT_EQ(c->m_ActNo, A::EVENT7);
+    EXPECT_FALSE(held->m_bDraw);
+    EXPECT_FALSE(spare->m_bDraw);
+    ASSERT_GT(Until(200, [&] { return c->m_CurrentAnimName == "event7_1"; }), 0);
+    EXPECT_FALSE(spare->m_bDraw) << "still hidden while it lands";
+    EXPECT_EQ(Run(c, 200, A::KAMAE).back(), A::KAMAE);
+    EXPECT_TRUE(held->m_bDraw);
+    EXPECT_TRUE(spare->m_bDraw);
 }

@@ -154,3 +154,106 @@ TEST_F(CharaHumanTest, TheDashTapAndTheExceedCommandGating)
         Frame();
     }
 }
+
+// A companion first in line 12 units behind a standing leader warps beside it, fades in over 16
+// ticks and stays in the game; behind a dashing or airborne leader it waits until the leader has
+// settled; 8 units behind it only follows on foot.
+TEST_F(CharaHumanTest, TheSquadWarpsToASettledLeader)
+{
+    struct Case
+    {
+        const char* name;
+        float behind;
+        A leaderAct;
+        bool warps;
+    };
+    const Case cases[] = {
+        {"standing", 12.0f, A::KAMAE, true},
+        {"dashing", 12.0f, A::DASH, true},
+        {"airborne", 12.0f, A::JUMP, true},
+        {"near", 8.0f, A::KAMAE, false},
+    };
+    Grant(CSkillParamData::DASH);
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        CChara_Human001* p = Player();
+        CChara_Human001* h = Human(AIT::SQUAD, glm::vec3(0.0f), 1);
+        ASSERT_TRUE(h->IsSquad());
+        if (k.leaderAct == A::DASH)
+            Press(FORWARD); // dashes on while the lever is held
+        if (k.leaderAct != A::KAMAE)
+            Enter(p, k.leaderAct);
+        ASSERT_EQ(p->m_ActNo, k.leaderAct);
+        if (k.leaderAct == A::JUMP)
+        {
+            ASSERT_GT(Until(20, [&] { return p->tstPRGFLG(PRG::FLOAT) != 0; }), 0) << "off the ground";
+        }
+        h->SetPos(p->GetPos() - glm::vec3(k.behind, 0.0f, 0.0f));
+        // A warp is a jump of more than a walk's step in one frame.
+        auto warpFrame = [&](int n) {
+            return Until(n, [&, last = h->GetPos().x]() mutable {
+                const float x = h->GetPos().x;
+                const bool jumped = std::fabs(x - last) > 1.0f;
+                last = x;
+                return jumped;
+            });
+        };
+        if (k.leaderAct != A::KAMAE)
+        {
+            EXPECT_LT(warpFrame(20), 0) << "not while the leader is unsettled";
+            Press(0);
+        }
+        const int at = warpFrame(k.leaderAct == A::KAMAE ? 2 : 200);
+        if (!k.warps)
+        {
+            EXPECT_LT(at, 0);
+            Destroy(h);
+            Destroy(p);
+            Frame();
+            continue;
+        }
+        ASSERT_GT(at, 0);
+        EXPECT_NE(p->m_ActNo, k.leaderAct == A::KAMAE ? A::NONE : k.leaderAct);
+        EXPECT_NEAR(h->GetPos().x, p->GetPos().x, 0.5f);
+        EXPECT_EQ(h->m_RollZ, p->m_RollZ);
+        EXPECT_EQ(h->m_ColorAnim[0].m_Type, CChara::CColorAnim::eTYPE::NORMAL) << "fading in";
+        EXPECT_LT(h->m_ColorAnim[0].m_Color.a, 0.1f);
+        Frame(16);
+        EXPECT_EQ(h->m_ColorAnim[0].m_Type, CChara::CColorAnim::eTYPE::NONE);
+        EXPECT_FLOAT_EQ(h->m_ColorAnim[0].m_Color.a, 0.5f);
+        EXPECT_TRUE(h->IsActive()) << "faded in, it stays in the game";
+        Frame(30);
+        EXPECT_TRUE(h->IsActive());
+        Destroy(h);
+        Destroy(p);
+        Frame();
+    }
+}
+
+// Right after a warp the companion does not jump along with its leader for 60 ticks; then it does.
+TEST_F(CharaHumanTest, NoJumpAlongForSixtyTicksAfterAWarp)
+{
+    CChara_Human001* p = Player();
+    CChara_Human001* h = Human(AIT::SQUAD, glm::vec3(0.0f), 1);
+    h->SetPos(p->GetPos() - glm::vec3(12.0f, 0.0f, 0.0f));
+    ASSERT_GT(Until(3, [&] { return std::fabs(h->GetPos().x - p->GetPos().x) < 0.5f; }), 0);
+    auto leaderJumps = [&] {
+        Press(BUTTON_A);
+        Frame();
+        Press(0);
+        bool along = false;
+        for (int i = 0; i < 30; ++i)
+        {
+            Frame();
+            along = along || h->tstPRGFLG(PRG::FLOAT);
+        }
+        Run(p, 200, A::KAMAE);
+        Run(h, 200, A::KAMAE);
+        return along;
+    };
+    EXPECT_FALSE(leaderJumps()) << "within 60 ticks of the warp";
+    // The wait counts the frames its follow routine runs.
+    ASSERT_GT(Until(600, [&] { return h->m_Human001_WarpAfter >= 60.0f; }), 0);
+    EXPECT_TRUE(leaderJumps());
+}

@@ -72,6 +72,24 @@ std::unique_ptr<engine::Component> CharaFromFields(const nlohmann::json& j, std:
             c->m_MoveType = static_cast<CChara::eMOVETYPE>(std::clamp(j["moveType"].get<int>(), 0, 3));
         if (j.contains("destroyDamageNotMove"))
             c->m_bDestroyDamageNotMove = j["destroyDamageNotMove"].get<bool>();
+        // A human told from another of the same parts (the squad's companions): a colour every
+        // part is drawn with, RGB or RGBA.
+        if (j.contains("tint"))
+        {
+            const std::vector<float> v = j["tint"].get<std::vector<float>>();
+            if (v.size() != 3 && v.size() != 4)
+            {
+                error = "CChara: tint needs 3 or 4 values";
+                return nullptr;
+            }
+            auto* human = dynamic_cast<CChara_Human001*>(c.get());
+            if (!human)
+            {
+                error = "CChara: tint is for humans";
+                return nullptr;
+            }
+            human->m_Tint = glm::vec4(v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f);
+        }
     }
     catch (const nlohmann::json::exception& e)
     {

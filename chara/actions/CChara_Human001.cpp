@@ -123,6 +123,11 @@ bool CChara_Human001::ActTakeOn()
     return true;
 }
 
+void CChara_Human001::InitCharaCallback()
+{
+    m_BaseColorArray.fill(m_Tint);
+}
+
 float CChara_Human001::FollowDistance() const
 {
     return static_cast<float>(m_AI.m_BetweenNum) * WARP_PER_BETWEEN;

@@ -17,9 +17,11 @@ public:
     void UpdateAnySpd() override;
     bool ActTakeOn() override;
     bool UpdateAIAction() override;
+    void InitCharaCallback() override;
 
     glm::vec3 m_AIm_Human001_AITargetPos{0.0f}; // where the wander routine walks to
     float m_Human001_WarpAfter = 0.0f;         // ticks since the last warp, counted to 60
+    glm::vec4 m_Tint{1.0f};                    // the colour of every part (the model scene's "tint")
 
 private:
     bool UpdateAIAction_SQUAD();

@@ -1,6 +1,10 @@
 #include "CharaActDefenceFixture.h"
 
+#include "engine/scene/ComponentRegistry.h"
+
 #include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
 
 namespace
 {
@@ -256,4 +260,42 @@ TEST_F(CharaHumanTest, NoJumpAlongForSixtyTicksAfterAWarp)
     // The wait counts the frames its follow routine runs.
     ASSERT_GT(Until(600, [&] { return h->m_Human001_WarpAfter >= 60.0f; }), 0);
     EXPECT_TRUE(leaderJumps());
+}
+
+// A model scene's "tint" colours every part of a human (how the squad's companions are told apart);
+// a tint of the wrong size, or on a class that is not a human, refuses the scene.
+TEST_F(CharaHumanTest, AModelScenesTintColoursEveryPart)
+{
+    struct Case
+    {
+        const char* type;
+        const char* fields;
+        bool made;
+        glm::vec4 tint;
+    };
+    const Case cases[] = {
+        {"CChara_Human001", R"({"tint": [1.0, 0.6, 0.6]})", true, {1.0f, 0.6f, 0.6f, 1.0f}},
+        {"CChara_Human001", R"({"tint": [0.6, 1.0, 0.6, 0.5]})", true, {0.6f, 1.0f, 0.6f, 0.5f}},
+        {"CChara_Human001", R"({})", true, glm::vec4(1.0f)},
+        {"CChara_Human001", R"({"tint": [1.0, 0.6]})", false, {}},
+        {"CChara", R"({"tint": [1.0, 0.6, 0.6]})", false, {}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.fields);
+        std::string error;
+        std::unique_ptr<engine::Component> made =
+            engine::ComponentRegistry::Create(k.type, nlohmann::json::parse(k.fields), error);
+        ASSERT_EQ(made != nullptr, k.made) << error;
+        if (!made)
+        {
+            EXPECT_NE(error.find("tint"), std::string::npos) << error;
+            continue;
+        }
+        auto* h = dynamic_cast<CChara_Human001*>(made.get());
+        ASSERT_TRUE(h);
+        h->InitCharaCallback();
+        for (const glm::vec4& c : h->m_BaseColorArray)
+            EXPECT_EQ(c, k.tint);
+    }
 }

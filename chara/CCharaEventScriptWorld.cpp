@@ -296,6 +296,11 @@ void CCharaEventScriptWorld::Indicator(int kind, int a, int)
         CGIndPlayerGauge::Open();
         CGIndMinMap::Open();
         return;
+    case 3:
+        CGIndPlayerGauge::Close();
+        NotBuilt("CGIndMinMap.Close");
+        CGIndExtra::Close();
+        return;
     case 10:
         CGIndPlayerGauge::Close();
         if (a == 1)
@@ -403,7 +408,7 @@ void CCharaEventScriptWorld::PlaceWaveChara(int handle, const glm::vec3& pos, bo
         return;
     c->SetPosHelper(pos);
     if (!c->m_bBoss)
-        NotBuilt("CChara.SetTargetRoll");
+        c->SetTargetRoll(CChara::GetControlChara());
     if (forceTakeOnAllowed && c->IsEndContentForceTakeOn())
         c->ForceTakeOn(true);
     if (act != -1)

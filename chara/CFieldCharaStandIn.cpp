@@ -118,11 +118,7 @@ void CFieldCharaStandIn::UpdateLock()
             m_LockTime = 0.0f;
             for (int i = 0; i < 2; ++i)
                 sm->SetEnableFieldLockCollision(i, m_LockNo[static_cast<size_t>(i)], false, false);
-            for (CChara* c : CChara::m_ObjectList)
-                if (std::find(m_ArenaCharaUniqueIds.begin(), m_ArenaCharaUniqueIds.end(), c->m_UniqueId) !=
-                    m_ArenaCharaUniqueIds.end())
-                    c->m_bEventChara = false;
-            m_ArenaCharaUniqueIds.clear();
+            ReleaseArenaCharas();
         }
         return;
     }
@@ -138,18 +134,61 @@ void CFieldCharaStandIn::UpdateLock()
     m_LockTime = m_LockTicks;
     for (int i = 0; i < 2; ++i)
         sm->SetEnableFieldLockCollision(i, m_LockNo[static_cast<size_t>(i)], true, m_bLockCamClip);
+    ShutInArenaCharas(*sm, false);
+}
+
+void CFieldCharaStandIn::ShutInArenaCharas(const CSceneManager& sm, bool bWithBack)
+{
     // The enemies shut in with the player are the arena's fight, as an arena event's own would be;
-    // those outside withdraw until the barriers fall.
+    // those outside withdraw until the barriers fall. Those waiting in the background lane, when
+    // taken too, count as an arena's lane characters do until they jump in.
     m_ArenaCharaUniqueIds.clear();
+    m_ArenaForcedUniqueIds.clear();
     for (CChara* c : CChara::m_ObjectList)
     {
         const float cx = c->GetPos().x;
-        if (c->m_No == 1 && !c->m_bEventChara && !c->m_bBack && cx > sm->m_LockAreaMin.x && cx < sm->m_LockAreaMax.x)
+        if (c->m_No != 1 || c->m_bEventChara || (c->m_bBack && !bWithBack) || cx <= sm.m_LockAreaMin.x ||
+            cx >= sm.m_LockAreaMax.x)
+            continue;
+        c->m_bEventChara = true;
+        m_ArenaCharaUniqueIds.push_back(c->m_UniqueId);
+        if (c->m_bBack && !c->m_bForceNumCount)
         {
-            c->m_bEventChara = true;
-            m_ArenaCharaUniqueIds.push_back(c->m_UniqueId);
+            c->m_bForceNumCount = true;
+            m_ArenaForcedUniqueIds.push_back(c->m_UniqueId);
         }
     }
+}
+
+void CFieldCharaStandIn::ReleaseArenaCharas()
+{
+    auto listed = [](const std::vector<unsigned int>& ids, unsigned int id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    for (CChara* c : CChara::m_ObjectList)
+    {
+        if (listed(m_ArenaCharaUniqueIds, c->m_UniqueId))
+            c->m_bEventChara = false;
+        if (listed(m_ArenaForcedUniqueIds, c->m_UniqueId))
+            c->m_bForceNumCount = false;
+    }
+    m_ArenaCharaUniqueIds.clear();
+    m_ArenaForcedUniqueIds.clear();
+}
+
+void CFieldCharaStandIn::UpdateScriptArena()
+{
+    // The field's scripts raise and drop the barriers; the enemies inside when both stand are the
+    // arena's, so the script's enemy count waits for them.
+    CSceneManager* sm = CSceneManager::GetInstance();
+    if (!sm)
+        return;
+    const bool closed = CSceneManager::IsFieldLockCollision();
+    if (closed && !m_bScriptArenaClosed)
+        ShutInArenaCharas(*sm, true);
+    else if (!closed && m_bScriptArenaClosed)
+        ReleaseArenaCharas();
+    m_bScriptArenaClosed = closed;
 }
 
 void CFieldCharaStandIn::StartScripts()
@@ -208,6 +247,10 @@ void CFieldCharaStandIn::Update()
         if (m_bScript)
             StartScripts();
         return;
-    case eSTEP::MAIN: UpdateLock(); return;
+    case eSTEP::MAIN:
+        UpdateLock();
+        if (m_bScript)
+            UpdateScriptArena();
+        return;
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CSceneManager;
 // Runs a field's character steps outside a mission (a test field opened with --scene), as the
 // mission flow's field change does: once the manager scenes are up it loads the field, waits for
 // the scene loads, turns the spawn markers into characters, enables their updates, waits until all
@@ -42,8 +43,12 @@ public:
     bool m_bLockArmed = true;
     // The enemies inside the barriers when they rose: they fight on as the arena's own.
     std::vector<unsigned int> m_ArenaCharaUniqueIds;
+    // Those of them in the background lane that the area count takes only for the arena.
+    std::vector<unsigned int> m_ArenaForcedUniqueIds;
     // Once the characters stand, start the field's start and job scripts of the running mission.
     bool m_bScript = false;
+    // The scripts' barriers stood last frame (their enemies are then the arena's).
+    bool m_bScriptArenaClosed = false;
 
     static std::unique_ptr<engine::Component> FromSceneFields(const nlohmann::json& fields, std::string& error);
 
@@ -53,6 +58,9 @@ public:
     // One frame of the arena stand-in; MAIN runs it every frame.
     void UpdateLock();
     void StartScripts();
+    void UpdateScriptArena();
+    void ShutInArenaCharas(const CSceneManager& sm, bool bWithBack);
+    void ReleaseArenaCharas();
     // Before the characters' own updates, as the scene manager runs first.
     int ExecutionOrder() const override { return -200; }
 };

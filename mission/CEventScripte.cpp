@@ -607,6 +607,7 @@ int UpdateEnemyRandom(Self& s, int pc)
         wave.m_RandomEnemyIdxListIdx = 0;
         s.m_Wait = 0.0f;
         s.m_bCmdExecuting = true;
+        s.m_bNoPlayerLogged = false;
     }
     auto finish = [&]() {
         for (int k = 1; k <= 3; ++k)
@@ -628,10 +629,9 @@ int UpdateEnemyRandom(Self& s, int pc)
     glm::vec3 player;
     if (!W().GetControlCharaPos(player))
     {
-        static bool s_bLogged = false;
-        if (!s_bLogged)
+        if (!s.m_bNoPlayerLogged)
             engine::Log::Warning("UpdateEnemyRandom: no player character: the wave waits");
-        s_bLogged = true;
+        s.m_bNoPlayerLogged = true;
         return -1;
     }
     const int kind = wave.m_RandomEnemyIdxList[static_cast<size_t>(wave.m_RandomEnemyIdxListIdx)];

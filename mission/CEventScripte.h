@@ -91,6 +91,8 @@ public:
     std::vector<CEventScriptPuppet*> m_AdvCharaList;
     bool m_bSkip = false;
     int m_EndContentStep = 0;
+    // The wave command's "no player" line is written once while it waits.
+    bool m_bNoPlayerLogged = false;
     std::string m_Owner;
     std::string m_AssetName;
 

@@ -85,7 +85,7 @@ public:
     void AutoSaveReq() override { Rec("AutoSaveReq"); }
     bool IsSaveDone() override { return m_bSaveDone; }
     void SetMissionClear() override { Rec("SetMissionClear"); }
-    engine::Random& Random() override { return m_Random; }
+    engine::Random& Random() override { return m_pRandom ? *m_pRandom : m_Random; }
 
     void OpenDialog(int flags, const std::string& t, const std::string& m) override
     {
@@ -165,6 +165,9 @@ public:
         int m_Act = -1;
         bool m_bActive = false;
         glm::vec3 m_Pos{0.0f};
+        glm::vec3 m_Default{0.0f};
+        bool m_bForceTakeOn = false;
+        int m_ReqAct = -2;
     };
     int FindInactiveChara(const std::string& code) override
     {
@@ -183,7 +186,14 @@ public:
         act = m_Pool[static_cast<size_t>(h)].m_Act;
         return m_Pool[static_cast<size_t>(h)].m_Kind;
     }
-    void PlaceWaveChara(int h, const glm::vec3& pos, bool, int) override { m_Pool[static_cast<size_t>(h)].m_Pos = pos; }
+    glm::vec3 GetDefaultArrangementPos(int h) override { return m_Pool[static_cast<size_t>(h)].m_Default; }
+    void PlaceWaveChara(int h, const glm::vec3& pos, bool forceTakeOn, int act) override
+    {
+        sPoolChara& c = m_Pool[static_cast<size_t>(h)];
+        c.m_Pos = pos;
+        c.m_bForceTakeOn = forceTakeOn;
+        c.m_ReqAct = act;
+    }
     void ActivateWaveChara(int h) override
     {
         m_Pool[static_cast<size_t>(h)].m_bActive = true;
@@ -228,6 +238,8 @@ public:
     glm::vec3 m_PlayerPos{0.0f};
     bool m_bPlayer = true;
     engine::Random m_Random;
+    // A scripted source in its place, for tests of single draws.
+    engine::Random* m_pRandom = nullptr;
 };
 
 // One tick a frame, as the tables count.

@@ -2,7 +2,9 @@
 // the commands, against a world that records what they do.
 #include "EventScriptFixture.h"
 
+#include "core/data/TestGame.h"
 #include "engine/base/Log.h"
+#include "support/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +236,9 @@ TEST(EventScriptRun, MainAndJobOpeningTheOneDialogInAFrame)
 TEST(EventScriptRun, SkipPassPerOp)
 {
     OneTickFrames ticks;
+    // One radio message row, so the loader takes op 57.
+    CTestGame game(false);
+    game.m_Tables.m_CommuParam.m_Param.resize(1);
     enum class eIn
     {
         PASSES,
@@ -272,9 +277,6 @@ TEST(EventScriptRun, SkipPassPerOp)
         for (int32_t add : {5, 7, 1})
             words.push_back(add);
         CEventScripte s;
-        evs::sLimits lim = CEventScripte::CurrentLimits();
-        if (lim.m_CommuNum == 0 && c.words[0] == 57)
-            continue; // no radio table loaded here: the loader refuses op 57
         StartScript(s, Asset(words, {"enemy001a"}));
         s.SetCurrentMotGfx(&puppet);
         s.AddAdvChara(&puppet);
@@ -297,6 +299,40 @@ TEST(EventScriptRun, SkipPassPerOp)
             EXPECT_TRUE(w.Saw("StopBgm 0")) << "a skip silences the channel";
         }
     }
+}
+
+TEST(EventScriptRun, SkipLeavesTheWaveCommandAsAnUpdateWould)
+{
+    OneTickFrames ticks;
+    struct Outcome
+    {
+        size_t placed;
+        int pc;
+        float wait;
+        bool after;
+    };
+    auto run = [](bool skip) {
+        FakeWorld w;
+        w.m_bPlacedCount = false;
+        w.Wave().m_LockAreaMin = glm::vec3(-100.0f);
+        w.Wave().m_LockAreaMax = glm::vec3(100.0f);
+        for (int i = 0; i < 2; ++i)
+            w.m_Pool.push_back({"a", 0, -1, false, glm::vec3(0.0f)});
+        CEventScripte s;
+        StartScript(s, Asset({79, 0, 0, 0, 2, 0, 0, 5, 5, 7, 1}, {"a"}));
+        if (skip)
+            s.Skip();
+        else
+            s.Update();
+        return Outcome{w.m_Placed.size(), s.m_Pc, s.m_Wait, w.m_Flags[7]};
+    };
+    const Outcome updated = run(false);
+    const Outcome skipped = run(true);
+    EXPECT_EQ(updated.placed, 1u);
+    EXPECT_EQ(skipped.placed, updated.placed);
+    EXPECT_EQ(skipped.pc, updated.pc);
+    EXPECT_EQ(skipped.wait, updated.wait);
+    EXPECT_FALSE(skipped.after) << "the wave is not passed";
 }
 
 TEST(EventScriptCommands, CharacterCommands)
@@ -470,6 +506,23 @@ TEST(EventScriptCommands, CaptionsPortraitsAndWalls)
         EXPECT_FALSE(other.m_bDraw);
     }
     {
+        SCOPED_TRACE("op 57 shows the radio row's message and plays its voice unless it is -1");
+        CTestGame game(false);
+        game.m_Tables.m_CommuParam.m_Param.resize(2);
+        for (int voice : {12, -1})
+        {
+            w.m_Calls.clear();
+            w.m_CommuVoice = voice;
+            CEventScripte s;
+            StartScript(s, Asset({57, 1}));
+            EXPECT_EQ(s.Update(), -1);
+            std::vector<std::string> calls = {"SetCaption commu1"};
+            if (voice != -1)
+                calls.push_back("PlayVoice 12");
+            EXPECT_EQ(w.m_Calls, calls);
+        }
+    }
+    {
         SCOPED_TRACE("op 55 without a puppet goes on");
         CEventScripte s;
         StartScript(s, Asset({55, 64}));
@@ -592,6 +645,136 @@ TEST(EventScriptWave, PlacementsAndLevels)
             EXPECT_LE(d, 8.0f);
         }
     }
+}
+
+TEST(EventScriptWave, SideRuleByCountersAndRoll)
+{
+    struct Case
+    {
+        int left, right, roll;
+        char side;
+        int leftAfter, rightAfter;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 1, 'L', 1, 0},  // the common roll: left while the left run is not above 1
+        {1, 0, 9, 'L', 2, 0},
+        {2, 0, 5, 'R', 0, 1},  // two on the left in a row: right
+        {0, 1, 10, 'R', 0, 2}, // the rare roll: right while the right run is below 2
+        {0, 2, 10, 'L', 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        FakeWorld w;
+        ScriptedRandom r;
+        w.m_pRandom = &r;
+        w.Wave().m_WaveEnemyAppLeftCounter = c.left;
+        w.Wave().m_WaveEnemyAppRightCounter = c.right;
+        r.Int(1, 11, c.roll);
+        CEventScripte s;
+        const std::string name = std::to_string(c.left) + "/" + std::to_string(c.right) + " roll " + std::to_string(c.roll);
+        EXPECT_EQ(s.IsUpdateEnemyRandomLeft() ? 'L' : 'R', c.side) << name;
+        EXPECT_EQ(w.Wave().m_WaveEnemyAppLeftCounter, c.leftAfter) << name;
+        EXPECT_EQ(w.Wave().m_WaveEnemyAppRightCounter, c.rightAfter) << name;
+    }
+    FakeWorld w;
+    ScriptedRandom r;
+    w.m_pRandom = &r;
+    CEventScripte s;
+    std::string sides;
+    for (int i = 0; i < 6; ++i)
+    {
+        r.Int(1, 11, 3);
+        sides += s.IsUpdateEnemyRandomLeft() ? 'L' : 'R';
+    }
+    EXPECT_EQ(sides, "LLRLLR") << "the common roll alone";
+}
+
+TEST(EventScriptWave, PlacementByKind)
+{
+    OneTickFrames ticks;
+    // The player at (12, 1, 0) in the arena 10..200; the character's default arrangement (50, 3, 7).
+    struct Case
+    {
+        const char* name;
+        int kind;
+        std::vector<double> fractions; // the float draws after the side roll
+        int sideRoll;                  // 0: no side roll
+        glm::vec3 pos;
+        bool forceTakeOn;
+    };
+    const std::vector<Case> cases = {
+        // x = 12 - 8 is left of the bound + 3.6: put back 2 to 10 inside, here 5.6 and 13.6 from it.
+        {"NORMAL left, at the left bound (near end)", CEventScripte::NORMAL, {0.5, 0.0}, 1, {15.6f, 5.0f, 0.0f}, true},
+        {"NORMAL left, at the left bound (far end)", CEventScripte::NORMAL, {0.0, 1.0}, 1, {23.6f, 5.0f, 0.0f}, true},
+        {"NORMAL right", CEventScripte::NORMAL, {1.0}, 10, {20.0f, 5.0f, 0.0f}, true},
+        {"BACKZ right, 16.5 behind", CEventScripte::BACKZ, {1.0}, 10, {27.0f, 5.0f, 16.5f}, true},
+        {"FLOAT at the default height", CEventScripte::FLOAT, {1.0}, 0, {27.0f, 3.0f, 0.0f}, false},
+        {"FIX at its default place", CEventScripte::FIX, {}, 0, {50.0f, 3.0f, 7.0f}, false},
+    };
+    for (const Case& c : cases)
+    {
+        FakeWorld w;
+        ScriptedRandom r;
+        w.m_pRandom = &r;
+        w.Wave().m_LockAreaMin = glm::vec3(10.0f, 0.0f, 0.0f);
+        w.Wave().m_LockAreaMax = glm::vec3(200.0f, 0.0f, 0.0f);
+        w.m_PlayerPos = glm::vec3(12.0f, 1.0f, 0.0f);
+        w.m_Pool.push_back({"a", c.kind, 33, false, glm::vec3(0.0f)});
+        w.m_Pool[0].m_Default = glm::vec3(50.0f, 3.0f, 7.0f);
+        if (c.sideRoll)
+            r.Int(1, 11, c.sideRoll);
+        for (double f : c.fractions)
+            r.Fraction(f);
+        CEventScripte s;
+        StartScript(s, Asset({79, 0, 0, 0, 1, 0, 0, 5}, {"a"}));
+        s.Update();
+        ASSERT_EQ(w.m_Placed.size(), 1u) << c.name;
+        const glm::vec3 p = w.m_Pool[0].m_Pos;
+        EXPECT_NEAR(p.x, c.pos.x, 1e-4f) << c.name;
+        EXPECT_NEAR(p.y, c.pos.y, 1e-4f) << c.name;
+        EXPECT_NEAR(p.z, c.pos.z, 1e-4f) << c.name;
+        EXPECT_EQ(w.m_Pool[0].m_bForceTakeOn, c.forceTakeOn) << c.name;
+        EXPECT_EQ(w.m_Pool[0].m_ReqAct, 33) << c.name << ": its start action";
+    }
+    // BOSS: 9 rolls in 10 to the left, 1.5 to 8; the tenth to the right, 8 down to 1.5.
+    for (const auto& [roll, x] : std::vector<std::pair<int, float>>{{9, 92.0f}, {10, 108.0f}})
+    {
+        FakeWorld w;
+        ScriptedRandom r;
+        w.m_pRandom = &r;
+        w.Wave().m_LockAreaMin = glm::vec3(0.0f);
+        w.Wave().m_LockAreaMax = glm::vec3(200.0f);
+        w.m_PlayerPos = glm::vec3(100.0f, 0.0f, 0.0f);
+        w.m_Pool.push_back({"boss", CEventScripte::BOSS, -1, false, glm::vec3(0.0f)});
+        r.Int(1, 11, roll).Fraction(0.0);
+        CEventScripte s;
+        StartScript(s, Asset({79, 0, 0, 0, 1, 0, 0, 5}, {"boss"}));
+        s.Update();
+        EXPECT_NEAR(w.m_Pool[0].m_Pos.x, x, 1e-4f) << "roll " << roll;
+        EXPECT_EQ(w.m_Pool[0].m_ReqAct, -1) << "no start action";
+    }
+}
+
+TEST(EventScriptWave, NoPlayerHoldsTheWaveAndSaysSoOnce)
+{
+    OneTickFrames ticks;
+    FakeWorld w;
+    w.m_bPlayer = false;
+    w.m_bPlacedCount = false;
+    w.Wave().m_LockAreaMin = glm::vec3(-100.0f);
+    w.Wave().m_LockAreaMax = glm::vec3(100.0f);
+    w.m_Pool.push_back({"a", 0, -1, false, glm::vec3(0.0f)});
+    CEventScripte s;
+    StartScript(s, Asset({79, 0, 0, 0, 1, 0, 0, 5, 5, 7, 1}, {"a"}));
+    engine::LogCapture log;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(s.Update(), 0);
+    EXPECT_EQ(log.Count("no player character"), 1u);
+    EXPECT_TRUE(w.m_Placed.empty());
+    w.m_bPlayer = true;
+    EXPECT_EQ(s.Update(), -1) << "placed once the player is there, and the wave is over";
+    EXPECT_EQ(w.m_Placed.size(), 1u);
+    EXPECT_TRUE(w.m_Flags[7]);
 }
 
 TEST(EventScriptWave, Checkpoint)

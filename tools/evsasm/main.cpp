@@ -90,7 +90,15 @@ int main(int argc, char** argv)
             std::cerr << args[1] << ": the disassembly reassembles to other bytes\n" << text;
             return 1;
         }
-        std::cout << args[1] << ": " << asset.m_Words.size() << " words reassemble byte for byte\n";
+        // Which opcodes the source has, so a test can ask for every one of them.
+        bool seen[evs::OP_MAX + 1] = {};
+        for (size_t pc = 0; pc < asset.m_Words.size(); pc += static_cast<size_t>(evs::OP_TABLE[asset.m_Words[pc]].Words()))
+            seen[asset.m_Words[pc]] = true;
+        int ops = 0;
+        for (bool b : seen)
+            ops += b ? 1 : 0;
+        std::cout << args[1] << ": " << asset.m_Words.size() << " words reassemble byte for byte; " << ops << " of "
+                  << evs::OP_MAX << " opcodes\n";
         return 0;
     }
     if (args.size() == 3 && args[0] == "--compare")

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "mission/CFieldPresence.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -44,14 +45,7 @@ std::unique_ptr<engine::Component> CFieldGravityChangeBox::FromSceneFields(const
 
 bool CFieldGravityChangeBox::IsEnable() const
 {
-    if (m_FlagTbl.empty())
-        return true;
-    if (!CGameManager::GetInstance())
-        return false;
-    for (int f : m_FlagTbl)
-        if (!CGameManager::GameData().GetFlag(f))
-            return false;
-    return true;
+    return FieldFlagsEnabled(m_FlagTbl);
 }
 
 void CFieldGravityChangeBox::OnTriggerStay(engine::Collider* other)

@@ -11,6 +11,33 @@ CChara* Find(int id)
 {
     return CChara::GetObjectFromId(id);
 }
+
+void PlaceAt(CChara& c, const glm::vec3& pos)
+{
+    c.SetPos(pos);
+    c.m_OldPos = pos;
+    c.PhysicsInit(true);
+    c.ResetGaugePos();
+    c.ResetWeapon();
+}
+
+// Facing about y under the character's gravity roll.
+void TurnTo(CChara& c, float roll)
+{
+    c.GetTransform()->SetRotation(engine::Transform::EulerToQuat(glm::vec3(0.0f, roll, c.m_RollZ)));
+}
+
+// Snapping onto the floor below arrives with floor detection.
+void TakeOn(CChara& c)
+{
+    c.clrPRGFLG(CChara::PRG_FLAG::FLOAT);
+}
+
+void Float(CChara& c)
+{
+    c.clrPRGFLG(CChara::PRG_FLAG::TAKEONREV | CChara::PRG_FLAG::COLLIDERTAKEON);
+    c.orPRGFLG(CChara::PRG_FLAG::FLOAT);
+}
 } // namespace
 
 void CCharaHelper::ActNoReq(int id, CChara::eACT act)
@@ -21,14 +48,8 @@ void CCharaHelper::ActNoReq(int id, CChara::eACT act)
 
 void CCharaHelper::SetPos(int id, const glm::vec3& pos)
 {
-    CChara* c = Find(id);
-    if (!c)
-        return;
-    c->SetPos(pos);
-    c->m_OldPos = pos;
-    c->PhysicsInit(true);
-    c->ResetGaugePos();
-    c->ResetWeapon();
+    if (CChara* c = Find(id))
+        PlaceAt(*c, pos);
 }
 
 glm::vec3 CCharaHelper::GetPos(int id)
@@ -39,9 +60,8 @@ glm::vec3 CCharaHelper::GetPos(int id)
 
 void CCharaHelper::SetRoll(int id, float roll)
 {
-    // Facing about y under the character's gravity roll.
     if (CChara* c = Find(id))
-        c->GetTransform()->SetRotation(engine::Transform::EulerToQuat(glm::vec3(0.0f, roll, c->m_RollZ)));
+        TurnTo(*c, roll);
 }
 
 void CCharaHelper::SetActive(int id, bool enable)
@@ -94,40 +114,39 @@ void CCharaHelper::SetCharaColl(int id, bool enable)
 
 void CCharaHelper::ForceTakOn(int id)
 {
-    // Snapping onto the floor below arrives with floor detection.
     if (CChara* c = Find(id))
-        c->clrPRGFLG(CChara::PRG_FLAG::FLOAT);
+        TakeOn(*c);
 }
 
 void CCharaHelper::ForceFloat(int id)
 {
     if (CChara* c = Find(id))
-    {
-        c->clrPRGFLG(CChara::PRG_FLAG::TAKEONREV | CChara::PRG_FLAG::COLLIDERTAKEON);
-        c->orPRGFLG(CChara::PRG_FLAG::FLOAT);
-    }
+        Float(*c);
 }
 
 void CCharaHelper::SetDefaultKamae(int id, glm::vec3 pos, float roll, bool bFloat)
 {
     if (CChara* c = Find(id))
-    {
-        if (lib::libdef::IsDelta(c->m_RollZ, 180.0f))
-            pos.y += 3.5f;
-        c->m_XSpd = 0.0f;
-        c->m_XAcc = 0.0f;
-    }
-    SetPos(id, pos);
-    SetRoll(id, roll);
+        SetDefaultKamae(*c, pos, roll, bFloat);
+}
+
+void CCharaHelper::SetDefaultKamae(CChara& c, glm::vec3 pos, float roll, bool bFloat)
+{
+    if (lib::libdef::IsDelta(c.m_RollZ, 180.0f))
+        pos.y += 3.5f;
+    c.m_XSpd = 0.0f;
+    c.m_XAcc = 0.0f;
+    PlaceAt(c, pos);
+    TurnTo(c, roll);
     if (bFloat)
     {
-        ForceFloat(id);
-        ActNoReq(id, CChara::eACT::FALL);
+        Float(c);
+        c.ActNoReq(CChara::eACT::FALL);
     }
     else
     {
-        ForceTakOn(id);
-        ActNoReq(id, CChara::eACT::KAMAE);
+        TakeOn(c);
+        c.ActNoReq(CChara::eACT::KAMAE);
     }
 }
 

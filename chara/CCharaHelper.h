@@ -22,6 +22,8 @@ public:
     static void ForceTakOn(int id);
     static void ForceFloat(int id);
     static void SetDefaultKamae(int id, glm::vec3 pos, float roll, bool bFloat);
+    // The same for that character, whatever its id.
+    static void SetDefaultKamae(CChara& c, glm::vec3 pos, float roll, bool bFloat);
     static bool IsMove(int id);
     static bool IsFloat(int id);
     static void SetTargetPos(int id, const glm::vec3& pos);

@@ -15,6 +15,7 @@
 #include "chara/CFieldCharaStandIn.h"
 #include "chara/CFieldAutoMoveBox.h"
 #include "chara/CFieldGravityChangeBox.h"
+#include "chara/CFieldTriggerBoxes.h"
 #include "chara/CItemCharaTaker.h"
 #include "chara/actions/CChara_Human001.h"
 #include "chara/actions/CShotManager.h"
@@ -225,6 +226,15 @@ void RegisterCharaComponents()
     });
     ComponentRegistry::Register("CFieldCharaStandIn", &CFieldCharaStandIn::FromSceneFields);
     ComponentRegistry::Register("CFieldGravityChangeBox", &CFieldGravityChangeBox::FromSceneFields);
+    ComponentRegistry::Register("CFieldChange", &CFieldChange::FromSceneFields);
+    ComponentRegistry::Register("CFieldEventBox", &CFieldEventBox::FromSceneFields);
+    ComponentRegistry::Register("CFieldFlagOnOffBox", &CFieldFlagOnOffBox::FromSceneFields);
+    ComponentRegistry::Register("CFieldMinMapPointBox", &CFieldMinMapPointBox::FromSceneFields);
+    ComponentRegistry::Register("CFieldSquadOffBox", &CFieldSquadOffBox::FromSceneFields);
+    ComponentRegistry::Register("CFieldBoss008AreaBox", &CFieldBoss008AreaBox::FromSceneFields);
+    ComponentRegistry::Register("CFieldCameraClipBox", &CFieldCameraClipBox::FromSceneFields);
+    ComponentRegistry::Register("CFieldCameraZoomBox", &CFieldCameraZoomBox::FromSceneFields);
+    ComponentRegistry::Register("CFieldReturnLastTakeOnPos", &CFieldReturnLastTakeOnPos::FromSceneFields);
     ComponentRegistry::Register("CFieldAutoMoveBox", &CFieldAutoMoveBox::FromSceneFields);
 }
 

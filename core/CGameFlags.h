@@ -13,6 +13,7 @@ struct CGameFlags
         SSENEMY_APP = 1,
         ENEMYCONTACTBGMOFF = 3,
         WPNNEWLINEUP = 5,
+        DONTFIELDCHANGE = 6,
         SQUADFORCEDISP = 7,
         EXCEEDUNIT = 8,
         FIELDNOTBGMSTOP = 16,

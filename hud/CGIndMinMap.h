@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Log.h"
+
 #include <string>
 
 // The minimap: the calls of the character core, no-ops until the HUD map exists.
@@ -17,4 +19,10 @@ public:
     };
     static void Open() {}
     static void DelIcon(eICONTYPE, const std::string&) {}
+    // Moves the player icon to a point of the field: logged once until the map exists.
+    static void SetPointId(int)
+    {
+        static bool once = (engine::Log::Info("CGIndMinMap.SetPointId: no map yet"), true);
+        (void)once;
+    }
 };

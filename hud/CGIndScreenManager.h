@@ -2,12 +2,15 @@
 
 #include "core/data/CEquipData.h"
 
+#include "engine/base/Log.h"
+
 #include <glm/glm.hpp>
 
 class CChara;
 namespace engine
 {
 class GameObject;
+class Transform;
 }
 
 // The in-game indicator manager. This first version gives the character core its calls; the
@@ -45,4 +48,18 @@ public:
     // A floating text of one hit; null while there are no templates.
     static engine::GameObject* CreateAttackInfoString(const glm::vec3&, eATKINFOSTRING) { return nullptr; }
     static void CreateAddEftString(const glm::vec3&, CEquipData::eADDEFF) {}
+    // The exit arrow over a field exit and the flag marker of an event box: logged once until the
+    // HUD has their indicators.
+    static engine::GameObject* CreateFieldChange(engine::Transform*)
+    {
+        static bool once = (engine::Log::Info("CGIndScreenManager.CreateFieldChange: no indicator yet"), true);
+        (void)once;
+        return nullptr;
+    }
+    static engine::GameObject* CreateFlag(const glm::vec3&, int /*id*/)
+    {
+        static bool once = (engine::Log::Info("CGIndScreenManager.CreateFlag: no indicator yet"), true);
+        (void)once;
+        return nullptr;
+    }
 };

@@ -12,6 +12,7 @@
 #include "stage/CSoundBgmInstance.h"
 #include "stage/CSoundManager.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -159,5 +160,32 @@ TEST_F(FieldMusic, NothingSwitchesWhileTakenOverOrInTheWaveMission)
         EXPECT_FLOAT_EQ(Vol(CH::BGM_0), 0.5f) << mode;
         EXPECT_EQ(Track(CH::BGM_1), -1) << mode;
         EXPECT_FALSE(m_Sm->m_bPlayBattleBgm) << mode;
+    }
+}
+
+TEST_F(FieldMusic, ATakeOverPlaysItsMusicAndTheHandBackThatOfTheFieldsMode)
+{
+    for (int mode : {CSceneManager::FIELDBGM_NORMAL, CSceneManager::FIELDBGM_COUNTERATTACK})
+    {
+        SCOPED_TRACE(mode);
+        CSceneManager::SetFieldBgmType(mode);
+        m_Sm->m_CounterAttackBgmId = 1;
+        CSceneManager::TakeOverBattleBgm(3, 0.0f);
+        Steps(2);
+        EXPECT_EQ(Track(CH::BGM_1), 3);
+        EXPECT_FALSE(CSoundManager::IsPlayBGM(CH::BGM_0)) << "a fade time of 0 stops the field music at once";
+        m_Sm->PlayFieldBgm(1.0f, 0.0f);
+        Steps(2);
+        EXPECT_FALSE(CSoundManager::IsPlayBGM(CH::BGM_0)) << "the take-over keeps the field music from restarting";
+        CSceneManager::TakeOverBattleBgm(-1, 0.0f);
+        Steps(2);
+        EXPECT_FALSE(m_Sm->m_bTakeOverBattleBgm);
+        EXPECT_TRUE(CSoundManager::IsPlayBGM(CH::BGM_0));
+        EXPECT_EQ(Track(CH::BGM_0), mode == CSceneManager::FIELDBGM_NORMAL ? 2 : 1)
+            << "the field row's music, or the counter-attack music in that mode";
+        const float before = Vol(CH::BGM_0);
+        for (int i = 0; i < 10; ++i)
+            Frame();
+        EXPECT_NEAR(Vol(CH::BGM_0), std::min(before + 0.05f, 1.0f), 1e-4f) << "the field rule swells it back";
     }
 }

@@ -1935,6 +1935,9 @@ public:
     static eCALCADDEFFRESULT CalcAddEffect(CEquipData::eADDEFF kind, int luck, const CChara& target, bool forced);
     // A status kind's resistance on the target (its row and its equipment) and the skill that raises
     // it; false, with no resistance, for a kind no skill resists.
+    // The target's resistance to a status kind, 0 to 100: its own and its equipment's, and 20 a
+    // level of the kind's resistance skill.
+    static float AddEffectResistRate(CEquipData::eADDEFF kind, const CChara& target);
     static bool AddEffectResist(CEquipData::eADDEFF kind, const CChara& target, int& resist,
                                 CSkillParamData::eTYPE& skill);
     void CalcSkillWeaponMasteryLevel(int equipKind, int& atk, int& tec) const;

@@ -293,19 +293,23 @@ bool CChara::AddEffectResist(CEquipData::eADDEFF kind, const CChara& target, int
     return true;
 }
 
+float CChara::AddEffectResistRate(CEquipData::eADDEFF kind, const CChara& target)
+{
+    int resist = 0;
+    CSkillParamData::eTYPE skill = CSkillParamData::BURNRESIST;
+    const bool hasSkill = AddEffectResist(kind, target, resist, skill);
+    const int lv = hasSkill ? target.GetSkillTotalParam(skill) : 0;
+    return std::clamp(static_cast<float>(resist) + 20.0f * static_cast<float>(lv), 0.0f, 100.0f);
+}
+
 CChara::eCALCADDEFFRESULT CChara::CalcAddEffect(CEquipData::eADDEFF kind, int luck, const CChara& target, bool forced)
 {
     using E = CEquipData::eADDEFF;
-    using S = CSkillParamData;
     if (kind == E::NONE || target.tstPRGFLG(PRG_FLAG::EXCEED | PRG_FLAG::EXCEED2))
         return eCALCADDEFFRESULT::FALSE;
 
     const float b = kind == E::FREEZE || kind == E::BLINDNESS ? 12.0f : kind == E::DEATH ? 10.0f : 25.0f;
-    int resist = 0;
-    S::eTYPE skill = S::BURNRESIST;
-    const bool hasSkill = AddEffectResist(kind, target, resist, skill);
-    const int lv = hasSkill ? target.GetSkillTotalParam(skill) : 0;
-    const float R = std::clamp(static_cast<float>(resist) + 20.0f * static_cast<float>(lv), 0.0f, 100.0f);
+    const float R = AddEffectResistRate(kind, target);
     if (R >= 100.0f)
         return eCALCADDEFFRESULT::FALSE;
     if (forced)

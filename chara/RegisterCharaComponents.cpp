@@ -18,6 +18,7 @@
 #include "chara/CFieldTriggerBoxes.h"
 #include "chara/CItemCharaTaker.h"
 #include "chara/actions/CChara_Human001.h"
+#include "chara/actions/CFieldBattery.h"
 #include "chara/actions/CShotManager.h"
 #include "chara/actions/CWeapon.h"
 #include "chara/actions/CWeaponSword.h"
@@ -235,6 +236,8 @@ void RegisterCharaComponents()
     ComponentRegistry::Register("CFieldCameraClipBox", &CFieldCameraClipBox::FromSceneFields);
     ComponentRegistry::Register("CFieldCameraZoomBox", &CFieldCameraZoomBox::FromSceneFields);
     ComponentRegistry::Register("CFieldReturnLastTakeOnPos", &CFieldReturnLastTakeOnPos::FromSceneFields);
+    ComponentRegistry::Register("CFieldBatteryObject", &CFieldBatteryObject::FromSceneFields);
+    ComponentRegistry::Register("CFieldDamageFloor", &CFieldDamageFloor::FromSceneFields);
     ComponentRegistry::Register("CFieldAutoMoveBox", &CFieldAutoMoveBox::FromSceneFields);
 }
 

@@ -3,6 +3,8 @@
 #include "anim/CMotGfx2.h"
 #include "chara/CChara.h"
 #include "core/data/CEquipParam.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
 
 #include <map>
 #include <memory>
@@ -28,6 +30,11 @@ void CItemCharaTaker::Install()
     CItemTaker::ms_Seams.m_FromUniqueId = [](unsigned int id) { return For(CChara::GetObjectFromUniqueId(id)); };
     CItemTaker::ms_Seams.m_IsControl = [] { return CChara::ms_bControl; };
     CItemTaker::ms_Seams.m_IsAdsorb = [] { return CChara::ms_bAdsorbItem; };
+    // Squad companions walk through collectibles without taking them.
+    CItemTaker::ms_Seams.m_IsPadChara = [](engine::Collider* other) {
+        const CChara* c = other && other->GetGameObject() ? other->GetGameObject()->GetComponent<CChara>() : nullptr;
+        return c && c->m_ControlMode == CChara::PAD;
+    };
 }
 
 bool CItemCharaTaker::HasBody() const

@@ -21,8 +21,10 @@ struct CGameFlags
         SQUADFORCEDISPOFF = 26,
         CLEARSAVE = 19,
         CLEARCHARAMAKE = 20,
+        TEKUTEKU_COMP = 21,
         TUTORIAL_GASSCRYSTAL = 612,
         TUTORIAL_ITEM = 613,
+        TUTORIAL_TEKUTEKU = 615,
         TUTORIAL_MONEY = 616,
         TUTORIAL_RESPAWN = 618,
         TUTORIAL_MISSIONMENU_1 = 623,
@@ -51,6 +53,9 @@ struct CGameFlags
         AUTO_TUTORIAL_TRIGGER_10 = 760,
         AUTO_TUTORIAL_TRIGGER_11 = 761,
         TREASUREBOX_3 = 2051,
+        // one per field index: field i uses TEKUTEKU_0 + i
+        TEKUTEKU_0 = 2670,
+        TEKUTEKU_178 = 2848,
     };
 
     // Values 0..255 exist in the save; the score cache (SCORE*) is a block of them.

@@ -2,6 +2,11 @@
 
 #include <glm/glm.hpp>
 
+namespace engine
+{
+class Collider;
+}
+
 // The pickups' view of the character they fly to and give to. The character layer answers it and
 // sets the seams at start (RegisterCharaComponents), so the pickups sit below the characters and
 // never see their class; tests may set their own.
@@ -36,6 +41,7 @@ public:
         CItemTaker* (*m_FromUniqueId)(unsigned int) = nullptr; // a character by unique id
         bool (*m_IsControl)() = nullptr;                       // the pad drives the player now
         bool (*m_IsAdsorb)() = nullptr;                        // every pickup flies to the player
+        bool (*m_IsPadChara)(engine::Collider*) = nullptr;     // the collider is a pad-controlled character's
     };
     static sSeams ms_Seams;
 
@@ -47,6 +53,7 @@ public:
     }
     static bool IsControl() { return ms_Seams.m_IsControl && ms_Seams.m_IsControl(); }
     static bool IsAdsorb() { return ms_Seams.m_IsAdsorb && ms_Seams.m_IsAdsorb(); }
+    static bool IsPadChara(engine::Collider* c) { return ms_Seams.m_IsPadChara && ms_Seams.m_IsPadChara(c); }
 };
 
 inline CItemTaker::sSeams CItemTaker::ms_Seams;

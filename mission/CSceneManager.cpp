@@ -4,9 +4,11 @@
 #include "core/CInputManager.h"
 #include "core/data/CDataLink.h"
 #include "core/data/CGameTables.h"
+#include "core/data/CItemInvntory.h"
 #include "core/libdef.h"
 #include "engine/base/AssetRelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -190,6 +192,7 @@ void CSceneManager::InitScene()
     CCombatEvalManager::Clear();
     sm->m_bSquadNpcFadeArray.fill(false);
     sm->InitEndContentEnemyLevel();
+    sm->SetupEndContentEnemyLv();
     sm->m_TimeLimitStep = eTIMELIMITSTEP::NONE;
     sm->m_bMissionClear = false;
     sm->m_MissionSummaryOpenDelayTime = 0.0f;
@@ -1329,12 +1332,70 @@ int CSceneManager::GetEndContentEnemyLevel(const std::string& code)
     return sm->m_EnemyLevelArray[static_cast<size_t>(idx)];
 }
 
-void CSceneManager::AwardEndContentItem() { engine::Log::Info("AwardEndContentItem"); }
+void CSceneManager::SetupEndContentEnemyLv()
+{
+    const int tier = m_Wave.m_WaveNo / 20;
+    if (tier <= 0 || tier > sWaveLevelParamData::TIER_MAX)
+        return;
+    int skipped = 0;
+    for (const sWaveLevelParamData& p : CDataLink::Tables().m_WaveLevelParam.m_Param)
+    {
+        if (p.m_Tier > tier)
+            continue;
+        if (p.m_Row >= static_cast<int>(m_EnemyLevelArray.size()))
+        {
+            ++skipped;
+            continue;
+        }
+        int& lv = m_EnemyLevelArray[static_cast<size_t>(p.m_Row)];
+        lv = std::min(lv + p.m_Add, 99);
+    }
+    // Our character table is shorter than the rows the level table names.
+    if (skipped > 0)
+        engine::Log::Info("end content levels: " + std::to_string(skipped) + " additions name rows past the " +
+                          std::to_string(m_EnemyLevelArray.size()) + "-row character table; skipped");
+}
+
+void CSceneManager::AddEndContentItemGetRate(int rate)
+{
+    if (CSceneManager* sm = GetInstance())
+        sm->m_ItemGetRate = std::clamp(sm->m_ItemGetRate + rate, 0, ITEMGETRATE_MAX);
+}
+
+int CSceneManager::GetEndContentItemGetRate()
+{
+    const CSceneManager* sm = GetInstance();
+    return sm ? sm->m_ItemGetRate : 0;
+}
+
+void CSceneManager::AwardEndContentItem()
+{
+    const CSceneManager* sm = GetInstance();
+    if (!sm || !HasGame() || sm->m_MissionId != GM::SPMISSIONID)
+        return;
+    for (size_t i = 0; i < sm->m_GetSpItemTbl.size(); ++i)
+        if (sm->m_GetSpItemTbl[i] > 0)
+            GM::ItemData().AddItem(CItemManager::ADDPARAMSTARTID + static_cast<int>(i), 0, sm->m_GetSpItemTbl[i]);
+}
 
 void CSceneManager::UpdateEndContentItem()
 {
-    if (GetMissionId() == CGameManager::SPMISSIONID)
-        engine::Log::Info("end content item roll");
+    CSceneManager* sm = GetInstance();
+    if (!sm || sm->m_MissionId != GM::SPMISSIONID || sm->m_ItemGetRate <= 0)
+        return;
+    engine::Random& rnd = engine::Random::Global();
+    if (rnd.Range(1, 101) > sm->m_ItemGetRate / 100)
+        return;
+    engine::Log::Info("get item par " + std::to_string(sm->m_ItemGetRate / 100));
+    const int roll = rnd.Range(1, 100) + sm->m_Wave.m_WaveNo / 20;
+    const int grade = roll >= 90 ? 3 : roll >= 60 ? 2 : 1;
+    const int kind = rnd.Range(0, SPITEM_KIND_NUM);
+    const int id = CItemManager::ADDPARAMSTARTID + 3 * kind + grade;
+    ++sm->m_GetSpItemTbl[static_cast<size_t>(id - CItemManager::ADDPARAMSTARTID)];
+    CGIndExtra::IncEndContentGetItemNum();
+    NotYet("CGIndSpItemGet.Open");
+    sm->m_ItemGetRate /= 4;
+    CGIndExtra::UpdateEndContentParam();
 }
 
 // ---- Queries ----

@@ -113,8 +113,8 @@ public:
     static bool IsMissionClear();
     static int GetMissionId();
     static CMissionParamData::eTYPE GetMissionType();
-    // An enemy was defeated: the wave mission's special-item roll. For now it only logs the call,
-    // so the defeat bookkeeping already reaches it.
+    // An enemy was defeated: the wave mission's special-item roll (the whole-percent part of the
+    // item-get rate), which quarters the rate when it awards.
     static void UpdateEndContentItem();
     static void SetEnablePause(bool enable);
     // Opens the pause window (the screens set it at start); the flow then pauses the game.
@@ -227,8 +227,15 @@ public:
     // The endless-wave run: levels start at 1 per character row; false for a code with no row.
     static bool AddEndContentEnemyLevelArray(const std::string& code);
     static int GetEndContentEnemyLevel(const std::string& code);
+    // Gives the run's special items to the player's inventory; only in the wave mission.
     static void AwardEndContentItem();
     void InitEndContentEnemyLevel();
+    // Adds the level table's tiers 1 to the starting tier (wave number / 20); none past tier 16.
+    void SetupEndContentEnemyLv();
+    // The rate stays within 0..ITEMGETRATE_MAX.
+    static void AddEndContentItemGetRate(int rate);
+    static int GetEndContentItemGetRate();
+    static constexpr int SPITEM_KIND_NUM = 6;
 
     // A trace of the flow (step and status changes by frame, the end line); the game sets it for
     // --trace-mission.

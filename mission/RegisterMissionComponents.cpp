@@ -13,6 +13,7 @@
 #include "mission/CFieldFloatColl.h"
 #include "mission/CItemGassCrystalRequest.h"
 #include "mission/CItemManager.h"
+#include "mission/CItemTekuTekuRequest.h"
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
 
@@ -29,6 +30,7 @@ void RegisterMissionComponents()
     ComponentRegistry::Register("CFieldCrystalBreakBox", &CFieldCrystalBreakBox::FromSceneFields);
     ComponentRegistry::Register("CItemManager", &CItemManager::FromSceneFields);
     ComponentRegistry::Register("CItemGassCrystalRequest", &CItemGassCrystalRequest::FromSceneFields);
+    ComponentRegistry::Register("CItemTekuTekuRequest", &CItemTekuTekuRequest::FromSceneFields);
     CDataLink::ms_RunningMissionId = [] {
         const CSceneManager* sm = CSceneManager::GetInstance();
         return sm ? sm->m_MissionId : 0;
@@ -42,6 +44,8 @@ void RegisterMissionComponents()
         return sm ? sm->m_FieldIdx : -1;
     };
     CGIndExtra::ms_SetTimeBonus = [](int time) { CCombatEvalManager::SetTimeBonus(time); };
+    CGIndExtra::ms_AddEndContentItemGetRate = [](int rate) { CSceneManager::AddEndContentItemGetRate(rate); };
+    CGIndExtra::ms_GetEndContentItemGetRate = [] { return CSceneManager::GetEndContentItemGetRate(); };
     CGIndExtra::ms_FieldName = [] {
         const CSceneManager* sm = CSceneManager::GetInstance();
         return sm ? sm->m_FieldName : std::string();

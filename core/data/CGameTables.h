@@ -11,6 +11,7 @@
 #include "core/data/CSkillParam.h"
 #include "core/data/CStringParam.h"
 #include "core/data/CTutorialParam.h"
+#include "core/data/CWaveLevelParam.h"
 #include "core/data/CZonePointParam.h"
 
 #include <string>
@@ -31,6 +32,7 @@ struct CGameTables
     CTutorialParam m_TutorialParam;
     CJournalParam m_JournalParam;
     CZonePointParam m_ZonePointParam;
+    CWaveLevelParam m_WaveLevelParam;
 
     // Loads every table; on the first bad one returns false with an error naming the file, the row
     // and the field. The game must not start then.

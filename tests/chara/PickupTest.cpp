@@ -4,8 +4,10 @@
 #include "chara/CharaFixture.h"
 
 #include "core/CGameManager.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "mission/CItemGassCrystalInstance.h"
@@ -13,10 +15,15 @@
 #include "mission/CItemInstance.h"
 #include "mission/CItemManager.h"
 #include "mission/CItemMoneyInstance.h"
+#include "mission/CItemTekuTekuInstance.h"
+#include "mission/CItemTekuTekuRequest.h"
 #include "mission/RegisterMissionComponents.h"
+#include "stage/CEffectInstance.h"
+#include "stage/CEffectManager.h"
 #include "stage/CShaderManager.h"
 #include "stage/RegisterStageComponents.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace
@@ -527,4 +534,341 @@ TEST_F(PickupTest, WithoutTheManagerNothingIsMade)
     CItemManager::CreateMoney(5, glm::vec3(0.0f), true, 0.0f);
     EXPECT_EQ(CItemManager::CreateGrassCrystal(CItemManager::LIFE_S, glm::vec3(0.0f), -1, true, 0.0f), nullptr);
     EXPECT_TRUE(All<CItemGroundInstance>().empty());
+}
+
+TEST_F(PickupTest, EachDistanceThresholdEitherSide)
+{
+    CChara* player = Player();
+    const glm::vec3 pos = player->GetPos();
+    const glm::vec3 hip = CItemCharaTaker::For(player)->HipPos();
+    struct Case
+    {
+        const char* what;
+        float d;
+        bool bHit;
+    };
+    // An idle item flies from 5 units of the player's position (squared 25).
+    for (const Case k : {Case{"item near", 4.95f, true}, Case{"item near", 5.05f, false}})
+    {
+        CItemManager::Create(100, 0, pos + glm::vec3(k.d, 0, 0), false);
+        CItemInstance* item = One<CItemInstance>();
+        item->GetComponent<engine::RigidBody>()->SetKinematic(true);
+        Frame();
+        EXPECT_EQ(item->m_Status == ITEM::eSTATUS_MOVE, k.bHit) << k.what << " " << k.d;
+        engine::GameObject::Destroy(item->GetGameObject());
+        Frame();
+    }
+    // A resting marker crystal reacts within 1.5 of the hip (2.25).
+    for (const Case k : {Case{"crystal react", 1.45f, true}, Case{"crystal react", 1.55f, false}})
+    {
+        CRYSTAL* c = CItemManager::CreateGrassCrystal(CItemManager::CAPA_S, hip + glm::vec3(k.d, 0, 0), 0, false, 0);
+        Frame();
+        EXPECT_EQ(c->m_Status == CRYSTAL::eSTATUS_MOVE, k.bHit) << k.what << " " << k.d;
+        engine::GameObject::Destroy(c->GetGameObject());
+        Frame();
+    }
+    // Held in place (no speed gained this tick): an item is collected within 0.4 of the hip
+    // (0.16), a crystal within 0.7 (0.49), and a crystal only while its speed is positive.
+    for (const Case k : {Case{"item get", 0.38f, true}, Case{"item get", 0.42f, false}})
+    {
+        CItemManager::Create(100, 0, hip + glm::vec3(k.d, 0, 0), false);
+        CItemInstance* item = One<CItemInstance>();
+        item->SetMoveStatus();
+        item->m_Spd = -ITEM::SPD_ACC;
+        engine::WeakRef<CItemInstance> ref(item);
+        Frame();
+        EXPECT_EQ(ref.Get() == nullptr, k.bHit) << k.what << " " << k.d;
+        if (ref.Get())
+            engine::GameObject::Destroy(item->GetGameObject());
+        Frame();
+    }
+    struct Fly
+    {
+        float d, spd;
+        bool bHit;
+    };
+    for (const Fly k : {Fly{0.68f, 1e-6f, true}, Fly{0.72f, 1e-6f, false}, Fly{0.3f, -1e-6f, false}})
+    {
+        CRYSTAL* c = CItemManager::CreateGrassCrystal(CItemManager::CAPA_S, hip + glm::vec3(k.d, 0, 0), -1, true, 0);
+        c->m_Acc = -0.001f;
+        c->m_Spd = k.spd;
+        Frame();
+        EXPECT_EQ(c->m_Status == CRYSTAL::eSTATUS_EXIT, k.bHit) << "crystal get " << k.d << " at " << k.spd;
+        engine::GameObject::Destroy(c->GetGameObject());
+        Frame();
+    }
+}
+
+TEST_F(PickupTest, PickupsStandStillOutsideTheMainAndEventSteps)
+{
+    using STEP = CSceneManager::eSTEP;
+    // The flow's own steps are not run here: only what the pickups read of them.
+    m_SceneManager->SetEnabled(false);
+    CItemManager::Create(100, 0, glm::vec3(0, 50, 0), false);
+    CItemInstance* item = One<CItemInstance>();
+    item->GetComponent<engine::RigidBody>()->SetKinematic(true);
+    CRYSTAL* c = CItemManager::CreateGrassCrystal(CItemManager::CAPA_S, glm::vec3(0, 50, 0), -1, true, 100.0f);
+    for (const STEP step : {STEP::MAIN, STEP::EVENT, STEP::FIELDCHANGE, STEP::LOADING, STEP::CHARAREQ, STEP::INIT_0,
+                            STEP::INIT_1, STEP::INIT_2, STEP::EXIT})
+    {
+        m_SceneManager->m_Step = step;
+        const float idle = item->m_Time, delay = c->m_Time;
+        Frame();
+        const bool bPlay = step == STEP::MAIN || step == STEP::EVENT;
+        EXPECT_FLOAT_EQ(item->m_Time - idle, bPlay ? 1.0f : 0.0f) << static_cast<int>(step);
+        EXPECT_FLOAT_EQ(delay - c->m_Time, bPlay ? 1.0f : 0.0f) << static_cast<int>(step);
+    }
+    m_SceneManager->m_Step = STEP::NONE;
+}
+
+TEST_F(PickupTest, AGroundPickupSettlesAfter120StillTicksOrOnTheFieldAfter60)
+{
+    // Held at one height: it settles on its 120th tick that did not rise.
+    CItemManager::Create(100, 0, glm::vec3(0, 4, 0), false);
+    CItemInstance* item = One<CItemInstance>();
+    item->GetComponent<engine::RigidBody>()->SetKinematic(true);
+    Frame(119);
+    EXPECT_FALSE(item->m_bHitGround);
+    Frame();
+    EXPECT_TRUE(item->m_bHitGround);
+    EXPECT_FALSE(item->GetComponent<engine::BoxCollider>()->IsEnabled());
+    engine::GameObject::Destroy(item->GetGameObject());
+    Frame();
+
+    struct Case
+    {
+        float counter;
+        int layer;
+        bool bSettle;
+    };
+    // A touch of the field collision (8) or the floating floors (23) from 60 ticks on; no other layer.
+    for (const Case k : {Case{59.0f, 8, false}, Case{60.0f, 8, true}, Case{60.0f, 23, true}, Case{60.0f, 19, false},
+                         Case{200.0f, 0, false}})
+    {
+        CItemManager::Create(100, 0, glm::vec3(0, 4, 0), false);
+        item = One<CItemInstance>();
+        item->m_CollCheckCounter = k.counter;
+        engine::Collision hit;
+        hit.m_Layer = k.layer;
+        item->OnCollisionStay(hit);
+        EXPECT_EQ(item->m_bHitGround, k.bSettle) << k.counter << " layer " << k.layer;
+        EXPECT_EQ(item->GetComponent<engine::RigidBody>()->IsKinematic(), k.bSettle);
+        engine::GameObject::Destroy(item->GetGameObject());
+        Frame();
+    }
+}
+
+TEST_F(PickupTest, ABurstBigCrystalStaysGoneInTheFieldUntilTheMissionEnds)
+{
+    CChara* player = Player();
+    const glm::vec3 hip = CItemCharaTaker::For(player)->HipPos();
+    // The field's markers placed, answering the kinds of the resting crystals they made.
+    auto place = [&] {
+        m_SceneManager->m_FieldGassCrystalIdx = 0; // a field load restarts the count
+        for (const glm::vec3 at : {glm::vec3(30, 1, 0), hip + glm::vec3(0.5f, 0, 0)})
+        {
+            engine::GameObject* go = engine::GameObject::Create("marker", m_Field->transform());
+            go->GetTransform().SetPosition(at);
+            std::string error;
+            go->AddComponent(CItemGassCrystalRequest::FromSceneFields({{"m_Size", at.x > 20 ? 0 : 1}}, error));
+        }
+        Frame();
+        std::vector<std::pair<int, int>> kinds;
+        for (CRYSTAL* c : All<CRYSTAL>())
+            if (c->m_Idx >= 0)
+                kinds.emplace_back(c->m_Id, c->m_Idx);
+        return kinds;
+    };
+    using V = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(place(), (V{{CItemManager::CAPA_S, 0}, {CItemManager::CAPA_B, 1}})) << "indices in creation order";
+    CRYSTAL* big = All<CRYSTAL>()[1];
+    Frame();
+    EXPECT_EQ(big->m_Status, CRYSTAL::eSTATUS_B_EXIT);
+    EXPECT_TRUE(CSceneManager::IsGetGassCrystalIdx(0, 1)) << "recorded at the burst, before any small one is taken";
+    CItemManager::DeleteAll();
+    for (CRYSTAL* c : All<CRYSTAL>())
+        engine::GameObject::Destroy(c->GetGameObject());
+    Frame();
+    EXPECT_EQ(place(), (V{{CItemManager::CAPA_S, 0}})) << "the field entered again";
+    CSceneManager::TermScene();
+    m_Field = engine::GameObject::Create("field");
+    m_SceneManager->m_bField = true;
+    Frame();
+    EXPECT_EQ(place(), (V{{CItemManager::CAPA_S, 0}, {CItemManager::CAPA_B, 1}})) << "back after the mission";
+}
+
+namespace
+{
+// The hidden collectible: a field with a "tekuteku" parent, the two effect templates and the
+// characters that walk through it.
+class CollectibleTest : public PickupTest
+{
+protected:
+    CollectibleTest()
+    {
+        auto* effects = engine::GameObject::Create("effectmanager")->AddComponent<CEffectManager>();
+        effects->m_Template[CEffectManager::TEKUTEKU] = "effects/tekuteku";
+        effects->m_Template[CEffectManager::TEKUTEKU_HIDE] = "effects/tekuteku_hide";
+        m_Hide = engine::GameObject::Create("tekuteku", m_Field->transform());
+        m_SceneManager->m_MissionId = 100;
+        m_SceneManager->m_FieldIdx = 4;
+        CChara::OnControl();
+    }
+    // A marker at (3, 1, 0); the collectible it leaves, or null.
+    CItemTekuTekuInstance* Place()
+    {
+        engine::GameObject* go = engine::GameObject::Create("marker", m_Hide->transform());
+        go->GetTransform().SetPosition(glm::vec3(3, 1, 0));
+        go->AddComponent<CItemTekuTekuRequest>();
+        Frame();
+        EXPECT_EQ(engine::GameObject::Find("field/tekuteku/marker"), nullptr) << "the marker goes either way";
+        const std::vector<CItemTekuTekuInstance*> all = All<CItemTekuTekuInstance>();
+        EXPECT_LE(all.size(), 1u);
+        return all.empty() ? nullptr : all[0];
+    }
+    static engine::Collider* ColliderOf(CChara* c)
+    {
+        engine::GameObject* go = c->GetGameObject();
+        engine::Collider* col = go->GetComponent<engine::Collider>();
+        return col ? col : go->AddComponent<engine::SphereCollider>();
+    }
+    int Effects(int id) const
+    {
+        return static_cast<int>(
+            LiveComponents<CEffectInstance>(m_World, [&](const CEffectInstance& e) { return e.m_Id == id; }).size());
+    }
+    CGameData& Data() const { return CGameManager::GameData(); }
+    static int Flag(int fieldIdx) { return static_cast<int>(CGameFlags::eFLAG::TEKUTEKU_0) + fieldIdx; }
+
+    engine::GameObject* m_Hide = nullptr;
+};
+} // namespace
+
+TEST_F(CollectibleTest, TheMarkerPlacesItUnlessFoundOrHiddenByTheFirstMission)
+{
+    struct Case
+    {
+        int missionId, fieldIdx;
+        bool bFound, bFirstCleared, bField, bPlaced;
+    };
+    // Mission 1 hides it until its first clear; a field index without a flag of its own (-1, past
+    // 178) and a mission without a loaded field place none.
+    for (const Case k : {Case{100, 4, false, false, true, true}, Case{100, 4, true, false, true, false},
+                         Case{1, 4, false, false, true, false}, Case{1, 4, false, true, true, true},
+                         Case{100, -1, false, false, true, false}, Case{100, 179, false, false, true, false},
+                         Case{100, 178, false, false, true, true}, Case{100, 4, false, false, false, false}})
+    {
+        m_SceneManager->m_MissionId = k.missionId;
+        m_SceneManager->m_FieldIdx = k.fieldIdx;
+        m_SceneManager->m_bField = k.bField;
+        if (k.fieldIdx >= 0)
+            Data().SetFlag(Flag(k.fieldIdx), k.bFound);
+        CGameManager::MissionScoreBoard().Init();
+        if (k.bFirstCleared)
+            CGameManager::MissionScoreBoard().SetMissionParam(2, 1, 5000, 0);
+        engine::LogCapture log;
+        CItemTekuTekuInstance* t = Place();
+        EXPECT_EQ(t != nullptr, k.bPlaced) << k.missionId << " field " << k.fieldIdx;
+        if (k.fieldIdx == -1 || k.fieldIdx == 179)
+        {
+            EXPECT_TRUE(log.Contains("has no collectible flag")) << k.fieldIdx;
+        }
+        if (!t)
+            continue;
+        engine::GameObject* go = t->GetGameObject();
+        EXPECT_EQ(go->GetName(), "tekutekuInstance");
+        EXPECT_EQ(go->GetTransform().GetParent(), m_Hide->transform());
+        EXPECT_EQ(go->GetTransform().GetPosition(), glm::vec3(3, 1, 0));
+        auto* sphere = go->GetComponent<engine::SphereCollider>();
+        ASSERT_NE(sphere, nullptr);
+        EXPECT_TRUE(sphere->IsTrigger());
+        EXPECT_FLOAT_EQ(sphere->GetRadius(), 1.0f);
+        engine::GameObject::Destroy(go);
+        Frame();
+    }
+    m_SceneManager->m_bField = true;
+    m_SceneManager->m_MissionId = 100;
+    m_SceneManager->m_FieldIdx = 4;
+    Data().SetFlag(Flag(4), false);
+
+    // Without the "tekuteku" object it joins the field; the hide effect only in a cleared game.
+    engine::GameObject::Destroy(m_Hide);
+    Frame();
+    m_Hide = m_Field;
+    CItemTekuTekuInstance* plain = Place();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetTransform()->GetParent(), m_Field->transform());
+    EXPECT_EQ(plain->m_Eft.Get(), nullptr);
+    EXPECT_EQ(Effects(CEffectManager::TEKUTEKU_HIDE), 0);
+    engine::GameObject::Destroy(plain->GetGameObject());
+    Frame();
+    Data().SetFlag(CGameFlags::eFLAG::CLEARSAVE, true);
+    CItemTekuTekuInstance* shown = Place();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->m_Eft.Get(), nullptr);
+    EXPECT_EQ(shown->m_Eft.Get()->GetTransform()->GetParent(), shown->GetTransform());
+    EXPECT_EQ(Effects(CEffectManager::TEKUTEKU_HIDE), 1);
+}
+
+TEST_F(CollectibleTest, OnlyThePadCharacterTakesItAndTheTutorialShowsOnce)
+{
+    CChara* player = Player();
+    CChara* squad = MakeEnemy(glm::vec3(3, 0, 0), 1);
+    squad->m_ControlMode = CChara::AI;
+    CItemTekuTekuInstance* t = Place();
+    ASSERT_NE(t, nullptr);
+    engine::WeakRef<CItemTekuTekuInstance> ref(t);
+
+    t->OnTriggerStay(ColliderOf(squad));
+    t->OnTriggerStay(m_Field->AddComponent<engine::BoxCollider>());
+    CChara::OffControl();
+    t->OnTriggerStay(ColliderOf(player));
+    CChara::OnControl();
+    Frame();
+    ASSERT_NE(ref.Get(), nullptr) << "a companion, a wall and a player without pad control pass through";
+    EXPECT_FALSE(Data().GetFlag(Flag(4)));
+
+    t->OnTriggerStay(ColliderOf(player));
+    t->OnTriggerStay(ColliderOf(player)); // the same physics step: counted once
+    EXPECT_TRUE(Data().GetFlag(Flag(4)));
+    ASSERT_EQ(Effects(CEffectManager::TEKUTEKU), 1);
+    EXPECT_FLOAT_EQ(LiveComponents<CEffectInstance>(m_World)[0]->m_Time, 120.0f);
+    EXPECT_EQ(m_SceneManager->m_TutorialList, (std::vector<CStringParam::eSTRING>{
+                                                  CStringParam::TUTORIAL_TITLE_TEKUTEKU_1,
+                                                  CStringParam::TUTORIAL_TITLE_TEKUTEKU_2}));
+    EXPECT_TRUE(Data().GetFlag(CGameFlags::eFLAG::TUTORIAL_TEKUTEKU));
+    EXPECT_FALSE(Data().GetFlag(CGameFlags::eFLAG::TEKUTEKU_COMP));
+    Frame();
+    EXPECT_EQ(ref.Get(), nullptr) << "found: it goes";
+    EXPECT_EQ(Place(), nullptr) << "and never comes back to this field";
+
+    m_SceneManager->m_FieldIdx = 5;
+    CItemTekuTekuInstance* next = Place();
+    ASSERT_NE(next, nullptr);
+    next->OnTriggerStay(ColliderOf(player));
+    EXPECT_EQ(m_SceneManager->m_TutorialList.size(), 2u) << "the tutorial once per saved game";
+}
+
+TEST_F(CollectibleTest, The123rdFindCompletesTheSetInTheSameContact)
+{
+    CChara* player = Player();
+    // 122 found over the field indices, the fields without markers counted too.
+    for (int i = 0; i < 122; ++i)
+        Data().SetFlag(Flag(178 - i), true);
+    Data().SetFlag(CGameFlags::eFLAG::TUTORIAL_TEKUTEKU, true);
+    m_SceneManager->m_FieldIdx = 0;
+    CItemTekuTekuInstance* t = Place();
+    ASSERT_NE(t, nullptr);
+    t->OnTriggerStay(ColliderOf(player));
+    EXPECT_TRUE(Data().GetFlag(CGameFlags::eFLAG::TEKUTEKU_COMP));
+    EXPECT_EQ(m_SceneManager->m_TutorialList,
+              (std::vector<CStringParam::eSTRING>{CStringParam::TUTORIAL_TITLE_TEKUTEKU_COMP}));
+    Frame();
+    // A later find counts nothing again.
+    m_SceneManager->m_FieldIdx = 1;
+    t = Place();
+    ASSERT_NE(t, nullptr);
+    t->OnTriggerStay(ColliderOf(player));
+    EXPECT_TRUE(Data().GetFlag(Flag(1)));
+    EXPECT_EQ(m_SceneManager->m_TutorialList.size(), 1u);
 }

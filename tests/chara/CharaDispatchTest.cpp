@@ -81,12 +81,6 @@ protected:
         c->MainProc();
     }
 };
-
-long Count(const engine::LogCapture& log, const std::string& line)
-{
-    const std::vector<std::string> lines = log.Lines();
-    return std::count(lines.begin(), lines.end(), line);
-}
 } // namespace
 
 TEST_F(CharaDispatchTest, ReachesMainAndRunsItsPhasesInTheFirstFrame)
@@ -294,11 +288,11 @@ TEST_F(CharaDispatchTest, DeathBookkeepingCreditsTheLastAttacker)
     enemy->m_bDeadNotDestory = true;
 
     m_SceneManager->m_MissionId = CGameManager::SPMISSIONID;
-    engine::LogCapture log;
+    m_SceneManager->m_ItemGetRate = CSceneManager::ITEMGETRATE_MAX; // a sure award quarters the rate
     enemy->m_LastDmgUniqueId = squad->m_UniqueId;
     enemy->orFLG(CChara::FLAG::DESTROY);
     EXPECT_FALSE(enemy->PreProc());
-    EXPECT_EQ(Count(log, "end content item roll"), 1) << "the wave mission's item roll follows a defeat";
+    EXPECT_EQ(m_SceneManager->m_ItemGetRate, 2500) << "the wave mission's item roll follows a defeat";
     EXPECT_EQ(squad->Param().m_Exp, 21) << "10 + 2 x 5, times 1.05 for 11 hits taken";
     EXPECT_EQ(squad->Param().GetCountTbl(CCharaData::ENEMYDESTROYNUM), 1);
     EXPECT_FALSE(enemy->m_bActive) << "kept, back at its placement and inactive";
@@ -308,7 +302,7 @@ TEST_F(CharaDispatchTest, DeathBookkeepingCreditsTheLastAttacker)
     enemy->orFLG(CChara::FLAG::DESTROY);
     enemy->PreProc();
     EXPECT_EQ(other->Param().m_Exp, 0) << "an enemy's kill gives nothing";
-    EXPECT_EQ(Count(log, "end content item roll"), 1) << "and no roll";
+    EXPECT_EQ(m_SceneManager->m_ItemGetRate, 2500) << "and no roll";
 }
 
 TEST_F(CharaDispatchTest, ARespawningEnemyComesBackWithRepop)

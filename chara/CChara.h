@@ -1621,7 +1621,13 @@ public:
     bool ActFAttack4_ARROW();
     bool ActFUpAttack1_ARROW();
     bool ActFDownAttack1_ARROW();
-    // The shuriken's strikes and spins.
+    // The shuriken's strikes and spins (chara/actions/CCharaActShuriken.cpp). The spheres of the set:
+    // five on the bare hand while the star is away, nine along it in the hand (fourteen in exceed).
+    void SetShurikenAttackCollision();
+    // The move's rates, 0.3 times as much while the star is away.
+    void SetShurikenAtkPow(float pow, float tec);
+    // One frame of the flying spin's steering (not scaled by the frame's ticks).
+    void ActFDownAttack1_SHURIKEN_UpdateSpd();
     bool ActAttack1_SHURIKEN();
     bool ActAttack2_SHURIKEN();
     bool ActAttack3_SHURIKEN();
@@ -1633,6 +1639,9 @@ public:
     bool ActFUpAttack1_SHURIKEN();
     bool ActFDownAttack1_SHURIKEN();
     bool ActDashAttack_SHURIKEN();
+    // The legs of a ground shooting state walk or back off with the lever while the upper body
+    // shoots; at neutral (or bStop) they stand still with the upper body.
+    void SteerShotLegs(bool bStop);
     // The gun bodies by motion type: the left gun's shots, the dual-wield set's right gun.
     bool ActShot1_GUNSWORD();
     bool ActFShot1_GUNSWORD();
@@ -1647,6 +1656,11 @@ public:
     bool ActFShot1_DUALSWORD();
     bool ActFShot2_DUALSWORD();
     bool ActShot1_LONGSWORD();
+    // The bow's draw, hold and loose and the shuriken's raise, hold and throw (CCharaActBowShot.cpp).
+    bool ActShot1_ARROW();
+    bool ActFShot1_ARROW();
+    bool ActShot1_SHURIKEN();
+    bool ActFShot1_SHURIKEN();
 
     // Virtual pad.
     void MakePad();

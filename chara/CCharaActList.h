@@ -35,5 +35,5 @@ K(ActDash) K(ActBack) K(ActTurn) K(ActJump) K(ActFloatJump) K(ActFall) K(ActTake
                                                                                 K(ActUpAttack1_LONGSWORD)
                                                                                     K(ActFUpAttack1_LONGSWORD)
                                                                                         K(ActFDownAttack1_LONGSWORD)
-                                                                                            K(ActFShot1_LONGSWORD) W(
+                                                                                            K(ActFShot1_LONGSWORD) K(
                                                                                                 ActDownAttack1_SHURIKEN)

@@ -285,6 +285,9 @@ void CChara::SetupCommandSwordSkill()
         c.m_bSpCancel = true;
         AddTapTapX(c, DN);
     }
+    // The rising spin: up, neutral, up and X, the lever the other sword skills leave free.
+    if (IsSkillValidAttackAct(A::ATTACKSKILL2))
+        AddTapTapX(AddCommand(A::ATTACKSKILL2, false, COND::GROUND, false, false, false), UP);
     if (IsSkillValidAttackAct(A::ATTACKSKILL3))
         AddTapTapX(AddCommand(A::ATTACKSKILL3, false, COND::GROUND, false, false, false), ePAD::FORWARD);
     if (IsSkillValidAttackAct(A::ATTACKSKILL4))

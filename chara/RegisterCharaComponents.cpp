@@ -21,6 +21,8 @@
 #include "chara/actions/CFieldBattery.h"
 #include "chara/actions/CShotManager.h"
 #include "chara/actions/CWeapon.h"
+#include "chara/actions/CWeaponArrow.h"
+#include "chara/actions/CWeaponShuriken.h"
 #include "chara/actions/CWeaponSword.h"
 #include "core/CVirtualJoystick.h"
 #include "engine/base/Log.h"
@@ -211,6 +213,8 @@ void RegisterCharaComponents()
     ComponentRegistry::Register<CWeapon>("CWeapon");
     ComponentRegistry::Register<CWeaponGun>("CWeaponGun");
     ComponentRegistry::Register<CWeaponSword>("CWeaponSword");
+    ComponentRegistry::Register<CWeaponArrow>("CWeaponArrow");
+    ComponentRegistry::Register<CWeaponShuriken>("CWeaponShuriken");
     ComponentRegistry::Register<CCharaShadow>("CCharaShadow");
     ComponentRegistry::Register<CCharaShadowZAbs>("CCharaShadowZAbs");
     ComponentRegistry::Register("CCharaVoiceData", [](const nlohmann::json& j, std::string& error) {

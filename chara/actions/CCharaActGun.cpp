@@ -330,30 +330,6 @@ bool Pile(CChara& c, const sGunFamily& f)
     return GunEnd(c, f);
 }
 
-// The legs of a ground gun state walk or back off with the lever while the upper body shoots.
-void GunLegs(CChara& c)
-{
-    const bool fwd = TstPad(c.m_Pad.normal, ePAD::FORWARD);
-    const bool back = !fwd && TstPad(c.m_Pad.normal, ePAD::BACK);
-    if (fwd || back)
-    {
-        const ePAD bit = fwd ? ePAD::FORWARD : ePAD::BACK;
-        if (c.IsEnableAnimationEntry(1) && !c.IsAnimEnd(1) && TstPad(c.m_Pad.old, bit))
-            return;
-        c.m_FloatDirXSpd = 1.0f;
-        c.m_XSpd = fwd ? 0.035f : -0.025f;
-        c.m_XAcc = 0.0f;
-        c.SetAnimIdFilter(CChara::eMOTGFXFLAGTYPE::DOUBLE);
-        c.PlayAnim(1, fwd ? "walk" : "back", 0.0f, 0.0f, false);
-        return;
-    }
-    c.SetAnimIdFilter(CChara::eMOTGFXFLAGTYPE::NORMAL);
-    if (CMotGfx2* body = c.Body())
-        body->SetNodeDirtyAll(0);
-    c.m_FloatDirXSpd = 1.0f;
-    c.m_XSpd = c.m_XAcc = 0.0f;
-}
-
 // The motion type's body; the pile bodies are the gun-and-sword ones whichever set runs them.
 bool GunBody(CChara& c, const sGunFamily& f, bool bEmptyFall)
 {
@@ -373,7 +349,7 @@ bool GroundGun(CChara& c, const sGunFamily& f)
     if (!GunBody(c, f, false))
         return false;
     if (static_cast<MOT>(c.GetWeaponMotionType(f.hand)) != MOT::PILE)
-        GunLegs(c);
+        c.SteerShotLegs(false);
     return true;
 }
 } // namespace
@@ -429,7 +405,6 @@ bool ShotRoute(CChara& c, const ShotRoutes& r)
 }
 } // namespace
 
-// The bow and shuriken shots come with their weapons: those sets refuse until then.
 bool CChara::ActShot1()
 {
     static const ShotRoutes r = [] {
@@ -437,6 +412,8 @@ bool CChara::ActShot1()
         t[0] = t[3] = {&CChara::ActShot1_GUNSWORD, false};
         t[1] = {&CChara::ActShot1_DUALSWORD, false};
         t[2] = {&CChara::ActShot1_LONGSWORD, false};
+        t[4] = {&CChara::ActShot1_ARROW, false};
+        t[5] = {&CChara::ActShot1_SHURIKEN, true};
         return t;
     }();
     return ShotRoute(*this, r);
@@ -504,6 +481,8 @@ bool CChara::ActFShot1()
         t[0] = t[3] = {&CChara::ActFShot1_GUNSWORD, true};
         t[1] = {&CChara::ActFShot1_DUALSWORD, true};
         t[2] = {&CChara::ActFShot1_LONGSWORD, false}; // a virtual slot
+        t[4] = {&CChara::ActFShot1_ARROW, true};
+        t[5] = {&CChara::ActFShot1_SHURIKEN, true};
         return t;
     }();
     return ShotRoute(*this, r);
@@ -544,4 +523,28 @@ bool CChara::ActFShot5()
 bool CChara::ActFShot6()
 {
     return true;
+}
+
+void CChara::SteerShotLegs(bool bStop)
+{
+    CChara& c = *this;
+    const bool fwd = !bStop && TstPad(c.m_Pad.normal, ePAD::FORWARD);
+    const bool back = !bStop && !fwd && TstPad(c.m_Pad.normal, ePAD::BACK);
+    if (fwd || back)
+    {
+        const ePAD bit = fwd ? ePAD::FORWARD : ePAD::BACK;
+        if (c.IsEnableAnimationEntry(1) && !c.IsAnimEnd(1) && TstPad(c.m_Pad.old, bit))
+            return;
+        c.m_FloatDirXSpd = 1.0f;
+        c.m_XSpd = fwd ? 0.035f : -0.025f;
+        c.m_XAcc = 0.0f;
+        c.SetAnimIdFilter(CChara::eMOTGFXFLAGTYPE::DOUBLE);
+        c.PlayAnim(1, fwd ? "walk" : "back", 0.0f, 0.0f, false);
+        return;
+    }
+    c.SetAnimIdFilter(CChara::eMOTGFXFLAGTYPE::NORMAL);
+    if (CMotGfx2* body = c.Body())
+        body->SetNodeDirtyAll(0);
+    c.m_FloatDirXSpd = 1.0f;
+    c.m_XSpd = c.m_XAcc = 0.0f;
 }

@@ -299,11 +299,6 @@ constexpr sRoute T(Body b)
     return {b, true};
 }
 constexpr sRoute NO{};
-// A cell whose body is not built yet refuses, whatever the cell will return once it is.
-constexpr sRoute Later(Body)
-{
-    return NO;
-}
 using C = CChara;
 } // namespace
 
@@ -311,28 +306,28 @@ using C = CChara;
 bool CChara::ActAttack1()
 {
     static const Routes r{R(&C::ActAttack1_GUNSWORD),   R(&C::ActAttack1_GUNSWORD), R(&C::ActAttack1_LONGSWORD),
-                          R(&C::ActAttack1_DUALWIELD), T(&C::ActAttack1_ARROW),    Later(&C::ActAttack1_SHURIKEN)};
+                          R(&C::ActAttack1_DUALWIELD), T(&C::ActAttack1_ARROW),    R(&C::ActAttack1_SHURIKEN)};
     return Route(*this, r);
 }
 
 bool CChara::ActAttack2()
 {
     static const Routes r{R(&C::ActAttack2_GUNSWORD), R(&C::ActAttack2_GUNSWORD), R(&C::ActAttack2_LONGSWORD),
-                          NO,                         T(&C::ActAttack2_ARROW),    Later(&C::ActAttack2_SHURIKEN)};
+                          NO,                         T(&C::ActAttack2_ARROW),    R(&C::ActAttack2_SHURIKEN)};
     return Route(*this, r);
 }
 
 bool CChara::ActAttack3()
 {
     static const Routes r{R(&C::ActAttack3_GUNSWORD), R(&C::ActAttack3_GUNSWORD), R(&C::ActAttack3_LONGSWORD),
-                          NO,                         T(&C::ActAttack3_ARROW),    Later(&C::ActAttack3_SHURIKEN)};
+                          NO,                         T(&C::ActAttack3_ARROW),    R(&C::ActAttack3_SHURIKEN)};
     return Route(*this, r);
 }
 
 bool CChara::ActAttack4()
 {
     static const Routes r{R(&C::ActAttack4_GUNSWORD), T(&C::ActAttack4_DUALSWORD), NO, NO, T(&C::ActAttack4_ARROW),
-                          Later(&C::ActAttack4_SHURIKEN)};
+                          R(&C::ActAttack4_SHURIKEN)};
     return Route(*this, r);
 }
 
@@ -345,7 +340,7 @@ bool CChara::ActAttack5()
 bool CChara::ActUpAttack1()
 {
     static const Routes r{R(&C::ActUpAttack1_GUNSWORD),  R(&C::ActUpAttack1_GUNSWORD), R(&C::ActUpAttack1_LONGSWORD),
-                          R(&C::ActAttack1_DUALWIELD),   T(&C::ActUpAttack1_ARROW),    Later(&C::ActUpAttack1_SHURIKEN)};
+                          R(&C::ActAttack1_DUALWIELD),   T(&C::ActUpAttack1_ARROW),    T(&C::ActUpAttack1_SHURIKEN)};
     return Route(*this, r);
 }
 
@@ -353,28 +348,28 @@ bool CChara::ActDownAttack1()
 {
     static const Routes r{R(&C::ActDownAttack1_GUNSWORD), R(&C::ActDownAttack1_GUNSWORD),
                           R(&C::ActDownAttack1_LONGSWORD), R(&C::ActAttack1_DUALWIELD),
-                          T(&C::ActDownAttack1_ARROW),    Later(&C::ActDownAttack1_SHURIKEN)};
+                          T(&C::ActDownAttack1_ARROW),    R(&C::ActDownAttack1_SHURIKEN)};
     return Route(*this, r);
 }
 
 bool CChara::ActFAttack1()
 {
     static const Routes r{T(&C::ActFAttack1_GUNSWORD),  T(&C::ActFAttack1_GUNSWORD), T(&C::ActFAttack1_LONGSWORD),
-                          T(&C::ActFAttack1_DUALWIELD), T(&C::ActFAttack1_ARROW),    Later(&C::ActFAttack1_SHURIKEN)};
+                          T(&C::ActFAttack1_DUALWIELD), T(&C::ActFAttack1_ARROW),    T(&C::ActFAttack1_SHURIKEN)};
     return Route(*this, r);
 }
 
 bool CChara::ActFAttack2()
 {
     static const Routes r{T(&C::ActFAttack2_GUNSWORD), T(&C::ActFAttack2_GUNSWORD), T(&C::ActFAttack2_LONGSWORD),
-                          NO,                          T(&C::ActFAttack2_ARROW),    Later(&C::ActFAttack2_SHURIKEN)};
+                          NO,                          T(&C::ActFAttack2_ARROW),    T(&C::ActFAttack2_SHURIKEN)};
     return Route(*this, r);
 }
 
 bool CChara::ActFAttack3()
 {
     static const Routes r{T(&C::ActFAttack3_GUNSWORD), T(&C::ActFAttack3_GUNSWORD), R(&C::ActFAttack3_LONGSWORD),
-                          NO,                          T(&C::ActFAttack3_ARROW),    Later(&C::ActFAttack3_SHURIKEN)};
+                          NO,                          T(&C::ActFAttack3_ARROW),    T(&C::ActFAttack3_SHURIKEN)};
     return Route(*this, r);
 }
 
@@ -401,7 +396,7 @@ bool CChara::ActFUpAttack1()
 {
     static const Routes r{T(&C::ActFUpAttack1_GUNSWORD), T(&C::ActFUpAttack1_GUNSWORD),
                           R(&C::ActFUpAttack1_LONGSWORD), T(&C::ActFAttack1_DUALWIELD),
-                          T(&C::ActFUpAttack1_ARROW),    Later(&C::ActFUpAttack1_SHURIKEN)};
+                          T(&C::ActFUpAttack1_ARROW),    T(&C::ActFUpAttack1_SHURIKEN)};
     return Route(*this, r);
 }
 
@@ -409,7 +404,7 @@ bool CChara::ActFDownAttack1()
 {
     static const Routes r{R(&C::ActFDownAttack1_GUNSWORD), R(&C::ActFDownAttack1_GUNSWORD),
                           R(&C::ActFDownAttack1_LONGSWORD), T(&C::ActFAttack1_DUALWIELD),
-                          R(&C::ActFDownAttack1_ARROW),    Later(&C::ActFDownAttack1_SHURIKEN)};
+                          R(&C::ActFDownAttack1_ARROW),    T(&C::ActFDownAttack1_SHURIKEN)};
     return Route(*this, r);
 }
 
@@ -443,7 +438,7 @@ bool CChara::ActAttackSkill2()
 bool CChara::ActDashAttack()
 {
     static const Routes r{R(&C::ActDashAttack_GUNSWORD), R(&C::ActDashAttack_GUNSWORD), R(&C::ActDashAttack_LONGSWORD),
-                          NO,                            NO,                          Later(&C::ActDashAttack_SHURIKEN)};
+                          NO,                            NO,                          R(&C::ActDashAttack_SHURIKEN)};
     return Route(*this, r);
 }
 

@@ -50,22 +50,3 @@ bool CChara::ActKamae()
 #undef K
 #undef X
 #undef W
-
-// Weapon-set variants whose bodies are not built yet: their cells refuse the state.
-#define REFUSE(name)                                                                                                   \
-    bool CChara::name()                                                                                                \
-    {                                                                                                                  \
-        return false;                                                                                                  \
-    }
-REFUSE(ActAttack1_SHURIKEN)
-REFUSE(ActAttack2_SHURIKEN)
-REFUSE(ActAttack3_SHURIKEN)
-REFUSE(ActAttack4_SHURIKEN)
-REFUSE(ActUpAttack1_SHURIKEN)
-REFUSE(ActFAttack1_SHURIKEN)
-REFUSE(ActFAttack2_SHURIKEN)
-REFUSE(ActFAttack3_SHURIKEN)
-REFUSE(ActFUpAttack1_SHURIKEN)
-REFUSE(ActFDownAttack1_SHURIKEN)
-REFUSE(ActDashAttack_SHURIKEN)
-#undef REFUSE

@@ -23,6 +23,38 @@ protected:
 };
 } // namespace
 
+// The sword sets' skills by their taps: down for the plunge, up for the rising spin, forward for the
+// flurry, each on the ground only; down in the air for the dive kick.
+TEST_F(CharaCommandTest, TheSwordSkillsAreTappedByTheirLevers)
+{
+    CChara* c = Fighter();
+    Allow(c, {A::ATTACKSKILL1, A::ATTACKSKILL2, A::ATTACKSKILL3, A::ATTACKSKILL4});
+    c->SetupCommand_GUNSWORD();
+    struct Case
+    {
+        ePAD lever;
+        bool air;
+        A act;
+    };
+    const Case cases[] = {{ePAD::DOWN, false, A::ATTACKSKILL1}, {ePAD::UP, false, A::ATTACKSKILL2},
+                          {ePAD::FORWARD, false, A::ATTACKSKILL3}, {ePAD::DOWN, true, A::ATTACKSKILL4},
+                          {ePAD::UP, true, A::NONE}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(k.lever));
+        SCOPED_TRACE(k.air);
+        c->ClearCommand();
+        c->m_Pad = sPAD();
+        if (k.air)
+            c->orPRGFLG(PRG::FLOAT);
+        else
+            c->clrPRGFLG(PRG::FLOAT);
+        for (ePAD p : {k.lever, ePAD::NONE, k.lever, ePAD::X})
+            Input(c, p);
+        EXPECT_EQ(c->m_CommandActNo, k.act);
+    }
+}
+
 TEST_F(CharaCommandTest, DownNeutralDownXEachWithinItsWindow)
 {
     CChara* c = Fighter();

@@ -224,6 +224,10 @@ def paint_regions():
     region("axe", 30, 96, (150, 140, 130))
     region("bellows", 14, 120, (200, 160, 120))
     region("sonicblade", 12, 116, (160, 220, 250))
+    # Packed last so the pictures above keep their places.
+    region("star", 40, 40, (170, 180, 200), pattern="round")
+    region("longblade", 14, 118, (205, 185, 120))
+    region("bowlimb", 8, 110, (130, 85, 45))
 
 
 # The body's draw priorities: back limbs (the character's left) behind the torso, front ones over it.
@@ -594,11 +598,61 @@ SET_CLIPS = {
             {"attack5_1": (20, [(0, -70), (20, 0)]),
              "downattack1_3": (16, [(0, 170), (16, 0)]),
              "fdownattack1_2": (16, [(0, -70), (16, 0)])}),
+    # The shuriken: three swings (windows 10..13, 12..16, 9..14), the spin and its turns, the lunge
+    # (its dash at 12, the follow-through from 28), the rising slash (up past tick 26), the
+    # launcher (wider cancels from 50), the flying spin's loop and the dash attack; its raise, hold,
+    # throw, hop and skill clips.
+    "shuriken": ({"attack1": (22, [(0, 0), (8, 150), (13, -60), (22, 0)]),
+                  "attack2": (24, [(0, -40), (10, -50), (14, 150), (24, 0)]),
+                  "attack3": (24, [(0, 0), (9, 160), (14, -70), (24, 0)]),
+                  "attack4": (24, [(0, 0), (12, ARM_FWD), (24, ARM_FWD)]),
+                  "attack4_0": (12, [(0, ARM_FWD), (6, ARM_FWD + 10), (12, ARM_FWD)]),
+                  "attack4_1": (16, [(0, ARM_FWD), (16, 0)]),
+                  "upattack1": (14, [(0, 0), (10, -40), (14, -60)]),
+                  "downattack": (40, [(0, 0), (10, ARM_FWD), (28, ARM_FWD), (40, 0)]),
+                  "dashattack": (18, [(0, 120), (6, 60), (10, -80), (18, 0)]),
+                  "shot1": (12, [(0, 0), (12, 150)]),
+                  "shot1_0": (20, [(0, 150), (10, 160), (20, 150)]),
+                  "shot1_1": (10, [(0, 150), (6, ARM_FWD), (10, ARM_FWD)]),
+                  "shot1_3": (10, [(0, 150), (6, ARM_FWD), (10, ARM_FWD)]),
+                  "shot1_4": (12, [(0, ARM_FWD), (6, 170), (12, ARM_FWD)]),
+                  "shot1_5": (14, [(0, ARM_FWD), (14, 0)])},
+                 {"upattack1_1": (34, [(0, -60), (8, 170), (34, 150)]),
+                  "fattack1": (16, [(0, 0), (8, 150), (11, -60), (16, -20)]),
+                  "fattack2": (16, [(0, -40), (6, 150), (9, -60), (16, -20)]),
+                  "fattack3": (24, [(0, 0), (14, ARM_FWD), (24, ARM_FWD)]),
+                  "fattack3_0": (12, [(0, ARM_FWD), (6, ARM_FWD + 10), (12, ARM_FWD)]),
+                  "fattack3_1": (16, [(0, ARM_FWD), (16, 0)]),
+                  "fupattack1": (60, [(0, 0), (15, 170), (19, 150), (60, 150)]),
+                  "fdownattack1": (30, [(0, 0), (21, ARM_FWD), (30, ARM_FWD)]),
+                  "fdownattack1_1": (20, [(0, ARM_FWD), (10, ARM_FWD + 15), (20, ARM_FWD)]),
+                  "shot1_2": (30, [(0, ARM_FWD), (30, -20)]),
+                  "fshot1": (12, [(0, 0), (12, 150)]),
+                  "fshot1_0": (20, [(0, 150), (10, 160), (20, 150)]),
+                  "fshot1_1": (10, [(0, 150), (6, ARM_FWD), (10, ARM_FWD)]),
+                  "fshot1_3": (10, [(0, 150), (6, ARM_FWD), (10, ARM_FWD)]),
+                  "fshot1_4": (12, [(0, ARM_FWD), (6, 170), (12, ARM_FWD)]),
+                  "fshot1_5": (14, [(0, ARM_FWD), (14, 0)])}, {}),
 }
+
+# The bow's draw, hold and loose by clip number (1 straight, 2 up 30, 3 down 30, 4 straight up,
+# 5 turning up): the left arm at the aim.
+BOW_AIMS = {1: 0, 2: 30, 3: -30, 4: 90, 5: 60}
+BOW_SHOTS = (("", 12), ("_2", 20), ("_3", 16))
+
+
+def bow_shot_clips(m):
+    for base, air in (("shot", False), ("fshot", True)):
+        for n, aim in BOW_AIMS.items():
+            for suffix, length in BOW_SHOTS:
+                keys = tuple(round(length * i / 7, 3) for i in range(8))
+                m.anim("%s%d%s" % (base, n, suffix), length, gun_tracks("l_arm", aim, air, length, keys))
 
 
 def set_clips(m, air, weapon_set):
     ground, flying, landing = SET_CLIPS.get(weapon_set, ({}, {}, {}))
+    if weapon_set == "bow":
+        bow_shot_clips(m)
     for name, (length, arm) in {**SKILL_CLIPS, **ground}.items():
         m.anim(name, length, {"r_arm": arm_keys(arm), "r_hand": hold(length, -20)})
     for name, (length, arm) in {**AIR_SKILL_CLIPS, **flying}.items():
@@ -641,6 +695,8 @@ def sword_clips(p):
 # The exceed units 300 to 308, one model each (equipment rows 13000 to 13008).
 EXCEED_UNITS = ["exceed_%d" % (13000 + i) for i in range(9)]
 LONGSWORDS = ("longsword_11000", "longsword_11001", "longsword_11002", "longsword_11003", "longsword_11004")
+BOWS = tuple("bow_%d" % c for c in range(11500, 11505))
+SHURIKENS = tuple("shuriken_%d" % c for c in range(12000, 12004))
 
 
 # The gun clips: the gun arm raised to the aim and kicked back by the shot. Eight keyframes on
@@ -832,9 +888,9 @@ def make_parts():
     for code in LONGSWORDS:
         p = Puppet()
         p.node("grip", None, (0, 0))
-        p.node("blade", "grip", (0, 0), "katana", (-REGIONS["katana"][2] / 2, -REGIONS["katana"][3] + 6), 8)
+        p.node("blade", "grip", (0, 0), "longblade", (-REGIONS["longblade"][2] / 2, -REGIONS["longblade"][3] + 6), 8)
         p.node("hilt", "grip", (0, 0), "hilt", (-13, -4), 8)
-        blade_len = REGIONS["katana"][3] - 6
+        blade_len = REGIONS["longblade"][3] - 6
         p.node("sword_0", "grip", (0, -round(blade_len * 0.2)))
         p.node("sword_1", "grip", (0, -blade_len))
         p.anim("stand", 60, {"grip": [(0, (0, 0), 80), (30, (0, 0), 84), (60, (0, 0), 80)]})
@@ -842,13 +898,29 @@ def make_parts():
         for name, length in (("attack2", 28), ("attack4", 24), ("attack7", 40)):
             p.anim(name, length, {"grip": [(0, (0, 0), 80), (length / 2, (0, 0), 100), (length, (0, 0), 80)]})
         p.save(code + ".json")
-    # The bow, held in the left hand: its draw, hold and loose clips and its closing.
-    p = Puppet()
-    p.node("bow", None, (0, 0), "gun2", (-8, -10), 8)
-    p.anim("stand", 60, {"bow": [(0, (0, 0), 90), (60, (0, 0), 90)]})
-    for name, length in (("shot1", 12), ("shot1_2", 20), ("shot1_3", 12), ("fshot1", 12), ("close", 10)):
-        p.anim(name, length, {"bow": [(0, (0, 0), 90), (length / 2, (0, 0), 80), (length, (0, 0), 90)]})
-    p.save("bow_11500.json")
+    # The bows, held in the left hand (one model per kind): the limb and its grip, the draw, hold and
+    # loose clips and the closing.
+    for code in BOWS:
+        p = Puppet()
+        p.node("bow", None, (0, 0))
+        p.node("limb", "bow", (0, 0), "bowlimb", (-4, -55), 8)
+        p.node("grip", "bow", (0, 0), "hilt", (-13, -4), 8)
+        p.anim("stand", 60, {"bow": [(0, (0, 0), 0), (60, (0, 0), 0)]})
+        for name, length in (("shot1", 12), ("shot1_2", 20), ("shot1_3", 12), ("fshot1", 12), ("close", 10)):
+            p.anim(name, length, {"bow": [(0, (0, 0), 0), (length / 2, (0, 0), -8), (length, (0, 0), 0)]})
+        p.save(code + ".json")
+    # The shurikens, held in the right hand: the star on "shuriken_0", its spin open and closed, and
+    # the hold and throw of its shot.
+    for code in SHURIKENS:
+        p = Puppet()
+        p.node("grip", None, (0, 0))
+        p.node("shuriken_0", "grip", (0, -10), "star", (-20, -20), 8)
+        p.anim("stand", 60, {"shuriken_0": [(0, (0, 0), 0), (60, (0, 0), 45)]})
+        # Besides its own, the clips of the two last strikes every set shares.
+        for name, length, turn in (("open", 10, 90), ("close", 10, -90), ("shot1_0", 20, 360), ("shot1_1", 10, 180),
+                                   ("attack4", 24, 360), ("attack7", 40, 720)):
+            p.anim(name, length, {"shuriken_0": [(0, (0, 0), 0), (length, (0, 0), turn)]})
+        p.save(code + ".json")
     for code, img in (("gun_10600", "gun"), ("gun_10601", "gun2")):
         make_gun(code, img)
     for gid, kind, mag, coll, name, rgb in GUNS:
@@ -904,7 +976,7 @@ def shadow_child():
 def make_scenes():
     """Avatar-part scenes by equipment code, model scenes by resource code, voice banks, the field."""
     for code in ("body_700", "body_701", "head_300", "head_301", "acces_501", "acces_803", "acces_812",
-                 "sword_10000", "sword_10001", "gun_10600", "gun_10601", *EXCEED_UNITS, "bow_11500", *LONGSWORDS) + tuple(
+                 "sword_10000", "sword_10001", "gun_10600", "gun_10601", *EXCEED_UNITS, *BOWS, *SHURIKENS, *LONGSWORDS) + tuple(
                      "gun_%d" % g[0] for g in GUNS) + tuple("sword_%d" % w[0] for w in SWORDS):
         part = {"name": code, "components": [{"type": "CMotGfx2", "data": "puppets/chara/%s.json" % code}]}
         if code.startswith("head_"):
@@ -914,6 +986,10 @@ def make_scenes():
             part["components"].append({"type": "CWeaponSword"})
         elif code.startswith("gun_"):
             part["components"].append({"type": "CWeaponGun"})
+        elif code.startswith("bow_"):
+            part["components"].append({"type": "CWeaponArrow"})
+        elif code.startswith("shuriken_"):
+            part["components"].append({"type": "CWeaponShuriken"})
         if code == "sword_10000":
             part["children"] = sword_chain_cubes()
         elif code.startswith("gun_"):

@@ -83,5 +83,21 @@ protected:
         return -1;
     }
 
+    // Up in the air, falling freely from h above the floor.
+    void Lift(CChara* c, float h)
+    {
+        c->SetFloat();
+        c->SetTakeOnOffset(CChara::FOOT_OFFSET, false);
+        c->SetPos(c->GetPos() + glm::vec3(0.0f, h, 0.0f));
+    }
+
+    // Frames until the character leaves the state (at most n); the state it is in then.
+    A RunOut(CChara* c, A act, int n)
+    {
+        for (int i = 0; i < n && c->m_ActNo == act; ++i)
+            Frame();
+        return c->m_ActNo;
+    }
+
     CInputManager* m_Input = nullptr;
 };

@@ -51,7 +51,7 @@ protected:
 };
 } // namespace
 
-// The shot states by weapon set: the gun sets fire, the others refuse where they have no body yet.
+// The shot states by weapon set: every set has its first shot; the others refuse where a set has none.
 TEST_F(CharaActGunTest, ShotStatesRouteByWeaponSet)
 {
     struct Case
@@ -61,8 +61,8 @@ TEST_F(CharaActGunTest, ShotStatesRouteByWeaponSet)
         bool runs;
     };
     const Case cases[] = {
-        {A::SHOT1, WS::GUNANDSWORD, true}, {A::SHOT1, WS::DUALWIELD, true},  {A::SHOT1, WS::ARROW, false},
-        {A::SHOT1, WS::SHURIKEN, false},   {A::SHOT1, WS::NONE, false},      {A::SHOT2, WS::GUNANDSWORD, false},
+        {A::SHOT1, WS::GUNANDSWORD, true}, {A::SHOT1, WS::DUALWIELD, true},  {A::SHOT1, WS::ARROW, true},
+        {A::SHOT1, WS::SHURIKEN, true},   {A::SHOT1, WS::NONE, false},      {A::SHOT2, WS::GUNANDSWORD, false},
         {A::SHOT6, WS::DUALWIELD, false},  {A::CHARGESHOT1, WS::GUNANDSWORD, true},
         {A::CHARGEATTACK, WS::DUALWIELD, true}, {A::ATTACK2, WS::DUALWIELD, false},
         {A::UPATTACK1, WS::DUALWIELD, true},   {A::SHOT2, WS::DUALSWORD, true},

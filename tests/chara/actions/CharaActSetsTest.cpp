@@ -20,7 +20,7 @@ using WT = CEquipParamData::eWEAPONTYPE;
 using ATK = CChara::ATK_FLAG;
 
 constexpr int GLADIUS = 10000, KATANA = 10001, GUN = 10600, GUN2 = 10601;
-constexpr int ATKUP = 11000, TECUP = 11001, SONIC = 11003, BOW = 11500;
+constexpr int ATKUP = 11000, TECUP = 11001, SONIC = 11003, BOW = 11500, STAR = 12000;
 
 class CharaActSetsTest : public CharaActTest
 {
@@ -38,21 +38,6 @@ protected:
         return c;
     }
 
-    // Up in the air, falling freely from h above the floor.
-    void Lift(CChara* c, float h)
-    {
-        c->SetFloat();
-        c->SetTakeOnOffset(CChara::FOOT_OFFSET, false);
-        c->SetPos(c->GetPos() + glm::vec3(0.0f, h, 0.0f));
-    }
-
-    // Frames until the character leaves the state (at most n); the state it is in then.
-    A RunOut(CChara* c, A act, int n)
-    {
-        for (int i = 0; i < n && c->m_ActNo == act; ++i)
-            Frame();
-        return c->m_ActNo;
-    }
 };
 } // namespace
 
@@ -79,8 +64,9 @@ TEST_F(CharaActSetsTest, EveryCellOfTheMeleeRoutingRunsItsBodyOrRefusesAtOnce)
         {A::DASHATTACK, WS::ARROW, false, false},       {A::CHARGEATTACK, WS::LONGSWORD, false, false},
         {A::ATTACKSKILL3, WS::LONGSWORD, false, true},  {A::ATTACKSKILL3, WS::DUALWIELD, false, true},
         {A::ATTACK5, WS::ARROW, false, true},           {A::FDOWNATTACK1, WS::ARROW, true, true},
-        // The shuriken's bodies are still to come: even its "(t)" cells refuse.
-        {A::ATTACK1, WS::SHURIKEN, false, false},       {A::FATTACK1, WS::SHURIKEN, true, false},
+        {A::ATTACK1, WS::SHURIKEN, false, true},        {A::FATTACK1, WS::SHURIKEN, true, true},
+        {A::ATTACK5, WS::SHURIKEN, false, false},       {A::FATTACK4, WS::SHURIKEN, true, false},
+        {A::DASHATTACK, WS::SHURIKEN, false, true},     {A::ATTACKSKILL1, WS::SHURIKEN, false, false},
         {A::ATTACK1, WS::NONE, false, false},
     };
     CChara_Human001* c = Armed(ATKUP, 0);
@@ -378,12 +364,13 @@ TEST_F(CharaActSetsTest, EveryRoutedStatePlaysOnlyClipsThePuppetsHold)
     {
         int right, left;
     };
-    const Loadout sets[] = {{GLADIUS, GUN}, {GLADIUS, KATANA}, {ATKUP, 0}, {GUN2, GUN}, {0, BOW}};
+    const Loadout sets[] = {{GLADIUS, GUN}, {GLADIUS, KATANA}, {ATKUP, 0}, {GUN2, GUN}, {0, BOW}, {STAR, 0}};
     const A ground[] = {A::ATTACK1,      A::ATTACK2,      A::ATTACK3,      A::ATTACK4,      A::ATTACK5,
                         A::ATTACK6,      A::ATTACK7,      A::UPATTACK1,    A::DOWNATTACK1,  A::ATTACKSKILL1,
-                        A::ATTACKSKILL2, A::ATTACKSKILL3, A::DASHATTACK,   A::CHARGEATTACK};
+                        A::ATTACKSKILL2, A::ATTACKSKILL3, A::DASHATTACK,   A::CHARGEATTACK, A::SHOT1};
     const A air[] = {A::FATTACK1,   A::FATTACK2,     A::FATTACK3,      A::FATTACK4,     A::FATTACK5,
-                     A::FATTACK6,   A::FUPATTACK1,   A::FDOWNATTACK1,  A::ATTACKSKILL4, A::CHARGEFATTACK};
+                     A::FATTACK6,   A::FUPATTACK1,   A::FDOWNATTACK1,  A::ATTACKSKILL4, A::CHARGEFATTACK,
+                     A::FSHOT1};
     for (const Loadout& l : sets)
     {
         CChara_Human001* c = Armed(l.right, l.left);

@@ -17,7 +17,7 @@ namespace
 {
 using WS = CCharaData::eEQUIPWEAPONTYPE;
 
-constexpr int BOW = 11500, RECOVER_BOW = 11504, STAR = 12000;
+constexpr int BOW = 11500, LIMIT_BOW = 11501, RECOVER_BOW = 11504, STAR = 12000;
 constexpr int Y_BUTTON = static_cast<int>(ePAD::Y), UP = static_cast<int>(ePAD::UP);
 
 class CharaActBowShotTest : public CharaActTest
@@ -159,7 +159,7 @@ TEST_F(CharaActBowShotTest, TheBowAimsByTheLeverOnTheGroundAndInTheAir)
 // loaded (three arrows, one shot spent).
 TEST_F(CharaActBowShotTest, HoldingEmptyReloadsFourTimesAsFast)
 {
-    CChara_Human001* c = Armed(0, BOW);
+    CChara_Human001* c = Armed(0, LIMIT_BOW); // a bow with a magazine
     CShotManager::Clear();
     Start(c, A::SHOT1, Y_BUTTON);
     c->m_LWeaponBulletNum[0] = 0;

@@ -205,9 +205,9 @@ TEST(SkillData, TotalsLinksAndResistDisplay)
     EXPECT_EQ(skill.GetTotalLearnParam(CSkillParamData::JUMP), 2);
     EXPECT_TRUE(skill.IsValidSkillType(CSkillParamData::JUMP, CCharaData::eEQUIPWEAPONTYPE::ARROW));
     EXPECT_TRUE(skill.IsValidSkillType(CSkillParamData::ATTACK, CCharaData::eEQUIPWEAPONTYPE::NONE));
-    // A new game learns the bow's kicks with the other sets' moves; the shuriken has none yet.
+    // A new game learns the bow's kicks and the shuriken's moves with the other sets' moves.
     EXPECT_TRUE(skill.IsValidSkillType(CSkillParamData::ATTACK, CCharaData::eEQUIPWEAPONTYPE::ARROW));
-    EXPECT_FALSE(skill.IsValidSkillType(CSkillParamData::ATTACK, CCharaData::eEQUIPWEAPONTYPE::SHURIKEN));
+    EXPECT_TRUE(skill.IsValidSkillType(CSkillParamData::ATTACK, CCharaData::eEQUIPWEAPONTYPE::SHURIKEN));
     EXPECT_FALSE(skill.IsValidSkillType(CSkillParamData::ATKPLUS, CCharaData::eEQUIPWEAPONTYPE::NONE));
     EXPECT_TRUE(skill.IsLearnSkillType(CSkillParamData::DASH));
 

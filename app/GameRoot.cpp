@@ -2,6 +2,7 @@
 #include "app/GameRoot.h"
 
 #include "anim/RegisterAnimComponents.h"
+#include "app/ComponentOrder.h"
 #include "chara/RegisterCharaComponents.h"
 #include "core/CGameManager.h"
 #include "core/CSaveLoad.h"
@@ -11,6 +12,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "hud/CGIndJournalSeam.h"
 #include "hud/CGIndNowLoading.h"
 #include "hud/CScreenTrace.h"
@@ -127,6 +129,7 @@ void SetGameManagerHooks()
 
 void RegisterGameComponents()
 {
+    engine::World::SetOrderTable(&ComponentOrderOf);
     RegisterCoreComponents();
     RegisterAnimComponents();
     RegisterStageComponents();

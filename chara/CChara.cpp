@@ -98,12 +98,6 @@ void CChara::Update()
     UpdateChara();
 }
 
-int CChara::ExecutionOrder() const
-{
-    // Characters decide and move before the manager's pipeline (see CCharaManager).
-    return -100;
-}
-
 bool CChara::DestroyGauges(const CChara* chara, bool (*destroyOne)(const CChara*))
 {
     for (int i = 0; i < GAUGE_DESTROY_TRIES; ++i)

@@ -1289,7 +1289,6 @@ public:
     // true must not hang the destruction. True when all went.
     static constexpr int GAUGE_DESTROY_TRIES = 8;
     static bool DestroyGauges(const CChara* chara, bool (*destroyOne)(const CChara*));
-    int ExecutionOrder() const override;
 
     // The character's record: the game data's player record for a pad character, else its own.
     CCharaData& Param() { return m_ParamRef ? *m_ParamRef : m_Param; }

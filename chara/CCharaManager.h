@@ -65,7 +65,6 @@ public:
     void FixedUpdate() override;
     void LateUpdate() override;
     void OnDestroy() override;
-    int ExecutionOrder() const override { return -50; }
 
     // The pipeline over all characters (the per-frame update); false when it did not run.
     bool UpdatePipeline();

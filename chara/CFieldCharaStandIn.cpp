@@ -3,6 +3,7 @@
 #include "anim/CMotGfxManager.h"
 #include "chara/CChara.h"
 #include "chara/CCharaManager.h"
+#include "core/CGameManager.h"
 #include "core/data/CDataLink.h"
 #include "core/data/CGameTables.h"
 #include "core/data/CSkillData.h"
@@ -225,6 +226,11 @@ void CFieldCharaStandIn::Update()
             m_Step = eSTEP::CHARADATABASELOADING;
         return;
     case eSTEP::CHARADATABASELOADING:
+        // The player reads the game's record at its set-up (its voice scene is asked for by the
+        // record's voice): wait until the game manager's start-up has made it.
+        if (const CGameManager* gm = CGameManager::GetInstance();
+            gm && gm->GetMainStep() != CGameManager::MAINSTEP_MAIN)
+            return;
         if (!CCharaManager::SetupRequest())
             return;
         GiveSkills(); // before the player reads them at set-up; the new game's record is made by now

@@ -61,6 +61,4 @@ public:
     void UpdateScriptArena();
     void ShutInArenaCharas(const CSceneManager& sm, bool bWithBack);
     void ReleaseArenaCharas();
-    // Before the characters' own updates, as the scene manager runs first.
-    int ExecutionOrder() const override { return -200; }
 };

@@ -196,8 +196,6 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
-    // The root runs first in each frame, as the first object of the first scene.
-    int ExecutionOrder() const override { return -900; }
 
     static bool m_bInit;
 

@@ -12,8 +12,6 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override { ClearInstance(); }
-    // Runs before ordinary components so they read this frame's count.
-    int ExecutionOrder() const override { return -1000; }
 
 private:
     float m_CacheDeltaTimeCount = 0.0f;

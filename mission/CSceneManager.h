@@ -89,8 +89,6 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void OnDestroy() override { ClearInstance(); }
-    // Moves the one-frame tick flag before anything else reads the time counts this frame.
-    int ExecutionOrder() const override { return -950; }
 
     // Every step change goes through here: it is logged (and traced) with the frame.
     void SetStep(eSTEP step);

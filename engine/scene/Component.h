@@ -15,7 +15,8 @@ struct Collision;
 struct CameraRenderContext; // defined by the render module
 
 // Behaviour attached to a game object. The world calls the callbacks in a fixed order each frame;
-// between types the order follows ExecutionOrder(), within a type the order of creation.
+// between types the order is the place the world's order table gives the type (World::SetOrderTable),
+// within a place the order of creation.
 class Component : public Object
 {
 public:
@@ -51,12 +52,11 @@ public:
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnCollisionStay(const Collision&) {}
 
-    // Lower runs first. Types with equal order run by type name, then creation.
-    virtual int ExecutionOrder() const { return 0; }
     // A copy for a template instance; components that cannot be copied return null.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
     uint64_t GetCreationIndex() const { return m_CreationIndex; }
+    int GetOrderPlace() const { return m_OrderPlace; }
 
 private:
     friend class GameObject;
@@ -67,6 +67,7 @@ private:
     bool m_bStarted = false;
     bool m_bEnableCalled = false; // OnEnable ran without a matching OnDisable
     uint8_t m_FramePhase = 0xFF;  // the world's phase for its callbacks, asked once (0xFF: not yet)
+    int m_OrderPlace = 0;         // the order table's place for the type, asked once when registered
     uint64_t m_CreationIndex = 0;
 };
 

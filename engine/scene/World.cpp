@@ -4,8 +4,6 @@
 #include "engine/scene/Time.h"
 
 #include <algorithm>
-#include <cstring>
-#include <typeinfo>
 #include <unordered_set>
 
 namespace engine
@@ -14,21 +12,25 @@ namespace engine
 namespace
 {
 World* g_Current = nullptr;
+World::OrderTable g_OrderTable = nullptr;
 
 bool RunsBefore(const Component* a, const Component* b)
 {
-    const int oa = a->ExecutionOrder();
-    const int ob = b->ExecutionOrder();
-    if (oa != ob)
-        return oa < ob;
-    const char* ta = typeid(*a).name();
-    const char* tb = typeid(*b).name();
-    const int cmp = std::char_traits<char>::compare(ta, tb, std::min(std::strlen(ta), std::strlen(tb)) + 1);
-    if (cmp != 0)
-        return cmp < 0;
+    if (a->GetOrderPlace() != b->GetOrderPlace())
+        return a->GetOrderPlace() < b->GetOrderPlace();
     return a->GetCreationIndex() < b->GetCreationIndex();
 }
 } // namespace
+
+void World::SetOrderTable(OrderTable table)
+{
+    g_OrderTable = table;
+}
+
+World::OrderTable World::GetOrderTable()
+{
+    return g_OrderTable;
+}
 
 World::World() : m_SceneManager(*this)
 {
@@ -102,6 +104,7 @@ GameObject* World::NewObject(std::string name, Scene* scene)
 void World::RegisterComponent(Component* component)
 {
     component->m_CreationIndex = m_NextCreationIndex++;
+    component->m_OrderPlace = g_OrderTable ? g_OrderTable(*component) : 0;
     auto at = std::upper_bound(m_Components.begin(), m_Components.end(), component, RunsBefore);
     m_Components.insert(at, component);
 }

@@ -36,6 +36,13 @@ public:
     // The world that static helpers (GameObject::Find, Time, singletons) act on: the newest one alive.
     static World* Current();
 
+    // The place of a component's type in the frame's callbacks (lower runs first; one place runs in
+    // creation order). The engine knows no game types: the composition root sets the table once,
+    // before components exist, for every world. Unset, every component runs in creation order.
+    using OrderTable = int (*)(const Component&);
+    static void SetOrderTable(OrderTable table);
+    static OrderTable GetOrderTable();
+
     Scene* CreateScene(std::string name);
     Scene* GetActiveScene() const { return m_ActiveScene; }
     void SetActiveScene(Scene* scene) { m_ActiveScene = scene; }

@@ -69,7 +69,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
-    int ExecutionOrder() const override { return 1000; }
 
 private:
     struct LayerState

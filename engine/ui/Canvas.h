@@ -48,7 +48,6 @@ public:
     // Before the game's updates, so hit tests see this frame's layout.
     void Update() override { Layout(); }
     void LateUpdate() override { Layout(); }
-    int ExecutionOrder() const override { return -1000; }
 
 private:
     uint64_t m_EnableIndex = 0;

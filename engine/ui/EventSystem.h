@@ -48,8 +48,6 @@ public:
     // Runs one frame of touches; the component does it each frame, tests may call it.
     static void Process();
 
-    // Right after the canvases lay out, before the game's updates.
-    int ExecutionOrder() const override { return -990; }
     void Update() override { Process(); }
 };
 

@@ -23,8 +23,6 @@ public:
 
     void Update() override;
     void OnDisable() override;
-    // Before the game reads the buttons.
-    int ExecutionOrder() const override { return -950; }
 
 private:
     void LetGo();

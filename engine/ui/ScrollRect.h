@@ -43,8 +43,6 @@ public:
 
     void Awake() override;
     void LateUpdate() override;
-    // After the game's late updates, before the animators.
-    int ExecutionOrder() const override { return 900; }
 
     ScrollRect() = default;
     ScrollRect(const ScrollRect& other);

@@ -2,6 +2,7 @@
 #include "core/CInputManager.h"
 #include "core/data/CDataLink.h"
 #include "core/data/CGameTables.h"
+#include "engine/input/VirtualButtons.h"
 
 #include <algorithm>
 
@@ -92,6 +93,29 @@ TEST_F(CharaInputFrameTest, AComboEnteredDuringTheWindowStartsOnItsOwnAfterTheCa
     ASSERT_NE(first2, log.end()) << "started without a new press";
     ASSERT_NE(first2, log.begin());
     EXPECT_EQ(*(first2 - 1), "ATTACK1@8") << "the window closed at 6, the link opens 3 ticks later, at 9";
+}
+
+// The whole path of a press: the on-screen button the keyboard and pads also hold, the input
+// manager's pad, the character's own update. The order table runs the input manager first, so the
+// character acts on the press in the frame it was read (the input manager here was even made after
+// the character manager, which a creation order would run before it).
+TEST_F(CharaInputFrameTest, APressReadInAFrameStartsTheAttackInThatFrame)
+{
+    CDataLink::GameData()->CharaData().m_Hp = 100;
+    CFrameChara* c = MakeEnemy<CFrameChara>(glm::vec3(0.0f), 0);
+    c->m_ControlMode = CChara::PAD;
+    c->m_No = 0;
+    m_Input->SetEnabled(true);
+    Live();
+    Frame();
+    ASSERT_EQ(c->m_Step, CChara::eSTEP::MAIN);
+    ASSERT_EQ(c->m_ActNo, A::KAMAE);
+
+    engine::VirtualButtons::Press("Fire1");
+    Frame();
+    engine::VirtualButtons::Reset();
+    EXPECT_TRUE(TstPad(m_Input->m_Pad.trigger, ePAD::X)) << "the press was read in this frame";
+    EXPECT_EQ(c->m_ActNo, A::ATTACK1) << "and acted on in the same frame";
 }
 
 TEST_F(CharaInputFrameTest, AChargeMarksItsCompletionWithItsSoundAndEffect)

@@ -112,14 +112,12 @@ TEST_F(VirtualJoystickTest, TheKnobGrowsFromNothingAfterATypeChange)
 
 TEST_F(VirtualJoystickTest, TheStickFeedsThePadsLeftAnalog)
 {
-    // the input manager updates first, so it reads the stick a frame later
+    // the stick updates before the input manager, which reads it in the same frame
     engine::Input::TouchDown(1, STICK + glm::vec2(0, 200));
-    Frame();
     Frame();
     EXPECT_FLOAT_EQ(Pad().analogy, -1.0f);
     EXPECT_TRUE(TstPad(Pad().normal, ePAD::UP));
     engine::Input::TouchMove(1, STICK + glm::vec2(0, -200));
-    Frame();
     Frame();
     EXPECT_FLOAT_EQ(Pad().analogy, 1.0f);
     EXPECT_TRUE(TstPad(Pad().normal, ePAD::DOWN));
@@ -144,10 +142,8 @@ TEST_F(VirtualJoystickTest, APressedButtonLightsPopsAndFadesAfterItsHold)
     EXPECT_TRUE(TstPad(Pad().normal, ePAD::X));
     engine::CanvasGroup* group = Group("base/Fire1Button");
     EXPECT_FLOAT_EQ(group->m_Alpha, 1.0f);
-    // braking from 1.1 towards 1 over 8 ticks, one update in
-    const float t = 1.0f / 60.0f / 0.0166666f;
-    const float pop = 1.0f + 0.1f * (8.0f - t) * (8.0f - t) / 64.0f;
-    EXPECT_NEAR(Find("base/Fire1Button")->GetTransform().GetLocalScale().x, pop, 1e-5f);
+    // the stick's own update ran before the input manager lit the button: its pop starts next frame
+    EXPECT_FLOAT_EQ(Find("base/Fire1Button")->GetTransform().GetLocalScale().x, 1.0f);
     engine::Input::TouchUp(1);
 
     // 20 ticks lit (counted from the press), then a linear fade to the rest alpha over 8
@@ -156,13 +152,20 @@ TEST_F(VirtualJoystickTest, APressedButtonLightsPopsAndFadesAfterItsHold)
     for (int f = 1; f < 40; ++f)
     {
         Frame();
+        if (f == 1)
+        {
+            // braking from 1.1 towards 1 over 8 ticks, one update in
+            const float t = 1.0f / 60.0f / 0.0166666f;
+            const float pop = 1.0f + 0.1f * (8.0f - t) * (8.0f - t) / 64.0f;
+            EXPECT_NEAR(Find("base/Fire1Button")->GetTransform().GetLocalScale().x, pop, 1e-5f);
+        }
         if (fadeStart < 0 && group->m_Alpha < 1.0f)
             fadeStart = f;
         if (fadeEnd < 0 && group->m_Alpha == m_Vj->RELEASE_BTN_ALPHA)
             fadeEnd = f;
     }
-    EXPECT_EQ(fadeStart, 19); // 1.000004 ticks a frame: the 20th update crosses 20 ticks
-    EXPECT_EQ(fadeEnd, 26);
+    EXPECT_EQ(fadeStart, 20); // 1.000004 ticks a frame: the 20th update crosses 20 ticks
+    EXPECT_EQ(fadeEnd, 27);
     EXPECT_FLOAT_EQ(Find("base/Fire1Button")->GetTransform().GetLocalScale().x, 1.0f);
 
     // keys light the same button

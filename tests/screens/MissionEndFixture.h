@@ -79,16 +79,19 @@ protected:
         const auto c = b->GetComponent<engine::RectTransform>()->GetWorldCorners();
         TapAt((glm::vec2(c[0]) + glm::vec2(c[2])) * 0.5f);
     }
-    // Answers the open dialog by its button and waits for it to close.
+    // Answers the open dialog by its button and waits for it to close (or for the next one, which
+    // a screen may open in the frame this one closes).
     void Answer(CGIndCommonDialog::eRESULT result)
     {
         ASSERT_TRUE(RunUntil([] { return CGIndCommonDialog::GetInstance()->GetStep() == CGIndCommonDialog::MAIN; }));
+        const std::string title = CGIndCommonDialog::GetTitle();
         const bool yesNo = (CGIndCommonDialog::GetInstance()->GetFlag() & CGIndCommonDialog::YESNO) != 0;
         Tap(CGIndCommonDialog::GetInstance()->GetButton(!yesNo ? CGIndCommonDialog::BUTTON_C
                                                         : result == CGIndCommonDialog::YES
                                                             ? CGIndCommonDialog::BUTTON_R
                                                             : CGIndCommonDialog::BUTTON_L));
-        ASSERT_TRUE(RunUntil([] { return !CGIndCommonDialog::IsRuning(); }));
+        ASSERT_TRUE(RunUntil(
+            [&title] { return !CGIndCommonDialog::IsRuning() || CGIndCommonDialog::GetTitle() != title; }));
     }
     std::string SlotFile() const { return CSaveLoad::MakeFileName(CSaveLoad::GetCurrentSaveDataType()); }
     // The game record in the current slot; false when nothing was saved.

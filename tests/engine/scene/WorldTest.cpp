@@ -28,7 +28,6 @@ public:
     void LateUpdate() override { g_Calls.push_back(m_Name + ".Late"); }
     void OnDisable() override { g_Calls.push_back(m_Name + ".OnDisable"); }
     void OnDestroy() override { g_Calls.push_back(m_Name + ".OnDestroy"); }
-    int ExecutionOrder() const override { return m_Order; }
     std::string m_Name;
     int m_Order;
 };
@@ -38,6 +37,33 @@ class Other : public Recorder
 public:
     using Recorder::Recorder;
 };
+
+// A recorder's place is the order it was given: the test's order table.
+int PlaceOf(const Component& c)
+{
+    const auto* r = dynamic_cast<const Recorder*>(&c);
+    return r ? r->m_Order : 0;
+}
+
+// Sets an order table for one test and puts the previous one back.
+struct OrderTableScope
+{
+    explicit OrderTableScope(World::OrderTable table) : m_Previous(World::GetOrderTable())
+    {
+        World::SetOrderTable(table);
+    }
+    ~OrderTableScope() { World::SetOrderTable(m_Previous); }
+    World::OrderTable m_Previous;
+};
+
+std::vector<std::string> Updates()
+{
+    std::vector<std::string> updates;
+    for (const auto& c : g_Calls)
+        if (c.ends_with(".Update"))
+            updates.push_back(c);
+    return updates;
+}
 
 class SceneTest : public ::testing::Test
 {
@@ -60,20 +86,35 @@ TEST_F(SceneTest, LifecycleRunsInFrameOrder)
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"a.Fixed", "a.Update", "a.Late"}));
 }
 
-TEST_F(SceneTest, TypeOrderThenCreationOrder)
+TEST_F(SceneTest, TablePlaceThenCreationOrder)
 {
+    const OrderTableScope table(&PlaceOf);
     GameObject* go = GameObject::Create("a");
     go->AddComponent<Recorder>("late", 10);
     go->AddComponent<Recorder>("r1");
     go->AddComponent<Other>("o1", -5);
     go->AddComponent<Recorder>("r2");
+    // Two types on one place run as they were created, whatever their names.
+    go->AddComponent<Other>("o2");
+    g_Calls.clear();
+    m_World.Step(0.02f);
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"o1.Update", "r1.Update", "r2.Update", "o2.Update", "late.Update"}));
+    std::vector<std::string> lates;
+    for (const auto& c : g_Calls)
+        if (c.ends_with(".Late"))
+            lates.push_back(c);
+    EXPECT_EQ(lates, (std::vector<std::string>{"o1.Late", "r1.Late", "r2.Late", "o2.Late", "late.Late"}));
+}
+
+TEST_F(SceneTest, WithoutATableComponentsRunInCreationOrder)
+{
+    const OrderTableScope table(nullptr);
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Other>("z", 10);
+    go->AddComponent<Recorder>("a", -10);
     g_Calls.clear();
     m_World.Step(0.0f);
-    std::vector<std::string> updates;
-    for (const auto& c : g_Calls)
-        if (c.ends_with(".Update"))
-            updates.push_back(c);
-    EXPECT_EQ(updates, (std::vector<std::string>{"o1.Update", "r1.Update", "r2.Update", "late.Update"}));
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"z.Update", "a.Update"}));
 }
 
 TEST_F(SceneTest, DestroyIsDeferredAndWeakRefsEmptyAfterwards)

@@ -29,7 +29,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "hud/CGIndButtonInfo.h"
 #include "hud/CGIndPlayerGauge.h"
+#include "hud/CGIndScreenManager.h"
 #include "mission/CEventScripte.h"
 #include "core/CGameManager.h"
 #include "hud/CGIndInfoMessage.h"
@@ -158,6 +160,22 @@ void RegisterCharaComponents()
     static CCharaSceneLink s_SceneLink;
     CSceneCharaLink::Set(&s_SceneLink);
     CField::ms_IsControl = [] { return CChara::ms_bControl; };
+    // The HUD's markers read what they show of a character; the wave mission counts its enemies.
+    CGIndScreenManager::ms_CharaInfo = [](const CChara* c) {
+        CGIndScreenManager::sCharaInfo info;
+        info.m_UniqueId = c->m_UniqueId;
+        info.m_bBoss = c->m_bBoss;
+        info.m_bAttacking = c->tstACTFLG(CChara::ACT_FLAG::ATTACK) != 0;
+        return info;
+    };
+    CGIndScreenManager::ms_AreaEnemyNum = [] { return CCharaManager::GetAreaNum(1, nullptr); };
+    CGIndButtonInfo::ms_PromptPoint = [](glm::vec3& out) {
+        const CChara* c = CChara::GetControlChara();
+        if (!c)
+            return false;
+        out = c->GetFootPos() + c->CalcVectorFromRollZ(glm::vec3(0.0f, 2.75f, -5.0f));
+        return true;
+    };
     // The crystal-break box marks the pad character standing in it and starts its break on X.
     CFieldCrystalBreakBox::ms_OnStay = [](CFieldCrystalBreakBox& box, engine::Collider* other) {
         CChara* c = other && other->GetGameObject() ? other->GetGameObject()->GetComponent<CChara>() : nullptr;

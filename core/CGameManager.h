@@ -172,7 +172,9 @@ public:
     static bool TstPause();
     static bool TstDebugPause();
     static bool TstPauseReal();
-    static bool IsEnablePadControl() { return false; }
+    // This platform is played by touch: false. Tests switch it on to run the pad paths.
+    static bool IsEnablePadControl() { return ms_bEnablePadControl; }
+    static inline bool ms_bEnablePadControl = false;
 
     static std::string MakeString(const std::string& str0, const std::string& str1);
     static std::string MakeString1(const std::string& str, int num);

@@ -5,11 +5,13 @@
 #include "core/libdef.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Animator.h"
 
 void CGIndAutoSave::Awake()
 {
     ms_Instance = this;
     m_BaseObject = KorvoUtil::ui::GetBaseObject(GetTransform());
+    m_Animator = GetGameObject()->GetComponent<engine::Animator>();
     if (engine::GameObject* base = m_BaseObject.Get())
         base->SetActive(false);
     // Hidden and idle until the first save request.
@@ -26,14 +28,18 @@ void CGIndAutoSave::Open()
         base->SetActive(true);
     ind->SetEnabled(true);
     ind->m_DispTime = DISP_MIN_TIME;
+    if (engine::Animator* anim = ind->m_Animator.Get())
+        anim->SetTrigger(KorvoUtil::animator::open());
 }
 
 void CGIndAutoSave::Update()
 {
-    // Unscaled: a save from the pause window must not keep the indicator up for ever.
-    if (m_DispTime > 0.0f)
-        m_DispTime -= lib::libdef::GetUnscaledTimeCount();
-    if (m_DispTime <= 0.0f && CSaveLoad::IsDoneAll())
+    // the time runs from the end of the writing, unscaled: a save from the pause window must
+    // not keep the indicator up for ever
+    if (!CSaveLoad::IsDoneAll())
+        return;
+    m_DispTime -= lib::libdef::GetUnscaledTimeCount();
+    if (m_DispTime <= 0.0f)
         Close();
 }
 

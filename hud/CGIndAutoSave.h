@@ -5,11 +5,12 @@
 
 namespace engine
 {
+class Animator;
 class GameObject;
-}
+} // namespace engine
 
-// The auto-save indicator. Every save request opens it; it stays on screen for at least
-// DISP_MIN_TIME ticks and until every save request is done, so the player sees each save.
+// The auto-save indicator. Every save request opens it; it stays on screen while the game data is
+// written and DISP_MIN_TIME unscaled ticks after, so the player sees each save.
 class CGIndAutoSave : public lib::Singleton<CGIndAutoSave>
 {
 public:
@@ -30,5 +31,6 @@ private:
 
     // The panel's content root, the child "base"; the indicator works without one (nothing to show).
     engine::WeakRef<engine::GameObject> m_BaseObject;
+    engine::WeakRef<engine::Animator> m_Animator;
     float m_DispTime = 0.0f;
 };

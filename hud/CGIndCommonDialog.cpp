@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "hud/CHudTrace.h"
+#include "hud/CPanuUtil.h"
 #include "hud/CScreenTrace.h"
 #include "stage/CSoundManager.h"
 
@@ -89,6 +90,12 @@ engine::Button* CGIndCommonDialog::GetButton(int id) const
 {
     return id >= 0 && id < static_cast<int>(m_ButtonArray.size()) ? m_ButtonArray[static_cast<size_t>(id)].Get()
                                                                    : nullptr;
+}
+
+engine::GameObject* CGIndCommonDialog::ButtonObject(int id) const
+{
+    engine::Button* b = GetButton(id);
+    return b ? b->GetGameObject() : nullptr;
 }
 
 void CGIndCommonDialog::SetTextOf(int id, const std::string& text)
@@ -289,7 +296,14 @@ void CGIndCommonDialog::Update()
         if (!anim || KorvoUtil::animator::IsEnd(anim, 0))
         {
             SetTouchable(true);
-            // pad highlight: touches act through the buttons only (no pad on this platform)
+            if (CGameManager::IsEnablePadControl())
+            {
+                // the pad starts on the current answer, or on the centre button
+                if (m_Flag & YESNO)
+                    CPanuUtil::Select(ButtonObject(m_Cursor == YES ? BUTTON_R : BUTTON_L));
+                else if (!(m_Flag & NBUTTON))
+                    CPanuUtil::Select(ButtonObject(BUTTON_C));
+            }
             m_Step = MAIN;
         }
         break;
@@ -335,7 +349,12 @@ void CGIndCommonDialog::Update()
             }
         }
         if ((m_Flag & YESNO) && m_Cursor != before)
-            PlaySE(eSoundID::CURSOR);
+        {
+            if (m_Cursor == YES)
+                CPanuUtil::Cursor(ButtonObject(BUTTON_R), ButtonObject(BUTTON_L), true);
+            else
+                CPanuUtil::Cursor(ButtonObject(BUTTON_L), ButtonObject(BUTTON_R), true);
+        }
         break;
     }
     case EXIT:

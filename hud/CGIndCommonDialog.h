@@ -85,6 +85,7 @@ public:
     eSoundID GetLastAnswerSe() const { return m_LastAnswerSe; }
     engine::Text* GetText(int id) const;
     engine::Button* GetButton(int id) const;
+    engine::GameObject* ButtonObject(int id) const;
     static const std::string& GetTitle();
     static const std::string& GetMessage();
 

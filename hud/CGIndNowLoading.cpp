@@ -1,6 +1,7 @@
 #include "hud/CGIndNowLoading.h"
 
 #include "core/KorvoUtil.h"
+#include "core/libdef.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -21,9 +22,26 @@ void CGIndNowLoading::SetDisp(bool bDisp)
         base->SetActive(bDisp);
 }
 
+bool CGIndNowLoading::IsLoading() const
+{
+    const engine::GameObject* base = m_BaseObject.Get();
+    return !base || base->IsActiveSelf();
+}
+
 void CGIndNowLoading::Update()
 {
-    engine::World* world = engine::World::Current();
-    const bool bPending = world && world->GetSceneManager().PendingCount() > 0;
-    SetDisp(m_bForceDisp || bPending);
+    int n = 0;
+    if (ms_LoadNum)
+        n = ms_LoadNum();
+    else if (engine::World* world = engine::World::Current())
+        n = world->GetSceneManager().PendingCount();
+    bool bWanted = n > 0;
+    if (!m_bTimeCheck || n == 0)
+        m_Time = 0.0f;
+    else
+    {
+        m_Time += lib::libdef::GetDeltaTimeCount();
+        bWanted = m_Time > CHECK_TIME;
+    }
+    SetDisp(m_bForceDisp || bWanted);
 }

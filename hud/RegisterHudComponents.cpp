@@ -9,7 +9,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "hud/CGIndAutoSave.h"
+#include "hud/CGIndButtonInfo.h"
 #include "hud/CGIndCaption.h"
+#include "hud/CGIndCombatEval.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndLevelUp.h"
@@ -17,8 +19,10 @@
 #include "hud/CGIndNowLoading.h"
 #include "hud/CGIndPlayerDying.h"
 #include "hud/CGIndPlayerGauge.h"
+#include "hud/CGIndScreenManager.h"
 #include "hud/CGIndSkillGet.h"
 #include "hud/CGIndTapEffect.h"
+#include "hud/CGIndTutorial.h"
 #include "hud/CHudShowcase.h"
 #include "hud/CSpokeStandIn.h"
 #include "hud/PanuScrollList.h"
@@ -51,6 +55,13 @@ void RegisterHudComponents()
     ComponentRegistry::Register<CGIndExtra>("CGIndExtra");
     ComponentRegistry::Register<CGIndCommonDialog>("CGIndCommonDialog");
     ComponentRegistry::Register<CGIndCaption>("CGIndCaption");
+    ComponentRegistry::Register("CGIndScreenManager", &CGIndScreenManager::FromSceneFields);
+    ComponentRegistry::Register<CGIndScreenCanvas>("CGIndScreenCanvas");
+    ComponentRegistry::Register<CGIndWorldCanvas>("CGIndWorldCanvas");
+    ComponentRegistry::Register<CIndcatorDumyCamera>("CIndcatorDumyCamera");
+    ComponentRegistry::Register<CGIndCombatEval>("CGIndCombatEval");
+    ComponentRegistry::Register<CGIndTutorial>("CGIndTutorial");
+    ComponentRegistry::Register<CGIndButtonInfo>("CGIndButtonInfo");
     ComponentRegistry::Register("PanuScrollList", [](const nlohmann::json& j, std::string& error) -> std::unique_ptr<engine::Component> {
         auto c = std::make_unique<PanuScrollList>();
         const std::string dir = j.value("dir", std::string("vertical"));

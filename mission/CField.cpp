@@ -9,8 +9,10 @@
 #include "engine/base/Random.h"
 #include "engine/platform/Content.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "hud/CGIndScreenManager.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCamera.h"
 #include "stage/CSoundManager.h"
@@ -133,6 +135,31 @@ std::unique_ptr<engine::Component> CField::FromSceneFields(const nlohmann::json&
         }
     }
     return f;
+}
+
+void CField::Awake()
+{
+    const std::string& name = CGIndScreenManager::GetScreenCanvasTemplate();
+    if (name.empty())
+        return;
+    engine::GameObject* canvas = engine::Template::Instantiate(name, GetTransform());
+    if (!canvas)
+        return;
+    canvas->SetActive(true);
+    canvas->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+    canvas->GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    m_ScreenCanvas = canvas;
+}
+
+void CField::SetScreenCanvasChild(engine::Transform* child)
+{
+    if (engine::GameObject* canvas = m_ScreenCanvas.Get(); canvas && child)
+        child->SetParent(&canvas->GetTransform(), true);
+}
+
+engine::GameObject* CField::GetScreenCanvas() const
+{
+    return m_ScreenCanvas.Get();
 }
 
 void CField::Start()

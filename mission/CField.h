@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/WeakRef.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -41,8 +42,14 @@ public:
         std::vector<uint8_t> m_Bytes;
     };
 
+    void Awake() override;
     void Start() override;
     void Update() override;
+
+    // Makes child a child of the field's screen canvas, keeping its world placement; nothing
+    // without a canvas or a child.
+    void SetScreenCanvasChild(engine::Transform* child);
+    engine::GameObject* GetScreenCanvas() const;
 
     // The first entry named id; null for none.
     const sScriptAsset* GetEventScripte(const std::string& id) const;
@@ -73,4 +80,7 @@ public:
     bool m_bLocatorCached = false;
     float m_EnvShakeCounter = 0.0f;
     float m_TowerShakeCounter = 0.0f;
+    // The copy of the HUD's screen-canvas template that the field's markers hang under, so they
+    // go with the field.
+    engine::WeakRef<engine::GameObject> m_ScreenCanvas;
 };

@@ -252,7 +252,8 @@ void CSceneManager::InitScene()
     sm->m_bField = true;
     sm->m_bEnablePause = false;
     gd.SetVal(CGameFlags::eVAL::LASTPLAYMISSIONID, sm->m_MissionId);
-    NotYet("CGIndNowLoading.SetTimeCheck");
+    if (CGIndNowLoading* loading = CGIndNowLoading::GetInstance())
+        loading->SetTimeCheck(false);
     // The mission's own managers (the combat evaluation, the node the player and squad stand under)
     // live beside the fields, loaded once for the run.
     if (!engine::GameObject::Find("mission_common"))
@@ -696,6 +697,12 @@ engine::GameObject* CSceneManager::GetFieldObject()
         return nullptr;
     engine::GameObject* field = engine::GameObject::Find("field");
     return field ? field : engine::GameObject::Find(sm->m_FieldName);
+}
+
+void CSceneManager::SetFieldScreenCanvasChild(engine::Transform* child)
+{
+    if (CField* field = GetField())
+        field->SetScreenCanvasChild(child);
 }
 
 CField* CSceneManager::GetField()

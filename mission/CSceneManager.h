@@ -123,6 +123,9 @@ public:
     static void SetParentFieldChara(engine::GameObject* obj);
     // The current field's settings, or null without a field (or a field without them).
     static CField* GetField();
+    // Hangs child under the current field's screen canvas, keeping its world placement; nothing
+    // without a field, its canvas or a child.
+    static void SetFieldScreenCanvasChild(engine::Transform* child);
     static engine::GameObject* GetFieldObject();
 
     // Field change and characters.

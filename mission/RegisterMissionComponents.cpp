@@ -1,10 +1,15 @@
 #include "mission/RegisterMissionComponents.h"
 
+#include "core/CGameData.h"
+#include "core/CGameManager.h"
 #include "core/data/CDataLink.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "hud/CGIndCombatEval.h"
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndMissionBanner.h"
+#include "hud/CGIndNowLoading.h"
 #include "hud/CGIndPlayerGauge.h"
+#include "hud/CGIndScreenManager.h"
 #include "mission/CCombatEvalManager.h"
 #include "mission/CDemo.h"
 #include "mission/CField.h"
@@ -42,6 +47,22 @@ void RegisterMissionComponents()
     sBannerMission::ms_FieldIdx = [] {
         const CSceneManager* sm = CSceneManager::GetInstance();
         return sm ? sm->m_FieldIdx : -1;
+    };
+    CGIndScreenManager::ms_SetFieldScreenCanvasChild = &CSceneManager::SetFieldScreenCanvasChild;
+    CGIndNowLoading::ms_LoadNum = &CSceneLoader::GetNum;
+    CGIndCombatEval::ms_AddAreaScoreTotal = &CCombatEvalManager::AddAreaScoreTotal;
+    CGIndCombatEval::ms_CalcAreaRank = &CCombatEvalManager::CalcAreaRank;
+    CGIndCombatEval::ms_CalcAreaScore = &CCombatEvalManager::CalcAreaScore;
+    // the wave mission's next wave: its number, the rate added each wave and the best wave reached
+    CGIndCombatEval::ms_NextWave = [] {
+        CSceneManager* sm = CSceneManager::GetInstance();
+        if (!sm)
+            return 0;
+        ++sm->m_Wave.m_WaveNo;
+        ++sm->m_AddItemGetRate;
+        if (CGameManager::GetInstance() && CGameManager::GameData().m_CheckWaveNo < sm->m_Wave.m_WaveNo)
+            CGameManager::GameData().m_CheckWaveNo = sm->m_Wave.m_WaveNo;
+        return sm->m_AddItemGetRate;
     };
     CGIndExtra::ms_SetTimeBonus = [](int time) { CCombatEvalManager::SetTimeBonus(time); };
     CGIndExtra::ms_AddEndContentItemGetRate = [](int rate) { CSceneManager::AddEndContentItemGetRate(rate); };

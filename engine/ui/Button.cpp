@@ -11,7 +11,7 @@ namespace engine
 
 Button::Button(const Button& other)
     : Cloneable<Button>(other), m_bInteractable(other.m_bInteractable), m_NormalColor(other.m_NormalColor),
-      m_PressedColor(other.m_PressedColor)
+      m_PressedColor(other.m_PressedColor), m_HighlightedColor(other.m_HighlightedColor)
 {}
 
 int Button::AddListener(Listener listener)
@@ -68,6 +68,29 @@ void Button::OnPointerUp(const PointerEventData&)
 {
     if (m_bPressed)
         SetTint(false);
+}
+
+void Button::OnSelect()
+{
+    Image* img = GetGameObject()->GetComponent<Image>();
+    if (m_bHighlighted || !img)
+    {
+        m_bHighlighted = true;
+        return;
+    }
+    m_bHighlighted = true;
+    m_UnhighlightedColor = img->m_Color;
+    img->m_Color = glm::vec4(glm::vec3(m_UnhighlightedColor) * 0.4f + glm::vec3(m_HighlightedColor) * 0.6f,
+                             m_UnhighlightedColor.a);
+}
+
+void Button::OnDeselect()
+{
+    if (!m_bHighlighted)
+        return;
+    m_bHighlighted = false;
+    if (Image* img = GetGameObject()->GetComponent<Image>())
+        img->m_Color = glm::vec4(glm::vec3(m_UnhighlightedColor), img->m_Color.a);
 }
 
 void Button::OnPointerClick(const PointerEventData&)

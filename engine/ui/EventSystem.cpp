@@ -81,7 +81,59 @@ PointerHandler* HandlerOn(const WeakRef<GameObject>& ref, bool drag)
             return h;
     return nullptr;
 }
+WeakRef<GameObject>& Selected()
+{
+    static WeakRef<GameObject> selected;
+    return selected;
+}
+
+PointerHandler* AnyHandlerUp(GameObject* go)
+{
+    return go ? HandlerUp(go, [](PointerHandler&) { return true; }) : nullptr;
+}
 } // namespace
+
+void EventSystem::Select(GameObject* go)
+{
+    PointerHandler* h = AnyHandlerUp(go);
+    if (!h)
+        return;
+    // one object is selected at a time
+    if (GameObject* old = Selected().Get(); old && old != go)
+        Deselect(old);
+    Selected() = go;
+    h->OnSelect();
+}
+
+void EventSystem::Deselect(GameObject* go)
+{
+    if (PointerHandler* h = AnyHandlerUp(go))
+    {
+        if (Selected().Get() == go)
+            Selected().Reset();
+        h->OnDeselect();
+    }
+}
+
+void EventSystem::Click(GameObject* go)
+{
+    if (PointerHandler* h = AnyHandlerUp(go))
+    {
+        PointerEventData data;
+        h->OnPointerClick(data);
+    }
+}
+
+void EventSystem::Cancel(GameObject* go)
+{
+    if (PointerHandler* h = AnyHandlerUp(go))
+        h->OnCancel();
+}
+
+GameObject* EventSystem::GetCurrentSelected()
+{
+    return Selected().Get();
+}
 
 GameObject* EventSystem::RaycastTop(const glm::vec2& screenPoint)
 {

@@ -33,6 +33,11 @@ public:
     virtual void OnBeginDrag(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}
     virtual void OnEndDrag(const PointerEventData&) {}
+    // The pad's highlight moves onto the control, or off it.
+    virtual void OnSelect() {}
+    virtual void OnDeselect() {}
+    // The pad's cancel on the highlighted control.
+    virtual void OnCancel() {}
 };
 
 // Hit-tests touches (and the mouse standing in for one) against the UI each frame: a press goes to
@@ -47,6 +52,15 @@ public:
     static GameObject* RaycastTop(const glm::vec2& screenPoint);
     // Runs one frame of touches; the component does it each frame, tests may call it.
     static void Process();
+
+    // Pad navigation: the select, deselect, click and cancel events a control receives from the
+    // pad, as a touch would give them. Each goes to the first handler on the object or above it;
+    // nothing for null. One object is selected at a time: selecting another deselects it.
+    static void Select(GameObject* go);
+    static void Deselect(GameObject* go);
+    static void Click(GameObject* go);
+    static void Cancel(GameObject* go);
+    static GameObject* GetCurrentSelected();
 
     void Update() override { Process(); }
 };

@@ -2,6 +2,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "core/CInputManager.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CScreenTrace.h"
 
@@ -166,6 +167,143 @@ TEST_F(CommonDialogTest, ListenersAreCopiedForDispatchAndPadIsIdleWithoutPadCont
     EXPECT_EQ(calls, 1);
     b->Click();
     EXPECT_EQ(calls, 11);
+    D::Close();
+    FramesToClose();
+}
+// The pad paths, with pad control switched on: an input manager that reads no device, whose
+// triggers the test sets for one frame.
+class CommonDialogPadTest : public CommonDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        CommonDialogTest::SetUp();
+        m_Input = GameObject::Create("InputManager", m_Scene)->AddComponent<CInputManager>();
+        m_Input->SetEnabled(false);
+        CGameManager::ms_bEnablePadControl = true;
+    }
+    void TearDown() override
+    {
+        CGameManager::ms_bEnablePadControl = false;
+        CommonDialogTest::TearDown();
+    }
+    void Press(ePAD pad)
+    {
+        m_Input->m_Pad.trigger = pad;
+        Frame();
+        m_Input->m_Pad.trigger = ePAD::NONE;
+    }
+    bool Lit(int button) const { return m_Dialog->GetButton(button)->IsHighlighted(); }
+    CInputManager* m_Input = nullptr;
+};
+
+TEST_F(CommonDialogPadTest, YesNoConfirmAndCancelRules)
+{
+    struct Case
+    {
+        int preset;         // SetCursor after Open, -1 for none
+        std::vector<ePAD> presses;
+        bool open;          // still open after the presses
+        D::eRESULT result;
+        eSoundID se;
+    };
+    const ePAD A = CInputManager::GetOK(), B = CInputManager::GetCANCEL();
+    for (const Case& c : {Case{-1, {A}, false, D::NO, eSoundID::OK},
+                          Case{1, {A}, false, D::YES, eSoundID::DISMANTLE},
+                          Case{1, {B}, true, D::NO, eSoundID::NONE},
+                          Case{1, {B, B}, false, D::NO, eSoundID::OK},
+                          Case{1, {A | B}, true, D::NO, eSoundID::NONE},
+                          Case{-1, {ePAD::RIGHT}, true, D::YES, eSoundID::NONE},
+                          Case{-1, {ePAD::LEFT, ePAD::RIGHT, A}, false, D::NO, eSoundID::OK}})
+    {
+        SCOPED_TRACE(c.presses.size() * 10 + c.preset);
+        D::Open(D::YESNO, "Title", "Message");
+        D::SetOkSe(eSoundID::DISMANTLE);
+        if (c.preset >= 0)
+            D::SetCursor(c.preset);
+        for (int i = 0; i < 60 && m_Dialog->GetStep() != D::MAIN; ++i)
+            Frame();
+        ASSERT_EQ(m_Dialog->GetStep(), D::MAIN);
+        // the highlight starts on the current answer
+        EXPECT_EQ(Lit(D::BUTTON_R), c.preset == 1);
+        EXPECT_EQ(Lit(D::BUTTON_L), c.preset != 1);
+        const eSoundID before = m_Dialog->GetLastAnswerSe();
+        for (ePAD p : c.presses)
+            Press(p);
+        EXPECT_EQ(m_Dialog->GetStep() == D::MAIN, c.open);
+        EXPECT_EQ(D::GetResult(), c.result);
+        if (c.open)
+        {
+            EXPECT_EQ(Lit(D::BUTTON_R), c.result == D::YES) << "the highlight follows the answer";
+            EXPECT_EQ(Lit(D::BUTTON_L), c.result == D::NO);
+            EXPECT_EQ(m_Dialog->GetLastAnswerSe(), before);
+            D::Close();
+        }
+        else
+            EXPECT_EQ(m_Dialog->GetLastAnswerSe(), c.se);
+        FramesToClose();
+    }
+}
+
+TEST_F(CommonDialogPadTest, OneButtonAndNumberDialogsFromThePad)
+{
+    const ePAD A = CInputManager::GetOK(), B = CInputManager::GetCANCEL();
+    struct Case
+    {
+        int flag;
+        int preset;
+        ePAD press;
+        D::eRESULT result;
+    };
+    for (const Case& c : {Case{D::NONE, -1, A, D::NO}, Case{D::NONE, 1, B, D::YES}, Case{D::NUMBER, -1, A, D::YES},
+                          Case{D::NUMBER, 1, B, D::NO}})
+    {
+        SCOPED_TRACE(c.flag * 10 + c.preset);
+        D::Open(c.flag, "Title", "Message");
+        if (c.preset >= 0)
+            D::SetCursor(c.preset);
+        D::SetNumber(2, 1, 3, 2);
+        for (int i = 0; i < 60 && m_Dialog->GetStep() != D::MAIN; ++i)
+            Frame();
+        EXPECT_TRUE(Lit(D::BUTTON_C)) << "the centre button is highlighted";
+        if (c.flag & D::NUMBER)
+        {
+            Press(ePAD::RIGHT);
+            EXPECT_EQ(D::GetNumber(), 3);
+            Press(ePAD::RIGHT);
+            EXPECT_EQ(D::GetNumber(), 1);
+            Press(ePAD::LEFT);
+            EXPECT_EQ(D::GetNumber(), 3);
+        }
+        Press(c.press);
+        EXPECT_EQ(m_Dialog->GetStep(), D::EXIT) << "answered";
+        FramesToClose();
+        EXPECT_EQ(D::GetResult(), c.result);
+        EXPECT_FALSE(Lit(D::BUTTON_L) || Lit(D::BUTTON_R)) << "one highlight at a time";
+    }
+}
+
+TEST_F(CommonDialogPadTest, ATouchDuringThePadAnswersCloseReplacesIt)
+{
+    OpenAndWait(D::YESNO);
+    Press(CInputManager::GetOK());
+    EXPECT_EQ(D::GetResult(), D::NO);
+    // a pad answer leaves the buttons taking touches
+    Tap(D::BUTTON_R);
+    EXPECT_TRUE(D::IsRuning());
+    FramesToClose();
+    EXPECT_EQ(D::GetResult(), D::YES);
+}
+
+TEST_F(CommonDialogPadTest, NothingStepsForARangeOfOnlyTheSkippedValue)
+{
+    OpenAndWait(D::NUMBER);
+    D::SetNumber(5, 5, 5, 5);
+    Press(ePAD::RIGHT);
+    EXPECT_EQ(D::GetNumber(), 5) << "one round, then it stops";
+    D::SetNumber(0, 0, 0, -1);
+    Press(ePAD::LEFT);
+    EXPECT_EQ(D::GetNumber(), 0);
     D::Close();
     FramesToClose();
 }

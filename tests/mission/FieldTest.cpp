@@ -6,6 +6,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/platform/Content.h"
+#include "engine/ui/UIComponents.h"
+#include "hud/CGIndScreenManager.h"
 #include "mission/CField.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCamera.h"
@@ -162,4 +165,34 @@ TEST(Field, ObjectOperations)
 
     CField::SetObjectPosFromIceBlock("mover", 0, 3, 2);
     EXPECT_EQ(mover->GetTransform().GetPosition(), glm::vec3(7.0f, -5.0f, 3.0f));
+}
+
+TEST(Field, ScreenCanvasCopiedOnCreationAndMarkersHangUnderIt)
+{
+    engine::Content::SetRoot(GAME_CONTENT_DIR);
+    engine::RegisterUIComponents();
+    engine::World world;
+    world.CreateScene("f");
+    auto* sm = engine::GameObject::Create("SceneManager")->AddComponent<CSceneManager>();
+    sm->m_bField = true;
+    auto* hud = engine::GameObject::Create("ScreenManager")->AddComponent<CGIndScreenManager>();
+    hud->m_ScreenCanvasTemplate = "hud/ind_screen_canvas";
+    engine::GameObject* marker = engine::GameObject::Create("marker");
+    marker->GetTransform().SetPosition({1, 2, 3});
+    CSceneManager::SetFieldScreenCanvasChild(&marker->GetTransform());
+    EXPECT_EQ(marker->GetTransform().GetParent(), nullptr) << "no field yet: stays where it is";
+
+    engine::GameObject* root = engine::GameObject::Create("field");
+    CField* field = root->AddComponent<CField>();
+    engine::GameObject* canvas = field->GetScreenCanvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->GetTransform().GetParent(), &root->GetTransform());
+    CSceneManager::SetFieldScreenCanvasChild(&marker->GetTransform());
+    EXPECT_EQ(marker->GetTransform().GetParent(), &canvas->GetTransform());
+    EXPECT_EQ(marker->GetTransform().GetPosition(), glm::vec3(1, 2, 3)) << "keeps its world placement";
+    CSceneManager::SetFieldScreenCanvasChild(nullptr);
+
+    engine::GameObject* bare = engine::GameObject::Create("bare");
+    hud->m_ScreenCanvasTemplate.clear();
+    EXPECT_EQ(bare->AddComponent<CField>()->GetScreenCanvas(), nullptr) << "no template: no canvas";
 }

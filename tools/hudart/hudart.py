@@ -147,6 +147,11 @@ def write_sprites(out_sprites):
               render(16, 24, polygon([(-0.2, -1.4), (1.0, -1.4), (0.2, 1.4), (-1.0, 1.4)])))
     write_png(os.path.join(out_sprites, "hud_vignette.png"), 64, 36,
               render(64, 36, lambda x, y: min(1.0, max(0.0, (math.hypot(x, y / 0.5625) - 0.55) * 1.6)), samples=1))
+    write_png(os.path.join(out_sprites, "hud_arrow.png"), 32, 32,
+              render(32, 32, polygon([(-0.8, 0.35), (0.1, 0.35), (0.1, 0.8), (0.9, 0), (0.1, -0.8), (0.1, -0.35),
+                                      (-0.8, -0.35)])))
+    write_png(os.path.join(out_sprites, "hud_ring.png"), 64, 64,
+              render(64, 64, minus(disc(0, 0, 0.95), disc(0, 0, 0.7))))
     for i, shape in enumerate(STATUS_ICONS):
         write_png(os.path.join(out_sprites, "hud_st_%02d.png" % (i + 1)), 32, 32, render(32, 32, shape))
     cut_glyphs(out_sprites)
@@ -228,11 +233,26 @@ def controllers():
         clip("oneshot_open", 2.0, [curve("base", "alpha", [[0, 0], [T15, 1], [1.6, 1], [2.0, 0]]),
                                    curve("base", "scale", [[0, [1.4, 0.2, 1]], [T15, [1, 1, 1]]])])],
         "layers": [layer("Base Layer", "open", [{"name": "open", "clip": "oneshot_open"}], [("open", "open")])]}
+    clips, base = base_layer("combateval")
+    out["hud_combateval"] = {"clips": clips, "layers": [base]}
     clips, base = base_layer("extra", loop=False)
     out["hud_extra"] = {"clips": clips, "layers": [base]}
     # the pause window runs while the game is paused: its animator counts unscaled time
     clips, base = base_layer("pause", loop=False)
     out["hud_pause"] = {"clips": clips, "layers": [base]}
+    # floating numbers and texts end with their clip: the first state is the clip itself
+    out["hud_number"] = {"clips": [
+        clip("number_num", 0.75, [curve("pivot", "position", [[0, [0, 0]], [0.15, [0, 28]], [0.75, [0, 40]]]),
+                                  curve("pivot", "alpha", [[0, 1], [0.5, 1], [0.75, 0]])]),
+        clip("number_string", 1.0, [curve("pivot", "position", [[0, [0, 0]], [0.2, [0, 16]], [1.0, [0, 24]]]),
+                                    curve("pivot", "alpha", [[0, 1], [0.75, 1], [1.0, 0]]),
+                                    curve("bg_black", "alpha", [[0, 0.5], [0.75, 0.5], [1.0, 0]])])],
+        "layers": [layer("Base Layer", "num", [{"name": "num", "clip": "number_num"},
+                                               {"name": "string", "clip": "number_string"}],
+                         [("num", "num"), ("string", "string")])]}
+    out["hud_marker"] = {"clips": [
+        clip("marker_open", 1.0, [curve("", "scale", [[0, [0.4, 0.4, 1]], [T10, [1.2, 1.2, 1]], [T20, [1, 1, 1]]])])],
+        "layers": [layer("Base Layer", "open", [{"name": "open", "clip": "marker_open"}], [("open", "open")])]}
     out["hud_levelup"] = {"clips": [
         clip("levelup_open", 1.0, [curve("base", "alpha", [[0, 0], [T10, 1], [0.8, 1], [1.0, 0]]),
                                    curve("base", "scale", [[0, [0.5, 0.5, 1]], [T10, [1.15, 1.15, 1]],
@@ -415,6 +435,42 @@ def pause_menu():
                                                                         window], active=False)])
 
 
+def combat_eval():
+    gold, blue = (1, 0.85, 0.3, 1), (0.7, 0.85, 1, 1)
+    rank_imgs = [obj(n, [rt((40 + dx, dy), (40, 52)), image(c, "hud_rank_S")])
+                 for n, dx, dy, c in [("rank_R", 2, -2, (1, 0.2, 0.2, 0.8)), ("rank_G", 0, 0, (0.2, 1, 0.4, 0.8)),
+                                      ("rank_B", -2, 2, (0.3, 0.5, 1, 0.8))]]
+    kids = [
+        obj("bg", [rt(stretch=True), image((0.04, 0.07, 0.12, 0.85), "hud_panel")]),
+        obj("title_all", [rt((0, 34), (320, 30))], [obj("text", [rt(stretch=True), text("", 0.6, gold, "center")])]),
+        obj("score_all", [rt((-40, -10), (240, 34))], [
+            obj("score", [rt((0, 0), (80, 34), (0, 0.5)), text("", 0.5, blue)]),
+            obj("score_no", [rt((0, 0), (160, 34), (1, 0.5)), text("", 0.7, align="right")])]),
+        obj("rank_all", [rt((110, -10), (120, 60))], [
+            obj("rank_title", [rt((0, 0), (60, 30), (0, 0.5)), text("", 0.5, blue)])] + rank_imgs),
+    ]
+    return obj("CombatEval", [rt((0, 200), (380, 110)), {"type": "Animator", "controller": "hud_combateval"},
+                              {"type": "CGIndCombatEval"}],
+               [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], kids, active=False)])
+
+
+def tutorial_panel():
+    return obj("Tutorial", [rt((16, -300), (420, 60), TL), {"type": "Animator", "controller": "hud_banner"},
+                            {"type": "CGIndTutorial"}],
+               [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [
+                   obj("bg", [rt(stretch=True), image((0.04, 0.07, 0.12, 0.85), "hud_panel")]),
+                   obj("info", [rt(stretch=True), text("", 0.5, (1, 1, 1, 1), "center")])], active=False)])
+
+
+def button_info():
+    # placed every frame over the player
+    return obj("ButtonInfo", [rt((0, 0), (160, 36)), {"type": "Animator", "controller": "hud_banner"},
+                              {"type": "CGIndButtonInfo"}],
+               [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [
+                   obj("bg", [rt(stretch=True), image((0.9, 0.75, 0.2, 0.9), "hud_panel")]),
+                   obj("text", [rt(stretch=True), text("", 0.55, (0.05, 0.05, 0.1, 1), "center")])], active=False)])
+
+
 def banner(name, comp, pos, size, texts, controller="hud_banner", bg=(0.04, 0.07, 0.12, 0.8), extra=None):
     kids = [obj("bg_base", [rt(stretch=True), image(bg, "hud_panel")])]
     for tname, tpos, tsize, scale, color in texts:
@@ -442,20 +498,76 @@ def banners():
     ]
 
 
+# Templates of the field markers (content/templates/hud/), by CGIndScreenManager.eINDID; the two
+# enemy-gauge slots stay empty until the enemy gauges are built.
+IND_TEMPLATES = ["", "hud/ind_screen", "", "hud/ind_exclamation", "hud/ind_arrow", "hud/ind_exclamation_large",
+                 "hud/ind_landing_area", "hud/ind_attention", "hud/ind_flag"]
+SCREEN_CANVAS_TEMPLATE = "hud/ind_screen_canvas"
+
+
+def marker_templates():
+    out = {}
+    out["ind_screen"] = obj("ind_screen", [rt((0, 0), (160, 40)), {"type": "Animator", "controller": "hud_number"}], [
+        obj("bg_black", [rt((3, -3), (0, 30)), image((0, 0, 0, 0.5))]),
+        obj("bg", [rt((0, 0), (0, 30)), image((1, 1, 1, 1), "hud_bar")]),
+        obj("pivot", [rt((0, 0), (160, 40)), {"type": "CanvasGroup"}],
+            [obj("num", [rt(stretch=True), text("", 0.75, align="center")])]),
+    ])
+
+    def mark(name, size, kids, comps=None):
+        return obj(name, [rt((0, 0), size), {"type": "Animator", "controller": "hud_marker"}] + (comps or []), kids)
+
+    out["ind_exclamation"] = mark("ind_exclamation", (40, 60),
+                                  [obj("mark", [rt(stretch=True), text("!", 1.6, (1, 0.85, 0.2, 1), "center")])])
+    out["ind_exclamation_large"] = mark("ind_exclamation_large", (70, 100),
+                                        [obj("mark", [rt(stretch=True), text("!", 2.8, (1, 0.3, 0.2, 1), "center")])])
+    out["ind_arrow"] = obj("ind_arrow", [rt((0, 0), (64, 64))],
+                           [obj("base", [rt(stretch=True), image((0.3, 0.95, 1, 0.9), "hud_arrow")])])
+    out["ind_landing_area"] = obj("ind_landing_area", [rt((0, 0), (90, 90)),
+                                                       {"type": "Animator", "controller": "hud_marker"}],
+                                  [obj("base", [rt(stretch=True), image((1, 0.3, 0.2, 0.8), "hud_ring")])])
+    out["ind_attention"] = mark("ind_attention", (200, 36), [obj("base", [rt(stretch=True)], [
+        obj("bg", [rt(stretch=True), image((0.04, 0.07, 0.12, 0.8), "hud_panel")]),
+        obj("text", [rt(stretch=True), text("", 0.5, (1, 0.85, 0.3, 1), "center")])])])
+    out["ind_flag"] = mark("ind_flag", (36, 48), [
+        obj("pole", [rt((-12, 0), (4, 48)), image((0.9, 0.9, 0.9, 1))]),
+        obj("cloth", [rt((4, 10), (28, 20)), image((1, 0.75, 0.3, 1), "hud_chip")])])
+    # each field copies this; the markers under it die with the field. Below the HUD (order 5).
+    out["ind_screen_canvas"] = obj("ind_screen_canvas", [
+        {"type": "Canvas", "sortingOrder": 4, "referenceResolution": [1280, 720], "match": 1.0}])
+    return out
+
+
+def screen_manager():
+    return [
+        obj("ScreenManager", [{"type": "CGIndScreenManager", "m_IndTemplateArray": IND_TEMPLATES,
+                               "m_ScreenCanvasTemplate": SCREEN_CANVAS_TEMPLATE}]),
+        # the off-screen enemy pointers; below the HUD
+        obj("ScreenCanvas", [{"type": "Canvas", "sortingOrder": 3, "referenceResolution": [1280, 720], "match": 1.0},
+                             {"type": "CGIndScreenCanvas"}]),
+        # the enemy gauges, below every other HUD canvas
+        obj("WorldCanvas", [{"type": "Canvas", "sortingOrder": 2, "referenceResolution": [1280, 720], "match": 1.0},
+                            {"type": "CGIndWorldCanvas"}]),
+        obj("IndicatorDummyCamera", [{"type": "CIndcatorDumyCamera"}]),
+    ]
+
+
 def scene(existing):
     # keep what other parts of the game put in the scene; the HUD canvas is ours
     root = existing["objects"][0]
-    ours = ("HudCanvas", "PauseCanvas", "DialogCanvas", "EventSystem")
+    ours = ("HudCanvas", "PauseCanvas", "DialogCanvas", "EventSystem", "ScreenManager", "ScreenCanvas", "WorldCanvas",
+            "IndicatorDummyCamera")
     kept = [c for c in root.get("children", []) if c["name"] not in ours]
     hud = obj("HudCanvas", [{"type": "Canvas", "sortingOrder": 5, "referenceResolution": [1280, 720], "match": 1.0}],
-              [player_dying(), player_gauge(), extra_panel(), level_up()] + banners())
+              [player_dying(), player_gauge(), extra_panel(), level_up()] + banners() +
+              [combat_eval(), tutorial_panel(), button_info()])
     # above the HUD and the on-screen controller (order 10), below the dialog it opens
     pause = obj("PauseCanvas", [{"type": "Canvas", "sortingOrder": 40, "referenceResolution": [1280, 720],
                                  "match": 1.0}], [pause_menu()])
     dialog = obj("DialogCanvas",
                  [{"type": "Canvas", "sortingOrder": 50, "referenceResolution": [1280, 720], "match": 1.0}],
                  [common_dialog()])
-    root["children"] = kept + [hud, pause, dialog, obj("EventSystem", [{"type": "EventSystem"}])]
+    root["children"] = kept + screen_manager() + [hud, pause, dialog, obj("EventSystem", [{"type": "EventSystem"}])]
     return existing
 
 
@@ -608,6 +720,11 @@ def generate(out):
     with open(os.path.join(out, "scenes", "ind_common.json"), "w", encoding="utf-8") as f:
         json.dump(scene(existing), f, indent=2, ensure_ascii=False)
         f.write("\n")
+    os.makedirs(os.path.join(out, "templates", "hud"), exist_ok=True)
+    for name, tree in marker_templates().items():
+        with open(os.path.join(out, "templates", "hud", name + ".json"), "w", encoding="utf-8") as f:
+            json.dump(tree, f, indent=2, ensure_ascii=False)
+            f.write("\n")
     with open(os.path.join(out, "scenes", "hud_showcase.json"), "w", encoding="utf-8") as f:
         json.dump(showcase(), f, indent=2, ensure_ascii=False)
         f.write("\n")

@@ -109,6 +109,11 @@ class Component;
     ROW(CGIndMissionClear)                                                                               \
     ROW(CGIndEmergency)                                                                                  \
     ROW(CGIndEnemyContact)                                                                               \
+    ROW(CGIndScreenManager)                                                                              \
+    ROW(CGIndNumber)                                                                                     \
+    ROW(CGIndCombatEval)                                                                                 \
+    ROW(CGIndTutorial)                                                                                   \
+    ROW(CGIndButtonInfo)                                                                                 \
     ROW(CGIndCommonDialog)                                                                               \
     ROW(CGIndAutoSave)                                                                                   \
     ROW(CGIndNowLoading)                                                                                 \

@@ -158,13 +158,13 @@ TEST_F(FieldBatteryTest, AMineBatteryLaysOneMineWhenItsDelayEndsAndGoes)
     ASSERT_EQ(ms_Emitted.size(), 1u);
     const auto mines = LiveComponents<CShotInstance>(m_World);
     ASSERT_EQ(mines.size(), 1u);
-    Frames(1);
-    EXPECT_FALSE(ref) << "one mine a battery";
     const CShotInstance* mine = mines[0];
     EXPECT_EQ(mine->m_No, 1);
     EXPECT_EQ(mine->m_BaseAtk, 60);
     EXPECT_TRUE(mine->m_bHitCheck);
     EXPECT_EQ(mine->m_AtkFlag, CChara::ATK_FLAG::NBACK | CChara::ATK_FLAG::GRAZE | CChara::ATK_FLAG::POW_W);
+    Frames(1); // the mine may be gone by now: read above
+    EXPECT_FALSE(ref) << "one mine a battery";
 }
 
 TEST_F(FieldBatteryTest, TheDamageFloorHitsEachCharacterOnceEvery15Ticks)

@@ -82,6 +82,19 @@ void HangOnField(engine::GameObject* go)
         CGIndScreenManager::ms_SetFieldScreenCanvasChild(&go->GetTransform());
 }
 
+// A marker from its slot with its component, hung under the field's screen canvas; null when the
+// slot gives no object.
+template <class T>
+T* Spawn(CGIndScreenManager::eINDID id, const glm::vec3& pos, const glm::quat& rot)
+{
+    engine::GameObject* go = CGIndScreenManager::Create(id, pos, rot);
+    if (!go)
+        return nullptr;
+    T* t = go->AddComponent<T>();
+    HangOnField(go);
+    return t;
+}
+
 // Places a marker where its world point shows; one without a parent rectangle goes to the origin.
 void Place(engine::GameObject* go, const glm::vec3& pos)
 {
@@ -184,13 +197,10 @@ engine::GameObject* CGIndScreenManager::CreateNum(const glm::vec3& pos, int num)
     if (!UIOn())
         return nullptr;
     DeleteNumber(static_cast<int>(CGIndNumber::eTYPE::NUM));
-    engine::GameObject* go = Create(eINDID::SCREEN, pos, glm::quat(1, 0, 0, 0));
-    if (!go)
-        return nullptr;
-    CGIndNumber* n = go->AddComponent<CGIndNumber>();
+    CGIndNumber* n = Spawn<CGIndNumber>(eINDID::SCREEN, pos, glm::quat(1, 0, 0, 0));
     if (!n)
-        return go;
-    HangOnField(go);
+        return nullptr;
+    engine::GameObject* go = n->GetGameObject();
     Place(go, pos);
     // plain decimal of the magnitude; widened so the most negative int has one
     n->SetText(std::to_string(std::llabs(static_cast<long long>(num))));
@@ -204,13 +214,10 @@ engine::GameObject* CGIndScreenManager::CreateString(const glm::vec3& pos, const
     if (!UIOn())
         return nullptr;
     DeleteNumber(static_cast<int>(CGIndNumber::eTYPE::STRING));
-    engine::GameObject* go = Create(eINDID::SCREEN, pos, glm::quat(1, 0, 0, 0));
-    if (!go)
-        return nullptr;
-    CGIndNumber* n = go->AddComponent<CGIndNumber>();
+    CGIndNumber* n = Spawn<CGIndNumber>(eINDID::SCREEN, pos, glm::quat(1, 0, 0, 0));
     if (!n)
-        return go;
-    HangOnField(go);
+        return nullptr;
+    engine::GameObject* go = n->GetGameObject();
     Place(go, pos);
     n->m_Type = CGIndNumber::eTYPE::STRING;
     n->SetText(str);
@@ -247,11 +254,10 @@ engine::GameObject* CGIndScreenManager::CreateExclamation(CChara* chara, const g
         info = ms_CharaInfo(chara);
     if (chara && info.m_bBoss)
         id = eINDID::EXCLAMATION_LARGE;
-    engine::GameObject* go = Create(id, pos, glm::quat(1, 0, 0, 0));
-    if (!go)
+    CGIndExclamation* e = Spawn<CGIndExclamation>(id, pos, glm::quat(1, 0, 0, 0));
+    if (!e)
         return nullptr;
-    CGIndExclamation* e = go->AddComponent<CGIndExclamation>();
-    HangOnField(go);
+    engine::GameObject* go = e->GetGameObject();
     e->SetOffset(pos);
     Place(go, pos);
     if (chara)
@@ -263,42 +269,36 @@ engine::GameObject* CGIndScreenManager::CreateLandingArea(const glm::vec3& pos, 
 {
     if (!UIOn())
         return nullptr;
-    engine::GameObject* go = Create(eINDID::LANDING_AREA, pos, Euler(-70.0f, 0.0f, 0.0f));
-    if (!go)
+    CGIndLandingArea* a = Spawn<CGIndLandingArea>(eINDID::LANDING_AREA, pos, Euler(-70.0f, 0.0f, 0.0f));
+    if (!a)
         return nullptr;
-    CGIndLandingArea* a = go->AddComponent<CGIndLandingArea>();
-    HangOnField(go);
     a->SetPos(pos);
     a->SetTime(time, delay, bGroundFit);
-    return go;
+    return a->GetGameObject();
 }
 
 engine::GameObject* CGIndScreenManager::CreateAttention(const glm::vec3& pos, const std::string& name)
 {
     if (!UIOn())
         return nullptr;
-    engine::GameObject* go = Create(eINDID::ATTENTION, pos, glm::quat(1, 0, 0, 0));
-    if (!go)
+    CGIndAttention* a = Spawn<CGIndAttention>(eINDID::ATTENTION, pos, glm::quat(1, 0, 0, 0));
+    if (!a)
         return nullptr;
-    CGIndAttention* a = go->AddComponent<CGIndAttention>();
-    HangOnField(go);
     a->SetPos(pos);
     a->SetParam(name);
-    return go;
+    return a->GetGameObject();
 }
 
 engine::GameObject* CGIndScreenManager::CreateFlag(const glm::vec3& pos, int id)
 {
     if (!UIOn())
         return nullptr;
-    engine::GameObject* go = Create(eINDID::FLAG, pos, glm::quat(1, 0, 0, 0));
-    if (!go)
+    CGIndFlag* f = Spawn<CGIndFlag>(eINDID::FLAG, pos, glm::quat(1, 0, 0, 0));
+    if (!f)
         return nullptr;
-    CGIndFlag* f = go->AddComponent<CGIndFlag>();
-    HangOnField(go);
     f->SetId(id);
     f->SetPos(pos);
-    return go;
+    return f->GetGameObject();
 }
 
 engine::GameObject* CGIndScreenManager::CreateFieldChange(engine::Transform* parent)
@@ -319,13 +319,11 @@ engine::GameObject* CGIndScreenManager::CreateFieldChange(engine::Transform* par
     else if (lib::libdef::IsDelta(z, 90.0f))
         offset = {0.0f, -4.0f, 0.0f};
     const glm::vec3 pos = parent->GetPosition() + offset;
-    engine::GameObject* go = Create(eINDID::ARROW, pos, Euler(0.0f, 0.0f, z));
-    if (!go)
+    CGIndFieldChange* f = Spawn<CGIndFieldChange>(eINDID::ARROW, pos, Euler(0.0f, 0.0f, z));
+    if (!f)
         return nullptr;
-    CGIndFieldChange* f = go->AddComponent<CGIndFieldChange>();
-    HangOnField(go);
     f->SetPos(pos);
-    return go;
+    return f->GetGameObject();
 }
 
 bool CGIndScreenManager::DestoryGauge(const CChara* chara)

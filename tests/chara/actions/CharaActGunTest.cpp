@@ -2,6 +2,7 @@
 
 #include "chara/actions/CShotManager.h"
 #include "chara/actions/CWeapon.h"
+#include "stage/CEffectInstance.h"
 #include "stage/CEffectManager.h"
 
 #include <fstream>
@@ -261,5 +262,149 @@ TEST_F(CharaActGunTest, TheDualSwordShotsFireAtTheirTicks)
         Frame();
         EXPECT_EQ(Shots(), before + 1) << "the wave at tick " << k.tick;
         Frame(60);
+    }
+}
+
+// A NORMAL gun (the graze gun) aims at the nearest enemy sphere by its angle from the facing: the
+// ground bodies only up, the air bodies only down, each with its own lower bound (ground: the
+// dual-wield attack 15, the shot 30; air: the shot 15, the dual-wield attack 30), 90 from 70 up,
+// nothing past 120 (nor past the graze range's 110).
+TEST_F(CharaActGunTest, ANormalGunAimsAtTheNearestEnemyWithinItsBounds)
+{
+    struct Case
+    {
+        A act;
+        float deg; // from the shooter's feet raised by 0.5 to the target sphere; positive up
+        float angle;
+        const char* clip;
+    };
+    const Case cases[] = {
+        {A::ATTACK1, 20.0f, 45.0f, "attack2"}, {A::SHOT1, 20.0f, 0.0f, "shot1"}, // the edge case pair
+        {A::ATTACK1, 10.0f, 0.0f, "attack1"},  {A::SHOT1, 40.0f, 45.0f, "shot2"},
+        {A::ATTACK1, 72.0f, 90.0f, "attack3"}, {A::SHOT1, 72.0f, 90.0f, "shot3"},
+        {A::SHOT1, 67.0f, 45.0f, "shot2"},     {A::ATTACK1, 160.0f, 0.0f, "attack1"}, // behind
+        {A::ATTACK1, -40.0f, 0.0f, "attack1"}, {A::SHOT1, -40.0f, 0.0f, "shot1"},     // never down
+        {A::FSHOT1, -20.0f, -45.0f, "fshot4"}, {A::FATTACK1, -20.0f, 0.0f, "fattack1"},
+        {A::FATTACK1, -40.0f, -45.0f, "fattack4"}, {A::FSHOT1, -10.0f, 0.0f, "fshot1"},
+        {A::FSHOT1, 40.0f, 0.0f, "fshot1"},    {A::FATTACK1, 40.0f, 0.0f, "fattack1"}, // never up
+    };
+    CChara_Human001* c = Player(GRAZE, GRAZE); // a graze gun in each hand: the dual-wield set
+    ASSERT_EQ(c->Param().m_EquipWeaponType, WS::DUALWIELD);
+    ASSERT_EQ(c->GetWeaponMotionType(HAND::RIGHT), static_cast<int>(CWeapon::eMOTIONTYPE::NORMAL));
+    // The shooter stands on a block 4 high, so that a target can also be below its feet.
+    engine::GameObject* block = engine::GameObject::Create("Block");
+    block->SetLayer(8);
+    block->GetTransform().SetPosition(glm::vec3(0.0f, 2.0f, 0.0f));
+    block->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(2.0f, 4.0f, 8.0f));
+    CChara* e = MakeEnemy(glm::vec3(5.0f, 0.0f, 0.0f));
+    Frame(3);
+    e->m_DamageCollision.clear(); // one sphere, whose place the test sets
+    e->SetDamageCollision(CChara::NODE_BODY, 0.3f, glm::vec3(0.0f));
+    for (const Case& k : cases)
+    {
+        const bool air = k.act == A::FSHOT1 || k.act == A::FATTACK1;
+        SCOPED_TRACE(std::to_string(static_cast<int>(k.act)) + " at " + std::to_string(k.deg));
+        Enter(c, A::KAMAE);
+        c->SetPos(glm::vec3(0.0f, 4.0f, 0.0f));
+        Frame(3);
+        if (air)
+            Lift(c, 6.0f);
+        c->m_YSpd = c->m_YAcc = 0.0f;
+        // The target sphere 4 away in that direction, held there in the air.
+        const float r = glm::radians(k.deg);
+        const glm::vec3 from = c->GetFootPos() + glm::vec3(0.0f, 0.5f, 0.0f);
+        const glm::vec3 want = from + 4.0f * glm::vec3(std::cos(r), std::sin(r), 0.0f);
+        for (int i = 0; i < 3; ++i) // the sphere's node moves with the target's pose: placed again
+        {
+            e->SetPos(e->GetPos() + want - e->GetNearDamageCollPos(e->GetPos()));
+            e->SetFloat();
+            e->SetYSpd(0.0f, 0.0f);
+            e->m_bTakeOn = false;
+            Frame(); // the sphere's matrix at its new place
+        }
+        float seen = -1.0f;
+        glm::vec3 at(0.0f);
+        int idx = -1;
+        const bool found = CCharaManager::GetNearCharaDmgCollFromDistRange(c, 8.0f, 360.0f, seen, at, idx) == e;
+        ASSERT_TRUE(found);
+        ASSERT_NEAR(seen, std::abs(k.deg), 1.5f) << "the fixture's placing";
+        Enter(c, k.act);
+        ASSERT_EQ(c->m_ActNo, k.act);
+        EXPECT_FLOAT_EQ(c->m_ScripteFTmp[0], k.angle);
+        EXPECT_EQ(c->m_CurrentAnimName, k.clip);
+        c->setATKFLG(0); // the graze's range hit would knock the target off its place
+    }
+}
+
+// The pile strikes at tick 10 and recoils: back at 0.12, slowing by 0.025 a tick until it stops
+// (never driving forward). Its spark is turned by the facing (ground 43 above the muzzle, 137
+// facing back, with smoke at the feet; air 0 below it, 180 facing back, no smoke). It rings at
+// 13, and the combo bar stays past the attack's end.
+TEST_F(CharaActGunTest, ThePileRecoilsAndTurnsItsSparkByTheFacing)
+{
+    struct Case
+    {
+        A act;
+        bool back;
+        float z;  // the spark's turn about Z
+        float dy; // its height over the muzzle
+        int smoke;
+    };
+    const Case cases[] = {
+        {A::SHOT1, false, 43.0f, 0.45f, 1},
+        {A::SHOT1, true, 137.0f, 0.45f, 1},
+        {A::FSHOT1, false, 0.0f, -0.15f, 0},
+        {A::FSHOT1, true, 180.0f, -0.15f, 0},
+    };
+    CEffectManager::Instance()->m_Template[CEffectManager::HIT_OFFSET] = "effects/hit_offset";
+    CChara_Human001* c = Player(PILE);
+    ASSERT_EQ(c->GetWeaponMotionType(HAND::LEFT), static_cast<int>(CWeapon::eMOTIONTYPE::PILE));
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(k.act)) + (k.back ? " facing back" : " facing ahead"));
+        Enter(c, A::KAMAE);
+        Frame(30);
+        c->SetPos(glm::vec3(0.0f));
+        c->SetRoll(k.back ? 180.0f : 0.0f);
+        if (k.act == A::FSHOT1)
+            Lift(c, 6.0f);
+        Frame(2);
+        Enter(c, k.act);
+        ASSERT_EQ(c->m_ActNo, k.act);
+        Frame(9);
+        const auto sparks = [this] {
+            return LiveComponents<CEffectInstance>(
+                m_World, [](const CEffectInstance& e) { return e.m_Id == CEffectManager::HIT_OFFSET; });
+        };
+        EXPECT_TRUE(sparks().empty()) << "not before tick 10";
+        const int smoke = CountEffects(m_World, CEffectManager::SMOKE_DOWN);
+        const glm::vec3 muzzle = c->GetWeaponNodePos(HAND::LEFT, "gun_1");
+        Frame(); // tick 10
+        const auto made = sparks();
+        ASSERT_EQ(made.size(), 1u);
+        const engine::Transform& t = made[0]->GetGameObject()->GetTransform();
+        const glm::vec3 axis = t.GetRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+        const float z = glm::radians(k.z);
+        EXPECT_NEAR(axis.x, std::cos(z), 1e-3f);
+        EXPECT_NEAR(axis.y, std::sin(z), 1e-3f);
+        EXPECT_NEAR(t.GetPosition().y - muzzle.y, k.dy, 0.03f);
+        EXPECT_EQ(CountEffects(m_World, CEffectManager::SMOKE_DOWN) - smoke, k.smoke);
+        // The recoil: back along the facing, slowing, then stopped.
+        std::vector<float> speeds{c->m_XSpd};
+        for (int i = 0; i < 8; ++i)
+        {
+            Frame();
+            speeds.push_back(c->m_XSpd);
+            if (i == 2)
+            {
+                EXPECT_EQ(c->m_ActStep, 3) << "the ring at 13";
+            }
+        }
+        // The core's move of the fire frame already took one step of the slowing.
+        for (size_t i = 0; i < speeds.size(); ++i)
+            EXPECT_NEAR(speeds[i], std::min(0.0f, -0.12f + 0.025f * static_cast<float>(i + 1)), 1e-5f) << i;
+        EXPECT_TRUE(c->tstNOTFLG(CChara::NOT_FLAG::COMBO));
+        for (CEffectInstance* s : made)
+            engine::GameObject::Destroy(s->GetGameObject());
     }
 }

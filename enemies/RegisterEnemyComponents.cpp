@@ -1,6 +1,7 @@
 #include "enemies/RegisterEnemyComponents.h"
 
 #include "chara/RegisterCharaComponents.h"
+#include "enemies/CChara_DefenceTarget.h"
 #include "enemies/CChara_Enemy001.h"
 #include "enemies/CChara_FinishTarget.h"
 
@@ -8,4 +9,5 @@ void RegisterEnemyComponents()
 {
     RegisterCharaClass<CChara_Enemy001>("CChara_Enemy001");
     RegisterCharaClass<CChara_FinishTarget>("CChara_FinishTarget");
+    RegisterCharaClass<CChara_DefenceTarget>("CChara_DefenceTarget");
 }

@@ -3,6 +3,7 @@
 #include "chara/CChara.h"
 
 #include "anim/CMotGfx2.h"
+#include "stage/CEffectManager.h"
 
 bool CChara::ActKamae()
 {
@@ -19,6 +20,7 @@ bool CChara::ActKamae()
             PlayAnim(body && body->IsAnimation("dash_end") ? "dash_end" : "run_end", 1.0f, 0.0f);
             m_XSpd = IsValidSkillType(CSkillParamData::HIDASH) ? 0.1725f : 0.1425f;
             m_XAcc = -0.008f;
+            CreateEffectAtChara(CEffectManager::SMOKE_DOWN); // the heels dig in
         }
         else
         {

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the particle templates of exceed mode and the finishers into content/templates/effects and
-names them in the effect manager's template table (content/scenes/effectmanager.json): the exceed
-start, idle and end bursts, the exceed blade's thrust, the unit attack's
-flash, the exceed finisher's slash, the boss landing's smoke and a boss's slash. Standard library only:
+"""Writes the particle templates of exceed mode, the finishers and the defence moves into
+content/templates/effects and names them in the effect manager's template table
+(content/scenes/effectmanager.json): the exceed start, idle and end bursts, the exceed blade's
+thrust, the unit attack's flash and the pair attack's second glow, the exceed finisher's slash, the
+critical and break hits, the burn's flames, the skill-get ring, the skill smoke, the boss landing's
+smoke and a boss's slash. Standard library only:
 
     python3 tools/effectart/make_exceed_effects.py
 """
@@ -13,17 +15,32 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "con
 FADE = [[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]]
 
 
-def burst(name, count, life, speed, size, color, angle=180, texture="effects/spark.png", loop=False, rate=0):
+def burst(name, count, life, speed, size, color, angle=180, texture="effects/spark.png", loop=False, rate=0,
+          additive=True, grow=None):
     ps = {"type": "ParticleSystem", "loop": loop, "duration": 0.5 if loop else 0.05, "rateOverTime": rate,
           "bursts": [] if loop else [[0, count]], "startLifetime": life, "startSpeed": speed, "startSize": size,
           "shapeAngle": angle, "startColor": color, "colorOverLifetime": FADE, "texture": texture}
+    if not additive:
+        ps["additive"] = False
+    if grow:
+        ps["sizeOverLifetime"] = [[0, grow[0]], [1, grow[1]]]
     return {"name": name, "components": [ps]}
 
 
 # id in CEffectManager.eEFTID: template. Every particle system takes a draw of the game's random
-# source when made, so templates for the critical and break hits, which the recorded fights make,
-# would move every replay; they are left to a change that regenerates those goldens.
+# source when made: a template for an effect the recorded fights make (the critical and break hits)
+# moves those replays, whose goldens are regenerated with it.
 EFFECTS = {
+    6: burst("hit_critical", 24, [0.12, 0.25], [5, 10], [0.3, 0.6], [1, 0.95, 0.6, 1], texture="effects/ring.png"),
+    8: burst("hit_break", 16, [0.4, 0.7], [3, 7], [0.25, 0.45], [0.85, 0.8, 0.75, 1], angle=70,
+             texture="effects/debris.png", additive=False),
+    29: burst("exceed_atk2_1", 0, [0.25, 0.35], [0, 0.5], [0.9, 1.2], [0.6, 0.8, 1, 0.8], texture="effects/glow.png",
+              loop=True, rate=20),
+    32: burst("burn", 0, [0.3, 0.5], [0.6, 1.2], [0.25, 0.45], [1, 0.5, 0.15, 0.85], angle=20, loop=True, rate=16,
+              texture="effects/glow.png"),
+    47: burst("smoke_skill", 12, [0.6, 1.0], [1, 2.2], [0.7, 1.2], [0.8, 0.8, 0.85, 0.8], angle=85,
+              texture="effects/smoke.png", additive=False, grow=(0.6, 2.0)),
+    68: burst("skillget", 30, [0.5, 0.8], [1.5, 3], [0.3, 0.5], [1, 0.85, 0.35, 1], texture="effects/ring.png"),
     14: burst("exceedstart", 36, [0.3, 0.6], [2, 5], [0.3, 0.6], [0.55, 0.9, 1, 1], texture="effects/ring.png"),
     15: burst("exceedend", 20, [0.2, 0.4], [1, 3], [0.2, 0.4], [0.55, 0.9, 1, 0.8], texture="effects/glow.png"),
     17: burst("exceed_thrust", 10, [0.1, 0.2], [8, 12], [0.4, 0.8], [0.6, 0.95, 1, 1], angle=8),

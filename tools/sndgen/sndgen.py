@@ -230,6 +230,45 @@ def gun_sounds(rng):
     return se
 
 
+def loop_hum(freqs, t, amp):
+    """A seamless loop: each partial rounded to whole cycles in t seconds."""
+    n = secs(t)
+    out = [0.0] * n
+    for k, f in enumerate(freqs):
+        f = round(f * t) / t
+        for i in range(n):
+            out[i] += amp / (k + 1) * math.sin(TAU * f * i / RATE)
+    return out
+
+
+def defence_sounds(rng):
+    """The boost's rush, the respawn's shock and revival cry, exceed mode's rise, hum and fall, the
+    finisher's heavy blow, the long swing, and the exceed and finisher shouts."""
+    se = {}
+    n = noise(0.35, rng)
+    se["boost"] = normalise(mix(mul(lowpass(n, 400, 5000), env_ad(len(n), secs(0.04), 1.3)),
+                                mul(sweep(180, 520, 0.3, 0.4, "saw"), env_ad(secs(0.3), secs(0.02), 1.6))), 0.7)
+    buzz = [math.copysign(1.0, math.sin(TAU * 60 * i / RATE)) * (rng.random() * 2.0 - 1.0) for i in range(secs(0.4))]
+    se["shock"] = normalise(mul(bandpass(buzz, 2400, 2.0), env_ad(len(buzz), secs(0.002), 1.4)), 0.65)
+    se["vrevival"] = normalise(cat(vowel(260, 0.12, VOWELS["a"], rng, glide=0.3),
+                                   vowel(340, 0.28, VOWELS["a"], rng, glide=0.15)), 0.7)
+    se["exceedstart"] = normalise(mix(mul(sweep(220, 880, 0.7, 0.5, "saw"), env_ad(secs(0.7), secs(0.3), 0.8)),
+                                      tone([440, 660, 880], 0.7, 0.4, attack=0.25, decay_pow=1.2)), 0.7)
+    se["exceedend"] = normalise(mul(sweep(880, 180, 0.5, 0.5, "saw"), env_ad(secs(0.5), secs(0.01), 1.2)), 0.6)
+    se["exceedloop"] = normalise(loop_hum([110, 220, 331, 440.5], 1.0, 0.5), 0.35)
+    n = noise(0.8, rng)
+    se["destoryatk"] = normalise(mix(mul(lowpass(n, 9000, 200), env_ad(len(n), secs(0.01), 1.5)),
+                                     mul(sweep(120, 40, 0.8, 0.9), env_ad(secs(0.8), secs(0.003), 1.8))), 0.85)
+    n = noise(0.6, rng)
+    se["wind2"] = normalise(mul(lowpass(n, 400, 4000), env_ad(len(n), secs(0.3), 1.0)), 0.6)
+    for name, f0, syl in (("vexceed", 300, "ae"), ("vexceed2", 320, "aa"), ("vexceedend", 240, "u"),
+                          ("vdestoryatk", 280, "ao")):
+        parts = [vowel(f0 * (1.0 + 0.1 * k), 0.16 if k < len(syl) - 1 else 0.3, VOWELS[v], rng, glide=0.1)
+                 for k, v in enumerate(syl)]
+        se[name] = normalise(cat(*parts), 0.75)
+    return se
+
+
 def note_hz(semitones_from_a4):
     return 440.0 * 2.0 ** (semitones_from_a4 / 12.0)
 
@@ -363,6 +402,8 @@ def main():
     for name, samples in enemy_sounds(random.Random(2024)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in gun_sounds(random.Random(2607)).items():
+        write(os.path.join(out, "se", name + ".wav"), samples)
+    for name, samples in defence_sounds(random.Random(2727)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     # Field music in A minor; a brighter battle loop in C major with hats.
     write(os.path.join(out, "bgm", "field.wav"),

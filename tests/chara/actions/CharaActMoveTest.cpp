@@ -3,6 +3,7 @@
 #include "core/data/CFieldParam.h"
 #include "engine/audio/Audio.h"
 #include "mission/CFieldFloatColl.h"
+#include "stage/CEffectManager.h"
 #include "stage/CSoundManager.h"
 
 #include <nlohmann/json.hpp>
@@ -80,6 +81,7 @@ TEST_F(CharaActMoveTest, ARunStartsThenCruisesAndGlidesOutIntoTheStance)
 
 TEST_F(CharaActMoveTest, ADashGlidesOutSlowingByEightThousandthsATick)
 {
+    engine::GameObject::Create("effectmanager")->AddComponent<CEffectManager>();
     CChara_Human001* c = Player();
     Press(FORWARD);
     Enter(c, A::DASH);
@@ -89,8 +91,10 @@ TEST_F(CharaActMoveTest, ADashGlidesOutSlowingByEightThousandthsATick)
     EXPECT_FLOAT_EQ(c->m_XSpd, 0.1425f);
 
     Press(0);
+    const int smoke = CountEffects(m_World, CEffectManager::SMOKE_DOWN);
     Enter(c, A::KAMAE);
     EXPECT_EQ(c->m_CurrentAnimName, "dash_end") << "the puppet has the dash's own glide";
+    EXPECT_EQ(CountEffects(m_World, CEffectManager::SMOKE_DOWN) - smoke, 1) << "the stop kicks up smoke";
     EXPECT_FLOAT_EQ(c->m_XSpd, 0.1425f - 0.008f);
     int ticks = 1;
     while (c->m_XSpd > 0.0f && ticks < 40)

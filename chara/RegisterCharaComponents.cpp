@@ -76,6 +76,9 @@ std::unique_ptr<engine::Component> CharaFromFields(const nlohmann::json& j, std:
         // A flyer (1 to 3) can be finished only from the air.
         if (j.contains("moveType"))
             c->m_MoveType = static_cast<CChara::eMOVETYPE>(std::clamp(j["moveType"].get<int>(), 0, 3));
+        // A kind that may throw (forward and X beside an enemy), once a throw skill gives the state.
+        if (j.contains("throwAction"))
+            c->m_bThrowAction = j["throwAction"].get<bool>();
         if (j.contains("destroyDamageNotMove"))
             c->m_bDestroyDamageNotMove = j["destroyDamageNotMove"].get<bool>();
         // A human told from another of the same parts (the squad's companions): a colour every

@@ -997,8 +997,12 @@ def make_scenes():
         save_scene(code, [part])
     # Characters are on the character layer, whose capsules pass through each other (the body
     # push-out keeps them apart) and through debris and hair cubes.
+    # The player's two models may throw (forward and attack beside an enemy, once the skill is on).
     for res in ("human000", "human001", "squad001"):
-        save_scene(res, [{"name": res, "layer": CHARA_LAYER, "components": [{"type": "CChara_Human001"}],
+        chara = {"type": "CChara_Human001"}
+        if res != "squad001":
+            chara["throwAction"] = True
+        save_scene(res, [{"name": res, "layer": CHARA_LAYER, "components": [chara],
                           "children": [shadow_child()]}])
     # The model scene of enemy 001 comes from make_enemy001.py.
     # The voice banks' clips, in voice-id order, are made by tools/sndgen.

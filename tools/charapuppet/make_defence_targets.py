@@ -37,7 +37,12 @@ SKILLS = {
     "homingboost": ("Homing Boost", 5, 1, 8, "A boost at an enemy homes on it."),
     "swordshield": ("Sword Shield", 10, 1, 10, "Hold attack to block shots with the sword."),
     "reflect": ("Reflect", 11, 1, 5, "Parry a blow with the reflect button."),
+    # The throws add their states (ATTACK skills, THROW1 126 and THROW2 127) for every weapon set.
+    "throw": ("Throw", 14, 126, 4, "Forward and attack beside an enemy throws it."),
+    "airthrow": ("Air Throw", 14, 127, 6, "Forward and attack beside an enemy in the air throws it."),
 }
+ATTACK_KIND = 14
+ATTACK_CATEGORY = 3  # the category the attack skills are listed under
 LEARN_LV = 2
 # code: (puppet, name, life, attack)
 KINDS = {
@@ -109,7 +114,9 @@ def main():
             continue
         row = dict(dash, m_Id=max(r["m_Id"] for r in skills) + 1, m_NodeName=node, m_Type=kind, m_TypeParam=param,
                    m_Cost=100, m_LearnType=LEARN_LV, m_LearnParam1=lv, m_Idx=len(skills), m_ParentIdx=-1,
-                   m_ChildIdx=-1)
+                   m_ChildIdx=-1, m_EquipType=0)
+        if kind == ATTACK_KIND:
+            row["m_Category"] = ATTACK_CATEGORY
         for lang in ("JP", "US", "SP", "GM", "FR", "PR"):
             row["m_Name" + lang] = name
             row["m_Comment" + lang] = comment

@@ -1,6 +1,10 @@
 #include "CharaActDefenceFixture.h"
 
+#include "engine/scene/ComponentRegistry.h"
 #include "stage/CCamera.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace
 {
@@ -186,6 +190,93 @@ TEST_F(CharaActThrowTest, AGrabInExceedModeGivesNoStatus)
                   exceed ? CEquipData::eADDEFF::NONE : CEquipData::eADDEFF::PARALYSIS);
         Destroy(c);
         Destroy(g);
+        Frame();
+    }
+}
+
+// A throw starts in play: the player's model scene lets it throw, the throw skills of the table give
+// the states, and forward with a new X beside an enemy throws it, on the ground or in the air. Without
+// the skill, or for a kind that may not throw, the same press throws nothing.
+TEST_F(CharaActThrowTest, ForwardAndXBesideAnEnemyStartsTheThrowTheSkillsGive)
+{
+    bool sceneThrows = false;
+    {
+        std::ifstream in(std::string(GAME_CONTENT_DIR) + "/scenes/human000.json");
+        const nlohmann::json fields = nlohmann::json::parse(in)["objects"][0]["components"][0];
+        std::string error;
+        std::unique_ptr<engine::Component> made = engine::ComponentRegistry::Create("CChara_Human001", fields, error);
+        auto* h = dynamic_cast<CChara_Human001*>(made.get());
+        ASSERT_TRUE(h) << error;
+        sceneThrows = h->m_bThrowAction;
+    }
+    EXPECT_TRUE(sceneThrows) << "the player's model scene may throw";
+    // The table's own throw rows, by node name; learned by level, so a test turns them on itself.
+    CSkillParam& table = m_Game.m_Tables.m_SkillParam;
+    auto rowOf = [&](const char* node) -> const CSkillParamData* {
+        for (const CSkillParamData& r : table.m_Param)
+            if (r.m_NodeName == node)
+                return &r;
+        return nullptr;
+    };
+    const CSkillParamData* ground = rowOf("throw");
+    const CSkillParamData* air = rowOf("airthrow");
+    ASSERT_TRUE(ground && air);
+    EXPECT_EQ(ground->m_TypeParam, static_cast<int>(A::THROW1));
+    EXPECT_EQ(air->m_TypeParam, static_cast<int>(A::THROW2));
+    struct Case
+    {
+        const char* name;
+        bool skills, mayThrow, airborne;
+        A thrower, victim;
+    };
+    const Case cases[] = {
+        {"on the ground", true, true, false, A::THROW1, A::TDOWN1},
+        {"in the air", true, true, true, A::THROW2, A::TDOWN2},
+        {"without the skills", false, true, false, A::NONE, A::NONE},
+        {"a kind that may not throw", true, false, false, A::NONE, A::NONE},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        for (const CSkillParamData* r : {ground, air})
+        {
+            m_Game.m_Skill[0].SetLearnFlag(r->m_Idx, k.skills);
+            m_Game.m_Skill[0].SetFlag(r->m_Id, k.skills);
+        }
+        CChara_Human001* c = Player();
+        c->m_bThrowAction = k.mayThrow && sceneThrows;
+        CChara* e = MakeEnemy(glm::vec3(1.0f, 0.0f, 0.0f));
+        Frame(10);
+        if (k.airborne)
+        {
+            Lift(c, 2.0f);
+            Lift(e, 2.0f);
+            Frame();
+        }
+        Press(FORWARD); // the player faces +x
+        Frame();
+        Press(FORWARD | BUTTON_X);
+        std::vector<A> seen, seenVictim;
+        for (int i = 0; i < 3; ++i)
+        {
+            Frame();
+            seen.push_back(c->m_ActNo);
+            seenVictim.push_back(e->m_ActNo);
+        }
+        Press(0);
+        auto has = [](const std::vector<A>& v, A a) { return std::find(v.begin(), v.end(), a) != v.end(); };
+        if (k.thrower == A::NONE)
+        {
+            EXPECT_FALSE(has(seen, A::THROW1) || has(seen, A::THROW2));
+            EXPECT_FALSE(has(seenVictim, A::TDOWN1) || has(seenVictim, A::TDOWN2));
+        }
+        else
+        {
+            EXPECT_TRUE(has(seen, k.thrower));
+            EXPECT_TRUE(has(seenVictim, k.victim));
+        }
+        Destroy(c);
+        Destroy(e);
         Frame();
     }
 }

@@ -152,6 +152,7 @@ const std::vector<sCommandLineFlag>& CommandLineFlags()
              // a row of the mission table, which holds at most 256
              return ParseNumber("--mission", v, 0, 255, o.m_Mission, error);
          }},
+        Switch("--demo", &Options::m_bMissionDemo),
         {"--frame-stats", "FILE.csv", true,
          [](Options& o, const std::string& v, std::string&) {
              o.m_bFrameStats = true;
@@ -200,6 +201,11 @@ eCommandLine ParseCommandLine(int argc, const char* const* argv, Options& opt, s
     if (opt.m_bNoDraw && !opt.m_Screenshot.empty())
     {
         error = "--screenshot needs drawing; it cannot go with --no-draw";
+        return eCommandLine::BAD;
+    }
+    if (opt.m_bMissionDemo && opt.m_Mission < 0)
+    {
+        error = "--demo plays a mission's start demo; it needs --mission IDX";
         return eCommandLine::BAD;
     }
     return eCommandLine::RUN;

@@ -42,6 +42,7 @@ struct Options
     std::string m_TraceMission;   // the mission flow's step and status changes by frame and its end
     std::string m_TraceScreens;   // status changes, screen steps, dialogs, saves and bookings by frame
     long long m_Mission = -1;     // after start-up, this mission (a mission-table row) instead of the title
+    bool m_bMissionDemo = false;  // that mission starts with its start demo
 };
 
 // "R,L[,R2,L2]", each an equipment id with an optional ":element"; false with a message.

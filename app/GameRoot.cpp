@@ -43,6 +43,7 @@ namespace
 {
 using GM = CGameManager;
 int s_StartMission = -1;
+bool s_bStartDemo = false;
 bool s_bWithoutTitle = false;
 
 // The menus of the hub also end the demo playing behind them.
@@ -107,7 +108,7 @@ void SetGameManagerHooks()
         if (CFade* fade = CFade::Instance())
             fade->CreateBackTexture();
         CCameraHelper::UpdateTorchLightFilter(true);
-        if (s_StartMission >= 0 && !CSceneManager::SetupMission(s_StartMission, true, false))
+        if (s_StartMission >= 0 && !CSceneManager::SetupMission(s_StartMission, true, s_bStartDemo))
             engine::Log::Error("game: --mission " + std::to_string(s_StartMission) + ": no such mission");
         else if (s_StartMission < 0 && s_bWithoutTitle)
             if (CGameManager* gm = CGameManager::GetInstance())
@@ -142,5 +143,9 @@ void RegisterGameComponents()
     SetGameManagerHooks();
 }
 
-void SetStartMission(int missionIdx) { s_StartMission = missionIdx; }
+void SetStartMission(int missionIdx, bool bDemo)
+{
+    s_StartMission = missionIdx;
+    s_bStartDemo = bDemo;
+}
 void SetStartWithoutTitle(bool bWithout) { s_bWithoutTitle = bWithout; }

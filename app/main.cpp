@@ -167,7 +167,7 @@ int main(int argc, char** argv)
         engine::RegisterRenderComponents();
         engine::RegisterPhysicsComponents();
         RegisterGameComponents();
-        SetStartMission(static_cast<int>(opt.m_Mission));
+        SetStartMission(static_cast<int>(opt.m_Mission), opt.m_bMissionDemo);
         SetStartWithoutTitle(!opt.m_Scene.empty());
         if (device)
             engine::SceneRendering::Install(world, [] {

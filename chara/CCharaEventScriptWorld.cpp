@@ -18,6 +18,9 @@
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndMinMap.h"
 #include "hud/CGIndPlayerGauge.h"
+#include "mission/CAnimObject.h"
+#include "mission/CDemo.h"
+#include "mission/CDemoNamePlate.h"
 #include "mission/CField.h"
 #include "mission/CCombatEvalManager.h"
 #include "mission/CSceneManager.h"
@@ -301,6 +304,7 @@ void CCharaEventScriptWorld::Indicator(int kind, int a, int)
         NotBuilt("CGIndMinMap.Close");
         CGIndExtra::Close();
         return;
+    case 6: CDemoNamePlate::Open(a); return;
     case 10:
         CGIndPlayerGauge::Close();
         if (a == 1)
@@ -319,11 +323,11 @@ void CCharaEventScriptWorld::Indicator(int kind, int a, int)
 }
 void CCharaEventScriptWorld::SetCaption(const std::string& text) { CGIndCaption::SetCaption(text); }
 void CCharaEventScriptWorld::ClearCaption() { CGIndCaption::ClearCaption(); }
-void CCharaEventScriptWorld::DemoEnableMotGfx(bool) { NotBuilt("CDemo.EnableMotGfx"); }
-void CCharaEventScriptWorld::DemoEnableBg(int, bool) { NotBuilt("CDemo.EnableBg"); }
-void CCharaEventScriptWorld::PlayAnimObject(const std::string&, const std::string&)
+void CCharaEventScriptWorld::DemoEnableMotGfx(bool enable) { CDemo::EnableMotGfx(enable); }
+void CCharaEventScriptWorld::DemoEnableBg(int no, bool enable) { CDemo::EnableBg(no, enable); }
+void CCharaEventScriptWorld::PlayAnimObject(const std::string& obj, const std::string& anim)
 {
-    NotBuilt("CAnimObjectHelper.PlayAnim");
+    CAnimObjectHelper::PlayAnim(obj, anim);
 }
 bool CCharaEventScriptWorld::SetObjectEnable(const std::string& name, bool enable, glm::vec3* pos)
 {

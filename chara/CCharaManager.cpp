@@ -96,16 +96,7 @@ bool CCharaManager::IsBoxInView(const glm::vec3& pos, float edge)
     const CCamera* cam = CCamera::GetCamera();
     if (!cam || !cam->m_CamPlane)
         return true; // no camera planes yet: nothing to cull against
-    const float h = edge * 0.5f;
-    for (const CCamera::sPlane& p : *cam->m_CamPlane)
-    {
-        // The box corner farthest along the plane's normal decides.
-        const glm::vec3 corner =
-            pos + glm::vec3(p.m_Normal.x >= 0 ? h : -h, p.m_Normal.y >= 0 ? h : -h, p.m_Normal.z >= 0 ? h : -h);
-        if (glm::dot(p.m_Normal, corner) + p.m_Distance < 0.0f)
-            return false;
-    }
-    return true;
+    return CCamera::IsBoxInPlanes(*cam->m_CamPlane, pos, edge);
 }
 
 bool CCharaManager::UpdatePipeline()

@@ -11,8 +11,11 @@
 #include "hud/CGIndPlayerGauge.h"
 #include "hud/CGIndScreenManager.h"
 #include "mission/CCombatEvalManager.h"
+#include "mission/CAnimObject.h"
 #include "mission/CDemo.h"
+#include "mission/CDemoNamePlate.h"
 #include "mission/CField.h"
+#include "mission/CFieldAttentionObject.h"
 #include "mission/CFieldBlockView.h"
 #include "mission/CFieldCrystalBreakBox.h"
 #include "mission/CFieldFloatColl.h"
@@ -27,6 +30,10 @@ void RegisterMissionComponents()
     using engine::ComponentRegistry;
     ComponentRegistry::Register<CSceneLoader>("CSceneLoader");
     ComponentRegistry::Register("CDemo", &CDemo::FromSceneFields);
+    ComponentRegistry::Register<CDemoNamePlate>("CDemoNamePlate");
+    ComponentRegistry::Register<CDemoRecIndicator>("CDemoRecIndicator");
+    ComponentRegistry::Register<CAnimObject>("CAnimObject");
+    ComponentRegistry::Register("CFieldAttentionObject", &CFieldAttentionObject::FromSceneFields);
     ComponentRegistry::Register<CCombatEvalManager>("CCombatEvalManager");
     ComponentRegistry::Register("CField", &CField::FromSceneFields);
     ComponentRegistry::Register("CFieldBlockView", &CFieldBlockView::FromSceneFields);

@@ -345,6 +345,20 @@ void CCamera::UpdateCameraMatrices()
     m_CamPlane = std::make_shared<const CamPlaneArray>(CalcFrustumPlanes(m_ProjectionMtx * view));
 }
 
+bool CCamera::IsBoxInPlanes(const CamPlaneArray& planes, const glm::vec3& pos, float edge)
+{
+    const float h = edge * 0.5f;
+    for (const sPlane& p : planes)
+    {
+        // The box corner farthest along the plane's normal decides.
+        const glm::vec3 corner =
+            pos + glm::vec3(p.m_Normal.x >= 0 ? h : -h, p.m_Normal.y >= 0 ? h : -h, p.m_Normal.z >= 0 ? h : -h);
+        if (glm::dot(p.m_Normal, corner) + p.m_Distance < 0.0f)
+            return false;
+    }
+    return true;
+}
+
 CCamera::CamPlaneArray CCamera::CalcFrustumPlanes(const glm::mat4& m)
 {
     const engine::FrustumPlanes engine = engine::CalculateFrustumPlanes(m);

@@ -257,6 +257,8 @@ public:
     void UpdateCameraMatrices();
     // The six planes of a view-projection matrix (clip z from -w to w).
     static CamPlaneArray CalcFrustumPlanes(const glm::mat4& viewProj);
+    // Whether a cube of that edge centred at pos is (at least partly) inside the planes.
+    static bool IsBoxInPlanes(const CamPlaneArray& planes, const glm::vec3& pos, float edge);
 
     // The image effect of that kind on the camera's object, or null.
     template <class T>

@@ -4,6 +4,7 @@
 #include "engine/render/TransformClip.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/JsonFields.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
@@ -65,6 +66,13 @@ void ClipPlayer::Stop()
     m_Time = 0.0f;
 }
 
+void ClipPlayer::Start()
+{
+    if (!m_bAutoPlay || m_Clips.empty())
+        return;
+    Play(m_DefaultClip.empty() ? m_Clips.front().first : m_DefaultClip);
+}
+
 void ClipPlayer::Update()
 {
     if (m_Playing.empty())
@@ -102,28 +110,48 @@ void RegisterClipPlayer()
     ComponentRegistry::Register("ClipPlayer",
                                 [](const nlohmann::json& j, std::string& error) -> std::unique_ptr<Component> {
                                     auto player = std::make_unique<ClipPlayer>();
+                                    if (!JsonFields::Get(j, "defaultClip", player->m_DefaultClip, error) ||
+                                        !JsonFields::Get(j, "autoPlay", player->m_bAutoPlay, error))
+                                        return nullptr;
                                     auto it = j.find("clips");
                                     if (it == j.end())
                                         return player;
+                                    const char* shape =
+                                        "\"clips\" must be an array of clip names or {\"name\", \"file\"} entries";
                                     if (!it->is_array())
                                     {
-                                        error = "\"clips\" must be an array of clip names";
+                                        error = shape;
                                         return nullptr;
                                     }
-                                    for (const auto& name : *it)
+                                    for (const auto& entry : *it)
                                     {
-                                        if (!name.is_string())
+                                        std::string name, file;
+                                        if (entry.is_string())
+                                            name = file = entry.get<std::string>();
+                                        else if (entry.is_object() && entry.contains("name") &&
+                                                 entry["name"].is_string() && entry.contains("file") &&
+                                                 entry["file"].is_string())
                                         {
-                                            error = "\"clips\" must be an array of clip names";
+                                            name = entry["name"].get<std::string>();
+                                            file = entry["file"].get<std::string>();
+                                        }
+                                        else
+                                        {
+                                            error = shape;
                                             return nullptr;
                                         }
-                                        auto clip = TransformClip::Load(name.get<std::string>());
+                                        auto clip = TransformClip::Load(file);
                                         if (!clip)
                                         {
-                                            error = "no clip \"" + name.get<std::string>() + "\"";
+                                            error = "no clip \"" + file + "\"";
                                             return nullptr;
                                         }
-                                        player->AddClip(std::move(clip), name.get<std::string>());
+                                        player->AddClip(std::move(clip), name);
+                                    }
+                                    if (!player->m_DefaultClip.empty() && !player->GetClip(player->m_DefaultClip))
+                                    {
+                                        error = "no clip \"" + player->m_DefaultClip + "\" to play by default";
+                                        return nullptr;
                                     }
                                     return player;
                                 });

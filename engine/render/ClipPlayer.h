@@ -15,7 +15,9 @@ class TransformClip;
 // Plays named clips on its object: each frame (scaled time) the playing clip sets the object's
 // local position and rotation, and the field of view of a camera on the object, for the channels
 // the clip keys. A clip plays once; at its end the last pose stays and the player stops.
-// Scene files: { "type": "ClipPlayer", "clips": ["name", ...] } loads "clips/<name>.json".
+// Scene files: { "type": "ClipPlayer", "clips": ["name", {"name": "open", "file": "door_open"}, ...],
+// "defaultClip": "name", "autoPlay": false } loads "clips/<file>.json" (a plain entry is both name
+// and file); with autoPlay the default clip (else the first) starts when the player starts.
 class ClipPlayer : public Cloneable<ClipPlayer>
 {
 public:
@@ -34,6 +36,11 @@ public:
     bool IsPlaying(const std::string& name) const { return !m_Playing.empty() && m_Playing == name; }
     float GetTime() const { return m_Time; }
 
+    // The clip autoPlay starts (empty: the first one).
+    std::string m_DefaultClip;
+    bool m_bAutoPlay = false;
+
+    void Start() override;
     void Update() override;
 
 private:

@@ -68,6 +68,24 @@ def barrier(n, x):
     return box("FieldLock_%d" % n, [x, 3, 0], [0.2, 6, 8], active=False)
 
 
+def door():
+    # A shutter behind the play plane (z 4.6, out of the characters' way), raised by EV_START_001 as
+    # the barriers close: its clips "open" and "close" (content/clips/door_000_*.json) move it.
+    return {"name": "door_000", "layer": 8, "position": [4, 2, 4.6],
+            "components": [{"type": "BoxCollider", "size": [3, 4, 0.3]},
+                           {"type": "CFieldBlockView", "color": [0.3, 0.4, 0.55, 1]},
+                           {"type": "ClipPlayer", "clips": [{"name": "open", "file": "door_000_open"},
+                                                            {"name": "close", "file": "door_000_close"}],
+                            "defaultClip": "close"},
+                           {"type": "CAnimObject"}]}
+
+
+def attention():
+    # Beside the player's way in from the entry point: a narrow passage ahead (caption 493).
+    return {"name": "Attention_000", "position": [-10, 1.5, 0],
+            "components": [{"type": "CFieldAttentionObject", "attentionType": 0}]}
+
+
 def field_root(scripts, children):
     return {"name": "field", "components": [{
         "type": "CField", "m_EventScripteTbl": scripts,
@@ -91,6 +109,7 @@ def main():
             {"name": "CharaEntryPoint", "position": [-30, 0, 0]},
             {"name": "chara"},
             enemy(0, 0), enemy(1, 8), enemy(2, 16),
+            door(), attention(),
         ] + locks),
         geometry(),
     ]})
@@ -185,7 +204,9 @@ def main():
              594: "Checkpoint ",
              595: "Fight on into the next waves?",
              596: "Leave the Waves",
-             597: "End the run here and take\nthe items you have collected?"}
+             597: "End the run here and take\nthe items you have collected?",
+             # The attention markers' captions by the attention object's type.
+             493: "Narrow Passage", 494: "Crystal Wall", 495: "Border"}
     for i, t in texts.items():
         row = strings[i]
         if row["m_StringUS"].startswith("["):

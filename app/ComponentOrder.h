@@ -38,6 +38,8 @@ class Component;
     ROW(CSaveLoad)                                                                                       \
     ROW(CField)                                                                                          \
     ROW(CDemo)                                                                                           \
+    ROW(CDemoNamePlate)                                                                                  \
+    ROW(CDemoRecIndicator)                                                                               \
     ROW(CEffectShowcase)                                                                                 \
     ROW(CPuppetShowcase)                                                                                 \
     ROW(CSoundShowcase)                                                                                  \
@@ -90,6 +92,7 @@ class Component;
     ROW(CObjectTransformCopy)                                                                            \
     ROW(CCameraGUI3D)                                                                                    \
     ROW(CFieldBlockView)                                                                                 \
+    ROW(CFieldAttentionObject)                                                                           \
     /* The puppets, their draw pass (late) and the torch lights collected for the frame (late). */       \
     ROW(CMotGfx)                                                                                         \
     ROW(CMotGfx2)                                                                                        \

@@ -163,17 +163,20 @@ void CEffectHitTrigger::Trigger(engine::GameObject* obj)
 {
     if (!obj)
         return;
-    for (CEffectHitTrigger* trig : obj->GetComponents<CEffectHitTrigger>())
-    {
-        if (trig->m_Type == OFF)
-            engine::GameObject::Destroy(obj);
-        else
-            obj->SetActive(true);
-    }
-    // Children first copied: activating a part does not change the list, destroying is deferred.
-    const std::vector<engine::Transform*> children = obj->GetTransform().GetChildren();
-    for (engine::Transform* child : children)
-        Trigger(child->GetGameObject());
+    // Nothing copied: every hit of a projectile comes here. The triggers are read before the part
+    // wakes (its components may add others); destruction is deferred, so the children stay.
+    bool off = false;
+    bool on = false;
+    for (const auto& comp : obj->GetComponentList())
+        if (const auto* trig = dynamic_cast<const CEffectHitTrigger*>(comp.get()))
+            (trig->m_Type == OFF ? off : on) = true;
+    if (off)
+        engine::GameObject::Destroy(obj);
+    if (on)
+        obj->SetActive(true);
+    const std::vector<engine::Transform*>& children = obj->GetTransform().GetChildren();
+    for (size_t i = 0; i < children.size(); ++i)
+        Trigger(children[i]->GetGameObject());
 }
 
 // Parent off.

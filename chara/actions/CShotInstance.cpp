@@ -60,7 +60,7 @@ void CShotInstance::Awake()
     m_OldPos = t.GetPosition();
     m_AttackId = CChara::GetAttackId();
     if (CShotManager* m = CShotManager::GetInstance())
-        m->m_InstanceList.push_back(this);
+        m->AddInstance(this);
     CEffectInstance::MakeComponetList(GetGameObject(), m_ComponentList);
 }
 
@@ -83,7 +83,7 @@ void CShotInstance::Start()
 void CShotInstance::OnDestroy()
 {
     if (CShotManager* m = CShotManager::GetInstance())
-        std::erase(m->m_InstanceList, this);
+        m->RemoveInstance(this);
     if (m_bLightRegistered)
         CCameraHelper::RemoveTorchLightFilter(GetGameObject());
 }

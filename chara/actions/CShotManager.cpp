@@ -760,6 +760,31 @@ int CShotManager::GetMoveTypeNum(int moveType)
                                           [moveType](const CShotInstance* s) { return s->m_MoveType == moveType; }));
 }
 
+void CShotManager::AddInstance(CShotInstance* s)
+{
+    m_InstanceList.push_back(s);
+    m_bDecoyListStale = true;
+}
+
+void CShotManager::RemoveInstance(CShotInstance* s)
+{
+    std::erase(m_InstanceList, s);
+    m_bDecoyListStale = true;
+}
+
+const std::vector<CShotInstance*>& CShotManager::Decoys()
+{
+    if (m_bDecoyListStale)
+    {
+        m_DecoyList.clear();
+        for (CShotInstance* s : m_InstanceList)
+            if (s->m_MoveType == MOV::DECOY)
+                m_DecoyList.push_back(s);
+        m_bDecoyListStale = false;
+    }
+    return m_DecoyList;
+}
+
 CShotInstance* CShotManager::GetNearDecoyFromDistRange(int ignoreNo, const engine::Transform& trans, float dist,
                                                        float angle, float& result)
 {
@@ -774,7 +799,7 @@ CShotInstance* CShotManager::GetNearDecoyFromDistRange(int ignoreNo, const engin
     CShotInstance* best = nullptr;
     float bestKey = 0.0f;
     float bestAngle = 0.0f;
-    for (CShotInstance* s : m->m_InstanceList)
+    for (CShotInstance* s : m->Decoys())
     {
         if (s->m_MoveType != MOV::DECOY || s->m_No == ignoreNo)
             continue;

@@ -201,13 +201,23 @@ public:
     static CShotInstance* GetNearDecoyFromDistRange(int ignoreNo, const engine::Transform& trans, float dist,
                                                     float angle, float& result);
 
-    // Live projectiles in firing order; an instance enters on Awake and leaves on destruction.
+    // Live projectiles in firing order; an instance enters on Awake and leaves on destruction,
+    // through these two.
     std::vector<CShotInstance*> m_InstanceList;
+    void AddInstance(CShotInstance* s);
+    void RemoveInstance(CShotInstance* s);
     std::vector<CShotInstance*> m_DecoyPassScratch; // the projectile pass's decoys, kept for its capacity
     std::array<std::string, NUM> m_ShotBaseTemplate;
     float m_GeyserGenerateTime = 6.0f;
     float m_GeyserGenerateOffsetX = 2.0f;
 
 private:
+    // The decoys of the live list in its order, gathered again by the first search after the list
+    // changed: every projectile searches each frame, and a decoy has its move type from the moment
+    // it is made, before any search.
+    const std::vector<CShotInstance*>& Decoys();
+    std::vector<CShotInstance*> m_DecoyList;
+    bool m_bDecoyListStale = true;
+
     static CShotManager* ms_Instance;
 };

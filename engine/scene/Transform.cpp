@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine
 {
@@ -51,9 +50,11 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q)
 
 glm::mat4 Transform::GetLocalMatrix() const
 {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), m_LocalPosition);
-    m *= glm::mat4_cast(m_LocalRotation);
-    return glm::scale(m, m_LocalScale);
+    // T * R * S written out: the rotation's columns scaled, the position as the last column. Every
+    // world position read composes these, so the two full matrix products are left out.
+    const glm::mat3 r = glm::mat3_cast(m_LocalRotation);
+    return glm::mat4(glm::vec4(r[0] * m_LocalScale.x, 0.0f), glm::vec4(r[1] * m_LocalScale.y, 0.0f),
+                     glm::vec4(r[2] * m_LocalScale.z, 0.0f), glm::vec4(m_LocalPosition, 1.0f));
 }
 
 glm::mat4 Transform::GetLocalToWorldMatrix() const

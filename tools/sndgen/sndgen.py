@@ -209,7 +209,7 @@ def enemy_sounds(rng):
 
 def gun_sounds(rng):
     """The guns': the empty click, the bolt and charged shots, lasers, missiles, bubbles, the bounce,
-    the gravity beam, the shotgun and the weapon's return to the hand."""
+    the gravity beam, the shotgun and the weapon's return to the hand; the star's lightning storm."""
     se = {}
     se["shotempty"] = normalise(mul(bandpass(noise(0.03, rng), 3500, 4), env_ad(secs(0.03), 1, 3.0)), 0.45)
     se["chargeshot"] = normalise(mix(mul(sweep(300, 90, 0.3, 0.8, "saw"), env_ad(secs(0.3), secs(0.005), 1.6)),
@@ -227,6 +227,12 @@ def gun_sounds(rng):
     se["shotgun"] = normalise(mix(mul(lowpass(n, 6000, 400), env_ad(len(n), 1, 2.0)),
                                   mul(sweep(120, 45, 0.25, 0.8), env_ad(secs(0.25), 1, 2.0))), 0.9)
     se["equip"] = normalise(tone([1318.5, 1975.5], 0.15, 0.4, attack=0.002, decay_pow=2.5), 0.4)
+    # Last, so the draws above keep their bytes. The star's lightning storm: sharp cracks, each
+    # higher, over a falling rumble.
+    crack = mix(*[cat(silence(0.045 * k), mul(bandpass(noise(0.05, rng), 3000 + 700 * k, 2), env_ad(secs(0.05), 1, 3.0)))
+                  for k in range(6)])
+    se["thunderbreath"] = normalise(mix(crack, mul(lowpass(noise(0.7, rng), 900, 120), env_ad(secs(0.7), secs(0.01), 1.3))),
+                                    0.85)
     return se
 
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the particle templates of exceed mode, the finishers and the defence moves into
-content/templates/effects and names them in the effect manager's template table
+"""Writes the particle templates of exceed mode, the finishers, the defence moves and the weapon
+sets' moves into content/templates/effects and names them in the effect manager's template table
 (content/scenes/effectmanager.json): the exceed start, idle and end bursts, the exceed blade's
 thrust, the unit attack's flash and the pair attack's second glow, the exceed finisher's slash, the
 critical and break hits, the burn's flames, the skill-get ring, the skill smoke, the boss landing's
-smoke and a boss's slash. Standard library only:
+smoke, a boss's slash, and the whirlwind of the long sword and the shuriken (a loop whose ending
+part bursts when the move tells it to end). Standard library only:
 
     python3 tools/effectart/make_exceed_effects.py
 """
@@ -25,6 +26,12 @@ def burst(name, count, life, speed, size, color, angle=180, texture="effects/spa
     if grow:
         ps["sizeOverLifetime"] = [[0, grow[0]], [1, grow[1]]]
     return {"name": name, "components": [ps]}
+
+
+def with_end(t, end):
+    """A looping template with an ending part: the part stays hidden until the effect's trigger."""
+    t["children"] = [{"name": "end", "components": [{"type": "CEffectHitTrigger", "m_Type": 0}] + end["components"]}]
+    return t
 
 
 # id in CEffectManager.eEFTID: template. Every particle system takes a draw of the game's random
@@ -51,6 +58,10 @@ EFFECTS = {
     153: burst("exceedidle", 0, [0.4, 0.7], [0.5, 1.5], [0.15, 0.3], [0.55, 0.9, 1, 0.7], texture="effects/glow.png",
                loop=True, rate=24),
     162: burst("boss5_attack", 30, [0.2, 0.4], [6, 12], [0.4, 0.9], [1, 0.6, 0.4, 1], angle=25),
+    168: with_end(burst("circlewind", 0, [0.25, 0.45], [3, 5], [0.6, 1.1], [0.85, 0.95, 1, 0.55],
+                        texture="effects/ring.png", loop=True, rate=40),
+                  burst("circlewind_end", 18, [0.2, 0.4], [5, 8], [0.5, 0.9], [0.9, 0.97, 1, 0.7],
+                        texture="effects/smoke.png", additive=False)),
 }
 
 

@@ -53,6 +53,18 @@ class Component;
     ROW(CCharaShadow)                                                                                    \
     ROW(CCharaShadowZAbs)                                                                                \
     ROW(CCharaBreak)                                                                                     \
+    /* The field's volumes and the objects used with X, after the characters: a press of this frame */  \
+    /* reaches the object after the character left it to the object. */                                \
+    ROW(CFieldChange)                                                                                    \
+    ROW(CFieldEventBox)                                                                                  \
+    ROW(CFieldMinMapPointBox)                                                                            \
+    ROW(CFieldSquadOffBox)                                                                               \
+    ROW(CFieldBoss008AreaBox)                                                                            \
+    ROW(CFieldCameraClipBox)                                                                             \
+    ROW(CFieldCameraZoomBox)                                                                             \
+    ROW(CFieldUseObject)                                                                                 \
+    ROW(CFieldObjectMissionActive)                                                                       \
+    ROW(CFieldRigidBodyStartAddForce)                                                                    \
     /* Projectiles, the field's guns and damage floors, pickups, then the combat evaluation of the */    \
     /* frame's hits. */                                                                                  \
     ROW(CShotInstance)                                                                                   \

@@ -16,6 +16,7 @@
 #include "chara/CFieldAutoMoveBox.h"
 #include "chara/CFieldGravityChangeBox.h"
 #include "chara/CFieldTriggerBoxes.h"
+#include "chara/CFieldUseObjects.h"
 #include "chara/CItemCharaTaker.h"
 #include "chara/actions/CChara_Human001.h"
 #include "chara/actions/CFieldBattery.h"
@@ -37,7 +38,6 @@
 #include "hud/CGIndInfoMessage.h"
 #include "hud/CGIndPlayerHUD.h"
 #include "mission/CField.h"
-#include "mission/CFieldCrystalBreakBox.h"
 #include "mission/CFieldFloatColl.h"
 #include "stage/CSoundSeInstance.h"
 
@@ -179,30 +179,13 @@ void RegisterCharaComponents()
         out = c->GetFootPos() + c->CalcVectorFromRollZ(glm::vec3(0.0f, 2.75f, -5.0f));
         return true;
     };
-    // The crystal-break box marks the pad character standing in it and starts its break on X.
-    CFieldCrystalBreakBox::ms_OnStay = [](CFieldCrystalBreakBox& box, engine::Collider* other) {
-        CChara* c = other && other->GetGameObject() ? other->GetGameObject()->GetComponent<CChara>() : nullptr;
-        using PRG = CChara::PRG_FLAG;
-        if (!c || c->m_ControlMode != CChara::PAD || c->tstPRGFLG(PRG::FLOAT))
-            return;
-        CGIndPlayerHUD::OpenButtonHint(CGIndPlayerHUD::eHINT::DESTROY);
-        c->m_TouchCystalBreakBoxId = box.m_Id;
-        if (c->m_bAI || !TstPad(c->m_Pad.trigger, ePAD::X) || c->tstPRGFLG(PRG::ACTIVE))
-            return;
-        const int lv = CGameManager::GetInstance() ? CGameManager::GameData().m_ExceedLv : 0;
-        if (c->GetExceedType() != 0 && lv >= box.m_ExceedLv)
-            c->ActNoReq(CChara::eACT::CRYSTALBREAK);
-        else
-            CGIndInfoMessage::Open(CFieldCrystalBreakBox::WEAK_MESSAGE);
-    };
-    CFieldCrystalBreakBox::ms_OnExit = [](CFieldCrystalBreakBox& box, engine::Collider* other) {
-        CChara* c = other && other->GetGameObject() ? other->GetGameObject()->GetComponent<CChara>() : nullptr;
-        if (c && c->m_TouchCystalBreakBoxId == box.m_Id)
-            c->m_TouchCystalBreakBoxId = -1;
-    };
     // A floor on a child of a character is carried by it.
     CFieldFloatColl::ms_FindChara = [](CFieldFloatColl& floor, engine::GameObject* parent) {
         floor.m_Chara = parent->GetComponent<CChara>();
+    };
+    CFieldFloatColl::ms_ForgetFloor = [](const engine::GameObject* floor) {
+        if (CCharaManager::GetInstance())
+            CCharaManager::ClearFloorTransformFormTransfrom(floor);
     };
     CVirtualJoystick::ms_GetControlChara = [](CVirtualJoystick::sControlChara& out) {
         const CChara* c = CChara::GetControlChara();
@@ -264,6 +247,10 @@ void RegisterCharaComponents()
     ComponentRegistry::Register("CFieldBatteryObject", &CFieldBatteryObject::FromSceneFields);
     ComponentRegistry::Register("CFieldDamageFloor", &CFieldDamageFloor::FromSceneFields);
     ComponentRegistry::Register("CFieldAutoMoveBox", &CFieldAutoMoveBox::FromSceneFields);
+    ComponentRegistry::Register("CFieldCrystalBreakBox", &CFieldCrystalBreakBox::FromSceneFields);
+    ComponentRegistry::Register("CFieldSwitch", &CFieldSwitch::FromSceneFields);
+    ComponentRegistry::Register("CFieldTreasureBox", &CFieldTreasureBox::FromSceneFields);
+    ComponentRegistry::Register("CFieldTreasureBoxRequest", &CFieldTreasureBoxRequest::FromSceneFields);
 }
 
 void RegisterCharaClass(const std::string& typeName, std::function<std::unique_ptr<CChara>()> make)

@@ -52,7 +52,13 @@ struct CGameFlags
         AUTO_TUTORIAL_TRIGGER_9 = 759,
         AUTO_TUTORIAL_TRIGGER_10 = 760,
         AUTO_TUTORIAL_TRIGGER_11 = 761,
+        // a treasure box i uses TREASUREBOX_0 + i; ids past 255 are the TREASUREBOX_CLEAR_ flags
+        TREASUREBOX_0 = 2048,
         TREASUREBOX_3 = 2051,
+        TREASUREBOX_CLEAR_0 = 2304,
+        // crystal block i and switch i, cleared at each mission start
+        CRYSTALBREAKBOX_0 = 2500,
+        SWITCH_00 = 2600,
         // one per field index: field i uses TEKUTEKU_0 + i
         TEKUTEKU_0 = 2670,
         TEKUTEKU_178 = 2848,

@@ -6,5 +6,6 @@
 class CGIndInfoMessage
 {
 public:
-    static void Open(const std::string&) {}
+    static void Open(const std::string&, int = 0) {}
+    static bool IsEnable() { return false; }
 };

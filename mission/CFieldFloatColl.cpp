@@ -34,5 +34,7 @@ void CFieldFloatColl::Awake()
 
 void CFieldFloatColl::OnDestroy()
 {
+    if (ms_ForgetFloor)
+        ms_ForgetFloor(GetGameObject());
     CSceneManager::RemoveFloatCollList(GetTransform());
 }

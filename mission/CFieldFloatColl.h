@@ -23,6 +23,9 @@ public:
     // Sets m_Chara to the character component of parent, or none; the character layer installs it
     // (this layer cannot see characters).
     static inline void (*ms_FindChara)(CFieldFloatColl& floor, engine::GameObject* parent) = nullptr;
+    // Tells the characters to forget this floor as theirs; set by the character layer while its
+    // manager lives.
+    static inline void (*ms_ForgetFloor)(const engine::GameObject* floor) = nullptr;
 
     // The character that carries this floor, or none.
     engine::WeakRef<CChara> m_Chara;

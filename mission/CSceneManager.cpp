@@ -156,6 +156,16 @@ bool CSceneManager::SetupMission(int missionIdx, bool bNotRetire, bool bDemo)
     return true;
 }
 
+void CSceneManager::ClearMissionFlags(CGameData& gd)
+{
+    // Ranges first; bounds inclusive.
+    for (const auto& [first, last] : {std::pair{512, 611}, {400, 431}, {2304, 2367}, {2500, 2532}, {2600, 2631}})
+        for (int n = first; n <= last; ++n)
+            gd.SetFlag(n, false);
+    for (int n : {4, 6, 7, 26, 9, 3, 25, 757, 707, 28})
+        gd.SetFlag(n, false);
+}
+
 void CSceneManager::InitScene()
 {
     CSceneManager* sm = GetInstance() ? GetInstance() : Instance();
@@ -179,12 +189,8 @@ void CSceneManager::InitScene()
         sm->m_bBakWeapon = true;
         engine::Log::Info("Weapon Backup");
     }
-    // 2. The mission's own flags, ranges first; bounds inclusive.
-    for (const auto& [first, last] : {std::pair{512, 611}, {400, 431}, {2304, 2367}, {2500, 2532}, {2600, 2631}})
-        for (int n = first; n <= last; ++n)
-            gd.SetFlag(n, false);
-    for (int n : {4, 6, 7, 26, 9, 3, 25, 757, 707, 28})
-        gd.SetFlag(n, false);
+    // 2.
+    ClearMissionFlags(gd);
     // 3-6.
     sm->m_bSquadNpcOff = false;
     gm->m_bNpc = true;

@@ -21,6 +21,7 @@ class GameObject;
 class Transform;
 } // namespace engine
 class CFieldFloatColl;
+class CGameData;
 
 // Runs a mission: set-up, fields, characters, events and its end. Lives on "SceneManager" under the
 // game manager. A field opened on its own (a test field's stand-in) sets m_bField without a step: the
@@ -76,6 +77,9 @@ public:
     // nothing changed, when the row is empty.
     static bool SetupMission(int missionIdx, bool bNotRetire, bool bDemo);
     static void SetupFirstMission(bool bDemo) { SetupMission(0, true, bDemo); }
+    // The flags that hold only for one mission (used objects, the mission's own switches), cleared at
+    // its start.
+    static void ClearMissionFlags(CGameData& gd);
     // Starts the mission prepared by SetupMission when status GAME starts.
     static void InitScene();
     // Starts a menu's model preview without a field: in character creation both sexes' models (ids 0

@@ -17,8 +17,8 @@
 #include "mission/CField.h"
 #include "mission/CFieldAttentionObject.h"
 #include "mission/CFieldBlockView.h"
-#include "mission/CFieldCrystalBreakBox.h"
 #include "mission/CFieldFloatColl.h"
+#include "mission/CFieldObjectFilters.h"
 #include "mission/CItemGassCrystalRequest.h"
 #include "mission/CItemManager.h"
 #include "mission/CItemTekuTekuRequest.h"
@@ -39,7 +39,10 @@ void RegisterMissionComponents()
     ComponentRegistry::Register("CFieldBlockView", &CFieldBlockView::FromSceneFields);
     ComponentRegistry::Register<CFieldLocator>("CFieldLocator");
     ComponentRegistry::Register("CFieldFloatColl", &CFieldFloatColl::FromSceneFields);
-    ComponentRegistry::Register("CFieldCrystalBreakBox", &CFieldCrystalBreakBox::FromSceneFields);
+    ComponentRegistry::Register("CFieldDifficultObject", &CFieldDifficultObject::FromSceneFields);
+    ComponentRegistry::Register("CFieldObjectMissionActive", &CFieldObjectMissionActive::FromSceneFields);
+    ComponentRegistry::Register("CFieldObjectMissionActiveList", &CFieldObjectMissionActiveList::FromSceneFields);
+    ComponentRegistry::Register("CFieldRigidBodyStartAddForce", &CFieldRigidBodyStartAddForce::FromSceneFields);
     ComponentRegistry::Register("CItemManager", &CItemManager::FromSceneFields);
     ComponentRegistry::Register("CItemGassCrystalRequest", &CItemGassCrystalRequest::FromSceneFields);
     ComponentRegistry::Register("CItemTekuTekuRequest", &CItemTekuTekuRequest::FromSceneFields);

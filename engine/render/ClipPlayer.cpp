@@ -60,6 +60,23 @@ bool ClipPlayer::Play(const std::string& name)
     return true;
 }
 
+bool ClipPlayer::PlayEnd(const std::string& name)
+{
+    const std::shared_ptr<const TransformClip> clip = GetClip(name);
+    if (!clip)
+        return false;
+    Stop();
+    Apply(*clip, clip->m_Length);
+    return true;
+}
+
+std::string ClipPlayer::GetDefaultClipName() const
+{
+    if (!m_DefaultClip.empty() || m_Clips.empty())
+        return m_DefaultClip;
+    return m_Clips.front().first;
+}
+
 void ClipPlayer::Stop()
 {
     m_Playing.clear();
@@ -70,7 +87,7 @@ void ClipPlayer::Start()
 {
     if (!m_bAutoPlay || m_Clips.empty())
         return;
-    Play(m_DefaultClip.empty() ? m_Clips.front().first : m_DefaultClip);
+    Play(GetDefaultClipName());
 }
 
 void ClipPlayer::Update()

@@ -31,6 +31,9 @@ public:
     // Starts the named clip from its beginning and poses the object at once; false, and nothing
     // changes, when there is no clip of that name.
     bool Play(const std::string& name);
+    // Poses the object at the named clip's end at once and stops; false, and nothing changes,
+    // when there is no clip of that name.
+    bool PlayEnd(const std::string& name);
     void Stop();
     bool IsPlaying() const { return !m_Playing.empty(); }
     bool IsPlaying(const std::string& name) const { return !m_Playing.empty() && m_Playing == name; }
@@ -38,6 +41,8 @@ public:
 
     // The clip autoPlay starts (empty: the first one).
     std::string m_DefaultClip;
+    // m_DefaultClip, else the first clip's name; empty without clips.
+    std::string GetDefaultClipName() const;
     bool m_bAutoPlay = false;
 
     void Start() override;

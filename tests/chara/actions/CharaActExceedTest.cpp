@@ -1,8 +1,8 @@
 #include "CharaActFixture.h"
 
 #include "anim/CMotGfxData.h"
+#include "chara/CFieldUseObjects.h"
 #include "engine/base/Random.h"
-#include "mission/CFieldCrystalBreakBox.h"
 #include "stage/CEffectManager.h"
 
 #include <algorithm>
@@ -406,7 +406,7 @@ TEST_F(CharaActExceedTest, CrystalBreakBreaksAt45InExceedAnd87Outside)
         {
             const float t = c->m_ActionTime;
             Frame();
-            if (box->m_bBroken && brokeAt < 0.0f)
+            if (!box->GetGameObject()->IsActiveSelf() && brokeAt < 0.0f)
                 brokeAt = t;
         }
         EXPECT_EQ(brokeAt, exceed ? 45.0f : 87.0f);

@@ -59,6 +59,46 @@ void EnemyTrace::AfterFrame(long long frame)
     }
 }
 
+void StateTrace::AfterFrame(long long frame)
+{
+    char line[200];
+    for (auto& [uid, seen] : m_Seen)
+        seen.m_bHere = false;
+    for (CChara* c : CChara::m_ObjectList)
+    {
+        const int act = static_cast<int>(c->m_ActNo);
+        auto [it, added] = m_Seen.try_emplace(c->m_UniqueId);
+        sSeen& seen = it->second;
+        seen.m_bHere = true;
+        if (!added && seen.m_Act == act)
+            continue;
+        seen.m_Act = act;
+        seen.m_Id = c->m_Id;
+        seen.m_Code = c->GetCode();
+        std::snprintf(line, sizeof line, "%lld %d %s act %d\n", frame + 1, c->m_Id, seen.m_Code.c_str(), act);
+        m_Text += line;
+    }
+    for (auto it = m_Seen.begin(); it != m_Seen.end();)
+    {
+        if (it->second.m_bHere)
+        {
+            ++it;
+            continue;
+        }
+        std::snprintf(line, sizeof line, "%lld %d %s gone\n", frame + 1, it->second.m_Id, it->second.m_Code.c_str());
+        m_Text += line;
+        it = m_Seen.erase(it);
+    }
+    const CCamera* cam = CCamera::GetCamera();
+    const int view = cam ? static_cast<int>(cam->m_PGCameraType) : -1;
+    if (view != m_Camera)
+    {
+        std::snprintf(line, sizeof line, "%lld camera %d\n", frame + 1, view);
+        m_Text += line;
+        m_Camera = view;
+    }
+}
+
 void FramingTrace::AfterFrame(long long frame)
 {
     CCamera* cam = CCamera::GetCamera();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,29 @@ public:
 
 private:
     std::string m_Text;
+};
+
+// Every action-state change of every character, in registry order within a frame (the frame, its id
+// and code, the new state), a line when one leaves the game, and every change of the camera's
+// scripted view: the state log a scripted fight or finisher is checked against ("--trace-states
+// FILE").
+class StateTrace
+{
+public:
+    void AfterFrame(long long frame);
+    const std::string& Text() const { return m_Text; }
+
+private:
+    struct sSeen
+    {
+        int m_Act = 0;
+        int m_Id = 0;
+        std::string m_Code;
+        bool m_bHere = false;
+    };
+    std::string m_Text;
+    std::map<unsigned int, sSeen> m_Seen; // by unique id: ordered, so the leavers' lines repeat
+    int m_Camera = -1;
 };
 
 // Every 10 frames where the pad-controlled character's head and feet stand in the game camera's

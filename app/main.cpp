@@ -223,6 +223,7 @@ int main(int argc, char** argv)
             CharaTrace trace;
             EnemyTrace enemyTrace;
             FramingTrace framingTrace;
+            StateTrace stateTrace;
             std::optional<HitTrace> hitTrace;
             if (!opt.m_TraceHits.empty())
                 hitTrace.emplace();
@@ -274,6 +275,8 @@ int main(int argc, char** argv)
                     enemyTrace.AfterFrame(frame);
                 if (!opt.m_TraceFraming.empty())
                     framingTrace.AfterFrame(frame);
+                if (!opt.m_TraceStates.empty())
+                    stateTrace.AfterFrame(frame);
                 const double stepSeconds = std::chrono::duration<double>(Clock::now() - stepStart).count();
                 engine::FramePhases::Enter(engine::FramePhase::Sound);
                 engine::Audio::Update(dt);
@@ -333,6 +336,13 @@ int main(int argc, char** argv)
                                                   framingTrace.Text().size(), &traceError))
             {
                 engine::Log::Error("game: cannot write the framing trace " + opt.m_TraceFraming + ": " + traceError);
+                rc = 1;
+            }
+            if (!opt.m_TraceStates.empty() &&
+                !engine::Storage::WriteFileAtomic(opt.m_TraceStates, stateTrace.Text().data(),
+                                                  stateTrace.Text().size(), &traceError))
+            {
+                engine::Log::Error("game: cannot write the state trace " + opt.m_TraceStates + ": " + traceError);
                 rc = 1;
             }
             if (hitTrace && !engine::Storage::WriteFileAtomic(opt.m_TraceHits, hitTrace->Text().data(),

@@ -37,6 +37,7 @@ SKILLS = {
     "homingboost": ("Homing Boost", 5, 1, 8, "A boost at an enemy homes on it."),
     "swordshield": ("Sword Shield", 10, 1, 10, "Hold attack to block shots with the sword."),
     "reflect": ("Reflect", 11, 1, 5, "Parry a blow with the reflect button."),
+    "dualweapon": ("Dual Weapon", 53, 1, 3, "Carry a second weapon set; R changes between them."),
     # The throws add their states (ATTACK skills, THROW1 126 and THROW2 127) for every weapon set.
     "throw": ("Throw", 14, 126, 4, "Forward and attack beside an enemy throws it."),
     "airthrow": ("Air Throw", 14, 127, 6, "Forward and attack beside an enemy in the air throws it."),

@@ -1,6 +1,7 @@
 #include "stage/CSoundManager.h"
 
 #include "core/CGameManager.h"
+#include "core/libdef.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
@@ -499,6 +500,7 @@ CSoundSeInstance* CSoundManager::PlayVoice(int id, const glm::vec3& pos)
     auto* inst = src->GetGameObject()->AddComponent<CSoundSeInstance>();
     inst->m_Type = CSoundSeInstance::eTYPE::VOICE;
     inst->m_Vol = 1.0f;
+    inst->m_VoiceLength = src->GetClip()->GetLength() / lib::libdef::TICK_DIVISOR;
     return inst;
 }
 
@@ -533,7 +535,8 @@ bool CSoundManager::IsVoice()
         engine::AudioSource* src = inst->GetAudioSource();
         if (inst->m_Type != CSoundSeInstance::eTYPE::VOICE || !src)
             continue;
-        src->GetSpectrumData(spectrum, 0);
+        // read where the voice's own clock stands, as its end is, not where the device has got to
+        src->GetSpectrumData(spectrum, 0, inst->GetVoiceSamples());
         float sum = 0.0f;
         for (float v : spectrum)
             sum += v;

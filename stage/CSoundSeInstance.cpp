@@ -2,8 +2,10 @@
 
 #include "core/CGameManager.h"
 #include "core/libdef.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "stage/CSoundManager.h"
 
 #include <algorithm>
@@ -33,11 +35,29 @@ float CSoundSeInstance::GetVolRate() const
     return m_Type == eTYPE::SE ? CSoundManager::GetSeVolRate() : CSoundManager::GetVoiceVolRate();
 }
 
+int64_t CSoundSeInstance::GetVoiceSamples() const
+{
+    const engine::AudioSource* source = m_AudioSource.Get();
+    const engine::AudioClip* clip = source ? source->GetClip().get() : nullptr;
+    return clip ? static_cast<int64_t>(m_VoiceTicks * lib::libdef::TICK_DIVISOR *
+                                       static_cast<float>(clip->GetFrequency()))
+                : 0;
+}
+
 void CSoundSeInstance::Update()
 {
     if (m_Type == eTYPE::VOICE && CGameManager::TstPause())
         return;
     engine::AudioSource* source = m_AudioSource.Get();
+    if (m_Type == eTYPE::VOICE)
+    {
+        m_VoiceTicks += engine::Time::UnscaledDeltaTime() / lib::libdef::TICK_DIVISOR;
+        if (!source || m_VoiceTicks >= m_VoiceLength)
+        {
+            engine::GameObject::Destroy(GetGameObject());
+            return;
+        }
+    }
     const float base = m_Vol * m_TmpVol * GetVolRate();
     switch (m_FadeType)
     {
@@ -76,7 +96,7 @@ void CSoundSeInstance::Update()
             source->SetVolume(base * m_Time / m_MaxTime);
         break;
     case eFADETYPE::NONE:
-        if (!source || (!source->GetLoop() && !source->IsPlaying()))
+        if (m_Type != eTYPE::VOICE && (!source || (!source->GetLoop() && !source->IsPlaying())))
         {
             engine::GameObject::Destroy(GetGameObject());
             return;

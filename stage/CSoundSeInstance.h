@@ -51,6 +51,11 @@ public:
     eFADETYPE m_FadeType = eFADETYPE::NONE;
     float m_Time = 0.0f;
     float m_MaxTime = 0.0f;
+    // A voice's clock: it lasts its clip's length in the game's ticks (real time, held while the game
+    // is paused), not until the sound device says it stopped, so a voice wait ends on the same frame
+    // headless and in a window.
+    float m_VoiceLength = 0.0f;
+    float m_VoiceTicks = 0.0f;
 
     void Awake() override;
     void Update() override;
@@ -62,6 +67,8 @@ public:
     engine::AudioSource* GetAudioSource() const { return m_AudioSource.Get(); }
     // True once the instance or its object is on the way out.
     bool IsGone() const;
+    // Where a voice stands in its clip by its own clock, in sample frames.
+    int64_t GetVoiceSamples() const;
 
 private:
     engine::WeakRef<engine::AudioSource> m_AudioSource;

@@ -269,14 +269,24 @@ int64_t AudioSource::GetTimeSamples() const
 
 void AudioSource::GetSpectrumData(std::span<float> out, int channel) const
 {
+    if (!IsPlaying())
+    {
+        std::fill(out.begin(), out.end(), 0.0f);
+        return;
+    }
+    GetSpectrumData(out, channel, GetTimeSamples());
+}
+
+void AudioSource::GetSpectrumData(std::span<float> out, int channel, int64_t samplePos) const
+{
     std::fill(out.begin(), out.end(), 0.0f);
-    if (!m_Clip || !m_Clip->IsLoaded() || !IsPlaying() || channel < 0 || channel >= m_Clip->GetChannels())
+    if (!m_Clip || !m_Clip->IsLoaded() || channel < 0 || channel >= m_Clip->GetChannels() || samplePos < 0)
         return;
     const std::vector<float>& pcm = m_Clip->GetPcm();
     const int64_t frames = m_Clip->GetSamples();
     const int channels = m_Clip->GetChannels();
     std::vector<float> window(out.size() * 2, 0.0f);
-    int64_t pos = GetTimeSamples();
+    int64_t pos = samplePos;
     for (float& s : window)
     {
         if (pos >= frames)

@@ -55,6 +55,8 @@ public:
     // decoded PCM (not from the mixer): out.size() bins (a power of two, 64..8192), a window of
     // twice that many samples, Blackman-Harris windowed. Zeros while not playing.
     void GetSpectrumData(std::span<float> out, int channel) const;
+    // The same at a position the caller keeps (sample frames of the clip), playing or not.
+    void GetSpectrumData(std::span<float> out, int channel, int64_t samplePos) const;
 
     void OnDisable() override;
     void OnDestroy() override;

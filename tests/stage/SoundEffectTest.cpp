@@ -361,6 +361,44 @@ TEST_F(SoundFixture, VoicesSilenceTestAndPause)
     EXPECT_TRUE(CSoundManager::IsPlayVoice());
 }
 
+// A voice lasts its clip's length in game ticks, whatever the device has played: a window's device
+// runs by its own clock, and a voice wait must end on the same frame as headless.
+TEST_F(SoundFixture, AVoiceEndsByTheGamesTicksNotTheDevicesClock)
+{
+    m_SM->m_VoiceClip[0] = Tone(300.0f, 0.25f); // 15 ticks
+    struct Case
+    {
+        bool bRender; // the device mixes each frame (headless) or stands still (a stalled device)
+        bool bPauseMidway;
+    };
+    for (const Case c : {Case{true, false}, Case{false, false}, Case{false, true}})
+    {
+        SCOPED_TRACE(testing::Message() << "render " << c.bRender << " pause " << c.bPauseMidway);
+        Ref voice(CSoundManager::PlayVoice(0, {0, 0, 0}));
+        ASSERT_TRUE(voice);
+        auto step = [&](int n) {
+            for (int i = 0; i < n; ++i)
+            {
+                m_World.Step(1.0f / 60.0f);
+                if (c.bRender)
+                    engine::Audio::Render(FRAME);
+            }
+        };
+        step(5);
+        if (c.bPauseMidway)
+        {
+            Pause(true);
+            step(30);
+            Pause(false);
+        }
+        EXPECT_TRUE(CSoundManager::IsVoice()) << "a tone, read where the voice's clock stands";
+        step(9);
+        EXPECT_TRUE(CSoundManager::IsPlayVoice()) << "14 ticks played";
+        step(2);
+        EXPECT_FALSE(CSoundManager::IsPlayVoice()) << "past its 15 ticks";
+    }
+}
+
 TEST(SoundManagerAbsentTest, EveryOperationIsSafe)
 {
     engine::World world;

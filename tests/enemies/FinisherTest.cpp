@@ -5,9 +5,13 @@
 #include "enemies/CChara_FinishTarget.h"
 #include "enemies/RegisterEnemyComponents.h"
 #include "engine/base/Random.h"
+#include "stage/CCamera.h"
 #include "stage/CEffectManager.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace
@@ -80,6 +84,39 @@ protected:
         const CChara* v = CChara::GetObjectFromUniqueId(uniqueId);
         return !v || v->tstFLG(CChara::FLAG::DESTROY);
     }
+    // The scene's log, a line whenever the attacker's state, the victim's state or the camera's
+    // scripted view changes: the tick since the press, then the three.
+    struct SceneLog
+    {
+        std::string m_Text;
+        int m_Atk = -2, m_Vic = -2, m_Cam = -2;
+        void Add(int tick, const CChara* c, const CChara* v)
+        {
+            const CCamera* cam = CCamera::GetCamera();
+            const int atk = static_cast<int>(c->m_ActNo), vic = v ? static_cast<int>(v->m_ActNo) : -9,
+                      view = cam ? static_cast<int>(cam->m_PGCameraType) : -1;
+            if (atk == m_Atk && vic == m_Vic && view == m_Cam)
+                return;
+            m_Atk = atk, m_Vic = vic, m_Cam = view;
+            m_Text += std::to_string(tick) + " attacker " + std::to_string(atk) + " victim " +
+                      (v ? std::to_string(vic) : std::string("gone")) + " camera " + std::to_string(view) + "\n";
+        }
+    };
+    // Held to tests/data/finishers/NAME; GAME_REGENERATE=1 in the environment writes it instead.
+    static void ExpectGolden(const std::string& name, const std::string& text)
+    {
+        const std::string path = std::string(GAME_TEST_DATA_DIR) + "/finishers/" + name;
+        if (const char* r = std::getenv("GAME_REGENERATE"); r && std::string(r) == "1")
+        {
+            std::ofstream(path, std::ios::binary) << text;
+            return;
+        }
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << "no golden " << path << " (GAME_REGENERATE=1 writes it)";
+        std::ostringstream golden;
+        golden << in.rdbuf();
+        EXPECT_EQ(text, golden.str()) << path;
+    }
     static bool PieceOf(unsigned int actionId)
     {
         return actionId != 0 && std::any_of(CCharaBreak::ms_List.begin(), CCharaBreak::ms_List.end(),
@@ -112,10 +149,12 @@ TEST_F(FinisherTest, EachFinisherPlaysFromTheXPressToItsEnd)
         {21, false, 200, false, true},  {22, true, 200, true, false},   {23, false, 200, false, true},
         {24, false, 200, false, true},  {25, false, 200, false, true},
     };
+    engine::GameObject::Create("camera")->AddComponent<CCamera>();
     CChara_Human001* c = Player();
     for (const Case& k : cases)
     {
         SCOPED_TRACE("finisher " + std::to_string(k.finisher));
+        SceneLog log;
         const A act = static_cast<A>(static_cast<int>(A::DESTROYATTACK1) + k.finisher - 1);
         Press(0);
         Enter(c, A::KAMAE);
@@ -149,6 +188,7 @@ TEST_F(FinisherTest, EachFinisherPlaysFromTheXPressToItsEnd)
         for (int frames = 0; frames < 1500 && (c->m_ActNo == act || !Gone(victim)); ++frames)
         {
             Frame();
+            log.Add(frames + 1, c, CChara::GetObjectFromUniqueId(victim));
             if (const CChara* v = CChara::GetObjectFromUniqueId(victim); v && v->m_Life != life)
                 dealt = true;
             broken = broken || PieceOf(c->m_LastDestroyAttackActionId);
@@ -156,6 +196,7 @@ TEST_F(FinisherTest, EachFinisherPlaysFromTheXPressToItsEnd)
             if (k.loops && frames >= 600)
                 break;
         }
+        ExpectGolden("finisher_" + std::to_string(k.finisher) + ".txt", log.m_Text);
         EXPECT_FALSE(dealt) << "the attacker deals no damage";
         EXPECT_TRUE(broken) << "the arm breaks off with the finisher's id";
         EXPECT_TRUE(Gone(victim));

@@ -5,6 +5,7 @@
 #include "core/CGameFlags.h"
 #include "core/CGameManager.h"
 #include "core/libdef.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/physics/Collider.h"
@@ -15,6 +16,7 @@
 #include "hud/CGIndButtonInfo.h"
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndInfoMessage.h"
+#include "mission/CAttentionEmitter.h"
 #include "mission/CItemManager.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCamera.h"
@@ -415,6 +417,16 @@ std::unique_ptr<engine::Component> CFieldTreasureBox::FromSceneFields(const nloh
     });
 }
 
+CFieldTreasureBox::CFieldTreasureBox() = default;
+CFieldTreasureBox::~CFieldTreasureBox() = default;
+
+// A copy (a template's) makes its own marker when it starts.
+CFieldTreasureBox::CFieldTreasureBox(const CFieldTreasureBox& o)
+    : UseObjectClone<CFieldTreasureBox>(o), m_Type(o.m_Type), m_ItemId(o.m_ItemId), m_Element(o.m_Element),
+      ms_AnimName(o.ms_AnimName)
+{
+}
+
 int CFieldTreasureBox::Flag() const
 {
     return static_cast<int>(CGameFlags::eFLAG::TREASUREBOX_0) + m_Id;
@@ -440,8 +452,19 @@ void CFieldTreasureBox::PlayLid(bool bEnd)
 void CFieldTreasureBox::Start()
 {
     // Checked here: a request copies the fields in after the box is added.
-    if (!CheckId("CFieldTreasureBox", ID_MAX) || !FlagSet())
+    if (!CheckId("CFieldTreasureBox", ID_MAX))
         return;
+    if (!FlagSet())
+    {
+        if (m_Type == OBJECTIVE || m_Type == INACTIVECRYSTAL)
+        {
+            const std::string text =
+                engine::Format(Text(CStringParam::eSTRING::ATTENTION_SEARCH), {0});
+            m_AttentionEmitter = std::make_unique<CAttentionEmitter>(
+                GetTransform(), glm::vec3(0.0f, m_Type == OBJECTIVE ? 1.0f : 2.5f, 0.0f), text);
+        }
+        return;
+    }
     // Taken already.
     if (m_Type == OBJECTIVE)
         engine::GameObject::Destroy(GetGameObject());
@@ -453,6 +476,8 @@ void CFieldTreasureBox::Update()
 {
     if (m_Presence.TakeLeave())
         OutSide();
+    if (m_AttentionEmitter && !FlagSet())
+        m_AttentionEmitter->Update();
     if (m_Step != OPENWAIT)
         return;
     CChara* c = Presser();
@@ -506,6 +531,14 @@ void CFieldTreasureBoxRequest::Awake()
         if (engine::GameObject* obj =
                 tmpl < 0 ? nullptr : items->CreateObject(static_cast<CItemManager::eID>(tmpl), t.GetPosition(), t.GetRotation()))
         {
+            // The templates are shared with the pickups in flight, which carry no volume: the box
+            // gets its approach volume here.
+            if (!obj->GetComponent<engine::Collider>())
+            {
+                auto* volume = obj->AddComponent<engine::BoxCollider>();
+                volume->SetSize(APPROACH_SIZE);
+                volume->SetTrigger(true);
+            }
             // The fields go in before the box starts.
             auto* box = obj->AddComponent<CFieldTreasureBox>();
             box->m_Type = static_cast<CFieldTreasureBox::eTYPE>(m_Type);

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "mission/CFieldPresence.h"
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -12,6 +13,7 @@ namespace engine
 {
 class GameObject;
 }
+class CAttentionEmitter;
 
 // The field objects the player uses with X while standing at them: a crystal block, a switch and a
 // treasure box. Each keeps its use in a game flag, so a used object stays used. A qualifying stay
@@ -155,6 +157,9 @@ public:
     static constexpr int ID_MAX = 319;
 
     static std::unique_ptr<engine::Component> FromSceneFields(const nlohmann::json& j, std::string& error);
+    CFieldTreasureBox();
+    CFieldTreasureBox(const CFieldTreasureBox& o);
+    ~CFieldTreasureBox() override;
     void Start() override;
     void Update() override;
 
@@ -162,6 +167,8 @@ public:
     int m_ItemId = 0;
     int m_Element = 0;
     std::string ms_AnimName = "map_obj_container_huta";
+    // The objective's and the inactive crystal's marker while not taken.
+    std::unique_ptr<CAttentionEmitter> m_AttentionEmitter;
 
 protected:
     int CChara::*TouchId() const override { return &CChara::m_TouchTreasureBoxId; }
@@ -181,6 +188,8 @@ public:
     static std::unique_ptr<engine::Component> FromSceneFields(const nlohmann::json& j, std::string& error);
     void Awake() override;
     bool IsEnable() const;
+    // The approach volume a box gets when its template has none.
+    static inline const glm::vec3 APPROACH_SIZE{2.0f, 2.5f, 8.0f};
 
     int m_Type = CFieldTreasureBox::BOX;
     int m_Id = 0;

@@ -7,18 +7,24 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-// A field point that calls the player's attention (a narrow passage, a crystal wall, the border):
-// its caption is string 493, 494 or 495 by its type, shown at the point itself.
+// A caution label near a hazard (a draining floating floor, a crystal wall, the border), shown once
+// at the point itself as it comes into view near the player.
 class CFieldAttentionObject : public engine::Component
 {
 public:
-    static constexpr int CAPTION_BASE = 493;
-    static constexpr int TYPE_NUM = 3;
+    enum eTYPE : int
+    {
+        FLOATCOLLDAMAGE = 0,
+        CRYSTALWALL = 1,
+        BORDER = 2,
+    };
 
-    // "attentionType": 0 to 2.
+    // "m_Type": the label's kind.
     static std::unique_ptr<engine::Component> FromSceneFields(const nlohmann::json& fields, std::string& error);
+    // The string of a type's label; NONE_US for a type with none.
+    static int CaptionId(int type);
 
-    int m_Type = 0;
+    int m_Type = FLOATCOLLDAMAGE;
 
     const CAttentionEmitter* GetEmitter() const { return m_Emitter.get(); }
     void Start() override;

@@ -15,6 +15,8 @@
 #include "engine/scene/World.h"
 #include "hud/CGIndButtonInfo.h"
 #include "hud/CHudTrace.h"
+#include "mission/CAttentionEmitter.h"
+#include "mission/CFieldAttentionObject.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCamera.h"
 #include "stage/CFade.h"
@@ -416,6 +418,13 @@ TEST_F(FieldUseObjectTest, TreasureIsTakenOnceAndOnlyTheClearedRangeRefills)
             EXPECT_EQ(!engine::World::Current()->FindGameObject("box"), taken && k.destroyed) << k.type;
             if (engine::World::Current()->FindGameObject("box"))
             {
+                // The objective and the inactive crystal call attention while not taken.
+                const bool marked = !taken && k.type != T::RAREBOX;
+                ASSERT_EQ(box->m_AttentionEmitter != nullptr, marked) << k.type << " taken " << taken;
+                if (marked)
+                {
+                    EXPECT_EQ(box->m_AttentionEmitter->m_Offset.y, k.type == T::OBJECTIVE ? 1.0f : 2.5f);
+                }
                 Frame(*box, c, true);
                 EXPECT_EQ(Prompts(k.prompt), taken ? 0 : 1) << k.type << " taken " << taken;
                 Frame(*box, c, false);
@@ -424,4 +433,12 @@ TEST_F(FieldUseObjectTest, TreasureIsTakenOnceAndOnlyTheClearedRangeRefills)
             Step();
         }
     }
+}
+
+// The attention object's label by its type; a type without one reads NONE_US.
+TEST(FieldAttentionObject, TheLabelFollowsTheType)
+{
+    const std::pair<int, int> cases[] = {{0, 493}, {1, 494}, {2, 495}, {3, 1}, {-1, 1}};
+    for (const auto& [type, caption] : cases)
+        EXPECT_EQ(CFieldAttentionObject::CaptionId(type), caption) << type;
 }

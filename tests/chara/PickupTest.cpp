@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/ClipPlayer.h"
 #include "engine/render/ParticleSystem.h"
 #include "mission/CItemGassCrystalInstance.h"
 #include "mission/CItemGassCrystalRequest.h"
@@ -43,6 +44,7 @@ protected:
         RegisterMissionComponents();
         RegisterStageComponents();
         engine::RegisterEffectComponents();
+        engine::RegisterClipPlayer(); // the treasure box's lid
         engine::GameObject::Create("shaders")->AddComponent<CShaderManager>();
         m_Gm = engine::GameObject::Create("gm")->AddComponent<CGameManager>();
         m_Gm->SetEnabled(false);

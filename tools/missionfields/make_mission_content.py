@@ -83,7 +83,7 @@ def door():
 def attention():
     # Beside the player's way in from the entry point: a narrow passage ahead (caption 493).
     return {"name": "Attention_000", "position": [-10, 1.5, 0],
-            "components": [{"type": "CFieldAttentionObject", "attentionType": 0}]}
+            "components": [{"type": "CFieldAttentionObject", "m_Type": 0}]}
 
 
 def field_root(scripts, children):

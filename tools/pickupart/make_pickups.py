@@ -203,6 +203,10 @@ def template(name, cell, size, extra):
                             {"type": "AnimationPlayer", "length": 1.6, "loop": True,
                              "position": [[0, 0, 0, 0], [0.8, 0, bob, 0], [1.6, 0, 0, 0]]}]}
     root = {"name": name, "children": [model]}
+    if name == "treasurebox":
+        # The lid a treasure box opens (its clip is the field objects' generator's).
+        root["children"].append({"name": "lid", "position": [0, 0, 0],
+                                 "components": [{"type": "ClipPlayer", "clips": ["map_obj_container_huta"]}]})
     if extra is None:
         return root
     what, color = extra

@@ -63,7 +63,7 @@ TEST(MissionScoreBoard, ScoresRanksAndCounters)
     EXPECT_FALSE(board.IsMissionClear(1, 2));
     EXPECT_FALSE(board.IsMissionClearFromSaveDataIdx(-1));
     EXPECT_EQ(board.GetRankNum(1), 1);
-    EXPECT_EQ(board.GetRankNum(-1), 6 * 3 - 2);
+    EXPECT_EQ(board.GetRankNum(-1), 7 * 3 - 2); // seven rows, three difficulties
 
     for (int i = 0; i < 1001; ++i)
     {

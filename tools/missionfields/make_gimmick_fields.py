@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""Writes the gimmick test field "field_000_003" (the objects used with X and the small field
+objects: a crystal block, two switches and a door, treasure requests, attention objects, the
+difficulty and mission filters, a crate pushed at its start and a floating floor that drains life),
+the lid clip of the treasure box and the door's and switch's clips, the field row, the free mission
+900 that starts in it, and the English texts of the prompts and attention labels. Run from anywhere:
+    tools/missionfields/make_gimmick_fields.py [CONTENT_DIR]
+Rows are appended once (a second run changes nothing); scenes and clips are rewritten.
+"""
+import copy
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content")
+MISSION = 900
+LANGS = ("JP", "US", "SP", "GM", "FR", "PR")
+
+
+def load(rel):
+    with open(os.path.join(CONTENT, rel), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def save(rel, doc):
+    with open(os.path.join(CONTENT, rel), "w", encoding="utf-8") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def save_table(rel, rows):
+    # One row a line, as the tables are kept.
+    with open(os.path.join(CONTENT, rel), "w", encoding="utf-8") as f:
+        f.write("[\n")
+        f.write(",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows))
+        f.write("\n]\n")
+
+
+def box(name, pos, size, layer=8, **extra):
+    o = {"name": name, "layer": layer, "position": pos,
+         "components": [{"type": "BoxCollider", "size": size}]}
+    o.update(extra)
+    return o
+
+
+def trigger(name, pos, size, comp, **extra):
+    o = {"name": name, "layer": 0, "position": pos,
+         "components": [{"type": "BoxCollider", "size": size, "isTrigger": True}, comp]}
+    o.update(extra)
+    return o
+
+
+def view(color):
+    return {"type": "CFieldBlockView", "color": color}
+
+
+def clip(name, length, positions):
+    # A transform clip: local positions keyed by seconds, [t, x, y, z].
+    save("clips/%s.json" % name, {"length": length, "position": [[t] + p for t, p in positions]})
+
+
+def camera():
+    src = load("scenes/field_000_000.json")
+    cam = copy.deepcopy(next(o for o in src["objects"] if o["name"] == "FieldCamera"))
+    cam["components"] = [c for c in cam["components"] if c["type"] != "CCameraShowcase"]
+    for c in cam["components"]:
+        if c["type"] == "CCamera":
+            for k in ("m_BaseLockClipMin", "m_ClipMin"):
+                c[k] = [-44.0, -5.0, -100.0]
+            for k in ("m_BaseLockClipMax", "m_ClipMax"):
+                c[k] = [44.0, 15.0, 100.0]
+    return cam
+
+
+def crystal_block():
+    # Four pieces round the solid core; the approach volume is the block's own trigger.
+    pieces = []
+    for i, (x, y) in enumerate(((-0.6, 0.6), (0.6, 0.6), (-0.6, 1.8), (0.6, 1.8))):
+        pieces.append(box("piece%d" % i, [x, y, 0], [1.1, 1.1, 1.1], components_extra=None))
+    for p in pieces:
+        p.pop("components_extra", None)
+        p["components"].append(view([0.45, 0.95, 0.85, 1]))
+    core = box("crystalblock_col", [0, 1.2, 0], [2.4, 2.4, 8])
+    return {"name": "CrystalBlock_0", "layer": 0, "position": [36, 0, 0],
+            "components": [{"type": "BoxCollider", "size": [5, 3, 8], "isTrigger": True},
+                           {"type": "CFieldCrystalBreakBox", "m_Id": 0, "m_ExceedLv": 1}],
+            "children": pieces + [core]}
+
+
+def switch(n, x, door):
+    # The lever stands on the front face, where it cannot block the way.
+    lever = box("lever", [0, 1, -3.8], [0.3, 1, 0.3])
+    lever["components"].append({"type": "ClipPlayer", "clips": ["map_obj_switch_on"]})
+    return {"name": "Switch_%d" % n, "layer": 0, "position": [x, 0, 0],
+            "components": [{"type": "BoxCollider", "size": [2, 3, 8], "isTrigger": True},
+                           {"type": "CFieldSwitch", "m_Id": n, "m_LinkDoorId": door}, view([0.9, 0.8, 0.2, 1])],
+            "children": [lever]}
+
+
+def door(n, x):
+    # The door's own box blocks the way until the switch turns it off; its leaf on the front face
+    # rises out of the way.
+    leaf = box("leaf", [0, 0, -3.8], [0.8, 6, 0.5])
+    leaf["components"].append({"type": "ClipPlayer", "clips": ["map_object_door_open"]})
+    return {"name": "map_object_door_%d" % n, "layer": 8, "position": [x, 3, 0],
+            "components": [{"type": "BoxCollider", "size": [0.6, 6, 8]}, view([0.5, 0.4, 0.3, 1])],
+            "children": [leaf]}
+
+
+def request(name, x, kind, id_, item, mission=0, element=0):
+    return {"name": name, "position": [x, 0, 0],
+            "components": [{"type": "CFieldTreasureBoxRequest", "m_Type": kind, "m_Id": id_,
+                            "m_MissionId": mission, "m_ItemId": item, "m_Element": element}]}
+
+
+def marker(name, x, comps, y=0.5):
+    return {"name": name, "layer": 8, "position": [x, y, 0],
+            "components": [{"type": "BoxCollider", "size": [0.8, 0.8, 0.8]}, view([0.8, 0.8, 0.3, 1])] + comps}
+
+
+def field_000_003():
+    # From west to east: switch 0 and its door, switch 1 (no door), the treasure, the filters, the
+    # crate, the draining floor, and the crystal block that closes the yard.
+    children = [
+        {"name": "CharaEntryPoint", "position": [-40, 0, 0]},
+        {"name": "chara"},
+        crystal_block(),
+        switch(0, -34, 0),
+        door(0, -30),
+        switch(1, -26, 1),
+        request("Treasure_Box12", -20, 0, 12, 1),
+        request("Treasure_Rare300", -16, 1, 300, 2),
+        request("Treasure_Objective13", -12, 2, 13, 3, MISSION),
+        request("Treasure_Inactive14", -8, 3, 14, 4),
+        request("Treasure_Kind7", -6, 7, 15, 1),
+        {"name": "Attention_Trachea", "position": [18, 2, 0],
+         "components": [{"type": "CFieldAttentionObject", "m_Type": 0}]},
+        {"name": "Attention_CrystalWall", "position": [34, 3, 0],
+         "components": [{"type": "CFieldAttentionObject", "m_Type": 1}]},
+        {"name": "Attention_Border", "position": [40, 1, 0],
+         "components": [{"type": "CFieldAttentionObject", "m_Type": 2}]},
+        marker("HardOnly", 0, [{"type": "CFieldDifficultObject", "m_DifficultTbl": [2]}]),
+        marker("Mission900Only", 2, [{"type": "CFieldObjectMissionActive", "m_MissionId": MISSION,
+                                       "m_NotFlag": 521}]),
+        marker("ListNull", 4, [{"type": "CFieldObjectMissionActiveList", "m_MissionIdTbl": None}]),
+        marker("ListEmpty", 6, [{"type": "CFieldObjectMissionActiveList", "m_MissionIdTbl": []}]),
+        {"name": "Crate", "layer": 8, "position": [10, 1, 0],
+         "components": [{"type": "BoxCollider", "size": [1, 1, 1]}, {"type": "RigidBody", "mass": 2},
+                        view([0.6, 0.45, 0.25, 1]),
+                        {"type": "CFieldRigidBodyStartAddForce", "m_AddForceMin": [1, 2, 0],
+                         "m_AddForceMax": [3, 4, 0]}]},
+        {"name": "DrainFloor", "layer": 23, "position": [34, 1.5, 0],
+         "components": [{"type": "BoxCollider", "size": [4, 0.2, 8]},
+                        {"type": "CFieldFloatColl", "m_AbsorbDamage": True, "m_CameraOffsetY": 1.5},
+                        view([0.7, 0.3, 0.5, 1])]},
+    ]
+    geometry = {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
+        box("Floor", [0, -0.5, 0], [100, 1, 8]),
+        box("WallWest", [-50.5, 6, 0], [1, 12, 8]),
+        box("WallEast", [50.5, 6, 0], [1, 12, 8]),
+    ]}
+    save("scenes/field_000_003.json", {"objects": [
+        camera(),
+        {"name": "field", "components": [{"type": "CField", "m_EventScripteTbl": [],
+                                          "m_CameraClipMin": [-44.0, -5.0, -100.0],
+                                          "m_CameraClipMax": [44.0, 15.0, 100.0]}],
+         "children": children},
+        geometry,
+    ]})
+
+
+def main():
+    clip("map_obj_container_huta", 0.5, [[0, [0, 0, 0]], [0.5, [0, 0.6, -0.3]]])
+    clip("map_obj_switch_on", 0.3, [[0, [0, 1, -3.8]], [0.3, [0, 0.6, -3.8]]])
+    clip("map_object_door_open", 1.5, [[0, [0, 0, -3.8]], [1.5, [0, 5.5, -3.8]]])
+    field_000_003()
+    # The crystal's fragment flies as debris: a body of its own that hits the field only.
+    frag = load("templates/effects/mapobjcrystalfragment.json")
+    frag["layer"] = 10
+    frag["components"] = [c for c in frag["components"] if c["type"] not in ("SphereCollider", "RigidBody")]
+    frag["components"] += [{"type": "SphereCollider", "radius": 0.25}, {"type": "RigidBody", "mass": 1}]
+    with open(os.path.join(CONTENT, "templates/effects/mapobjcrystalfragment.json"), "w", encoding="utf-8") as f:
+        json.dump(frag, f, indent=1)
+        f.write("\n")
+
+    fields = load("tables/field.json")
+    if not any(r["m_Code"] == "field_000_003" for r in fields):
+        row = dict(fields[0], m_Code="field_000_003", m_FieldBgm=-1, m_FieldBattleBgm=-1)
+        for l in LANGS:
+            row["m_Name" + l] = "Gimmick Yard"
+        fields.append(row)
+    save_table("tables/field.json", fields)
+
+    missions = load("tables/mission.json")
+    if not any(r["m_Id"] == MISSION for r in missions):
+        base = next(r for r in missions if r["m_Type"] == 1)
+        # A test yard, neither a key nor a free mission: it counts toward no clear and no rank, and
+        # the hub never offers it (it needs itself cleared); --mission plays it.
+        row = dict(base, m_Id=MISSION, m_Type=-1, m_StartField="field_000_003", m_StartDemoNo=-1, m_ExceedLv=1,
+                   m_CondMission=MISSION, m_SaveDataIdx=len(missions))
+        for l in LANGS:
+            row["m_Name" + l] = "Gimmick Yard"
+            row["m_TargetName" + l] = "Try every gimmick"
+            row["m_StoryText" + l] = "A yard of field objects."
+            row["m_Summary" + l] = "Break, open and search."
+        missions.append(row)
+    save_table("tables/mission.json", missions)
+
+    strings = load("tables/string.json")
+    texts = {303: "The exceed unit is needed to break this crystal.",
+             304: "The exceed unit is not strong enough to break this crystal.",
+             493: "Caution: this floor drains life",
+             494: "A crystal wall blocks the way",
+             495: "Border ahead",
+             496: "Gravity turns here",
+             497: "Caution: crater",
+             498: "Caution: lava",
+             499: "Something is here"}
+    for i, t in texts.items():
+        row = strings[i]
+        if row["m_StringUS"].startswith("["):
+            for l in LANGS:
+                row["m_String" + l] = t
+    save_table("tables/string.json", strings)
+
+
+if __name__ == "__main__":
+    main()

@@ -244,9 +244,10 @@ def make(files):
             "components": [{"type": "CMotGfx", "data": f"{pdir}/{name}.edit.json", "queue": QUEUE_PORTRAIT}]},
                    files)
 
-    # the name plate: a bar with the speaker's name and post, opening and closing sideways
+    # the name plate: a bar with the speaker's name and post, opening and closing sideways, clear of
+    # the caption line below it
     write_picture(f"{pdir}/nameplate.png", plate_picture(), files)
-    plate_nodes = [node("plate", "plate", pos=(-330, 150, 0), prw=6),
+    plate_nodes = [node("plate", "plate", pos=(-330, 80, 0), prw=6),
                    {"type": "FONT", "name": "name_text", "parentName": "plate", "param": {"pos": [30, 8, 0], "prw": 7}},
                    {"type": "FONT", "name": "job_text", "parentName": "plate", "param": {"pos": [30, 52, 0], "prw": 7}}]
     fonts = [{"nodeName": "name_text", "fontId": 0, "buffNum": 32, "string": "", "yOffset": 32},

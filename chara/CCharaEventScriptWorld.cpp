@@ -14,6 +14,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "hud/CGIndCaption.h"
+#include "hud/CGIndCombatEval.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndMinMap.h"
@@ -292,8 +293,7 @@ void CCharaEventScriptWorld::Indicator(int kind, int a, int)
         NotBuilt(INDICATOR_NAMES[kind]);
         return;
     case 1: // the area-evaluation banner closes it
-        CCombatEvalManager::AddAreaScoreTotal();
-        NotBuilt(INDICATOR_NAMES[kind]);
+        CGIndCombatEval::Open();
         return;
     case 2:
         CGIndPlayerGauge::Open();

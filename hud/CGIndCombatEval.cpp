@@ -68,13 +68,14 @@ float CGIndCombatEval::GetWaitTime()
 
 void CGIndCombatEval::Open()
 {
-    CGIndCombatEval* p = Instance();
-    if (!p)
-        return;
+    // the area is booked and the wave counted also where no panel shows it
     if (ms_AddAreaScoreTotal)
         ms_AddAreaScoreTotal();
     if (IsWaveMission() && ms_NextWave)
         CGIndExtra::AddEndContentGetItemRate(ms_NextWave());
+    CGIndCombatEval* p = Instance();
+    if (!p)
+        return;
     // the three parts are widened for the languages whose words run longer
     struct sScale
     {

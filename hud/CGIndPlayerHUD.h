@@ -8,10 +8,4 @@ public:
     static void Warp() {}
     // Opens the item window (an item was collected).
     static void OpenItem() {}
-    // The button hints over the player (the crystal break's DESTROY).
-    enum class eHINT : int
-    {
-        DESTROY = 0,
-    };
-    static void OpenButtonHint(eHINT) {}
 };

@@ -49,7 +49,7 @@ void CGIndTutorial::MakeTutorialList(const std::string& fieldCode)
 
 void CGIndTutorial::ClearTutorialList()
 {
-    CGIndTutorial* p = Instance();
+    CGIndTutorial* p = GetInstance();
     if (!p)
         return;
     p->m_List.clear();

@@ -14,6 +14,7 @@
 #include "hud/CGIndCombatEval.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CGIndExtra.h"
+#include "hud/CGIndInfoMessage.h"
 #include "hud/CGIndLevelUp.h"
 #include "hud/CGIndMissionBanner.h"
 #include "hud/CGIndNowLoading.h"
@@ -21,6 +22,7 @@
 #include "hud/CGIndPlayerGauge.h"
 #include "hud/CGIndScreenManager.h"
 #include "hud/CGIndSkillGet.h"
+#include "hud/CGIndSpItemGet.h"
 #include "hud/CGIndTapEffect.h"
 #include "hud/CGIndTutorial.h"
 #include "hud/CHudShowcase.h"
@@ -62,6 +64,8 @@ void RegisterHudComponents()
     ComponentRegistry::Register<CGIndCombatEval>("CGIndCombatEval");
     ComponentRegistry::Register<CGIndTutorial>("CGIndTutorial");
     ComponentRegistry::Register<CGIndButtonInfo>("CGIndButtonInfo");
+    ComponentRegistry::Register<CGIndInfoMessage>("CGIndInfoMessage");
+    ComponentRegistry::Register<CGIndSpItemGet>("CGIndSpItemGet");
     ComponentRegistry::Register("PanuScrollList", [](const nlohmann::json& j, std::string& error) -> std::unique_ptr<engine::Component> {
         auto c = std::make_unique<PanuScrollList>();
         const std::string dir = j.value("dir", std::string("vertical"));

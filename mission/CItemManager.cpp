@@ -159,7 +159,7 @@ void CItemManager::AddItem(int itemId, int element, CItemTaker* chara)
     }
     CSoundManager::PlaySE(CSoundManager::eID::ITEMGET, chara->Pos());
     CGIndCommandLine::SetCommandLine(CGIndCommandLine::eCMDTYPE::ITEMGET, itemId);
-    CGIndInfoMessage::Open(CItemInvntory::MakeItemName(itemId, element, false));
+    CGIndInfoMessage::Open(CItemInvntory::MakeItemName(itemId, element, false), element);
     CGIndPlayerHUD::OpenItem();
 }
 

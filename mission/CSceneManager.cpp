@@ -12,11 +12,16 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "hud/CGIndButtonInfo.h"
 #include "hud/CGIndCaption.h"
+#include "hud/CGIndCombatEval.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CGIndExtra.h"
+#include "hud/CGIndInfoMessage.h"
 #include "hud/CGIndMissionHud.h"
 #include "hud/CGIndNowLoading.h"
+#include "hud/CGIndSpItemGet.h"
+#include "hud/CGIndTutorial.h"
 #include "mission/CCombatEvalManager.h"
 #include "mission/CField.h"
 #include "mission/CFieldFloatColl.h"
@@ -337,13 +342,16 @@ void CSceneManager::TermScene()
         NotYet("CGIndCommuMessage.ClearPlayedList");
         sm->m_PlayedEventList.clear();
         sm->ClearGetGassCrystalList();
-        for (const char* name : {"CGIndCombatEval.SetEnable", "CGIndPlayerGauge.Clear", "CGIndPlayerHUD.SetEnable",
-                                 "CGIndMinMap.Clear", "CGIndPlayerDying.SetEnable", "CGIndBulletGauge.Clear",
-                                 "CGIndFieldName.Clear", "CGIndMissionTitle.Clear", "CGIndButtonInfo.Clear",
-                                 "CGIndTutorial.ClearTutorialList", "CGIndInfoMessage.Clear", "CGIndLevelUp.Clear",
-                                 "CGIndSkillGet.Clear", "CGIndSpItemGet.Clear", "CGIndMissionClear.Clear",
-                                 "CGIndEnemyContact.SetEnable", "CGIndEmergency.SetEnable"})
+        for (const char* name : {"CGIndPlayerGauge.Clear", "CGIndPlayerHUD.SetEnable", "CGIndMinMap.Clear",
+                                 "CGIndPlayerDying.SetEnable", "CGIndBulletGauge.Clear", "CGIndFieldName.Clear",
+                                 "CGIndMissionTitle.Clear", "CGIndLevelUp.Clear", "CGIndSkillGet.Clear",
+                                 "CGIndMissionClear.Clear", "CGIndEnemyContact.SetEnable", "CGIndEmergency.SetEnable"})
             NotYet(name);
+        CGIndCombatEval::SetEnable(false);
+        CGIndButtonInfo::Clear();
+        CGIndTutorial::ClearTutorialList();
+        CGIndInfoMessage::Clear();
+        CGIndSpItemGet::Clear();
         CGIndMissionHud::OnMissionEnd();
         sm->StopFieldBgm();
         sm->ClearFieldLockCollision();
@@ -527,7 +535,7 @@ void CSceneManager::FreeField(bool bUnloadAssetsExec)
     Chara().ClearShots();
     ClearEvent();
     NotYet("CGIndCommuMessage.ClearCommuMessageList");
-    NotYet("CGIndTutorial.ClearTutorialList");
+    CGIndTutorial::ClearTutorialList();
     CGIndCaption::ClearCaption();
     Chara().ClearFloorTransform();
     Chara().ClearDataBase();

@@ -471,6 +471,26 @@ def button_info():
                    obj("text", [rt(stretch=True), text("", 0.55, (0.05, 0.05, 0.1, 1), "center")])], active=False)])
 
 
+def info_message():
+    return obj("InfoMessage", [rt((0, 150), (640, 44), (0.5, 0)), {"type": "Animator", "controller": "hud_banner"},
+                               {"type": "CGIndInfoMessage"}],
+               [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [
+                   obj("bg", [rt(stretch=True), image((0.04, 0.07, 0.12, 0.8), "hud_panel")]),
+                   obj("obj", [rt(stretch=True)], [obj("info_text", [rt(stretch=True), text("", 0.6, align="center")])])],
+                    active=False)])
+
+
+def sp_item_get():
+    gold = (1, 0.85, 0.3, 1)
+    return obj("SpItemGet", [rt((0, 40), (700, 150)), {"type": "Animator", "controller": "hud_oneshot"},
+                             {"type": "CGIndSpItemGet"}],
+               [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [
+                   obj("bg_base", [rt(stretch=True), image((0.04, 0.07, 0.12, 0.85), "hud_panel")]),
+                   obj("text_01", [rt((-90, 40), (300, 40)), text("", 0.8, gold, "right")]),
+                   obj("text_02", [rt((120, 40), (300, 40)), text("", 0.8, (1, 1, 1, 1), "left")]),
+                   obj("info_text", [rt((0, -20), (660, 50)), text("", 0.9, align="center")])], active=False)])
+
+
 def banner(name, comp, pos, size, texts, controller="hud_banner", bg=(0.04, 0.07, 0.12, 0.8), extra=None):
     kids = [obj("bg_base", [rt(stretch=True), image(bg, "hud_panel")])]
     for tname, tpos, tsize, scale, color in texts:
@@ -560,7 +580,7 @@ def scene(existing):
     kept = [c for c in root.get("children", []) if c["name"] not in ours]
     hud = obj("HudCanvas", [{"type": "Canvas", "sortingOrder": 5, "referenceResolution": [1280, 720], "match": 1.0}],
               [player_dying(), player_gauge(), extra_panel(), level_up()] + banners() +
-              [combat_eval(), tutorial_panel(), button_info()])
+              [combat_eval(), tutorial_panel(), button_info(), info_message(), sp_item_get()])
     # above the HUD and the on-screen controller (order 10), below the dialog it opens
     pause = obj("PauseCanvas", [{"type": "Canvas", "sortingOrder": 40, "referenceResolution": [1280, 720],
                                  "match": 1.0}], [pause_menu()])
@@ -635,6 +655,8 @@ STRINGS = {
     616: "Return to the base? The items found in this mission are lost.",
     625: "Give up this mission? It ends as a failed mission.",
     717: "Notice",
+    736: "Special Material",
+    737: "Acquired",
 }
 
 # Texts that were written as stand-ins before the HUD had its own, replaced like placeholders.

@@ -114,10 +114,13 @@ class Component;
     /* The HUD, then the menus and screens, which see this frame's answers of its dialogs; the scroll    \
        views and the UI's animators after the game's late updates. */                                    \
     ROW(CGIndTapEffect)                                                                                  \
+    ROW(CGIndNoise)                                                                                      \
     ROW(CGIndPlayerGauge)                                                                                \
     ROW(CGIndPlayerDying)                                                                                \
     ROW(CGIndLevelUp)                                                                                    \
     ROW(CGIndSkillGet)                                                                                   \
+    ROW(CGIndInfoMessage)                                                                                \
+    ROW(CGIndSpItemGet)                                                                                  \
     ROW(CGIndExtra)                                                                                      \
     ROW(CGIndMissionTitle)                                                                               \
     ROW(CGIndFieldName)                                                                                  \

@@ -18,12 +18,13 @@
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndMinMap.h"
+#include "hud/CGIndMissionBanner.h"
+#include "hud/CGIndNoise.h"
 #include "hud/CGIndPlayerGauge.h"
 #include "mission/CAnimObject.h"
 #include "mission/CDemo.h"
 #include "mission/CDemoNamePlate.h"
 #include "mission/CField.h"
-#include "mission/CCombatEvalManager.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCamera.h"
 #include "stage/CCameraHelper.h"
@@ -287,10 +288,20 @@ void CCharaEventScriptWorld::Indicator(int kind, int a, int)
 {
     switch (kind)
     {
-    case 0: // enemy contact and emergency open an area of the combat evaluation
+    case 0: // the contact and emergency banners open an area of the combat evaluation
+        CGIndEnemyContact::Open(a);
+        return;
+    case 4:
+        CGIndMissionTitle::Open();
+        return;
     case 5:
-        CCombatEvalManager::ResetAreaEval();
-        NotBuilt(INDICATOR_NAMES[kind]);
+        CGIndEmergency::Open();
+        return;
+    case 8: // the script skips these in its skip pass
+        CGIndNoise::Start(CGIndNoise::NOISE_0);
+        return;
+    case 9:
+        CGIndNoise::Start(CGIndNoise::NOISE_1);
         return;
     case 1: // the area-evaluation banner closes it
         CGIndCombatEval::Open();
@@ -301,14 +312,15 @@ void CCharaEventScriptWorld::Indicator(int kind, int a, int)
         return;
     case 3:
         CGIndPlayerGauge::Close();
-        NotBuilt("CGIndMinMap.Close");
+        CGIndMinMap::Close();
         CGIndExtra::Close();
         return;
     case 6: CDemoNamePlate::Open(a); return;
     case 10:
         CGIndPlayerGauge::Close();
+        CGIndMinMap::Close();
         if (a == 1)
-            NotBuilt("CGIndMissionClear.Open");
+            CGIndMissionClear::Open();
         return;
     case 12:
         if (ms_BookResult)

@@ -18,6 +18,7 @@ public:
         TEKUTEKU = 5,
     };
     static void Open() {}
+    static void Close() {}
     static void DelIcon(eICONTYPE, const std::string&) {}
     // Moves the player icon to a point of the field: logged once until the map exists.
     static void SetPointId(int)

@@ -297,6 +297,8 @@ void CGIndEmergency::Start()
 
 void CGIndEmergency::Open()
 {
+    // the area opens also where no banner shows it
+    ResetAreaEval();
     CGIndEmergency* b = Instance();
     if (!b)
         return;
@@ -309,7 +311,6 @@ void CGIndEmergency::Open()
         bg->GetTransform().SetLocalScale({x, 1.0f, 1.0f});
     b->m_Step = 0;
     b->SetEnabled(true);
-    ResetAreaEval();
 }
 
 void CGIndEmergency::SetEnable(bool flag)
@@ -351,6 +352,8 @@ void CGIndEnemyContact::Start()
 
 void CGIndEnemyContact::Open(int mode)
 {
+    // the area opens also where no banner shows it
+    ResetAreaEval();
     CGIndEnemyContact* b = Instance();
     if (!b)
         return;
@@ -367,7 +370,6 @@ void CGIndEnemyContact::Open(int mode)
     }
     b->m_Step = 0;
     b->SetEnabled(true);
-    ResetAreaEval();
 }
 
 void CGIndEnemyContact::SetEnable(bool flag)

@@ -1,8 +1,11 @@
 #include "hud/CGIndSkillGet.h"
 
 #include "core/CGameManager.h"
-#include "core/libdef.h"
+#include "core/KorvoUtil.h"
 #include "engine/base/Format.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Animator.h"
+#include "hud/CHudTrace.h"
 
 namespace
 {
@@ -15,61 +18,90 @@ constexpr int STR_INFO_SKILL_LVUP = 306;
 void CGIndSkillGet::Awake()
 {
     ms_Instance = this;
-    SetEnabled(false);
+    m_Parts.Find(GetGameObject(), {"text_01", "text_02", "info_text"});
 }
 
 bool CGIndSkillGet::Open(int skillId)
 {
-    CGIndSkillGet* banner = Instance();
-    if (!banner)
+    CGIndSkillGet* p = GetInstance();
+    if (!p)
         return false;
-    if (banner->m_Step == -1)
+    if (p->m_Step == NONE)
     {
-        banner->Show(skillId);
+        const CStringParam& strings = CGameManager::StringParam();
+        p->m_Parts.SetText(TEXT_01, strings.GetString(STR_NEW_SKILL_GET_0));
+        p->m_Parts.SetText(TEXT_02, strings.GetString(STR_NEW_SKILL_GET_1));
+        p->SetSkillId(skillId);
+        p->m_Step = INIT;
+        p->SetEnabled(true);
         return true;
     }
-    if (banner->m_BuffNum < BUFF_NUM)
-    {
-        banner->m_Buff[static_cast<size_t>((banner->m_BuffTop + banner->m_BuffNum) % BUFF_NUM)] = skillId;
-        ++banner->m_BuffNum;
-    }
+    if (p->m_BuffNum >= BUFF_NUM)
+        return false; // a full ring drops the skill
+    p->m_SkillIdBuff[static_cast<size_t>(p->m_BuffOfs)] = skillId;
+    p->m_BuffOfs = (p->m_BuffOfs + 1) % BUFF_NUM;
+    ++p->m_BuffNum;
     return false;
 }
 
 bool CGIndSkillGet::IsRuning()
 {
-    const CGIndSkillGet* banner = GetInstance();
-    return banner && (banner->m_Step >= 0 || banner->m_BuffNum > 0);
+    const CGIndSkillGet* p = GetInstance();
+    return p && p->IsEnabled();
 }
 
-void CGIndSkillGet::Show(int skillId)
+void CGIndSkillGet::Clear()
+{
+    SetEnable(false);
+}
+
+void CGIndSkillGet::SetEnable(bool flag)
+{
+    CGIndSkillGet* p = GetInstance();
+    if (!p)
+        return;
+    p->m_Parts.ShowBase(flag);
+    p->SetEnabled(flag);
+    if (flag)
+        return;
+    p->m_BuffNum = p->m_BuffOfs = p->m_BuffPlayOfs = 0;
+    p->m_Step = NONE;
+}
+
+void CGIndSkillGet::SetSkillId(int skillId)
 {
     const CStringParam& strings = CGameManager::StringParam();
     const CSkillParamData row = CGameManager::SkillParam().Get(skillId);
-    m_HeaderText[0] = strings.GetString(STR_NEW_SKILL_GET_0);
-    m_HeaderText[1] = strings.GetString(STR_NEW_SKILL_GET_1);
+    // a level-up row without a parent is announced as a new skill
     const bool lvUp = row.IsLvUpdateSkill() && row.m_ParentId != 0;
-    m_InfoText = engine::Format(strings.GetString(lvUp ? STR_INFO_SKILL_LVUP : STR_INFO_SKILL_GET), {row.GetName()});
-    m_Step = 0;
-    m_Time = 0.0f;
-    SetEnabled(true);
+    const std::string name = CGameManager::SkillParam().GetName(skillId);
+    m_Parts.SetText(INFO_TEXT, engine::Format(strings.GetString(lvUp ? STR_INFO_SKILL_LVUP : STR_INFO_SKILL_GET), {name}));
+    CHudTrace::Line("skill " + std::to_string(skillId));
 }
 
 void CGIndSkillGet::Update()
 {
-    if (m_Step < 0)
-        return;
-    m_Time += lib::libdef::GetUnscaledTimeCount();
-    if (m_Time < DISP_TIME)
-        return;
-    if (m_BuffNum > 0)
+    switch (m_Step)
     {
-        const int next = m_Buff[static_cast<size_t>(m_BuffTop)];
-        m_BuffTop = (m_BuffTop + 1) % BUFF_NUM;
+    case INIT:
+        m_Parts.ShowBase(true);
+        m_Parts.Fire(KorvoUtil::animator::open());
+        m_Step = MAIN;
+        break;
+    case MAIN:
+        if (!m_Parts.IsEnd())
+            break;
+        if (m_BuffNum == 0)
+        {
+            SetEnable(false);
+            break;
+        }
+        m_Parts.Fire(engine::Animator::StringToHash("open2"));
+        SetSkillId(m_SkillIdBuff[static_cast<size_t>(m_BuffPlayOfs)]);
+        m_SkillIdBuff[static_cast<size_t>(m_BuffPlayOfs)] = 0;
+        m_BuffPlayOfs = (m_BuffPlayOfs + 1) % BUFF_NUM;
         --m_BuffNum;
-        Show(next);
-        return;
+        break;
+    default: break;
     }
-    m_Step = -1;
-    SetEnabled(false);
 }

@@ -1,42 +1,55 @@
 #pragma once
 
 #include "core/Singleton.h"
+#include "hud/CGIndMissionBanner.h"
 
 #include <array>
-#include <string>
 
-// The "new skill" banner of a mission. Skills learnt while it shows wait in a ring buffer and show
-// one after another.
+// The "new skill" banner of a mission. Skills learnt while it shows wait in a ring of 16 and play
+// one after another with the second animation, under the same two header lines.
 class CGIndSkillGet : public lib::Singleton<CGIndSkillGet>
 {
 public:
+    enum eSTEP : int
+    {
+        NONE = -1,
+        INIT = 0,
+        MAIN = 1,
+    };
+    enum eTEXT : int
+    {
+        TEXT_01 = 0,
+        TEXT_02,
+        INFO_TEXT,
+    };
     static constexpr int BUFF_NUM = 16;
-    // How long one skill stays on screen, in unscaled ticks.
-    static constexpr float DISP_TIME = 180.0f;
+    static constexpr int NEXT_BUFF_CHECK_FRAME = 60;
 
     // True when the banner was idle and now shows the skill; false when the id was queued (or
     // dropped, with 16 already waiting).
     static bool Open(int skillId);
-    // The banner shows, or skills wait for it.
+    // From an Open until the last queued skill has played.
     static bool IsRuning();
+    static void Clear();
+    static void SetEnable(bool flag);
+    static void PlayAnim(int) {}
 
     int GetStep() const { return m_Step; }
     int GetQueuedNum() const { return m_BuffNum; }
-    const std::string& GetHeaderText(int i) const { return m_HeaderText[static_cast<size_t>(i & 1)]; }
-    const std::string& GetInfoText() const { return m_InfoText; }
+    engine::Text* GetText(int i) const { return m_Parts.GetText(i); }
 
     void Awake() override;
+    void Start() override { SetEnable(false); }
     void Update() override;
     void OnDestroy() override { ClearInstance(); }
 
 private:
-    void Show(int skillId);
+    void SetSkillId(int skillId);
 
-    int m_Step = -1; // -1 idle
-    float m_Time = 0.0f;
-    std::array<int, BUFF_NUM> m_Buff{};
-    int m_BuffTop = 0;
+    CGIndBannerParts m_Parts;
+    int m_Step = NONE;
+    std::array<int, BUFF_NUM> m_SkillIdBuff{};
     int m_BuffNum = 0;
-    std::array<std::string, 2> m_HeaderText;
-    std::string m_InfoText;
+    int m_BuffOfs = 0;
+    int m_BuffPlayOfs = 0;
 };

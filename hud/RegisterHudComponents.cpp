@@ -17,6 +17,7 @@
 #include "hud/CGIndInfoMessage.h"
 #include "hud/CGIndLevelUp.h"
 #include "hud/CGIndMissionBanner.h"
+#include "hud/CGIndNoise.h"
 #include "hud/CGIndNowLoading.h"
 #include "hud/CGIndPlayerDying.h"
 #include "hud/CGIndPlayerGauge.h"
@@ -66,6 +67,7 @@ void RegisterHudComponents()
     ComponentRegistry::Register<CGIndButtonInfo>("CGIndButtonInfo");
     ComponentRegistry::Register<CGIndInfoMessage>("CGIndInfoMessage");
     ComponentRegistry::Register<CGIndSpItemGet>("CGIndSpItemGet");
+    ComponentRegistry::Register<CGIndNoise>("CGIndNoise");
     ComponentRegistry::Register("PanuScrollList", [](const nlohmann::json& j, std::string& error) -> std::unique_ptr<engine::Component> {
         auto c = std::make_unique<PanuScrollList>();
         const std::string dir = j.value("dir", std::string("vertical"));

@@ -12,12 +12,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "hud/CGIndButtonInfo.h"
 #include "hud/CGIndCaption.h"
-#include "hud/CGIndCombatEval.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CGIndExtra.h"
-#include "hud/CGIndInfoMessage.h"
 #include "hud/CGIndMissionHud.h"
 #include "hud/CGIndNowLoading.h"
 #include "hud/CGIndSpItemGet.h"
@@ -342,16 +339,8 @@ void CSceneManager::TermScene()
         NotYet("CGIndCommuMessage.ClearPlayedList");
         sm->m_PlayedEventList.clear();
         sm->ClearGetGassCrystalList();
-        for (const char* name : {"CGIndPlayerGauge.Clear", "CGIndPlayerHUD.SetEnable", "CGIndMinMap.Clear",
-                                 "CGIndPlayerDying.SetEnable", "CGIndBulletGauge.Clear", "CGIndFieldName.Clear",
-                                 "CGIndMissionTitle.Clear", "CGIndLevelUp.Clear", "CGIndSkillGet.Clear",
-                                 "CGIndMissionClear.Clear", "CGIndEnemyContact.SetEnable", "CGIndEmergency.SetEnable"})
+        for (const char* name : {"CGIndPlayerHUD.SetEnable", "CGIndMinMap.Clear", "CGIndBulletGauge.Clear"})
             NotYet(name);
-        CGIndCombatEval::SetEnable(false);
-        CGIndButtonInfo::Clear();
-        CGIndTutorial::ClearTutorialList();
-        CGIndInfoMessage::Clear();
-        CGIndSpItemGet::Clear();
         CGIndMissionHud::OnMissionEnd();
         sm->StopFieldBgm();
         sm->ClearFieldLockCollision();
@@ -1414,7 +1403,7 @@ void CSceneManager::UpdateEndContentItem()
     const int id = CItemManager::ADDPARAMSTARTID + 3 * kind + grade;
     ++sm->m_GetSpItemTbl[static_cast<size_t>(id - CItemManager::ADDPARAMSTARTID)];
     CGIndExtra::IncEndContentGetItemNum();
-    NotYet("CGIndSpItemGet.Open");
+    CGIndSpItemGet::Open(id);
     sm->m_ItemGetRate /= 4;
     CGIndExtra::UpdateEndContentParam();
 }

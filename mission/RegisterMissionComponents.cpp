@@ -54,6 +54,11 @@ void RegisterMissionComponents()
         const CSceneManager* sm = CSceneManager::GetInstance();
         return sm ? sm->m_MissionId : 0;
     };
+    sBannerMission::ms_WaveNo = [] {
+        const CSceneManager* sm = CSceneManager::GetInstance();
+        return sm ? sm->m_Wave.m_WaveNo : 0;
+    };
+    sBannerMission::ms_ResetAreaEval = &CCombatEvalManager::ResetAreaEval;
     sBannerMission::ms_FieldIdx = [] {
         const CSceneManager* sm = CSceneManager::GetInstance();
         return sm ? sm->m_FieldIdx : -1;

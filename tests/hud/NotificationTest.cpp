@@ -1,6 +1,8 @@
-// The notification banners: the info line's queue and colours, the special-material banner.
+// The notification banners: the info line's queue and colours, the skill banner's "open" and
+// "open2", the special-material banner.
 #include "HudFixture.h"
 #include "hud/CGIndInfoMessage.h"
+#include "hud/CGIndSkillGet.h"
 #include "hud/CGIndSpItemGet.h"
 
 using namespace engine;
@@ -21,6 +23,7 @@ protected:
     void TearDown() override
     {
         CGIndInfoMessage::Clear();
+        CGIndSkillGet::Clear();
         HudTest::TearDown();
     }
     std::string Shown() const { return m_Info->GetText()->GetText(); }
@@ -108,5 +111,92 @@ TEST_F(NotificationTest, SpecialMaterialBannerPlaysOnceAndRestartsOnOpen)
     }
     EXPECT_GE(n, 119) << "the whole banner is its one animation";
     EXPECT_EQ(b->GetStep(), CGIndSpItemGet::NONE);
+}
+
+// The first skill row that passes keep, or none.
+const CSkillParamData* FindSkill(bool (*keep)(const CSkillParamData&))
+{
+    for (const CSkillParamData& r : CGameManager::SkillParam().m_Param)
+        if (keep(r))
+            return &r;
+    return nullptr;
+}
+
+std::string SkillLine(int format, int id)
+{
+    std::string s = CGameManager::StringParam().GetString(format);
+    const std::string name = CGameManager::SkillParam().GetName(id);
+    return s.replace(s.find("{0}"), 3, name);
+}
+
+TEST_F(NotificationTest, SkillBannerPlaysQueuedSkillsWithOpen2UnderTheSameHeaders)
+{
+    CGIndSkillGet* b = CGIndSkillGet::Instance();
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(CGIndSkillGet::IsRuning());
+    const CSkillParamData* plain = FindSkill([](const CSkillParamData& r) { return !r.IsLvUpdateSkill(); });
+    ASSERT_NE(plain, nullptr);
+    const int first = plain->m_Id, second = CGameManager::SkillParam().m_Param.back().m_Id;
+    // two skills in one frame
+    EXPECT_TRUE(CGIndSkillGet::Open(first));
+    EXPECT_FALSE(CGIndSkillGet::Open(second));
+    EXPECT_EQ(b->GetQueuedNum(), 1);
+    EXPECT_EQ(b->GetText(CGIndSkillGet::TEXT_01)->GetText(), CGameManager::StringParam().GetString(662));
+    EXPECT_EQ(b->GetText(CGIndSkillGet::INFO_TEXT)->GetText(), SkillLine(305, first));
+    Frame();
+    EXPECT_EQ(b->GetStep(), CGIndSkillGet::MAIN);
+    // the first animation runs to its end, then the second skill takes the line
+    int n = 0;
+    while (b->GetQueuedNum() > 0 && n < 600)
+    {
+        Frame();
+        ++n;
+    }
+    EXPECT_GE(n, 100) << "paced by the open animation, not a timer of its own";
+    EXPECT_TRUE(CGIndSkillGet::IsRuning());
+    EXPECT_EQ(b->GetText(CGIndSkillGet::TEXT_01)->GetText(), CGameManager::StringParam().GetString(662));
+    EXPECT_EQ(b->GetText(CGIndSkillGet::TEXT_02)->GetText(), CGameManager::StringParam().GetString(663));
+    Frame();
+    EXPECT_EQ(b->GetStep(), CGIndSkillGet::MAIN);
+    EXPECT_TRUE(CGIndSkillGet::IsRuning()) << "until the second has played";
+    n = 0;
+    while (CGIndSkillGet::IsRuning() && n < 600)
+    {
+        Frame();
+        ++n;
+    }
+    EXPECT_GE(n, 60) << "open2 plays out";
+    EXPECT_EQ(b->GetStep(), CGIndSkillGet::NONE);
+    EXPECT_FALSE(b->GetText(0) && b->GetText(0)->GetGameObject()->IsActiveInHierarchy());
+}
+
+TEST_F(NotificationTest, SkillBannerLineAndQueueLimits)
+{
+    CGIndSkillGet* b = CGIndSkillGet::Instance();
+    ASSERT_NE(b, nullptr);
+    // a level-up row names its growth only when it has a parent
+    const CSkillParamData* child = FindSkill([](const CSkillParamData& r) { return r.IsLvUpdateSkill() && r.m_ParentId != 0; });
+    const CSkillParamData* root = FindSkill([](const CSkillParamData& r) { return r.IsLvUpdateSkill() && r.m_ParentId == 0; });
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(root, nullptr);
+    struct Case
+    {
+        int id;
+        int format;
+    };
+    for (const Case& c : {Case{child->m_Id, 306}, Case{root->m_Id, 305}, Case{-12345, 305}})
+    {
+        CGIndSkillGet::Clear();
+        EXPECT_TRUE(CGIndSkillGet::Open(c.id));
+        EXPECT_EQ(b->GetText(CGIndSkillGet::INFO_TEXT)->GetText(), SkillLine(c.format, c.id)) << c.id;
+    }
+    // sixteen wait, the rest are dropped; Clear empties the ring and the next shows at once
+    for (int i = 0; i < CGIndSkillGet::BUFF_NUM + 4; ++i)
+        EXPECT_FALSE(CGIndSkillGet::Open(child->m_Id));
+    EXPECT_EQ(b->GetQueuedNum(), CGIndSkillGet::BUFF_NUM);
+    CGIndSkillGet::Clear();
+    EXPECT_FALSE(CGIndSkillGet::IsRuning());
+    EXPECT_EQ(b->GetQueuedNum(), 0);
+    EXPECT_TRUE(CGIndSkillGet::Open(root->m_Id));
 }
 } // namespace

@@ -233,6 +233,18 @@ def controllers():
         clip("oneshot_open", 2.0, [curve("base", "alpha", [[0, 0], [T15, 1], [1.6, 1], [2.0, 0]]),
                                    curve("base", "scale", [[0, [1.4, 0.2, 1]], [T15, [1, 1, 1]]])])],
         "layers": [layer("Base Layer", "open", [{"name": "open", "clip": "oneshot_open"}], [("open", "open")])]}
+    # the skill banner plays in with "open"; each queued skill swaps its line in with "open2"
+    out["hud_skillget"] = {"clips": [
+        clip("skillget_idle", T10, [curve("base", "alpha", [[0, 0]])]),
+        clip("skillget_open", 2.0, [curve("base", "alpha", [[0, 0], [T15, 1], [1.6, 1], [2.0, 0]]),
+                                    curve("base", "scale", [[0, [1.4, 0.2, 1]], [T15, [1, 1, 1]]])]),
+        clip("skillget_open2", 1.5, [curve("base", "alpha", [[0, 1], [1.2, 1], [1.5, 0]]),
+                                     curve("base/info_text", "alpha", [[0, 0], [T15, 1]]),
+                                     curve("base/info_text", "scale", [[0, [1.2, 1.2, 1]], [T15, [1, 1, 1]]])])],
+        "layers": [layer("Base Layer", "idle", [{"name": "idle", "clip": "skillget_idle"},
+                                                {"name": "open", "clip": "skillget_open"},
+                                                {"name": "open2", "clip": "skillget_open2"}],
+                         [("open", "open"), ("open2", "open2")])]}
     clips, base = base_layer("combateval")
     out["hud_combateval"] = {"clips": clips, "layers": [base]}
     clips, base = base_layer("extra", loop=False)
@@ -491,6 +503,17 @@ def sp_item_get():
                    obj("info_text", [rt((0, -20), (660, 50)), text("", 0.9, align="center")])], active=False)])
 
 
+def skill_get():
+    gold = (1, 0.85, 0.3, 1)
+    return obj("SkillGet", [rt((0, -60), (700, 130)), {"type": "Animator", "controller": "hud_skillget"},
+                            {"type": "CGIndSkillGet"}],
+               [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [
+                   obj("bg_base", [rt(stretch=True), image((0.04, 0.07, 0.12, 0.85), "hud_panel")]),
+                   obj("text_01", [rt((-90, 32), (300, 40)), text("", 0.7, gold, "right")]),
+                   obj("text_02", [rt((120, 32), (300, 40)), text("", 0.7, (1, 1, 1, 1), "left")]),
+                   obj("info_text", [rt((0, -22), (660, 50)), text("", 0.75, align="center")])], active=False)])
+
+
 def banner(name, comp, pos, size, texts, controller="hud_banner", bg=(0.04, 0.07, 0.12, 0.8), extra=None):
     kids = [obj("bg_base", [rt(stretch=True), image(bg, "hud_panel")])]
     for tname, tpos, tsize, scale, color in texts:
@@ -576,11 +599,11 @@ def scene(existing):
     # keep what other parts of the game put in the scene; the HUD canvas is ours
     root = existing["objects"][0]
     ours = ("HudCanvas", "PauseCanvas", "DialogCanvas", "EventSystem", "ScreenManager", "ScreenCanvas", "WorldCanvas",
-            "IndicatorDummyCamera")
+            "IndicatorDummyCamera", "SkillGet")
     kept = [c for c in root.get("children", []) if c["name"] not in ours]
     hud = obj("HudCanvas", [{"type": "Canvas", "sortingOrder": 5, "referenceResolution": [1280, 720], "match": 1.0}],
               [player_dying(), player_gauge(), extra_panel(), level_up()] + banners() +
-              [combat_eval(), tutorial_panel(), button_info(), info_message(), sp_item_get()])
+              [combat_eval(), tutorial_panel(), button_info(), info_message(), skill_get(), sp_item_get()])
     # above the HUD and the on-screen controller (order 10), below the dialog it opens
     pause = obj("PauseCanvas", [{"type": "Canvas", "sortingOrder": 40, "referenceResolution": [1280, 720],
                                  "match": 1.0}], [pause_menu()])

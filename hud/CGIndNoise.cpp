@@ -1,0 +1,74 @@
+#include "hud/CGIndNoise.h"
+
+#include "anim/CMotGfx2.h"
+#include "engine/scene/GameObject.h"
+#include "hud/CHudTrace.h"
+#include "stage/CCameraHelper.h"
+#include "stage/CSoundManager.h"
+
+namespace
+{
+constexpr const char* ANIM_NAMES[] = {"noise_0", "noise_1", "noise_2"};
+} // namespace
+
+void CGIndNoise::Start()
+{
+    // the puppet is stepped by this component alone, and only while a noise plays
+    m_MotGfx = GetGameObject()->GetComponent<CMotGfx2>();
+    if (CMotGfx2* mg = m_MotGfx.Get())
+        mg->SetupGIndSetting(false);
+    SetEnabled(false);
+}
+
+void CGIndNoise::Start(eTYPE type)
+{
+    CGIndNoise* p = Instance();
+    if (!p)
+        return;
+    if (type < NOISE_0 || type > NOISE_2)
+        type = NOISE_0;
+    // Start may come before the component's own first frame: take the puppet now
+    if (!p->m_MotGfx.Get())
+        p->m_MotGfx = p->GetGameObject()->GetComponent<CMotGfx2>();
+    p->m_Type = type;
+    CCameraHelper::SetShimmerWorldCameraObjectActive(true);
+    CCameraHelper::SetShimmerFilterEnable(true);
+    CMotGfx2* mg = p->m_MotGfx.Get();
+    if (mg)
+    {
+        mg->SetupGIndSetting(true);
+        mg->Play(ANIM_NAMES[type], 0.0f, false);
+    }
+    p->SetEnabled(true);
+    const glm::vec3 origin(0.0f);
+    switch (type)
+    {
+    case NOISE_0: CSoundManager::PlaySE(CSoundManager::eID::NOISE, origin, 0.2f); break;
+    case NOISE_1:
+        CSoundManager::PlaySE(CSoundManager::eID::NOISE, origin, 0.2f);
+        CSoundManager::PlaySE(CSoundManager::eID::NOISE2, origin, 0.25f);
+        break;
+    default: break;
+    }
+    CHudTrace::Line("noise " + std::to_string(static_cast<int>(type)));
+    p->Update();
+}
+
+void CGIndNoise::Stop()
+{
+    CCameraHelper::SetShimmerWorldCameraObjectActive(false);
+    CCameraHelper::SetShimmerFilterEnable(false);
+    if (CMotGfx2* mg = m_MotGfx.Get())
+        mg->SetEnabled(false);
+    SetEnabled(false);
+}
+
+void CGIndNoise::Update()
+{
+    CMotGfx2* mg = m_MotGfx.Get();
+    // without its puppet the noise has nothing to play and ends at once
+    if (mg && !mg->IsAnimEnd(0))
+        mg->UpdateFrame();
+    else
+        Stop();
+}

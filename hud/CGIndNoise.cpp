@@ -1,7 +1,9 @@
 #include "hud/CGIndNoise.h"
 
 #include "anim/CMotGfx2.h"
+#include "engine/render/CameraComponent.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "hud/CHudTrace.h"
 #include "stage/CCameraHelper.h"
 #include "stage/CSoundManager.h"
@@ -10,6 +12,32 @@ namespace
 {
 constexpr const char* ANIM_NAMES[] = {"noise_0", "noise_1", "noise_2"};
 } // namespace
+
+void CGIndNoise::Awake()
+{
+    ms_Instance = this;
+    // An orthographic camera of its own, one unit behind the puppet, that sees only the puppet's
+    // layer: 720 units high, so the puppet's layout pixels fill the picture. It is on only while a
+    // noise plays, so it never stands in for a scene's main camera.
+    engine::GameObject* go = engine::GameObject::Create("NoiseCamera", &GetGameObject()->GetTransform());
+    go->GetTransform().SetLocalPosition({0.0f, 0.0f, -1.0f});
+    engine::CameraComponent* cam = go->AddComponent<engine::CameraComponent>();
+    cam->m_Camera.m_bOrthographic = true;
+    cam->m_Camera.m_OrthographicSize = 360.0f;
+    cam->m_Camera.m_NearClip = 0.1f;
+    cam->m_Camera.m_FarClip = 10.0f;
+    cam->m_Camera.m_Depth = 30.0f;
+    cam->m_Camera.m_CullingMask = 1u << GetGameObject()->GetLayer();
+    cam->m_Camera.m_ClearMode = engine::CameraClearMode::Nothing;
+    go->SetActive(false);
+    m_CameraObject = go;
+}
+
+void CGIndNoise::ShowCamera(bool shown) const
+{
+    if (engine::GameObject* go = m_CameraObject.Get())
+        go->SetActive(shown);
+}
 
 void CGIndNoise::Start()
 {
@@ -39,6 +67,7 @@ void CGIndNoise::Start(eTYPE type)
         mg->SetupGIndSetting(true);
         mg->Play(ANIM_NAMES[type], 0.0f, false);
     }
+    p->ShowCamera(true);
     p->SetEnabled(true);
     const glm::vec3 origin(0.0f);
     switch (type)
@@ -60,6 +89,7 @@ void CGIndNoise::Stop()
     CCameraHelper::SetShimmerFilterEnable(false);
     if (CMotGfx2* mg = m_MotGfx.Get())
         mg->SetEnabled(false);
+    ShowCamera(false);
     SetEnabled(false);
 }
 

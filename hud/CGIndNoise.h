@@ -4,6 +4,10 @@
 #include "engine/scene/WeakRef.h"
 
 class CMotGfx2;
+namespace engine
+{
+class GameObject;
+}
 
 // A burst of screen noise: the puppet on the same object plays one noise animation with the
 // camera's shimmer on, then everything switches off again. Event scripts start it.
@@ -21,14 +25,16 @@ public:
     eTYPE GetType() const { return m_Type; }
     CMotGfx2* GetMotGfx() const { return m_MotGfx.Get(); }
 
-    void Awake() override { ms_Instance = this; }
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override { ClearInstance(); }
 
 private:
     void Stop();
+    void ShowCamera(bool shown) const;
 
     engine::WeakRef<CMotGfx2> m_MotGfx;
+    engine::WeakRef<engine::GameObject> m_CameraObject;
     eTYPE m_Type = NOISE_0;
 };

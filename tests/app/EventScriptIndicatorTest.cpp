@@ -3,7 +3,11 @@
 
 #include "chara/CCharaEventScriptWorld.h"
 #include "hud/CGIndExtra.h"
+#include "hud/CGIndMissionBanner.h"
+#include "hud/CGIndMissionHud.h"
 #include "hud/CGIndPlayerGauge.h"
+
+#include <functional>
 
 namespace
 {
@@ -35,4 +39,39 @@ TEST_F(EventScriptIndicators, GaugeCloseAlsoClosesTheExtraGoal)
     EXPECT_GE(gauge->GetStep(), CGIndPlayerGauge::EXIT);
     EXPECT_EQ(extra->GetStep(), CGIndExtra::EXIT);
     CGIndExtra::Clear();
+}
+
+TEST_F(EventScriptIndicators, BannerKindsOpenTheirBannersAndOpenAnArea)
+{
+    int resets = 0;
+    auto keep = sBannerMission::ms_ResetAreaEval;
+    sBannerMission::ms_ResetAreaEval = [&resets] { ++resets; };
+    struct Case
+    {
+        int kind, a;
+        std::function<bool()> opened;
+        int resets;
+    };
+    auto on = [](auto* b) { return b && b->IsEnabled() && b->GetStep() == 0; };
+    const Case cases[] = {
+        {0, 0, [&] { return on(CGIndEnemyContact::GetInstance()); }, 1},
+        {0, 3, [&] { return on(CGIndEnemyContact::GetInstance()); }, 1}, // the wave banner
+        {4, 0, [&] { return on(CGIndMissionTitle::GetInstance()); }, 0},
+        {5, 0, [&] { return on(CGIndEmergency::GetInstance()); }, 1},
+        {10, 1, [&] { return on(CGIndMissionClear::GetInstance()); }, 0},
+    };
+    for (const Case& c : cases)
+    {
+        CGIndMissionHud::OnMissionEnd();
+        resets = 0;
+        CCharaEventScriptWorld world;
+        world.Indicator(c.kind, c.a, 0);
+        EXPECT_TRUE(c.opened()) << c.kind << " " << c.a;
+        EXPECT_EQ(resets, c.resets) << c.kind;
+    }
+    // the clear without its banner word opens none
+    CGIndMissionHud::OnMissionEnd();
+    CCharaEventScriptWorld().Indicator(10, 0, 0);
+    EXPECT_FALSE(CGIndMissionClear::GetInstance()->IsEnabled());
+    sBannerMission::ms_ResetAreaEval = keep;
 }

@@ -158,6 +158,70 @@ def write_sprites(out_sprites):
 
 
 # ---------------------------------------------------------------------------------------------
+# The screen-noise puppet (CGIndNoise): two full-screen quads of a grain texture, added onto the
+# picture; each animation flickers them and jumps their grain about.
+
+NOISE_W, NOISE_H = 128, 72
+
+
+def noise_texture():
+    px = bytearray(NOISE_W * NOISE_H * 4)
+    seed = 12345
+    for j in range(NOISE_H):
+        band = 0.35 if (j // 3) % 5 == 0 else 0.0  # scan lines
+        for i in range(NOISE_W):
+            seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+            v = min(1.0, (seed >> 16) / 32767.0 * 0.75 + band)
+            o = (j * NOISE_W + i) * 4
+            g = int(round(v * 255))
+            px[o:o + 4] = bytes((g, g, g, 255))
+    return px
+
+
+def noise_puppet():
+    atlas = {"name": "grain", "size": [1280, 720], "uv": [[0, 0], [1, 0], [0, 1], [1, 1]], "pivot": [-640.0, -360.0]}
+    nodes = [{"type": "PRIM", "name": name, "param": {"flag": ["BLENDADD"], "color": [1, 1, 1, 0], "prw": prw,
+                                                      "atlasName": "grain"}}
+             for name, prw in (("grain_a", 0), ("grain_b", 1))]
+
+    def anim(name, length, steps):
+        # steps: alpha of the two quads per key; the grain jumps by a fixed pattern
+        headers = []
+        for n, node in enumerate(("grain_a", "grain_b")):
+            keys = []
+            for k in range(steps + 1):
+                t = round(length * k / steps)
+                a = 0.0 if k in (0, steps) else (0.55, 0.25, 0.7, 0.35)[(k + n) % 4]
+                jump = ((k * 37 + n * 53) % 80) - 40
+                keys.append({"time": t, "param": {"pos": [jump, (jump * 3) % 24 - 12, 0], "color": [1, 1, 1, a]}})
+            headers.append({"nodeName": node, "keyframes": keys})
+        return {"name": name, "loopTime": 0, "headers": headers}
+
+    return {"form": "runtime", "nodes": nodes,
+            "atlasBanks": [{"texture": "puppets/hud/noise.png", "atlases": [atlas]}],
+            "animations": [anim("noise_0", 40, 8), anim("noise_1", 70, 14), anim("noise_2", 24, 6)]}
+
+
+def write_noise(out_puppets):
+    os.makedirs(out_puppets, exist_ok=True)
+    write_png(os.path.join(out_puppets, "noise.png"), NOISE_W, NOISE_H, noise_texture())
+    with open(os.path.join(out_puppets, "noise.json"), "w", encoding="utf-8") as f:
+        json.dump(noise_puppet(), f, indent=1)
+        f.write("\n")
+
+
+def noise_overlay():
+    # its own camera (made by CGIndNoise, on only while a noise plays) draws it over the whole
+    # picture, far below every field, where no world camera reaches
+    return [dict(obj("Noise", [{"type": "CMotGfx2", "data": "puppets/hud/noise.json"}, {"type": "CGIndNoise"}]),
+                 layer=UI2D_LAYER, position=NOISE_POS)]
+
+
+NOISE_POS = [0, -10000, 0]
+UI2D_LAYER = 14
+
+
+# ---------------------------------------------------------------------------------------------
 # Animation controllers. Clip times are seconds: 10 ticks = 0.1667 s.
 
 T10, T15, T20 = 10 / 60, 15 / 60, 20 / 60
@@ -599,7 +663,7 @@ def scene(existing):
     # keep what other parts of the game put in the scene; the HUD canvas is ours
     root = existing["objects"][0]
     ours = ("HudCanvas", "PauseCanvas", "DialogCanvas", "EventSystem", "ScreenManager", "ScreenCanvas", "WorldCanvas",
-            "IndicatorDummyCamera", "SkillGet")
+            "IndicatorDummyCamera", "SkillGet", "Noise")
     kept = [c for c in root.get("children", []) if c["name"] not in ours]
     hud = obj("HudCanvas", [{"type": "Canvas", "sortingOrder": 5, "referenceResolution": [1280, 720], "match": 1.0}],
               [player_dying(), player_gauge(), extra_panel(), level_up()] + banners() +
@@ -610,7 +674,8 @@ def scene(existing):
     dialog = obj("DialogCanvas",
                  [{"type": "Canvas", "sortingOrder": 50, "referenceResolution": [1280, 720], "match": 1.0}],
                  [common_dialog()])
-    root["children"] = kept + screen_manager() + [hud, pause, dialog, obj("EventSystem", [{"type": "EventSystem"}])]
+    root["children"] = (kept + screen_manager() + [hud, pause, dialog, obj("EventSystem", [{"type": "EventSystem"}])] +
+                        noise_overlay())
     return existing
 
 
@@ -755,6 +820,7 @@ def main():
 def generate(out):
     src_content = os.path.join(ROOT, "content")
     write_sprites(os.path.join(out, "ui", "sprites"))
+    write_noise(os.path.join(out, "puppets", "hud"))
     os.makedirs(os.path.join(out, "ui", "anim"), exist_ok=True)
     for name, ctl in controllers().items():
         with open(os.path.join(out, "ui", "anim", name + ".json"), "w", encoding="utf-8") as f:

@@ -275,6 +275,18 @@ def defence_sounds(rng):
     return se
 
 
+def hud_sounds(rng):
+    """The screen noise's: a burst of static, and a warbling interference under it."""
+    se = {}
+    n = noise(0.6, rng)
+    crackle = [x * (1.0 if (i // 400) % 3 else 0.35) for i, x in enumerate(n)]
+    se["noise"] = normalise(mul(bandpass(crackle, 2500, 0.7), env_ad(len(crackle), secs(0.01), 0.8)), 0.6)
+    wob = [0.4 * math.sin(TAU * (700 + 260 * math.sin(TAU * 9 * i / RATE)) * i / RATE) for i in range(secs(0.8))]
+    se["noise2"] = normalise(mix(mul(wob, env_ad(len(wob), secs(0.05), 1.0)),
+                                 mul(lowpass(noise(0.8, rng), 1200), env_ad(secs(0.8), secs(0.05), 1.2))), 0.5)
+    return se
+
+
 def note_hz(semitones_from_a4):
     return 440.0 * 2.0 ** (semitones_from_a4 / 12.0)
 
@@ -410,6 +422,8 @@ def main():
     for name, samples in gun_sounds(random.Random(2607)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in defence_sounds(random.Random(2727)).items():
+        write(os.path.join(out, "se", name + ".wav"), samples)
+    for name, samples in hud_sounds(random.Random(3502)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     # Field music in A minor; a brighter battle loop in C major with hats.
     write(os.path.join(out, "bgm", "field.wav"),

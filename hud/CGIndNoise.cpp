@@ -1,6 +1,8 @@
 #include "hud/CGIndNoise.h"
 
 #include "anim/CMotGfx2.h"
+#include "anim/CMotGfxData.h"
+#include "engine/base/Log.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -16,6 +18,15 @@ constexpr const char* ANIM_NAMES[] = {"noise_0", "noise_1", "noise_2"};
 void CGIndNoise::Awake()
 {
     ms_Instance = this;
+    // the puppet comes with the component, so the UI scene loads without the puppet's scene reader
+    if (!GetGameObject()->GetComponent<CMotGfx2>())
+    {
+        std::string error;
+        if (std::shared_ptr<CMotGfxData> data = CMotGfxData::Load(PUPPET, &error))
+            GetGameObject()->AddComponent(std::make_unique<CMotGfx2>(std::move(data), nullptr));
+        else
+            engine::Log::Error("CGIndNoise: " + error);
+    }
     // An orthographic camera of its own, one unit behind the puppet, that sees only the puppet's
     // layer: 720 units high, so the puppet's layout pixels fill the picture. It is on only while a
     // noise plays, so it never stands in for a scene's main camera.

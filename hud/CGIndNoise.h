@@ -20,6 +20,7 @@ public:
         NOISE_1 = 1,
         NOISE_2 = 2,
     };
+    static constexpr const char* PUPPET = "puppets/hud/noise.json";
     static void Start(eTYPE type);
 
     eTYPE GetType() const { return m_Type; }

@@ -15,6 +15,7 @@
 #include "hud/CGIndCaption.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CGIndExtra.h"
+#include "hud/CGIndMissionBanner.h"
 #include "hud/CGIndMissionHud.h"
 #include "hud/CGIndNowLoading.h"
 #include "hud/CGIndSpItemGet.h"
@@ -657,8 +658,8 @@ bool CSceneManager::Update_StepINIT_2()
         else
             CFade::SetFade(CFade::NORMAL_FB, CFade::GetColor(), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), 40.0f, false);
         NotYet("CGIndCommuMessage.MakeCommuMessageList");
-        NotYet("CGIndTutorial.MakeTutorialList");
-        NotYet("CGIndFieldName.Open");
+        CGIndTutorial::MakeTutorialList(m_FieldName);
+        CGIndFieldName::Open(m_FieldName);
         CItemManager::FieldChange(CItemManager::INIT_1, glm::vec3(0.0f));
         CGIndCaption::ClearCaption();
         NotYet("CGIndMinMap.SetPlayerIconActive");
@@ -1123,7 +1124,7 @@ void CSceneManager::UpdateMissionSummary()
     if (m_MissionSummaryOpenDelayTime <= 0.0f)
     {
         const CMissionParamData row = CDataLink::Tables().m_MissionParam.Get(m_MissionId);
-        NotYet("CGIndTutorial.ForceOpen");
+        CGIndTutorial::ForceOpen(row.GetSummary());
         Trace("summary " + row.GetSummary());
     }
 }

@@ -3,6 +3,7 @@
 // queued actions, tutorials and the end. One tick a frame; characters through a recording link.
 #include "EventScriptFixture.h"
 
+#include "anim/RegisterAnimComponents.h"
 #include "core/CGameManager.h"
 #include "core/CInputManager.h"
 #include "engine/base/Log.h"
@@ -14,9 +15,12 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CGIndExtra.h"
+#include "hud/CGIndMissionBanner.h"
+#include "hud/CGIndTutorial.h"
 #include "hud/RegisterHudComponents.h"
 #include "mission/CField.h"
 #include "mission/CSceneCharaLink.h"
@@ -109,6 +113,7 @@ protected:
         engine::Content::SetRoot(GAME_CONTENT_DIR);
         engine::RegisterRenderComponents();
         engine::RegisterUIComponents();
+        RegisterAnimComponents();
         RegisterStageComponents();
         RegisterHudComponents();
         engine::ComponentRegistry::Register<PauseMenuStandIn>("CPauseMenu");
@@ -628,4 +633,34 @@ TEST_F(MissionFlow, TheJobScriptStartsAgainWhenItEnds)
     world.m_Flags[600] = false;
     Frame();
     EXPECT_TRUE(world.m_Flags[600]) << "run again from its first command";
+}
+
+// Entering a field lists its unseen tutorial hints and opens the area banner with its name; the
+// mission's summary is then forced into the hint panel after its delay.
+TEST_F(MissionFlow, AFieldListsItsHintsOpensItsBannerAndForcesTheSummary)
+{
+    ASSERT_TRUE(CSceneManager::SetupMission(0, true, false));
+    CSceneManager::InitScene();
+    RunToSettled(1);
+    ASSERT_EQ(m_Sm->m_Step, STEP::MAIN);
+    CGIndTutorial* tut = CGIndTutorial::GetInstance();
+    CGIndFieldName* banner = CGIndFieldName::GetInstance();
+    ASSERT_TRUE(tut && banner);
+    std::vector<int> hints;
+    const auto& rows = CGameManager::TutorialParam().m_Param;
+    for (size_t j = 0; j < rows.size(); ++j)
+        if ((rows[j].m_FieldCode == "none" || rows[j].m_FieldCode == m_Sm->m_FieldName) &&
+            !Data().GetFlag(static_cast<int>(700 + j)))
+            hints.push_back(static_cast<int>(j));
+    EXPECT_EQ(tut->GetList(), hints);
+    EXPECT_TRUE(tut->IsEnabled());
+    EXPECT_TRUE(banner->IsEnabled());
+    EXPECT_EQ(banner->GetText(1)->GetText(), CGameManager::FieldParam().Get(m_Sm->m_FieldName).GetName());
+    // the summary waits in the panel once its delay has run out
+    m_Sm->m_MissionSummaryOpenDelayTime = 2.0f;
+    Frame();
+    EXPECT_FALSE(tut->IsForceOpen());
+    Frame();
+    EXPECT_TRUE(tut->IsForceOpen());
+    EXPECT_EQ(tut->GetText()->GetText(), CGameManager::MissionParam().Get(m_Sm->m_MissionId).GetSummary());
 }

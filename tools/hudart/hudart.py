@@ -211,9 +211,10 @@ def write_noise(out_puppets):
 
 
 def noise_overlay():
-    # its own camera (made by CGIndNoise, on only while a noise plays) draws it over the whole
-    # picture, far below every field, where no world camera reaches
-    return [dict(obj("Noise", [{"type": "CMotGfx2", "data": "puppets/hud/noise.json"}, {"type": "CGIndNoise"}]),
+    # CGIndNoise brings its puppet ("puppets/hud/noise.json") and its own camera, on only while a
+    # noise plays, which draws it over the whole picture, far below every field, where no world
+    # camera reaches
+    return [dict(obj("Noise", [{"type": "CGIndNoise"}]),
                  layer=UI2D_LAYER, position=NOISE_POS)]
 
 

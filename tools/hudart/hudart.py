@@ -563,8 +563,8 @@ def sp_item_get():
                              {"type": "CGIndSpItemGet"}],
                [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [
                    obj("bg_base", [rt(stretch=True), image((0.04, 0.07, 0.12, 0.85), "hud_panel")]),
-                   obj("text_01", [rt((-90, 40), (300, 40)), text("", 0.8, gold, "right")]),
-                   obj("text_02", [rt((120, 40), (300, 40)), text("", 0.8, (1, 1, 1, 1), "left")]),
+                   obj("text_01", [rt((-160, 40), (300, 40)), text("", 0.8, gold, "right")]),
+                   obj("text_02", [rt((160, 40), (300, 40)), text("", 0.8, (1, 1, 1, 1), "left")]),
                    obj("info_text", [rt((0, -20), (660, 50)), text("", 0.9, align="center")])], active=False)])
 
 
@@ -574,16 +574,17 @@ def skill_get():
                             {"type": "CGIndSkillGet"}],
                [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [
                    obj("bg_base", [rt(stretch=True), image((0.04, 0.07, 0.12, 0.85), "hud_panel")]),
-                   obj("text_01", [rt((-90, 32), (300, 40)), text("", 0.7, gold, "right")]),
-                   obj("text_02", [rt((120, 32), (300, 40)), text("", 0.7, (1, 1, 1, 1), "left")]),
+                   obj("text_01", [rt((-160, 32), (300, 40)), text("", 0.7, gold, "right")]),
+                   obj("text_02", [rt((160, 32), (300, 40)), text("", 0.7, (1, 1, 1, 1), "left")]),
                    obj("info_text", [rt((0, -22), (660, 50)), text("", 0.75, align="center")])], active=False)])
 
 
-def banner(name, comp, pos, size, texts, controller="hud_banner", bg=(0.04, 0.07, 0.12, 0.8), extra=None):
+def banner(name, comp, pos, size, texts, controller="hud_banner", bg=(0.04, 0.07, 0.12, 0.8), extra=None,
+           anchor=(0.5, 0.5)):
     kids = [obj("bg_base", [rt(stretch=True), image(bg, "hud_panel")])]
     for tname, tpos, tsize, scale, color in texts:
         kids.append(obj(tname, [rt(tpos, tsize), text("", scale, color, "center")]))
-    return obj(name, [rt(pos, size), {"type": "Animator", "controller": controller}, {"type": comp}],
+    return obj(name, [rt(pos, size, anchor), {"type": "Animator", "controller": controller}, {"type": comp}],
                [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], kids + (extra or []), active=False)])
 
 
@@ -594,8 +595,9 @@ def banners():
             [obj("caption", [rt(stretch=True), text("", 0.7, white, "center")])]),
         banner("MissionTitle", "CGIndMissionTitle", (0, 140), (760, 120),
                [("text_00", (0, 18), (720, 56), 1.2, white), ("text_01", (0, -32), (720, 34), 0.7, gold)]),
-        banner("FieldName", "CGIndFieldName", (-24, 180), (420, 70),
-               [("area_title", (0, 18), (400, 26), 0.5, gold), ("area_text", (0, -10), (400, 36), 0.8, white)]),
+        banner("FieldName", "CGIndFieldName", (-40, -140), (420, 70),
+               [("area_title", (0, 18), (400, 26), 0.5, gold), ("area_text", (0, -10), (400, 36), 0.8, white)],
+               anchor=(1, 1)),
         banner("MissionClear", "CGIndMissionClear", (0, 60), (900, 200),
                [("text_01", (0, 60), (860, 50), 1.0, gold), ("text_02", (0, 0), (860, 60), 1.6, white),
                 ("text_03", (0, -60), (860, 50), 1.0, gold)], controller="hud_oneshot"),
@@ -664,19 +666,22 @@ def scene(existing):
     # keep what other parts of the game put in the scene; the HUD canvas is ours
     root = existing["objects"][0]
     ours = ("HudCanvas", "PauseCanvas", "DialogCanvas", "EventSystem", "ScreenManager", "ScreenCanvas", "WorldCanvas",
-            "IndicatorDummyCamera", "SkillGet", "Noise")
+            "IndicatorDummyCamera", "SkillGet", "Noise", "NoticeCanvas")
     kept = [c for c in root.get("children", []) if c["name"] not in ours]
     hud = obj("HudCanvas", [{"type": "Canvas", "sortingOrder": 5, "referenceResolution": [1280, 720], "match": 1.0}],
               [player_dying(), player_gauge(), extra_panel(), level_up()] + banners() +
-              [combat_eval(), tutorial_panel(), button_info(), info_message(), skill_get(), sp_item_get()])
+              [combat_eval(), tutorial_panel(), button_info(), info_message(), sp_item_get()])
+    # the skill banner also plays over the result screen (order 20), which waits for it
+    notice = obj("NoticeCanvas", [{"type": "Canvas", "sortingOrder": 30, "referenceResolution": [1280, 720],
+                                   "match": 1.0}], [skill_get()])
     # above the HUD and the on-screen controller (order 10), below the dialog it opens
     pause = obj("PauseCanvas", [{"type": "Canvas", "sortingOrder": 40, "referenceResolution": [1280, 720],
                                  "match": 1.0}], [pause_menu()])
     dialog = obj("DialogCanvas",
                  [{"type": "Canvas", "sortingOrder": 50, "referenceResolution": [1280, 720], "match": 1.0}],
                  [common_dialog()])
-    root["children"] = (kept + screen_manager() + [hud, pause, dialog, obj("EventSystem", [{"type": "EventSystem"}])] +
-                        noise_overlay())
+    root["children"] = (kept + screen_manager() +
+                        [hud, notice, pause, dialog, obj("EventSystem", [{"type": "EventSystem"}])] + noise_overlay())
     return existing
 
 

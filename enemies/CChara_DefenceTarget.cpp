@@ -15,17 +15,6 @@ using enemy_frame::sOperatorRow;
 using enemy_frame::sSphere;
 
 constexpr sOperatorRow OPERATORS[] = {{ePAD::X, ePAD::NONE, AF::STAND, A::ATTACK1, false}};
-// The puppet is the armed humanoid's.
-constexpr sSphere BODY_SPHERES[] = {
-    {"hip", 0.5f, {0.0f, -0.25f, 0.0f}},
-    {"body", 0.5f, {0.0f, -0.25f, 0.0f}},
-    {"head", 0.5f, {0.0f, -0.25f, 0.0f}},
-};
-constexpr sSphere DAMAGE_SPHERES[] = {
-    {"hip", 0.5f, {0.0f, 0.0f, 0.0f}},
-    {"body", 0.5f, {0.0f, -0.25f, 0.0f}},
-    {"head", 0.5f, {0.0f, -0.25f, 0.0f}},
-};
 constexpr sSphere ARM_SPHERES[] = {
     {"l_arml", 0.3f, {0.0f, 0.0f, 0.0f}},
     {"l_arml", 0.3f, {0.4f, 0.0f, 0.0f}},
@@ -48,8 +37,8 @@ bool CChara_DefenceTarget::IsGrabber() const
 void CChara_DefenceTarget::SetupAtkOperator()
 {
     enemy_frame::AddAttackOperators(*this, OPERATORS);
-    enemy_frame::AddBodySpheres(*this, BODY_SPHERES);
-    enemy_frame::AddDamageSpheres(*this, DAMAGE_SPHERES);
+    enemy_frame::AddBodySpheres(*this, enemy_frame::HUMANOID_BODY_SPHERES); // the armed humanoid's puppet
+    enemy_frame::AddDamageSpheres(*this, enemy_frame::HUMANOID_DAMAGE_SPHERES);
 }
 
 void CChara_DefenceTarget::InitCharaCallback()

@@ -13,26 +13,14 @@ namespace
 using A = CChara::eACT;
 using AF = CChara::ACT_FLAG;
 using NOT = CChara::NOT_FLAG;
-using enemy_frame::sSphere;
 
-// The puppet is the armed humanoid's.
-constexpr sSphere BODY_SPHERES[] = {
-    {"hip", 0.5f, {0.0f, -0.25f, 0.0f}},
-    {"body", 0.5f, {0.0f, -0.25f, 0.0f}},
-    {"head", 0.5f, {0.0f, -0.25f, 0.0f}},
-};
-constexpr sSphere DAMAGE_SPHERES[] = {
-    {"hip", 0.5f, {0.0f, 0.0f, 0.0f}},
-    {"body", 0.5f, {0.0f, -0.25f, 0.0f}},
-    {"head", 0.5f, {0.0f, -0.25f, 0.0f}},
-};
 constexpr const char* BROKEN_PARTS[] = {"l_armu", "l_arml", "l_hand", "l_weapon"};
 } // namespace
 
 void CChara_FinishTarget::SetupAtkOperator()
 {
-    enemy_frame::AddBodySpheres(*this, BODY_SPHERES);
-    enemy_frame::AddDamageSpheres(*this, DAMAGE_SPHERES);
+    enemy_frame::AddBodySpheres(*this, enemy_frame::HUMANOID_BODY_SPHERES); // the armed humanoid's puppet
+    enemy_frame::AddDamageSpheres(*this, enemy_frame::HUMANOID_DAMAGE_SPHERES);
 }
 
 void CChara_FinishTarget::InitCharaCallback()

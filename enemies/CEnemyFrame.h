@@ -27,6 +27,18 @@ struct sSphere
     glm::vec3 offset;
 };
 
+// The armed humanoid's hit zones, which the test kinds on its puppet share.
+inline constexpr sSphere HUMANOID_BODY_SPHERES[] = {
+    {"hip", 0.5f, {0.0f, -0.25f, 0.0f}},
+    {"body", 0.5f, {0.0f, -0.25f, 0.0f}},
+    {"head", 0.5f, {0.0f, -0.25f, 0.0f}},
+};
+inline constexpr sSphere HUMANOID_DAMAGE_SPHERES[] = {
+    {"hip", 0.5f, {0.0f, 0.0f, 0.0f}},
+    {"body", 0.5f, {0.0f, -0.25f, 0.0f}},
+    {"head", 0.5f, {0.0f, -0.25f, 0.0f}},
+};
+
 // Appends the rows in order: outside an attack the last matching row wins.
 void AddAttackOperators(CChara& chara, std::span<const sOperatorRow> rows);
 void AddBodySpheres(CChara& chara, std::span<const sSphere> spheres);

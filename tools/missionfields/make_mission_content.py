@@ -81,8 +81,10 @@ def door():
 
 
 def attention():
-    # Beside the player's way in from the entry point: a narrow passage ahead (caption 493).
-    return {"name": "Attention_000", "position": [-10, 1.5, 0],
+    # Beside the player's way through the arena: a narrow passage ahead (caption 493). Far enough in
+    # that the player comes within 8 units during the fight, with the HUD up; at the entry point it
+    # would call while the start event still holds the HUD off, unseen.
+    return {"name": "Attention_000", "position": [12, 1.5, 0],
             "components": [{"type": "CFieldAttentionObject", "m_Type": 0}]}
 
 

@@ -128,6 +128,7 @@ class Component;
     ROW(CGIndEmergency)                                                                                  \
     ROW(CGIndEnemyContact)                                                                               \
     ROW(CGIndScreenManager)                                                                              \
+    ROW(CGIndWorldCanvas)                                                                                \
     ROW(CGIndNumber)                                                                                     \
     ROW(CGIndCombatEval)                                                                                 \
     ROW(CGIndTutorial)                                                                                   \

@@ -4,12 +4,15 @@
 #include "core/data/CDataLink.h"
 #include "core/libdef.h"
 #include "engine/base/Log.h"
+#include "engine/render/CameraComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonFields.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "hud/CGIndNumber.h"
+#include "stage/CCamera.h"
 #include "stage/CCameraHelper.h"
 
 #include <algorithm>
@@ -362,6 +365,15 @@ void CGIndScreenCanvas::SetChild(engine::Transform* child)
 {
     if (CGIndScreenCanvas* c = Instance(); c && child)
         child->SetParent(c->GetTransform(), true);
+}
+
+void CGIndWorldCanvas::Update()
+{
+    engine::Canvas* canvas = GetComponent<engine::Canvas>();
+    const CCamera* cam = CCamera::GetCamera();
+    engine::CameraComponent* game = cam ? cam->m_Camera.Get() : nullptr;
+    if (canvas && game && canvas->GetWorldCamera() != game)
+        canvas->SetWorldCamera(game);
 }
 
 void CGIndWorldCanvas::SetChild(engine::Transform* child)

@@ -123,6 +123,8 @@ class CGIndWorldCanvas : public lib::Singleton<CGIndWorldCanvas>
 public:
     static void SetChild(engine::Transform* child);
     void Awake() override { ms_Instance = this; }
+    // Drawn through the game camera: bound to the one the current field brought.
+    void Update() override;
     void OnDestroy() override { ClearInstance(); }
 };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/platform/Screen.h"
+#include "engine/render/CameraComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -54,7 +55,8 @@ void PopulateTree(const Transform& t, UIDrawList& list, bool bRoot)
 Canvas::Canvas(const Canvas& other)
     : Cloneable<Canvas>(other), m_SortingOrder(other.m_SortingOrder),
       m_ReferenceResolution(other.m_ReferenceResolution), m_MatchWidthOrHeight(other.m_MatchWidthOrHeight),
-      m_bScaleWithScreenSize(other.m_bScaleWithScreenSize)
+      m_bScaleWithScreenSize(other.m_bScaleWithScreenSize), m_WorldCamera(other.m_WorldCamera),
+      m_bWorldCamera(other.m_bWorldCamera)
 {}
 
 Canvas::~Canvas()
@@ -62,12 +64,44 @@ Canvas::~Canvas()
     std::erase(Enabled(), this);
 }
 
+void Canvas::SetWorldCamera(CameraComponent* camera)
+{
+    m_WorldCamera = camera;
+    m_bWorldCamera = camera != nullptr;
+}
+
+CameraComponent* Canvas::GetWorldCamera() const
+{
+    return m_WorldCamera.Get();
+}
+
+glm::vec4 Canvas::ScreenRect() const
+{
+    const glm::vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    const CameraComponent* cam = m_WorldCamera.Get();
+    if (!cam)
+        return {0.0f, 0.0f, screen.x, screen.y};
+    const glm::vec4 v = glm::clamp(cam->m_Camera.m_Viewport, glm::vec4(0.0f), glm::vec4(1.0f));
+    return {v.x * screen.x, v.y * screen.y, v.z * screen.x, v.w * screen.y};
+}
+
+bool Canvas::IsDrawn() const
+{
+    if (!IsActiveAndEnabled() || IsDestroyRequested())
+        return false;
+    if (!m_bWorldCamera)
+        return true;
+    const CameraComponent* cam = m_WorldCamera.Get();
+    return cam && cam->IsActiveAndEnabled() && cam->m_Camera.m_bEnabled;
+}
+
 float Canvas::GetScaleFactor() const
 {
     if (!m_bScaleWithScreenSize || m_ReferenceResolution.x <= 0.0f || m_ReferenceResolution.y <= 0.0f)
         return 1.0f;
-    const float w = static_cast<float>(Screen::Width()) / m_ReferenceResolution.x;
-    const float h = static_cast<float>(Screen::Height()) / m_ReferenceResolution.y;
+    const glm::vec4 r = ScreenRect();
+    const float w = r.z / m_ReferenceResolution.x;
+    const float h = r.w / m_ReferenceResolution.y;
     // blend in log space, so half way between doubling and halving is no change
     const float match = std::clamp(m_MatchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(std::log2(w) * (1.0f - match) + std::log2(h) * match);
@@ -108,14 +142,15 @@ void Canvas::Layout()
     if (IsRootCanvas())
     {
         const float s = GetScaleFactor();
-        const glm::vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+        const glm::vec4 r = ScreenRect();
+        const glm::vec2 size(r.z, r.w);
         if (RectTransform* rt = GetComponent<RectTransform>())
         {
             rt->m_AnchorMin = rt->m_AnchorMax = glm::vec2(0.5f);
             rt->m_Pivot = glm::vec2(0.5f);
-            rt->m_SizeDelta = screen / s;
+            rt->m_SizeDelta = size / s;
         }
-        t->SetLocalPosition(glm::vec3(screen * 0.5f, 0.0f));
+        t->SetLocalPosition(glm::vec3(glm::vec2(r.x, r.y) + size * 0.5f, 0.0f));
         t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         t->SetLocalScale(glm::vec3(s, s, 1.0f));
     }
@@ -132,7 +167,7 @@ std::vector<Canvas*> Canvas::InDrawOrder()
 {
     std::vector<Canvas*> out;
     for (Canvas* c : Enabled())
-        if (c->IsActiveAndEnabled() && !c->IsDestroyRequested())
+        if (c->IsDrawn())
             out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->m_SortingOrder != b->m_SortingOrder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/WeakRef.h"
 
 #include <glm/glm.hpp>
 #include <vector>
@@ -9,6 +10,7 @@ namespace engine
 {
 
 struct UIDrawList;
+class CameraComponent;
 
 // The root of a screen-space UI tree. It scales with the screen from a reference resolution
 // (matching width, height or between), places its own rectangle over the whole screen so that
@@ -16,6 +18,9 @@ struct UIDrawList;
 // A root canvas sets its own local pose: keep it a root object, or under parents at rest.
 // Canvases draw in rising sorting order (ties: the order they were enabled); a canvas below
 // another canvas draws its own subtree with its own order.
+// A root canvas drawn through a camera covers that camera's picture (its viewport of the screen)
+// instead of the whole screen and scales with it; it is laid out, drawn and hit only while that
+// camera draws. Once its camera is gone, it is none of these until it is given another.
 class Canvas : public Cloneable<Canvas>
 {
 public:
@@ -26,6 +31,13 @@ public:
     bool m_bScaleWithScreenSize = true;
 
     int GetSortingOrder() const { return m_SortingOrder; }
+    // Null draws over the whole screen.
+    void SetWorldCamera(CameraComponent* camera);
+    CameraComponent* GetWorldCamera() const;
+    // The part of the screen the canvas covers: x, y (from the bottom left), width, height in pixels.
+    glm::vec4 ScreenRect() const;
+    // Enabled on an active object, and its camera (when it has one) drawing.
+    bool IsDrawn() const;
     float GetScaleFactor() const;
     bool IsRootCanvas() const;
 
@@ -51,6 +63,8 @@ public:
 
 private:
     uint64_t m_EnableIndex = 0;
+    WeakRef<CameraComponent> m_WorldCamera;
+    bool m_bWorldCamera = false; // a camera was given, and may be gone since
 };
 
 } // namespace engine

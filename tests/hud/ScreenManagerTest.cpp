@@ -1,9 +1,12 @@
 #include "HudFixture.h"
+#include "engine/render/CameraComponent.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "hud/CGIndNumber.h"
 #include "hud/CGIndScreenManager.h"
+#include "stage/CCamera.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -296,3 +299,21 @@ TEST_F(ScreenManagerTest, MarkersKeepWhatTheFactoryGaveThem)
     EXPECT_EQ(gone.Get(), nullptr);
 }
 } // namespace
+
+// The world canvas is drawn through the game camera the field brings, and with it.
+TEST_F(ScreenManagerTest, TheWorldCanvasFollowsTheGameCamera)
+{
+    CGIndWorldCanvas* wc = CGIndWorldCanvas::GetInstance();
+    ASSERT_NE(wc, nullptr);
+    engine::Canvas* canvas = wc->GetComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->GetWorldCamera(), nullptr) << "no field, no game camera";
+    engine::GameObject* cam = engine::GameObject::Create("camera", m_Scene);
+    auto* cc = cam->AddComponent<engine::CameraComponent>();
+    cam->AddComponent<CCamera>();
+    Frame();
+    EXPECT_EQ(canvas->GetWorldCamera(), cc);
+    EXPECT_TRUE(canvas->IsDrawn());
+    cc->SetEnabled(false);
+    EXPECT_FALSE(canvas->IsDrawn()) << "off with its camera";
+}

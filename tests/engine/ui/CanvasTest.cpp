@@ -1,7 +1,9 @@
 #include "UiTestWorld.h"
 
+#include "engine/render/CameraComponent.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UIDrawList.h"
 
 using namespace engine;
@@ -22,7 +24,7 @@ float Area(const UIDrawList& list)
     return a;
 }
 
-glm::vec4 Bounds(const UIDrawList& list)
+glm::vec4 DrawBounds(const UIDrawList& list)
 {
     glm::vec4 r(1e9f, 1e9f, -1e9f, -1e9f);
     for (const auto& b : list.batches)
@@ -68,7 +70,7 @@ TEST_F(CanvasTest, ImagesFillTheirRectangleInPart)
     UIDrawList list;
     Canvas::BuildDrawList(list);
     ASSERT_EQ(list.TriangleCount(), 2u);
-    EXPECT_EQ(Bounds(list), glm::vec4(100, 75, 200, 125));
+    EXPECT_EQ(DrawBounds(list), glm::vec4(100, 75, 200, 125));
     EXPECT_FLOAT_EQ(list.batches[0].vertices[0].color.a, 0.4f);
     EXPECT_EQ(list.batches[0].texture, nullptr);
 
@@ -96,7 +98,7 @@ TEST_F(CanvasTest, ImagesFillTheirRectangleInPart)
         image->SetFillAmount(c.amount);
         list.Clear();
         Canvas::BuildDrawList(list);
-        const glm::vec4 b = Bounds(list);
+        const glm::vec4 b = DrawBounds(list);
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(b[i], c.bounds[i], 1e-2f) << static_cast<int>(c.method) << " " << c.origin;
         EXPECT_NEAR(Area(list), c.area, 0.5f) << static_cast<int>(c.method) << " " << c.origin;
@@ -154,4 +156,37 @@ TEST_F(CanvasTest, CanvasesDrawInSortingOrder)
 
     front->GetGameObject()->SetActive(false);
     EXPECT_EQ(Canvas::InDrawOrder().size(), 3u);
+}
+
+// A canvas drawn through a camera covers that camera's part of the screen and goes with it.
+TEST_F(CanvasTest, ACanvasThroughACameraCoversItsViewportAndDrawsOnlyWithIt)
+{
+    auto* cam = GameObject::Create("camera")->AddComponent<CameraComponent>();
+    cam->m_Camera.m_Viewport = {0.5f, 0.0f, 0.5f, 1.0f}; // the right half
+    m_Canvas->m_ReferenceResolution = {640.0f, 720.0f};
+    m_Canvas->SetWorldCamera(cam);
+    m_Canvas->Layout();
+    EXPECT_EQ(m_Canvas->ScreenRect(), glm::vec4(640, 0, 640, 720));
+    m_Canvas->GetGameObject()->AddComponent<Image>();
+    UIDrawList list;
+    Canvas::BuildDrawList(list);
+    EXPECT_EQ(DrawBounds(list), glm::vec4(640, 0, 1280, 720));
+    // the middle of the camera's picture is the canvas's origin
+    glm::vec2 local(1.0f);
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*m_Canvas->GetComponent<RectTransform>(),
+                                                                           {960.0f, 360.0f}, local));
+    EXPECT_EQ(local, glm::vec2(0.0f));
+    // off with its camera, and not hit or drawn once the camera is gone
+    cam->SetEnabled(false);
+    EXPECT_TRUE(Canvas::InDrawOrder().empty());
+    cam->SetEnabled(true);
+    EXPECT_EQ(Canvas::InDrawOrder().size(), 1u);
+    GameObject::Destroy(cam->GetGameObject());
+    Frame();
+    EXPECT_TRUE(Canvas::InDrawOrder().empty());
+    // without a camera it is a screen canvas again
+    m_Canvas->SetWorldCamera(nullptr);
+    m_Canvas->Layout();
+    EXPECT_EQ(m_Canvas->ScreenRect(), glm::vec4(0, 0, 1280, 720));
+    EXPECT_EQ(Canvas::InDrawOrder().size(), 1u);
 }

@@ -305,6 +305,7 @@ int main(int argc, char** argv)
                 if (bPaced)
                     pacer.Wait();
             }
+            CSceneManager::TraceLastFrame();
             if (opt.m_bFrameStats)
             {
                 engine::Log::Info("frame stats by phase:\n" + phaseLog.Summary());

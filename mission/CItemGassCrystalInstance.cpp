@@ -171,6 +171,7 @@ void CItemGassCrystalInstance::Burst()
     CSceneManager::AddGetGassCrystalIdx(m_Idx);
     CEffectHitTrigger::Trigger(GetGameObject());
     m_Status = eSTATUS_B_EXIT;
+    CSceneManager::TraceLine("big crystal " + std::to_string(m_Idx) + " bursts into " + std::to_string(BURST_NUM));
 }
 
 void CItemGassCrystalInstance::Collect(CItemTaker& target)
@@ -212,6 +213,8 @@ void CItemGassCrystalInstance::Collect(CItemTaker& target)
     }
     m_Time = 0.0f;
     m_Status = eSTATUS_EXIT;
+    CSceneManager::TraceLine("crystal " + std::to_string(static_cast<int>(m_Id)) + " marker " + std::to_string(m_Idx) +
+                             " taken");
 }
 
 int CItemGassCrystalInstance::CalcRecoverPercent(int recover, int totalHp)

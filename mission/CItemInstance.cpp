@@ -28,4 +28,6 @@ void CItemInstance::Collect(CItemTaker& target)
     CCombatEvalManager::EnableRecoveredItem();
     CItemManager::PlayTutorialOnce(CGameFlags::eFLAG::TUTORIAL_ITEM,
                                    {CStringParam::TUTORIAL_TITLE_ITEM_1, CStringParam::TUTORIAL_TITLE_ITEM_2});
+    CSceneManager::TraceLine("item " + std::to_string(m_ItemId) + " taken after " +
+                             std::to_string(static_cast<int>(m_Time)) + " idle ticks");
 }

@@ -170,6 +170,17 @@ void CItemManager::DeleteAll()
             engine::GameObject::Destroy(child->GetGameObject());
 }
 
+int CItemManager::GetFlyingNum()
+{
+    const CItemManager* m = GetInstance();
+    if (!m)
+        return 0;
+    int n = 0;
+    for (const engine::Transform* child : m->GetTransform()->GetChildren())
+        n += child->GetGameObject()->IsDestroyRequested() ? 0 : 1;
+    return n;
+}
+
 void CItemManager::FieldChange(eFIELDCHANGESTEP step, const glm::vec3& offset)
 {
     CItemManager* m = Instance();

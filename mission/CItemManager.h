@@ -72,6 +72,8 @@ public:
     static void AddItem(int itemId, int element, CItemTaker* chara);
     // Destroys every pickup in flight (the manager's children).
     static void DeleteAll();
+    // The pickups in flight now (destroyed ones not counted).
+    static int GetFlyingNum();
     // INIT_0 moves the pickups in flight by offset and hides their trails; INIT_1 shows the trails.
     static void FieldChange(eFIELDCHANGESTEP step, const glm::vec3& offset);
 

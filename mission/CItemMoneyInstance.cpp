@@ -7,6 +7,7 @@
 #include "hud/CGIndCommandLine.h"
 #include "mission/CItemManager.h"
 #include "mission/CItemTaker.h"
+#include "mission/CSceneManager.h"
 #include "stage/CSoundManager.h"
 
 void CItemMoneyInstance::Awake()
@@ -44,6 +45,8 @@ void CItemMoneyInstance::Collect(CItemTaker& target)
     const int add = static_cast<int>(static_cast<float>(m_Money) * rate);
     CGameManager::GameData().AddMoney(add);
     CGIndCommandLine::SetCommandLine(CGIndCommandLine::eCMDTYPE::MONEY, add);
+    CSceneManager::TraceLine("money " + std::to_string(add) + " taken after " +
+                             std::to_string(static_cast<int>(m_Time)) + " idle ticks");
     CItemManager::PlayTutorialOnce(CGameFlags::eFLAG::TUTORIAL_MONEY,
                                    {CStringParam::TUTORIAL_TITLE_MONEY_1, CStringParam::TUTORIAL_TITLE_MONEY_2});
 }

@@ -62,5 +62,6 @@ void CItemTekuTekuInstance::OnTriggerStay(engine::Collider* other)
         }
     }
     engine::Log::Info("CItemTekuTekuInstance: found, flag " + std::to_string(flag));
+    CSceneManager::TraceLine("collectible found, flag " + std::to_string(flag));
     engine::GameObject::Destroy(GetGameObject());
 }

@@ -119,6 +119,12 @@ void CSceneManager::Trace(const std::string& line)
         *ms_Trace << text << '\n';
 }
 
+void CSceneManager::TraceLine(const std::string& line)
+{
+    if (CSceneManager* sm = GetInstance())
+        sm->Trace(line);
+}
+
 void CSceneManager::SetStep(eSTEP step)
 {
     if (step == m_Step)
@@ -316,25 +322,8 @@ void CSceneManager::TermScene()
         return;
     if (sm->m_bField)
     {
-        // The end state, for the log and the trace.
-        glm::vec3 pos(0.0f);
-        float roll = 0.0f;
-        const bool player = Chara().GetPlayer(pos, roll);
-        // The status the mission ends into (the manager ends GAME before it takes the next one).
-        const CGameManager* gm = CGameManager::GetInstance();
-        const int status = !gm ? -1 : gm->GetNextGameStatus() != GM::NONE ? gm->GetNextGameStatus() : gm->GetGameStatus();
         CCombatEvalManager::CalcMissionBonus();
-        sm->m_EndLine = "TermScene status " + std::to_string(status) + " respawnstep " +
-                        std::to_string(static_cast<int>(sm->m_RespawnStep)) + " player " +
-                        (player ? "(" + Num(pos.x) + ", " + Num(pos.y) + ", " + Num(pos.z) + ") life " +
-                                      std::to_string(Chara().GetPlayerLife())
-                                : std::string("none")) +
-                        " continues " + std::to_string(sm->m_RespawnNum) + " areascore " +
-                        std::to_string(CCombatEvalManager::GetAreaScoreTotal()) + " missionscore " +
-                        std::to_string(CCombatEvalManager::CalcMissionScore(-1)) + " arearank " +
-                        CCombatEvalManager::CalcAreaRank() + " missionrank " + CCombatEvalManager::CalcMissionRank() +
-                        " flag512 " + std::to_string(GetFlag(static_cast<FLAG>(512))) + " flag513 " +
-                        std::to_string(GetFlag(static_cast<FLAG>(513)));
+        sm->m_EndLine = "TermScene " + sm->EndState();
         sm->Trace(sm->m_EndLine);
 
         NotYet("CGIndCommuMessage.ClearPlayedList");
@@ -627,7 +616,11 @@ bool CSceneManager::Update_StepINIT_0()
     float rollY = 0.0f;
     if (Chara().GetPlayer(playerPos, rollY))
     {
-        CItemManager::FieldChange(CItemManager::INIT_0, m_ChangeCharaPos - playerPos);
+        const glm::vec3 offset = m_ChangeCharaPos - playerPos;
+        if (const int n = CItemManager::GetFlyingNum(); n > 0)
+            Trace("field change carries " + std::to_string(n) + " pickups in flight by (" + Num(offset.x) + ", " +
+                  Num(offset.y) + ", " + Num(offset.z) + ")");
+        CItemManager::FieldChange(CItemManager::INIT_0, offset);
         Chara().SetupFieldChange();
         const glm::vec3 place = m_bChangeCharaFloat ? m_ChangeCharaPos : m_ChangeCharaPos + glm::vec3(0.0f, 0.5f, 0.0f);
         for (int id = 0; id < 4; ++id)
@@ -1491,6 +1484,54 @@ CFieldFloatColl* CSceneManager::GetFloatCollParamFromList(const engine::Transfor
         if (CFieldFloatColl* f = r.Get(); f && f->GetTransform() == ts)
             return f;
     return nullptr;
+}
+
+std::string CSceneManager::EndState() const
+{
+    glm::vec3 pos(0.0f);
+    float roll = 0.0f;
+    const bool player = Chara().GetPlayer(pos, roll);
+    // The status the mission ends into (the manager ends GAME before it takes the next one).
+    const CGameManager* gm = CGameManager::GetInstance();
+    const int status = !gm ? -1 : gm->GetNextGameStatus() != GM::NONE ? gm->GetNextGameStatus() : gm->GetGameStatus();
+    return "status " + std::to_string(status) + " respawnstep " + std::to_string(static_cast<int>(m_RespawnStep)) +
+           " player " +
+           (player ? "(" + Num(pos.x) + ", " + Num(pos.y) + ", " + Num(pos.z) + ") life " +
+                         std::to_string(Chara().GetPlayerLife())
+                   : std::string("none")) +
+           " continues " + std::to_string(m_RespawnNum) + " areascore " +
+           std::to_string(CCombatEvalManager::GetAreaScoreTotal()) + " missionscore " +
+           std::to_string(CCombatEvalManager::CalcMissionScore(-1)) + " arearank " + CCombatEvalManager::CalcAreaRank() +
+           " missionrank " + CCombatEvalManager::CalcMissionRank() + " flag512 " +
+           std::to_string(GetFlag(static_cast<FLAG>(512))) + " flag513 " +
+           std::to_string(GetFlag(static_cast<FLAG>(513))) + PickupState();
+}
+
+void CSceneManager::TraceLastFrame()
+{
+    // A run cut off mid-mission still records where it stood.
+    if (CSceneManager* sm = GetInstance(); sm && sm->m_bField)
+        sm->Trace("last frame " + sm->EndState());
+}
+
+std::string CSceneManager::PickupState() const
+{
+    std::string line;
+    if (HasGame())
+    {
+        const CGameData& gd = GM::GameData();
+        line += " capacity " + std::to_string(GM::CharaData().m_Capa) + " money " + std::to_string(gd.GetMoeny());
+        // The collectibles found, by field index.
+        std::string found;
+        for (int i = 0; i <= TEKUTEKU_FIELD_MAX; ++i)
+            if (gd.GetFlag(static_cast<int>(FLAG::TEKUTEKU_0) + i))
+                found += (found.empty() ? "" : ",") + std::to_string(i);
+        line += " tekuteku [" + found + "] comp " + std::to_string(gd.GetFlag(FLAG::TEKUTEKU_COMP));
+    }
+    std::string crystals;
+    for (const sGetGassCrystal& g : m_GetFieldGassCrystalList)
+        crystals += (crystals.empty() ? "" : ",") + std::to_string(g.m_FieldIdx) + ":" + std::to_string(g.m_GassCrystalIdx);
+    return line + " crystals [" + crystals + "] inflight " + std::to_string(CItemManager::GetFlyingNum());
 }
 
 void CSceneManager::ClearGetGassCrystalList()

@@ -184,6 +184,14 @@ public:
         int m_GassCrystalIdx = 0;
     };
     void ClearGetGassCrystalList();
+    // The end line's pickup part: capacity, money, the collectibles found, the crystals taken and
+    // the pickups still in flight.
+    std::string PickupState() const;
+    // The mission's state as the end line gives it (status, player, scores, flags, pickups).
+    std::string EndState() const;
+    // Traces the end state of a mission still in play, for a run that stops at its last frame.
+    static void TraceLastFrame();
+    static constexpr int TEKUTEKU_FIELD_MAX = 178;
     // The next marker index of the current field; -1 without a scene manager.
     static int GetGassCrystalIdx();
     // Records idx in the current field; -1 records nothing.
@@ -246,6 +254,8 @@ public:
     // --trace-mission.
     static inline std::ostream* ms_Trace = nullptr;
     void Trace(const std::string& line);
+    // The same trace for the mission's other objects (pickups); nothing without a scene manager.
+    static void TraceLine(const std::string& line);
     // The line TermScene logged last (the mission's end state).
     std::string m_EndLine;
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the first mission's content: the fields "field_001_001" (the arena of the first fight) and
-"field_001_002" (the dark tunnel where the mission ends), the scene "mission_common" (the mission's
+"field_001_002" (the dark tunnel where the mission ends), with their gas-crystal markers and the
+arena's hidden collectible, the scene "mission_common" (the mission's
 managers and the node the player and squad stand under, outside every field), the squad's model
 scenes "npc001a" to "npc003c", and the table rows they need. Run from anywhere:
     tools/missionfields/make_mission_content.py [CONTENT_DIR]
@@ -101,6 +102,13 @@ def enemy(i, x):
                                         "missionTarget": True}]}
 
 
+def crystal(n, size, pos, missions=()):
+    req = {"type": "CItemGassCrystalRequest", "m_Size": size}
+    if missions:
+        req["m_MissionIdList"] = list(missions)
+    return {"name": "GassCrystal_%d" % n, "position": pos, "components": [req]}
+
+
 def main():
     locks = [barrier(0, -20), barrier(1, 25)]
     for l in locks:
@@ -112,6 +120,13 @@ def main():
             {"name": "chara"},
             enemy(0, 0), enemy(1, 8), enemy(2, 16),
             door(), attention(),
+            # A small crystal in the player's way in, a big one amid the arena's fight, and one
+            # more at its far end for the second mission only; markers count in this order.
+            {"name": "crystal", "children": [
+                crystal(0, 0, [-12, 1, 0]), crystal(1, 1, [3, 1, 0]), crystal(2, 0, [21.5, 1, 0], [2])]},
+            # The collectible hides a few steps from the entry point.
+            {"name": "tekuteku", "children": [
+                {"name": "TekuTeku_0", "position": [-24, 1, 0], "components": [{"type": "CItemTekuTekuRequest"}]}]},
         ] + locks),
         geometry(),
     ]})
@@ -120,6 +135,8 @@ def main():
         field_root([{"name": "EV_START_001", "file": "EV_START_001_002"}], [
             {"name": "CharaEntryPoint", "position": [-30, 0, 0]},
             {"name": "chara"},
+            # Out of reach overhead: a light in the dark.
+            {"name": "crystal", "children": [crystal(0, 0, [-24, 3.5, 0])]},
         ]),
         geometry(),
     ]})
@@ -200,6 +217,13 @@ def main():
              335: "Beaten enemies drop money.\nAfter a moment it flies to you.",
              336: "Spending Money",
              337: "At the base, money pays for building\nand strengthening weapons.",
+             # The hidden collectibles: the first find, then the last of them.
+             346: "Hidden Creatures",
+             347: "A small creature hides in each field.\nWalk through it to find it.",
+             348: "Found Creatures",
+             349: "A field whose creature you have found\nshows a mark beside its name.",
+             350: "Every Creature Found",
+             351: "You have found every creature\nhidden in the fields.",
              340: "Continues",
              341: "While continues are left, you get up\nagain after a defeat. With none left,\nthe mission fails.",
              # The endless waves' checkpoint: the tier follows the first title.

@@ -193,6 +193,20 @@ def sound_effects(rng):
     return se
 
 
+def pickup_sounds():
+    """Pickups: an item or coin taken, life given back, the skill capacity raised. Tones only."""
+    se = {}
+    # Two quick bright notes up.
+    se["itemget"] = cat(tone([1318.5, 2637.0], 0.06, 0.45, decay_pow=1.2), tone([1760.0, 3520.0], 0.16, 0.45))
+    # A warm rising glide into a soft major chord.
+    se["liferecover"] = cat(normalise(mul(sweep(300, 600, 0.2, 0.4), env_ad(secs(0.2), secs(0.02), 0.6)), 0.4),
+                            tone([523.25, 659.25, 783.99], 0.35, 0.4, decay_pow=2.0))
+    # A glassy chime climbing a fifth: the crystal taken in.
+    se["capacity"] = cat(tone([987.77, 1975.5, 2963.3], 0.08, 0.4, attack=0.002, decay_pow=1.4),
+                         tone([1479.98, 2959.96, 4439.9], 0.3, 0.4, attack=0.002, decay_pow=2.4))
+    return se
+
+
 def enemy_sounds(rng):
     """The enemies' own: the slam's thud, the rapid gun, the defeat's blast and a growl."""
     se = {}
@@ -424,6 +438,8 @@ def main():
     for name, samples in defence_sounds(random.Random(2727)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in hud_sounds(random.Random(3502)).items():
+        write(os.path.join(out, "se", name + ".wav"), samples)
+    for name, samples in pickup_sounds().items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     # Field music in A minor; a brighter battle loop in C major with hats.
     write(os.path.join(out, "bgm", "field.wav"),

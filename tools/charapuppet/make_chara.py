@@ -653,6 +653,12 @@ def set_clips(m, air, weapon_set):
     ground, flying, landing = SET_CLIPS.get(weapon_set, ({}, {}, {}))
     if weapon_set == "bow":
         bow_shot_clips(m)
+    if weapon_set == "dualwield":
+        # The right gun's attacks aim the right arm like the left gun's shots (with their holds at
+        # keyframes 2 and 6), in place of the sword strikes of the same names.
+        for base, air_clip in (("attack", False), ("fattack", True)):
+            for n, aim in GUN_AIMS.items():
+                m.anim("%s%d" % (base, n), GUN_KEYS[-1], gun_tracks("r_arm", aim, air_clip, GUN_KEYS[-1], GUN_KEYS))
     for name, (length, arm) in {**SKILL_CLIPS, **ground}.items():
         m.anim(name, length, {"r_arm": arm_keys(arm), "r_hand": hold(length, -20)})
     for name, (length, arm) in {**AIR_SKILL_CLIPS, **flying}.items():
@@ -739,7 +745,7 @@ def held_gun(arm, aim, air, length):
 def gun_clips(m):
     """Single shots, rapid fire (intro, loop "_1", end "_2") and the pile, for the left gun's shots
     and the dual-wield right gun's attacks. "attack1".."attack4" and "fattack1".."fattack4" are the
-    sword strikes' and serve the right gun too."""
+    sword strikes'; the dual-wield motion set has gun clips of those names (set_clips)."""
     for base, arm, air in (("shot", "l_arm", False), ("fshot", "l_arm", True)):
         for n, aim in GUN_AIMS.items():
             m.anim("%s%d" % (base, n), GUN_KEYS[-1], gun_tracks(arm, aim, air, GUN_KEYS[-1], GUN_KEYS))

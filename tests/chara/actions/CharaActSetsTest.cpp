@@ -530,3 +530,44 @@ TEST_F(CharaActSetsTest, ExceedModeLengthensAndGrowsTheKicksSpheres)
         }
     c->clrPRGFLG(PRG::EXCEED);
 }
+
+// The plunge and the air launcher shake the camera as they land only for the pad's character; the
+// ground launcher's landing shakes it for anyone. (An empty blade, which releases nothing of its own.)
+TEST_F(CharaActSetsTest, OnlyThePadsCharacterShakesTheCameraLandingFromTheAir)
+{
+    struct Case
+    {
+        A act;
+        CChara::eCONTROLMODE mode;
+        const char* landing;
+        bool shakes;
+    };
+    const Case cases[] = {
+        {A::FATTACK3, CChara::PAD, "fattack3_1", true},    {A::FATTACK3, CChara::AI, "fattack3_1", false},
+        {A::FUPATTACK1, CChara::PAD, "upattack1_3", true}, {A::FUPATTACK1, CChara::AI, "upattack1_3", false},
+        {A::UPATTACK1, CChara::AI, "upattack1_3", true},
+    };
+    CCamera* cam = engine::GameObject::Create("FieldCamera")->AddComponent<CCamera>();
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(k.act)) + (k.mode == CChara::PAD ? " pad" : " AI"));
+        CChara_Human001* c = Armed(ATKUP, 0);
+        c->m_RWeaponBulletNum[0] = 0;
+        if (k.act != A::UPATTACK1)
+            Lift(c, 3.0f);
+        c->m_ControlMode = k.mode;
+        Enter(c, k.act);
+        ASSERT_EQ(c->m_ActNo, k.act);
+        bool landed = false;
+        for (int i = 0; i < 300 && !landed; ++i)
+        {
+            cam->m_Shake.Reset();
+            Frame();
+            landed = c->m_CurrentAnimName == k.landing;
+        }
+        ASSERT_TRUE(landed);
+        EXPECT_EQ(cam->m_Shake.IsShake(), k.shakes);
+        engine::GameObject::Destroy(c->GetGameObject());
+        Frame(2);
+    }
+}

@@ -146,6 +146,7 @@ const std::vector<sCommandLineFlag>& CommandLineFlags()
         {"--weapons", "R,L[,R2,L2]", false,
          [](Options& o, const std::string& v, std::string& error) { return ParseWeaponPicks(v, o.m_Weapons, error); }},
         Text("--trace-hud", "FILE", &Options::m_TraceHud),
+        Text("--trace-field", "FILE", &Options::m_TraceField),
         Text("--trace-mission", "FILE", &Options::m_TraceMission),
         Text("--trace-screens", "FILE", &Options::m_TraceScreens),
         {"--mission", "IDX", false,
@@ -257,7 +258,7 @@ bool CheckCommandLinePaths(const Options& opt, std::string& error)
         {"--screenshot", &opt.m_Screenshot},      {"--trace-chara", &opt.m_TraceChara},
         {"--trace-enemies", &opt.m_TraceEnemies}, {"--trace-framing", &opt.m_TraceFraming}, {"--trace-script", &opt.m_TraceScript},
         {"--trace-hits", &opt.m_TraceHits},       {"--trace-hud", &opt.m_TraceHud},
-        {"--trace-states", &opt.m_TraceStates},
+        {"--trace-states", &opt.m_TraceStates},   {"--trace-field", &opt.m_TraceField},
         {"--trace-mission", &opt.m_TraceMission}, {"--trace-screens", &opt.m_TraceScreens},
         {"--frame-stats", &opt.m_FrameStatsFile}};
     for (size_t a = 0; a < std::size(files); ++a)

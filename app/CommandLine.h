@@ -39,6 +39,7 @@ struct Options
     // The player's weapons for the run in place of the saved ones: right and left of slot 0, then
     // of slot 1 (empty: the saved ones).
     std::vector<sWeaponPick> m_Weapons;
+    std::string m_TraceField;     // the field gimmicks' prompts, presses, steps and volume events, written at the end
     std::string m_TraceHud;       // HUD steps, combat-log lines, dialog answers and the clock, written at the end
     std::string m_TraceMission;   // the mission flow's step and status changes by frame and its end
     std::string m_TraceScreens;   // status changes, screen steps, dialogs, saves and bookings by frame

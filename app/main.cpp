@@ -29,6 +29,7 @@
 #include "hud/CHudTrace.h"
 #include "hud/CScreenTrace.h"
 #include "mission/CEventScripte.h"
+#include "mission/CFieldTrace.h"
 #include "mission/CSceneManager.h"
 
 #include <algorithm>
@@ -233,6 +234,9 @@ int main(int argc, char** argv)
             std::ostringstream hudTrace;
             if (!opt.m_TraceHud.empty())
                 CHudTrace::ms_Trace = &hudTrace;
+            std::ostringstream fieldTrace;
+            if (!opt.m_TraceField.empty())
+                CFieldTrace::ms_Trace = &fieldTrace;
             std::ostringstream missionTrace;
             if (!opt.m_TraceMission.empty())
                 CSceneManager::ms_Trace = &missionTrace;
@@ -360,6 +364,16 @@ int main(int argc, char** argv)
                 if (!engine::Storage::WriteFileAtomic(opt.m_TraceHud, text.data(), text.size(), &traceError))
                 {
                     engine::Log::Error("game: cannot write the HUD trace " + opt.m_TraceHud + ": " + traceError);
+                    rc = 1;
+                }
+            }
+            CFieldTrace::ms_Trace = nullptr;
+            if (!opt.m_TraceField.empty())
+            {
+                const std::string text = fieldTrace.str();
+                if (!engine::Storage::WriteFileAtomic(opt.m_TraceField, text.data(), text.size(), &traceError))
+                {
+                    engine::Log::Error("game: cannot write the field trace " + opt.m_TraceField + ": " + traceError);
                     rc = 1;
                 }
             }

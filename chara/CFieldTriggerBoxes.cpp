@@ -13,6 +13,7 @@
 #include "hud/CGIndMinMap.h"
 #include "hud/CGIndScreenManager.h"
 #include "mission/CField.h"
+#include "mission/CFieldTrace.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCamera.h"
 #include "stage/CCameraHelper.h"
@@ -106,6 +107,7 @@ void CFieldChange::OnTriggerStay(engine::Collider* other)
     if (!c || c->m_Id != 0)
         return;
     // The change closes the control gate, so the exit fires once.
+    CFieldTrace::Line(GetGameObject()->GetName() + " field change to " + m_FieldName);
     CSceneManager::FieldChange(m_FieldName, m_ChangeCharaPos, m_bFloat);
 }
 
@@ -152,6 +154,7 @@ void CFieldEventBox::OnTriggerStay(engine::Collider* other)
     // Set whether or not the script is found, so a missing one is not tried again while the box lives.
     m_bFlag = true;
     engine::Log::Info(name + "Start");
+    CFieldTrace::Line(name + " event" + (m_NotPlayedEvent ? " (not booked)" : ""));
     CSceneManager::StartEvent(name, !m_NotPlayedEvent);
 }
 
@@ -189,6 +192,7 @@ void CFieldFlagOnOffBox::OnTriggerStay(engine::Collider* other)
     if (CSceneManager* sm = CSceneManager::GetInstance())
         sm->m_PlayedEventList.push_back(name);
     engine::Log::Info(name + "Start");
+    CFieldTrace::Line(name + " flags set and cleared");
 }
 
 // ---- the minimap point
@@ -205,6 +209,7 @@ void CFieldMinMapPointBox::OnTriggerStay(engine::Collider* other)
         return;
     m_Presence.Stay();
     CGIndMinMap::SetPointId(m_Id);
+    CFieldTrace::Line("minimap point " + std::to_string(m_Id));
 }
 
 // ---- the squad-off box
@@ -410,6 +415,7 @@ void CFieldReturnLastTakeOnPos::OnTriggerStay(engine::Collider* other)
     // The one that fell is moved (enemies share ids), so only who moved loses life.
     const float facing = engine::Transform::QuatToEuler(c->GetTransform()->GetRotation()).y;
     CCharaHelper::SetDefaultKamae(*c, ReturnPos(*c), facing, false);
+    CFieldTrace::Line(GetGameObject()->GetName() + " returns character " + std::to_string(c->m_Id));
     if (c->m_ControlMode != CChara::PAD)
         return;
     c->AddLife(-static_cast<int>(static_cast<float>(c->GetTotalHp()) * 0.25f), true, true, GetTransform()->GetPosition());

@@ -17,6 +17,7 @@
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndInfoMessage.h"
 #include "mission/CAttentionEmitter.h"
+#include "mission/CFieldTrace.h"
 #include "mission/CItemManager.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCamera.h"
@@ -96,7 +97,10 @@ void CFieldUseObject::OnTriggerStay(engine::Collider* other)
         return;
     int& touch = c->*TouchId();
     if (touch != m_Id)
+    {
         OpenPrompt();
+        CFieldTrace::Line(GetGameObject()->GetName() + " prompt");
+    }
     if (m_Step == NONE)
     {
         m_Step = OPENWAIT;
@@ -118,7 +122,10 @@ void CFieldUseObject::OutSide()
         }
     }
     if (any)
+    {
         CGIndButtonInfo::Close();
+        CFieldTrace::Line(GetGameObject()->GetName() + " left");
+    }
     m_Step = NONE;
     m_Presence = CFieldPresence();
 }
@@ -212,11 +219,16 @@ void CFieldCrystalBreakBox::Press(CChara& c)
     if (c.GetExceedType() != 0 && lv >= m_ExceedLv)
     {
         c.ActNoReq(CChara::eACT::CRYSTALBREAK);
+        CFieldTrace::Line(GetGameObject()->GetName() + " press: crystal break");
         return;
     }
     // Shown again only once the first refusal of this approach has closed.
     if (m_bNotDestroy && CGIndInfoMessage::IsEnable())
+    {
+        CFieldTrace::Line(GetGameObject()->GetName() + " press: refusal still shown");
         return;
+    }
+    CFieldTrace::Line(GetGameObject()->GetName() + " press: refused, exceed level " + std::to_string(lv));
     using S = CStringParam::eSTRING;
     CGIndInfoMessage::Open(Text(lv == 0 ? S::INFO_MESSAGE_NOT_DESTROY : S::INFO_MESSAGE_NOT_DESTROY2), 0);
     m_bNotDestroy = true;
@@ -258,6 +270,7 @@ void CFieldCrystalBreakBox::Shatter()
     OutSide();
     SetFlag();
     engine::Log::Info("crystal block " + std::to_string(m_Id) + " broken");
+    CFieldTrace::Line(GetGameObject()->GetName() + " broken, flag " + std::to_string(Flag()));
     GetGameObject()->SetActive(false);
 }
 
@@ -348,6 +361,7 @@ void CFieldSwitch::Update()
             OutSide();
             m_Step = SWITCHON;
             engine::Log::Info("switch " + std::to_string(m_Id) + " on");
+            CFieldTrace::Line(GetGameObject()->GetName() + " press: on, control off, flag " + std::to_string(Flag()));
         }
         break;
     case SWITCHON:
@@ -367,6 +381,7 @@ void CFieldSwitch::Update()
                 cam->m_Flag |= CCamera::WARP;
             }
             m_Step = EXIT;
+            CFieldTrace::Line(GetGameObject()->GetName() + " fade");
         }
         break;
     case EXIT:
@@ -374,6 +389,7 @@ void CFieldSwitch::Update()
         {
             CChara::OnControl();
             m_Step = NONE;
+            CFieldTrace::Line(GetGameObject()->GetName() + " control on");
         }
         break;
     default: break;
@@ -392,6 +408,7 @@ void CFieldSwitch::OpenDoor()
                              "; the door sequence is skipped");
         m_Time = DOOROPEN_TIME;
         m_Step = DOOROPEN;
+        CFieldTrace::Line(GetGameObject()->GetName() + " no door");
         return;
     }
     cam->m_FollowId = 99999; // follow nobody
@@ -403,6 +420,7 @@ void CFieldSwitch::OpenDoor()
     m_Time = 0.0f;
     m_Step = DOOROPEN;
     engine::Log::Info("switch " + std::to_string(m_Id) + " opens " + door->GetName());
+    CFieldTrace::Line(GetGameObject()->GetName() + " opens " + door->GetName());
 }
 
 // ---- the treasure box
@@ -488,6 +506,8 @@ void CFieldTreasureBox::Update()
     CItemManager::AddItem(m_ItemId, m_Element, CItemCharaTaker::For(c));
     OutSide();
     engine::Log::Info("treasure box " + std::to_string(m_Id) + " gives item " + std::to_string(m_ItemId));
+    CFieldTrace::Line("treasure " + std::to_string(m_Id) + " type " + std::to_string(m_Type) + " gives item " +
+                      std::to_string(m_ItemId) + ", flag " + std::to_string(Flag()));
     if (m_Type == OBJECTIVE)
         engine::GameObject::Destroy(GetGameObject());
     else if (m_Type != INACTIVECRYSTAL)

@@ -4,8 +4,9 @@ objects: a crystal block, two switches and a door, treasure requests, attention 
 difficulty and mission filters, a crate pushed at its start and a floating floor that drains life),
 the lid clip of the treasure box and the door's and switch's clips, the field row, the free mission
 900 that starts in it, and the English texts of the prompts and attention labels. Run from anywhere:
-    tools/missionfields/make_gimmick_fields.py [CONTENT_DIR]
-Rows are appended once (a second run changes nothing); scenes and clips are rewritten.
+    tools/missionfields/make_gimmick_fields.py [--check] [CONTENT_DIR]
+Rows are appended once (a second run changes nothing); scenes and clips are rewritten. With --check
+it writes nothing and fails when a file differs from what it would write.
 """
 import copy
 import json
@@ -13,7 +14,10 @@ import os
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content")
+CHECK = "--check" in sys.argv
+ARGS = [a for a in sys.argv[1:] if a != "--check"]
+CONTENT = ARGS[0] if ARGS else os.path.join(ROOT, "content")
+STALE = []
 MISSION = 900
 LANGS = ("JP", "US", "SP", "GM", "FR", "PR")
 
@@ -23,18 +27,24 @@ def load(rel):
         return json.load(f)
 
 
+def write(rel, text):
+    path = os.path.join(CONTENT, rel)
+    if CHECK:
+        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if old != text:
+            STALE.append(rel)
+        return
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def save(rel, doc):
-    with open(os.path.join(CONTENT, rel), "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    write(rel, json.dumps(doc, indent=1) + "\n")
 
 
 def save_table(rel, rows):
     # One row a line, as the tables are kept.
-    with open(os.path.join(CONTENT, rel), "w", encoding="utf-8") as f:
-        f.write("[\n")
-        f.write(",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows))
-        f.write("\n]\n")
+    write(rel, "[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n")
 
 
 def box(name, pos, size, layer=8, **extra):
@@ -115,13 +125,15 @@ def request(name, x, kind, id_, item, mission=0, element=0):
 
 
 def marker(name, x, comps, y=0.5):
-    return {"name": name, "layer": 8, "position": [x, y, 0],
+    # On the front face, so the walk passes it.
+    return {"name": name, "layer": 8, "position": [x, y, -3.4],
             "components": [{"type": "BoxCollider", "size": [0.8, 0.8, 0.8]}, view([0.8, 0.8, 0.3, 1])] + comps}
 
 
 def field_000_003():
     # From west to east: switch 0 and its door, switch 1 (no door), the treasure, the filters, the
-    # crate, the draining floor, and the crystal block that closes the yard.
+    # crate, the draining mat (a floating floor the walk steps on), and the crystal block that
+    # closes the yard.
     children = [
         {"name": "CharaEntryPoint", "position": [-40, 0, 0]},
         {"name": "chara"},
@@ -134,7 +146,7 @@ def field_000_003():
         request("Treasure_Objective13", -12, 2, 13, 3, MISSION),
         request("Treasure_Inactive14", -8, 3, 14, 4),
         request("Treasure_Kind7", -6, 7, 15, 1),
-        {"name": "Attention_Trachea", "position": [18, 2, 0],
+        {"name": "Attention_Trachea", "position": [20, 1, 0],
          "components": [{"type": "CFieldAttentionObject", "m_Type": 0}]},
         {"name": "Attention_CrystalWall", "position": [34, 3, 0],
          "components": [{"type": "CFieldAttentionObject", "m_Type": 1}]},
@@ -145,12 +157,12 @@ def field_000_003():
                                        "m_NotFlag": 521}]),
         marker("ListNull", 4, [{"type": "CFieldObjectMissionActiveList", "m_MissionIdTbl": None}]),
         marker("ListEmpty", 6, [{"type": "CFieldObjectMissionActiveList", "m_MissionIdTbl": []}]),
-        {"name": "Crate", "layer": 8, "position": [10, 1, 0],
+        {"name": "Crate", "layer": 8, "position": [10, 1, -3],
          "components": [{"type": "BoxCollider", "size": [1, 1, 1]}, {"type": "RigidBody", "mass": 2},
                         view([0.6, 0.45, 0.25, 1]),
                         {"type": "CFieldRigidBodyStartAddForce", "m_AddForceMin": [1, 2, 0],
                          "m_AddForceMax": [3, 4, 0]}]},
-        {"name": "DrainFloor", "layer": 23, "position": [34, 1.5, 0],
+        {"name": "DrainFloor", "layer": 23, "position": [20, 0.1, 0],
          "components": [{"type": "BoxCollider", "size": [4, 0.2, 8]},
                         {"type": "CFieldFloatColl", "m_AbsorbDamage": True, "m_CameraOffsetY": 1.5},
                         view([0.7, 0.3, 0.5, 1])]},
@@ -180,9 +192,7 @@ def main():
     frag["layer"] = 10
     frag["components"] = [c for c in frag["components"] if c["type"] not in ("SphereCollider", "RigidBody")]
     frag["components"] += [{"type": "SphereCollider", "radius": 0.25}, {"type": "RigidBody", "mass": 1}]
-    with open(os.path.join(CONTENT, "templates/effects/mapobjcrystalfragment.json"), "w", encoding="utf-8") as f:
-        json.dump(frag, f, indent=1)
-        f.write("\n")
+    save("templates/effects/mapobjcrystalfragment.json", frag)
 
     fields = load("tables/field.json")
     if not any(r["m_Code"] == "field_000_003" for r in fields):
@@ -223,6 +233,8 @@ def main():
             for l in LANGS:
                 row["m_String" + l] = t
     save_table("tables/string.json", strings)
+    if STALE:
+        sys.exit("not what make_gimmick_fields.py writes; run it: " + ", ".join(STALE))
 
 
 if __name__ == "__main__":

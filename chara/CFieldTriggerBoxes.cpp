@@ -14,6 +14,7 @@
 #include "hud/CGIndScreenManager.h"
 #include "mission/CField.h"
 #include "mission/CFieldTrace.h"
+#include "mission/CFieldFields.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCamera.h"
 #include "stage/CCameraHelper.h"
@@ -24,6 +25,8 @@
 
 namespace
 {
+using field_fields::Read;
+using field_fields::Vec3;
 CChara* CharaOf(engine::Collider* other)
 {
     return other && other->GetGameObject() ? other->GetGameObject()->GetComponent<CChara>() : nullptr;
@@ -34,32 +37,6 @@ CChara* PlayerOf(engine::Collider* other)
 {
     CChara* c = CharaOf(other);
     return c && c->m_ControlMode != CChara::AI ? c : nullptr;
-}
-
-glm::vec3 Vec3(const nlohmann::json& j, const char* key, glm::vec3 def = glm::vec3(0.0f))
-{
-    const auto it = j.find(key);
-    if (it == j.end())
-        return def;
-    if (!it->is_array() || it->size() != 3)
-        throw nlohmann::json::type_error::create(302, std::string(key) + " must be [x, y, z]", nullptr);
-    return glm::vec3(it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>());
-}
-
-template <typename T, typename Fill>
-std::unique_ptr<engine::Component> Read(const char* type, const nlohmann::json& j, std::string& error, Fill fill)
-{
-    auto c = std::make_unique<T>();
-    try
-    {
-        fill(*c, j);
-    }
-    catch (const nlohmann::json::exception& e)
-    {
-        error = std::string(type) + ": " + e.what();
-        return nullptr;
-    }
-    return c;
 }
 
 // A volume of another mission goes with its object when it is made.

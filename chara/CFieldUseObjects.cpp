@@ -19,6 +19,7 @@
 #include "mission/CAttentionEmitter.h"
 #include "mission/CFieldTrace.h"
 #include "mission/CItemManager.h"
+#include "mission/CFieldFields.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCamera.h"
 #include "stage/CCameraHelper.h"
@@ -32,6 +33,7 @@
 
 namespace
 {
+using field_fields::Read;
 CChara* CharaOf(engine::Collider* other)
 {
     return other && other->GetGameObject() ? other->GetGameObject()->GetComponent<CChara>() : nullptr;
@@ -40,22 +42,6 @@ CChara* CharaOf(engine::Collider* other)
 bool AIDriven(const CChara& c)
 {
     return c.m_ControlMode == CChara::AI;
-}
-
-template <typename T, typename Fill>
-std::unique_ptr<engine::Component> Read(const char* type, const nlohmann::json& j, std::string& error, Fill fill)
-{
-    auto c = std::make_unique<T>();
-    try
-    {
-        fill(*c, j);
-    }
-    catch (const nlohmann::json::exception& e)
-    {
-        error = std::string(type) + ": " + e.what();
-        return nullptr;
-    }
-    return c;
 }
 
 std::string Text(int id)

@@ -4,6 +4,7 @@
 #include "engine/base/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
+#include "mission/CFieldFields.h"
 #include "mission/CSceneManager.h"
 
 #include <algorithm>
@@ -11,22 +12,8 @@
 
 namespace
 {
-template <typename T, typename Fill>
-std::unique_ptr<engine::Component> Read(const char* type, const nlohmann::json& j, std::string& error, Fill fill)
-{
-    auto c = std::make_unique<T>();
-    try
-    {
-        fill(*c, j);
-    }
-    catch (const nlohmann::json::exception& e)
-    {
-        error = std::string(type) + ": " + e.what();
-        return nullptr;
-    }
-    return c;
-}
-
+using field_fields::Read;
+using field_fields::Vec3;
 // A table that may be absent (null or missing) or empty: the two mean different things.
 std::optional<std::vector<int>> Table(const nlohmann::json& j, const char* key)
 {
@@ -34,16 +21,6 @@ std::optional<std::vector<int>> Table(const nlohmann::json& j, const char* key)
     if (it == j.end() || it->is_null())
         return std::nullopt;
     return it->get<std::vector<int>>();
-}
-
-glm::vec3 Vec3(const nlohmann::json& j, const char* key)
-{
-    const auto it = j.find(key);
-    if (it == j.end())
-        return glm::vec3(0.0f);
-    if (!it->is_array() || it->size() != 3)
-        throw nlohmann::json::type_error::create(302, std::string(key) + " must be [x, y, z]", nullptr);
-    return glm::vec3(it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>());
 }
 
 bool Contains(const std::vector<int>& tbl, int v)

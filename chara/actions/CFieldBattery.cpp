@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "mission/CFieldTrace.h"
 #include "mission/CSceneManager.h"
 #include "stage/CEffectManager.h"
 #include "stage/CEffectSnake.h"
@@ -114,8 +115,18 @@ void CFieldBatteryObject::Update()
     InitMain();
 }
 
+void CFieldBatteryObject::Emitted(int count) const
+{
+    // A spark's bolts come every 4 ticks: the trace keeps its phases only.
+    if (m_Type != eTYPE::SPARK)
+        CFieldTrace::Line(GetGameObject()->GetName() + " emits " + std::to_string(count));
+    if (ms_OnEmit)
+        ms_OnEmit(*this, count);
+}
+
 void CFieldBatteryObject::InitMain()
 {
+    CFieldTrace::Line(GetGameObject()->GetName() + " active");
     m_AttackId = CChara::GetAttackId();
     m_FTmp[1] = m_FTmp[2] = 0.0f;
     const glm::vec3 pos = GetTransform()->GetPosition();
@@ -147,8 +158,7 @@ void CFieldBatteryObject::InitMain()
             s->m_TecRate = 1.0f;
             s->m_bHitCheck = true;
             s->m_AtkFlag = ATK::NBACK | ATK::GRAZE | ATK::POW_W;
-            if (ms_OnEmit)
-                ms_OnEmit(*this, 1);
+            Emitted(1);
         }
         // One mine a battery.
         engine::GameObject::Destroy(GetGameObject());
@@ -184,8 +194,7 @@ void CFieldBatteryObject::UpdateCrater()
         const bool made = SHOT::CreateBREATH(1, GetGameObject(), SHOT::ELEMENT::FIRE, SHOT::ADDEFF::BURN, SHOT::BREATH,
                                              offset, glm::vec3(0.0f, 0.125f, 0.0f), 0.0f, 1.0f, Euler(t).y + 180.0f,
                                              m_AttackId, 1) != nullptr;
-        if (ms_OnEmit)
-            ms_OnEmit(*this, made ? 1 : 0);
+        Emitted(made ? 1 : 0);
     });
 }
 
@@ -210,8 +219,7 @@ void CFieldBatteryObject::UpdateLave()
         }
         // Each emission starts half a unit higher; the column starts again at each active start.
         m_EmitterOffset.y += 0.5f;
-        if (ms_OnEmit)
-            ms_OnEmit(*this, made);
+        Emitted(made);
     });
 }
 
@@ -232,8 +240,7 @@ void CFieldBatteryObject::UpdateSpark()
                                CShaderManager::DEFAULT_ADD);
         th->SetTime(static_cast<float>(r.Range(15, 40)));
         m_FTmp[0] -= SPARK_INTERVAL;
-        if (ms_OnEmit)
-            ms_OnEmit(*this, 1);
+        Emitted(1);
     }
     const float dt = Tick();
     for (float& f : m_FTmp)
@@ -271,6 +278,7 @@ void CFieldDamageFloor::OnTriggerStay(engine::Collider* other)
         !c->tstPRGFLG(PRG::EXCEED | PRG::EXCEED2))
         c->SetAddEffect(0, CEquipData::eADDEFF::BURN, 0, nullptr, glm::vec3(0.0f), glm::vec3(0.0f), false, false);
     const glm::vec3 pos = GetTransform()->GetPosition();
+    CFieldTrace::Line(GetGameObject()->GetName() + " hits character " + std::to_string(c->m_Id));
     c->AddLife(-static_cast<int>(static_cast<float>(c->GetTotalHp()) * 0.05f), true, true, pos);
     // Breaks the super armour.
     c->clrPRGFLG(PRG::ATKSPARM);

@@ -55,6 +55,8 @@ public:
     static inline void (*ms_OnEmit)(const CFieldBatteryObject&, int count) = nullptr;
 
 private:
+    // An emission of count shots or bolts: the trace and the test hook.
+    void Emitted(int count) const;
     // The breath interval, shared with the characters' breath attacks.
     static float BreathEmitFrame();
     // The 10-tick attack window, an emission every interval, and the counters' advance.

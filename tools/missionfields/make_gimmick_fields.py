@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the gimmick test field "field_000_003" (the objects used with X and the small field
+"""Writes the gimmick test fields: "field_000_002" (the hazards: craters, a lava vent, sparks, a
+mine layer and a damage floor) and "field_000_003" (the objects used with X and the small field
 objects: a crystal block, two switches and a door, treasure requests, attention objects, the
 difficulty and mission filters, a crate pushed at its start and a floating floor that drains life),
-the lid clip of the treasure box and the door's and switch's clips, the field row, the free mission
-900 that starts in it, and the English texts of the prompts and attention labels. Run from anywhere:
+the lid clip of the treasure box and the door's and switch's clips, the field rows, the test mission
+900 that starts in the yard (its west exit leads to the hazards), and the English texts of the prompts and attention labels. Run from anywhere:
     tools/missionfields/make_gimmick_fields.py [--check] [CONTENT_DIR]
 Rows are appended once (a second run changes nothing); scenes and clips are rewritten. With --check
 it writes nothing and fails when a file differs from what it would write.
@@ -137,6 +138,8 @@ def field_000_003():
     children = [
         {"name": "CharaEntryPoint", "position": [-40, 0, 0]},
         {"name": "chara"},
+        trigger("Exit_Hazards", [-47, 2, 0], [2, 4, 8],
+                {"type": "CFieldChange", "m_FieldName": "field_000_002", "m_ChangeCharaPos": [-40, 0, 0]}),
         crystal_block(),
         switch(0, -34, 0),
         door(0, -30),
@@ -182,11 +185,53 @@ def field_000_003():
     ]})
 
 
+def field_000_002():
+    # The hazards, west to east: two craters (one breathing down from the ceiling), a lava vent
+    # that starts its column at once, a spark emitter, a mine layer with a 90-tick delay and a
+    # damage floor 6 wide that a soldier walks over; the exit back to the yard at the west end.
+    def battery(name, x, kind, delay, time_max, next_, y=0.0, rot=None):
+        o = {"name": name, "layer": 0, "position": [x, y, 0],
+             "components": [{"type": "CFieldBatteryObject", "m_Type": kind, "m_DelayTime": delay,
+                             "m_TimeMax": time_max, "m_NextTime": next_}]}
+        if rot is not None:
+            o["rotation"] = rot
+        return o
+    children = [
+        {"name": "CharaEntryPoint", "position": [-40, 0, 0]},
+        {"name": "chara"},
+        trigger("Exit_Yard", [-47, 2, 0], [2, 4, 8],
+                {"type": "CFieldChange", "m_FieldName": "field_000_003", "m_ChangeCharaPos": [-44, 0, 0]}),
+        battery("Crater_0", -30, 1, 30, 90, 30),
+        battery("Crater_Ceiling", -22, 1, 30, 90, 30, y=8.0, rot=[0, 0, 180]),
+        battery("Lava_0", -12, 2, 30, 120, 0),
+        battery("Spark_0", -2, 3, 20, 60, 40, y=1.0),
+        battery("Mine_0", 8, 4, 90, 1, 0),
+        trigger("DamageFloor_0", [20, 0.5, 0], [6, 1, 8], {"type": "CFieldDamageFloor"}),
+        {"name": "Spawn_Enemy_0", "position": [26, 0, 0], "rotation": [0, 180, 0],
+         "components": [{"type": "CCharaRequest", "code": "enemy_test", "id": 100, "no": 1}]},
+    ]
+    geometry = {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
+        box("Floor", [0, -0.5, 0], [100, 1, 8]),
+        box("Ceiling", [-22, 9, 0], [6, 1, 8]),
+        box("WallWest", [-50.5, 6, 0], [1, 12, 8]),
+        box("WallEast", [50.5, 6, 0], [1, 12, 8]),
+    ]}
+    save("scenes/field_000_002.json", {"objects": [
+        camera(),
+        {"name": "field", "components": [{"type": "CField", "m_EventScripteTbl": [],
+                                          "m_CameraClipMin": [-44.0, -5.0, -100.0],
+                                          "m_CameraClipMax": [44.0, 15.0, 100.0]}],
+         "children": children},
+        geometry,
+    ]})
+
+
 def main():
     clip("map_obj_container_huta", 0.5, [[0, [0, 0, 0]], [0.5, [0, 0.6, -0.3]]])
     clip("map_obj_switch_on", 0.3, [[0, [0, 1, -3.8]], [0.3, [0, 0.6, -3.8]]])
     clip("map_object_door_open", 1.5, [[0, [0, 0, -3.8]], [1.5, [0, 5.5, -3.8]]])
     field_000_003()
+    field_000_002()
     # The crystal's fragment flies as debris: a body of its own that hits the field only.
     frag = load("templates/effects/mapobjcrystalfragment.json")
     frag["layer"] = 10
@@ -195,11 +240,12 @@ def main():
     save("templates/effects/mapobjcrystalfragment.json", frag)
 
     fields = load("tables/field.json")
-    if not any(r["m_Code"] == "field_000_003" for r in fields):
-        row = dict(fields[0], m_Code="field_000_003", m_FieldBgm=-1, m_FieldBattleBgm=-1)
-        for l in LANGS:
-            row["m_Name" + l] = "Gimmick Yard"
-        fields.append(row)
+    for code, name in (("field_000_003", "Gimmick Yard"), ("field_000_002", "Hazard Yard")):
+        if not any(r["m_Code"] == code for r in fields):
+            row = dict(fields[0], m_Code=code, m_FieldBgm=-1, m_FieldBattleBgm=-1)
+            for l in LANGS:
+                row["m_Name" + l] = name
+            fields.append(row)
     save_table("tables/field.json", fields)
 
     missions = load("tables/mission.json")

@@ -1,5 +1,6 @@
 // The gravity change: the volume that starts it and the action that turns a character's roll.
 #include "chara/CChara.h"
+#include "chara/CCharaOfCollider.h"
 #include "chara/CFieldGravityChangeBox.h"
 
 #include "core/CGameManager.h"
@@ -50,7 +51,7 @@ bool CFieldGravityChangeBox::IsEnable() const
 
 void CFieldGravityChangeBox::OnTriggerStay(engine::Collider* other)
 {
-    CChara* c = other && other->GetGameObject() ? other->GetGameObject()->GetComponent<CChara>() : nullptr;
+    CChara* c = CharaOfCollider(other);
     if (!c || c->m_ControlMode != CChara::PAD || !CChara::ms_bControl)
         return;
     using A = CChara::eACT;

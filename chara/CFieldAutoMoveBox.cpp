@@ -1,6 +1,7 @@
 #include "chara/CFieldAutoMoveBox.h"
 
 #include "chara/CChara.h"
+#include "chara/CCharaOfCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -31,7 +32,7 @@ std::unique_ptr<engine::Component> CFieldAutoMoveBox::FromSceneFields(const nloh
 
 void CFieldAutoMoveBox::OnTriggerStay(engine::Collider* other)
 {
-    CChara* c = other && other->GetGameObject() ? other->GetGameObject()->GetComponent<CChara>() : nullptr;
+    CChara* c = CharaOfCollider(other);
     if (!c || c->m_ControlMode != CChara::PAD || !CChara::ms_bControl)
         return;
     using A = CChara::eACT;

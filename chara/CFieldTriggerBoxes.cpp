@@ -4,6 +4,7 @@
 
 #include "chara/CChara.h"
 #include "chara/CCharaHelper.h"
+#include "chara/CCharaOfCollider.h"
 #include "core/CGameFlags.h"
 #include "core/CGameManager.h"
 #include "engine/base/Log.h"
@@ -27,15 +28,11 @@ namespace
 {
 using field_fields::Read;
 using field_fields::Vec3;
-CChara* CharaOf(engine::Collider* other)
-{
-    return other && other->GetGameObject() ? other->GetGameObject()->GetComponent<CChara>() : nullptr;
-}
 
 // Not AI-driven: in play, the pad-controlled player.
 CChara* PlayerOf(engine::Collider* other)
 {
-    CChara* c = CharaOf(other);
+    CChara* c = CharaOfCollider(other);
     return c && c->m_ControlMode != CChara::AI ? c : nullptr;
 }
 
@@ -80,7 +77,7 @@ void CFieldChange::OnTriggerStay(engine::Collider* other)
         return;
     if (CGameManager::GetInstance() && CGameManager::GameData().GetFlag(CGameFlags::eFLAG::DONTFIELDCHANGE))
         return;
-    const CChara* c = CharaOf(other);
+    const CChara* c = CharaOfCollider(other);
     if (!c || c->m_Id != 0)
         return;
     // The change closes the control gate, so the exit fires once.
@@ -386,7 +383,7 @@ void CFieldReturnLastTakeOnPos::OnTriggerStay(engine::Collider* other)
 {
     if (!CChara::ms_bControl)
         return;
-    CChara* c = CharaOf(other);
+    CChara* c = CharaOfCollider(other);
     if (!c)
         return;
     // The one that fell is moved (enemies share ids), so only who moved loses life.

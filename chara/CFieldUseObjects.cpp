@@ -1,6 +1,7 @@
 // The field objects used with X: the crystal block, the switch, the treasure box and its request.
 #include "chara/CFieldUseObjects.h"
 
+#include "chara/CCharaOfCollider.h"
 #include "chara/CItemCharaTaker.h"
 #include "core/CGameFlags.h"
 #include "core/CGameManager.h"
@@ -34,10 +35,6 @@
 namespace
 {
 using field_fields::Read;
-CChara* CharaOf(engine::Collider* other)
-{
-    return other && other->GetGameObject() ? other->GetGameObject()->GetComponent<CChara>() : nullptr;
-}
 
 bool AIDriven(const CChara& c)
 {
@@ -77,7 +74,7 @@ bool CFieldUseObject::CheckId(const char* type, int max)
 
 void CFieldUseObject::OnTriggerStay(engine::Collider* other)
 {
-    CChara* c = CharaOf(other);
+    CChara* c = CharaOfCollider(other);
     if (!CChara::ms_bControl || FlagSet() || !ApproachOpen() || !c || AIDriven(*c) ||
         c->tstPRGFLG(CChara::PRG_FLAG::FLOAT))
         return;

@@ -2,6 +2,7 @@
 
 #include "anim/CMotGfx2.h"
 #include "chara/CChara.h"
+#include "chara/CCharaOfCollider.h"
 #include "core/data/CEquipParam.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
@@ -32,7 +33,7 @@ void CItemCharaTaker::Install()
     CItemTaker::ms_Seams.m_IsAdsorb = [] { return CChara::ms_bAdsorbItem; };
     // Squad companions walk through collectibles without taking them.
     CItemTaker::ms_Seams.m_IsPadChara = [](engine::Collider* other) {
-        const CChara* c = other && other->GetGameObject() ? other->GetGameObject()->GetComponent<CChara>() : nullptr;
+        const CChara* c = CharaOfCollider(other);
         return c && c->m_ControlMode == CChara::PAD;
     };
 }

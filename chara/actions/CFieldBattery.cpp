@@ -3,6 +3,7 @@
 #include "chara/actions/CFieldBattery.h"
 
 #include "chara/CChara.h"
+#include "chara/CCharaOfCollider.h"
 #include "chara/actions/CShotInstance.h"
 #include "chara/actions/CShotManager.h"
 #include "core/libdef.h"
@@ -269,7 +270,7 @@ void CFieldDamageFloor::Update()
 
 void CFieldDamageFloor::OnTriggerStay(engine::Collider* other)
 {
-    CChara* c = other && other->GetGameObject() ? other->GetGameObject()->GetComponent<CChara>() : nullptr;
+    CChara* c = CharaOfCollider(other);
     // Once an attack id: once per 15 ticks.
     if (!c || !c->SetAttackId(m_AttackId))
         return;

@@ -1,4 +1,6 @@
 // The field volumes that change the mission's state, and the presence sampling they share.
+#include "FieldWorldFixture.h"
+
 #include "chara/CChara.h"
 #include "chara/CFieldTriggerBoxes.h"
 #include "core/CGameFlags.h"
@@ -26,14 +28,6 @@
 
 namespace
 {
-bool Logged(const engine::LogCapture& log, const std::string& part)
-{
-    for (const std::string& l : log.Lines())
-        if (l.find(part) != std::string::npos)
-            return true;
-    return false;
-}
-
 // One frame of the presence sampling: its physics steps (each with a stay report or not), then
 // the frame update; true when the update took a leave.
 bool Frame(CFieldPresence& p, const std::vector<bool>& steps)
@@ -84,31 +78,13 @@ TEST(FieldPresence, LeavesInTheFirstUpdateAfterAStepWithoutAReport)
     EXPECT_TRUE(p.TakeLeave());
 }
 
-class FieldTriggerBoxTest : public ::testing::Test
+class FieldTriggerBoxTest : public FieldWorldTest
 {
 protected:
     void SetUp() override
     {
-        engine::Log::SetConsoleEnabled(false);
-        engine::Content::SetRoot(GAME_CONTENT_DIR);
-        engine::LayerMatrix::Reset();
-        CChara::ResetStatics();
-        m_World.CreateScene("test");
-        // the game manager for its game data, without its start-up
-        m_Gm = engine::GameObject::Create("GameManager")->AddComponent<CGameManager>();
-        m_Gm->SetEnabled(false);
-        m_Sm = engine::GameObject::Create("SceneManager")->AddComponent<CSceneManager>();
-        m_Sm->m_bField = true;
-        m_Sm->m_Step = CSceneManager::eSTEP::MAIN;
-        m_Sm->m_MissionId = 7;
-        CChara::ms_bControl = true;
+        FieldWorldTest::SetUp();
         CChara::ms_EventColl = true;
-    }
-    void TearDown() override
-    {
-        CChara::ResetStatics();
-        engine::LayerMatrix::Reset();
-        engine::Log::SetConsoleEnabled(true);
     }
     // A character's body: its collider and a character that runs no frames of its own.
     engine::Collider* Body(const char* name, int id, CChara::eCONTROLMODE mode, glm::vec3 pos = glm::vec3(0.0f))
@@ -127,12 +103,6 @@ protected:
     {
         return engine::GameObject::Create(name)->AddComponent<T>();
     }
-    bool Flag(int f) const { return CGameManager::GameData().GetFlag(f); }
-    void SetFlag(int f, bool on) { CGameManager::GameData().SetFlag(f, on); }
-
-    engine::World m_World;
-    CGameManager* m_Gm = nullptr;
-    CSceneManager* m_Sm = nullptr;
 };
 
 TEST_F(FieldTriggerBoxTest, TheFlagConditionTestsEveryFlagInOrder)
@@ -209,7 +179,7 @@ TEST_F(FieldTriggerBoxTest, TheEventBoxStartsItsScriptOncePlayedOrNot)
         EXPECT_TRUE(once->m_bFlag);
         EXPECT_TRUE(CSceneManager::IsEvent());
         EXPECT_TRUE(CSceneManager::IsPlayedEvent("EV_TEST_001"));
-        EXPECT_TRUE(Logged(log, "EV_TEST_001Start"));
+        EXPECT_TRUE(log.Contains("EV_TEST_001Start"));
     }
     // The same name in a new visit of the field: already played, never again.
     m_Sm->m_Step = CSceneManager::eSTEP::MAIN;
@@ -240,7 +210,7 @@ TEST_F(FieldTriggerBoxTest, TheEventBoxStartsItsScriptOncePlayedOrNot)
     engine::LogCapture log;
     missing->OnTriggerStay(player);
     EXPECT_TRUE(missing->m_bFlag);
-    EXPECT_TRUE(Logged(log, "StartEvent EV_NONE Not Found"));
+    EXPECT_TRUE(log.Contains("StartEvent EV_NONE Not Found"));
 }
 
 TEST_F(FieldTriggerBoxTest, BoxesOfAnotherMissionGoWhenTheyAreMade)
@@ -278,7 +248,7 @@ TEST_F(FieldTriggerBoxTest, TheFlagBoxSetsThenClearsOnceAMission)
     EXPECT_FALSE(Flag(518));
     EXPECT_FALSE(Flag(519)) << "in both tables: ends clear";
     EXPECT_TRUE(CSceneManager::IsPlayedEvent("FLAGBOX_0"));
-    EXPECT_TRUE(Logged(log, "FLAGBOX_0Start"));
+    EXPECT_TRUE(log.Contains("FLAGBOX_0Start"));
     // Spent for the mission: a new box of that name (a new visit) does nothing.
     SetFlag(517, false);
     Volume<CFieldFlagOnOffBox>("FLAGBOX_0")->OnTriggerStay(player);

@@ -1,4 +1,6 @@
 // The field objects used with X: crystal blocks, switches, treasure boxes and their requests.
+#include "FieldWorldFixture.h"
+
 #include "chara/CChara.h"
 #include "chara/CFieldUseObjects.h"
 #include "core/CGameFlags.h"
@@ -32,31 +34,12 @@ namespace
 {
 using PRG = CChara::PRG_FLAG;
 
-bool Logged(const engine::LogCapture& log, const std::string& part)
-{
-    for (const std::string& l : log.Lines())
-        if (l.find(part) != std::string::npos)
-            return true;
-    return false;
-}
-
-class FieldUseObjectTest : public ::testing::Test
+class FieldUseObjectTest : public FieldWorldTest
 {
 protected:
     void SetUp() override
     {
-        engine::Log::SetConsoleEnabled(false);
-        engine::Content::SetRoot(GAME_CONTENT_DIR);
-        engine::LayerMatrix::Reset();
-        CChara::ResetStatics();
-        m_World.CreateScene("test");
-        m_Gm = engine::GameObject::Create("GameManager")->AddComponent<CGameManager>();
-        m_Gm->SetEnabled(false);
-        m_Sm = engine::GameObject::Create("SceneManager")->AddComponent<CSceneManager>();
-        m_Sm->m_bField = true;
-        m_Sm->m_Step = CSceneManager::eSTEP::MAIN;
-        m_Sm->m_MissionId = 7;
-        CChara::ms_bControl = true;
+        FieldWorldTest::SetUp();
         // The prompt, so its opens and closes can be seen.
         m_Prompt = engine::GameObject::Create("buttoninfo")->AddComponent<CGIndButtonInfo>();
         CHudTrace::ms_Trace = &m_Trace;
@@ -64,9 +47,7 @@ protected:
     void TearDown() override
     {
         CHudTrace::ms_Trace = nullptr;
-        CChara::ResetStatics();
-        engine::LayerMatrix::Reset();
-        engine::Log::SetConsoleEnabled(true);
+        FieldWorldTest::TearDown();
     }
     // A registered character that runs no frames of its own, with its body's collider.
     CChara* Chara(const char* name, CChara::eCONTROLMODE mode)
@@ -106,8 +87,6 @@ protected:
             n += l.find(what) != std::string::npos;
         return n;
     }
-    bool Flag(int f) const { return CGameManager::GameData().GetFlag(f); }
-    void SetFlag(int f, bool on) { CGameManager::GameData().SetFlag(f, on); }
     // An animated prop: a clip player with one clip moving its object 1 up over 10 ticks.
     static engine::ClipPlayer* Prop(engine::GameObject* parent, const char* name, const std::string& clip,
                                     bool autoPlay = false)
@@ -128,9 +107,6 @@ protected:
             m_World.Step(lib::libdef::TICK_DIVISOR);
     }
 
-    engine::World m_World;
-    CGameManager* m_Gm = nullptr;
-    CSceneManager* m_Sm = nullptr;
     CGIndButtonInfo* m_Prompt = nullptr;
     std::ostringstream m_Trace;
     std::vector<engine::Collider*> m_Bodies;
@@ -285,7 +261,7 @@ TEST_F(FieldUseObjectTest, IdsOutsideTheFlagRangesKeepTheObjectOut)
                                            : Object<CFieldTreasureBox>("o", k.id);
         Step();
         EXPECT_EQ(o->GetGameObject()->IsActiveSelf(), k.in) << k.kind << " " << k.id;
-        EXPECT_EQ(Logged(log, "outside 0.."), !k.in) << k.kind << " " << k.id;
+        EXPECT_EQ(log.Contains("outside 0.."), !k.in) << k.kind << " " << k.id;
         engine::GameObject::Destroy(o->GetGameObject());
         Step();
     }
@@ -365,7 +341,7 @@ TEST_F(FieldUseObjectTest, AUsedSwitchLoadsInItsEndPosesAndOneWithoutADoorGivesC
     Frame(*lone, c, true, true);
     engine::LogCapture log;
     Step(140);
-    EXPECT_TRUE(Logged(log, "no door \"map_object_door_99\""));
+    EXPECT_TRUE(log.Contains("no door \"map_object_door_99\""));
     EXPECT_TRUE(CChara::ms_bControl) << "the fade ran and control is back";
     EXPECT_EQ(lone->m_Step, CFieldSwitch::NONE);
 }

@@ -16,14 +16,6 @@ using evstest::OneTickFrames;
 
 namespace
 {
-bool Logged(const engine::LogCapture& log, const std::string& part)
-{
-    for (const std::string& l : log.Lines())
-        if (l.find(part) != std::string::npos)
-            return true;
-    return false;
-}
-
 // Loads and starts; fails the test when the asset is refused.
 void StartScript(CEventScripte& s, const std::vector<uint8_t>& bytes)
 {
@@ -95,8 +87,8 @@ TEST(EventScriptLoad, EachFaultIsRefusedWithOneLineAndTheInterpreterFreed)
         ASSERT_TRUE(s.LoadTextAsset(Asset({30}, {"old"}), "old"));
         engine::LogCapture log;
         EXPECT_FALSE(s.LoadTextAsset(c.bytes, "EV_BAD")) << c.name;
-        EXPECT_TRUE(Logged(log, "EventScript EV_BAD: ")) << c.name;
-        EXPECT_TRUE(Logged(log, c.cause)) << c.name << ": " << (log.Lines().empty() ? "" : log.Lines().back());
+        EXPECT_TRUE(log.Contains("EventScript EV_BAD: ")) << c.name;
+        EXPECT_TRUE(log.Contains(c.cause)) << c.name << ": " << (log.Lines().empty() ? "" : log.Lines().back());
         int errors = 0;
         for (const std::string& l : log.Lines())
             errors += l.find("EV_BAD") != std::string::npos && l.find("without Free") == std::string::npos ? 1 : 0;
@@ -114,7 +106,7 @@ TEST(EventScriptLoad, ASecondLoadWithoutFreeFreesFirstSoStringsKeepTheirOrdinals
     ASSERT_TRUE(s.LoadTextAsset(Asset({56, -1, 0}, {"first"}), "a"));
     engine::LogCapture log;
     ASSERT_TRUE(s.LoadTextAsset(Asset({56, -1, 0}, {"second"}), "b"));
-    EXPECT_TRUE(Logged(log, "without Free"));
+    EXPECT_TRUE(log.Contains("without Free"));
     s.Start();
     s.Update();
     EXPECT_TRUE(w.Saw("SetCaption second"));
@@ -202,7 +194,7 @@ TEST(EventScriptRun, FlowOfTheRunLoop)
         engine::LogCapture log;
         EXPECT_EQ(s.Update(), -1);
         EXPECT_FALSE(s.IsActive());
-        EXPECT_TRUE(Logged(log, "UpdateFlagEndCmd"));
+        EXPECT_TRUE(log.Contains("UpdateFlagEndCmd"));
         EXPECT_FALSE(w.m_Flags[42]) << "nothing after the end runs";
     }
     for (int32_t op : {59, 60, 61})
@@ -482,7 +474,7 @@ TEST(EventScriptCommands, CaptionsPortraitsAndWalls)
         engine::LogCapture log;
         EXPECT_EQ(s.Update(), -1);
         EXPECT_EQ(w.m_Calls, (std::vector<std::string>{"SetCaption Hold on", "ClearCaption"}));
-        EXPECT_TRUE(Logged(log, "not found -> next"));
+        EXPECT_TRUE(log.Contains("not found -> next"));
     }
     {
         SCOPED_TRACE("portraits: 63 before 62 does nothing; -1 hides; no match keeps the old one undrawn");

@@ -24,13 +24,6 @@ CField Named(std::initializer_list<const char*> names)
         f.m_EventScripteTbl.push_back({n, {}});
     return f;
 }
-bool Logged(const engine::LogCapture& log, const std::string& line)
-{
-    for (const std::string& l : log.Lines())
-        if (l.find(line) != std::string::npos)
-            return true;
-    return false;
-}
 // A world with a scene manager on a field whose root is "field".
 struct FieldWorld
 {
@@ -137,8 +130,8 @@ TEST(Field, ObjectOperations)
         engine::LogCapture log;
         EXPECT_EQ(CField::SetObjectEnable("gate", true), nullptr);
         CField::SetIceBlockActive(3, 12, false, false);
-        EXPECT_TRUE(Logged(log, "SetObjectEnable(gate) with no field"));
-        EXPECT_TRUE(Logged(log, "SetIceBlockActive with no field"));
+        EXPECT_TRUE(log.Contains("SetObjectEnable(gate) with no field"));
+        EXPECT_TRUE(log.Contains("SetIceBlockActive with no field"));
     }
     FieldWorld w;
     engine::GameObject* gate = engine::GameObject::Create("gate", &w.root->GetTransform());
@@ -150,18 +143,18 @@ TEST(Field, ObjectOperations)
     engine::LogCapture log;
     EXPECT_EQ(CField::SetObjectEnable("gate", false), &gate->GetTransform());
     EXPECT_FALSE(gate->IsActiveSelf());
-    EXPECT_TRUE(Logged(log, "SetObjectEnable(gate,False)"));
+    EXPECT_TRUE(log.Contains("SetObjectEnable(gate,False)"));
     CField::SetObjectEnable("gate", true);
-    EXPECT_TRUE(Logged(log, "SetObjectEnable(gate,True)"));
+    EXPECT_TRUE(log.Contains("SetObjectEnable(gate,True)"));
     EXPECT_EQ(CField::SetObjectEnable("nothing", true), nullptr);
-    EXPECT_TRUE(Logged(log, "SetObjectEnable(nothing) not found"));
+    EXPECT_TRUE(log.Contains("SetObjectEnable(nothing) not found"));
 
     CField::SetIceBlockActive(3, 12, false, false);
     EXPECT_FALSE(block->IsActiveSelf());
     CField::SetIceBlockActive(3, 12, true, false);
     EXPECT_TRUE(block->IsActiveSelf()) << "a hidden block comes back";
     CField::SetIceBlockActive(9, 9, true, false);
-    EXPECT_TRUE(Logged(log, "block_09_09not found"));
+    EXPECT_TRUE(log.Contains("block_09_09not found"));
 
     CField::SetObjectPosFromIceBlock("mover", 0, 3, 2);
     EXPECT_EQ(mover->GetTransform().GetPosition(), glm::vec3(7.0f, -5.0f, 3.0f));

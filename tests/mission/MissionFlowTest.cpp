@@ -93,14 +93,6 @@ public:
     std::array<bool, 4> m_Shown{};
 };
 
-bool Logged(const engine::LogCapture& log, const std::string& part)
-{
-    for (const std::string& l : log.Lines())
-        if (l.find(part) != std::string::npos)
-            return true;
-    return false;
-}
-
 // The pause window of "ind_common" is a component of the screens above this folder.
 class PauseMenuStandIn : public engine::Cloneable<PauseMenuStandIn>
 {};
@@ -260,7 +252,7 @@ TEST_F(MissionFlow, InitSceneClearsTheMissionFlagsAndBacksUpAnEmptyWeaponSet)
          {std::pair{611, false}, {612, true}, {431, false}, {432, true}, {2532, false}, {2533, true}, {3, false}})
         EXPECT_EQ(Data().GetFlag(n), kept) << "flag " << n;
     EXPECT_TRUE(m_Sm->m_bBakWeapon);
-    EXPECT_TRUE(Logged(log, "Weapon Backup"));
+    EXPECT_TRUE(log.Contains("Weapon Backup"));
     EXPECT_EQ(CGameManager::CharaData().m_EquipWeaponType, CCharaData::eEQUIPWEAPONTYPE::GUNANDSWORD);
     EXPECT_EQ(m_Sm->m_RespawnNum, 3);
     EXPECT_EQ(m_Sm->m_TimeLimitStep, CSceneManager::eTIMELIMITSTEP::MAIN);
@@ -268,7 +260,7 @@ TEST_F(MissionFlow, InitSceneClearsTheMissionFlagsAndBacksUpAnEmptyWeaponSet)
     EXPECT_EQ(m_Sm->m_Step, STEP::FIELDCHANGE);
     CSceneManager::TermScene();
     EXPECT_FALSE(m_Sm->m_bBakWeapon);
-    EXPECT_TRUE(Logged(log, "Weapon Restore"));
+    EXPECT_TRUE(log.Contains("Weapon Restore"));
     EXPECT_EQ(CGameManager::CharaData().m_WeaponL[0].m_BaseEquipId, CEquipData().m_BaseEquipId);
     EXPECT_EQ(m_Sm->m_Step, STEP::NONE);
     EXPECT_FALSE(m_Sm->m_bField);
@@ -298,7 +290,7 @@ TEST_F(MissionFlow, AFieldWithoutARowStillLoadsAndPlays)
     EXPECT_EQ(m_Sm->m_Step, STEP::MAIN);
     EXPECT_EQ(m_Sm->m_FieldName, "field_009_009");
     EXPECT_EQ(m_Sm->m_FieldIdx, -1);
-    EXPECT_TRUE(Logged(log, "LoadField:field_009_009:-1"));
+    EXPECT_TRUE(log.Contains("LoadField:field_009_009:-1"));
     EXPECT_NE(engine::GameObject::Find("field"), nullptr) << "the scene was still loaded";
     EXPECT_EQ(m_Link.Count("Req "), 4) << "the player and the squad all the same";
 }
@@ -426,7 +418,7 @@ TEST_F(MissionFlow, StartEventRunsOncePerPlayThroughAndBarriersDropAtItsEnd)
         Frame();
     EXPECT_EQ(m_Sm->m_Step, STEP::EVENT);
     EXPECT_TRUE(CSceneManager::IsFieldLockCollision());
-    EXPECT_TRUE(Logged(log, "FieldLock_1 not found"));
+    EXPECT_TRUE(log.Contains("FieldLock_1 not found"));
     EXPECT_FALSE(m_Link.Saw("OnControl"));
     RunToSettled(1, 4);
     EXPECT_EQ(m_Sm->m_Step, STEP::MAIN);
@@ -629,7 +621,7 @@ TEST_F(MissionFlow, TheJobScriptStartsAgainWhenItEnds)
     RunToSettled(1);
     ASSERT_EQ(m_Sm->m_Step, STEP::MAIN);
     EXPECT_TRUE(world.m_Flags[600]);
-    EXPECT_TRUE(Logged(log, "EndJob"));
+    EXPECT_TRUE(log.Contains("EndJob"));
     world.m_Flags[600] = false;
     Frame();
     EXPECT_TRUE(world.m_Flags[600]) << "run again from its first command";

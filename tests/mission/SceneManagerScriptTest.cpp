@@ -11,17 +11,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-bool Logged(const engine::LogCapture& log, const std::string& part)
-{
-    for (const std::string& l : log.Lines())
-        if (l.find(part) != std::string::npos)
-            return true;
-    return false;
-}
-} // namespace
-
 TEST(SceneManagerScript, MainAndJobScripts)
 {
     evstest::FakeWorld fake;
@@ -31,7 +20,7 @@ TEST(SceneManagerScript, MainAndJobScripts)
     {
         engine::LogCapture log;
         EXPECT_FALSE(CSceneManager::StartEvent("EV_START_000", true));
-        EXPECT_TRUE(Logged(log, "StartEvent EV_START_000 Not Found")) << "no field";
+        EXPECT_TRUE(log.Contains("StartEvent EV_START_000 Not Found")) << "no field";
     }
     sm->m_bField = true;
     CField* field = engine::GameObject::Create("field")->AddComponent<CField>();
@@ -76,13 +65,13 @@ TEST(SceneManagerScript, WaveLevelsAndFieldChange)
     engine::LogCapture log;
     EXPECT_FALSE(CSceneManager::AddEndContentEnemyLevelArray("enemy099a"));
     EXPECT_EQ(CSceneManager::GetEndContentEnemyLevel("enemy099a"), 1);
-    EXPECT_TRUE(Logged(log, "no character enemy099a: level 1"));
+    EXPECT_TRUE(log.Contains("no character enemy099a: level 1"));
 
     CSceneManager::FieldChange("field_005_005", glm::vec3(1.0f), true);
     EXPECT_EQ(sm->m_Step, CSceneManager::eSTEP::FIELDCHANGE);
     EXPECT_EQ(sm->m_FieldName, "field_005_005");
     EXPECT_TRUE(sm->m_bChangeCharaFloat);
-    EXPECT_TRUE(Logged(log, "FieldChange field_005_005"));
+    EXPECT_TRUE(log.Contains("FieldChange field_005_005"));
     CSceneManager::SetMissionClear();
     EXPECT_TRUE(CSceneManager::IsMissionClear());
     EXPECT_EQ(sm->m_bMissionClearSkillGetDelay, 120.0f);

@@ -1,4 +1,5 @@
 #include "stage/CCamera.h"
+#include "stage/CCameraTorchLightFilter.h"
 
 #include "core/CGameManager.h"
 #include "core/libdef.h"
@@ -87,7 +88,12 @@ void CCamera::Awake()
 {
     m_Camera = GetComponent<engine::CameraComponent>();
     if (engine::CameraComponent* cam = m_Camera.Get())
+    {
         cam->m_Camera.m_BackgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        // The darkness grid lies in screen pixels for the 2D camera: seen from the field it would be
+        // a dark pane across the play plane, under the image effects.
+        cam->m_Camera.m_CullingMask &= ~(1u << CCameraTorchLightFilter::LAYER);
+    }
     m_Vignetting = GetComponent<engine::VignettingEffect>();
     m_VignettingAnim = std::make_unique<CVignettingAnim>(
         this, CVignettingAnim::VIGNETTING | CVignettingAnim::BLURREDCORNERS | CVignettingAnim::BLUREDISTANCE);

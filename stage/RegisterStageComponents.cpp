@@ -2,6 +2,7 @@
 
 #include "anim/CMotGfxCore.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/JsonFields.h"
 #include "engine/scene/Transform.h"
 #include "stage/CCamera.h"
 #include "stage/CCameraCompanions.h"
@@ -21,6 +22,22 @@
 #include "stage/CSoundShowcase.h"
 #include "stage/MotGfxBatchDraw.h"
 
+namespace
+{
+// A component whose only scene field is "enabled": the game's filter waits switched off until a
+// dark field switches it on, while a showcase leaves it on.
+template <class T>
+std::unique_ptr<engine::Component> SwitchedFromScene(const nlohmann::json& fields, std::string& error)
+{
+    bool bEnabled = true;
+    if (!engine::JsonFields::Get(fields, "enabled", bEnabled, error))
+        return nullptr;
+    auto c = std::make_unique<T>();
+    c->SetEnabled(bEnabled);
+    return c;
+}
+} // namespace
+
 void RegisterStageComponents()
 {
     using engine::ComponentRegistry;
@@ -39,8 +56,8 @@ void RegisterStageComponents()
     ComponentRegistry::Register("CEffectManager", &CEffectManager::FromSceneFields);
     RegisterEffectGameComponents(); // the parts of effect templates
     ComponentRegistry::Register<CMeshUVScroll>("CMeshUVScroll");
-    ComponentRegistry::Register<CCameraTorchLightFilter>("CCameraTorchLightFilter");
-    ComponentRegistry::Register<CCameraTorchLightFilterAfter>("CCameraTorchLightFilterAfter");
+    ComponentRegistry::Register("CCameraTorchLightFilter", &SwitchedFromScene<CCameraTorchLightFilter>);
+    ComponentRegistry::Register("CCameraTorchLightFilterAfter", &SwitchedFromScene<CCameraTorchLightFilterAfter>);
     ComponentRegistry::Register<CRadialBlur>("CRadialBlur");
     ComponentRegistry::Register<CMonoFilter>("CMonoFilter");
     ComponentRegistry::Register<CShimmerFilter>("CShimmerFilter");

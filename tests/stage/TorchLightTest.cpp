@@ -2,11 +2,16 @@
 // worker handshake (this file also runs under ThreadSanitizer).
 #include "EffectFixture.h"
 
+#include "engine/render/CameraComponent.h"
+#include "engine/scene/SceneFile.h"
+#include "stage/CCamera.h"
 #include "stage/CCameraHelper.h"
 #include "stage/CCameraTorchLightFilter.h"
 #include "stage/CEffectInstance.h"
+#include "stage/RegisterStageComponents.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace
 {
@@ -240,4 +245,50 @@ TEST_F(TorchLightTest, ADestroyedCrystalFragmentTakesItsLightAlong)
     engine::GameObject::Destroy(other->GetGameObject());
     Frames(1);
     EXPECT_EQ(f->m_LightObjectList.size(), 1u) << "only the crystal fragment removes itself";
+}
+
+// The game's manager scene carries the filter, off until a dark field switches it on, and the 2D
+// camera that alone draws its grid (the game camera leaves the grid's layer out). Without them the
+// crystal of the dark field registered its light with no filter, and nothing was drawn.
+TEST_F(TorchLightTest, TheManagerSceneHoldsTheFilterOffAndItsCamera)
+{
+    engine::Content::SetRoot(GAME_CONTENT_DIR);
+    RegisterStageComponents();
+    std::string text;
+    ASSERT_TRUE(engine::Content::ReadText("scenes/effectmanager.json", text));
+    const nlohmann::json doc = nlohmann::json::parse(text);
+    nlohmann::json objects = nlohmann::json::array();
+    for (const auto& o : doc["objects"])
+        if (o.value("name", "") == "Camera2D" || o.value("name", "") == "TorchLightFilter")
+            objects.push_back(o);
+    ASSERT_EQ(objects.size(), 2u);
+    std::string error;
+    ASSERT_TRUE(engine::SceneFile::BuildScene({{"objects", objects}}, *m_World.GetActiveScene(), error)) << error;
+    CCameraTorchLightFilter* f = CCameraTorchLightFilter::m_Instance;
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(CCameraTorchLightFilter::m_InstanceAfter, nullptr);
+    EXPECT_FALSE(f->IsEnabled());
+    EXPECT_FALSE(CCameraTorchLightFilter::m_InstanceAfter->IsEnabled());
+    auto* light = engine::GameObject::Create("light");
+    CCameraHelper::AddTorchLightFilter(light, 30.0f, 160.0f);
+    EXPECT_TRUE(f->m_LightObjectList.empty()) << "off: a lit field's crystal registers nothing";
+    CCameraHelper::EnableTorchLightFilter(true);
+    CCameraHelper::AddTorchLightFilter(light, 30.0f, 160.0f);
+    EXPECT_EQ(f->m_LightObjectList.size(), 1u);
+
+    const engine::CameraComponent* cam2d = CCameraHelper::GetCamera2D();
+    ASSERT_NE(cam2d, nullptr);
+    const engine::Camera& c = cam2d->m_Camera;
+    EXPECT_TRUE(c.DrawsLayer(CCameraTorchLightFilter::LAYER));
+    EXPECT_EQ(c.m_CullingMask, 1u << CCameraTorchLightFilter::LAYER);
+    EXPECT_TRUE(c.m_bOrthographic);
+    EXPECT_EQ(c.m_ClearMode, engine::CameraClearMode::Nothing) << "over the field's picture";
+    EXPECT_GT(c.m_Depth, 0.0f) << "after the field camera and its image effects";
+
+    auto* field = engine::GameObject::Create("FieldCamera");
+    field->AddComponent<engine::CameraComponent>();
+    const CCamera* game = field->AddComponent<CCamera>();
+    EXPECT_FALSE(game->GetComponent<engine::CameraComponent>()->m_Camera.DrawsLayer(CCameraTorchLightFilter::LAYER));
+    EXPECT_TRUE(game->GetComponent<engine::CameraComponent>()->m_Camera.DrawsLayer(8));
+    engine::GameObject::Destroy(field);
 }

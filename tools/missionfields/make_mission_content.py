@@ -58,11 +58,20 @@ def camera():
 
 def geometry():
     # A floor 120 wide (top at y 0) between two end walls; everything 8 deep.
-    return {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
+    blocks = [
         box("Floor", [0, -0.5, 0], [120, 1, 8]),
         box("WallWest", [-60.5, 6, 0], [1, 12, 8]),
         box("WallEast", [60.5, 6, 0], [1, 12, 8]),
-    ]}
+    ]
+    return {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": blocks}
+
+
+def back_wall():
+    # A tunnel's far wall, just behind the floor, in a paler stone: under the darkness filter a
+    # light shows the wall around it, where the camera's black backdrop would show nothing.
+    wall = box("TunnelWall", [0, 6, 5], [120, 12, 1])
+    wall["components"].append({"type": "CFieldBlockView", "color": [0.62, 0.6, 0.55, 1]})
+    return wall
 
 
 def barrier(n, x):
@@ -139,6 +148,7 @@ def main():
             {"name": "crystal", "children": [crystal(0, 0, [-24, 3.5, 0])]},
         ]),
         geometry(),
+        back_wall(),
     ]})
     # Outside the fields: the combat evaluation and the node the player and squad stand under, so
     # they outlive a field change.

@@ -49,6 +49,16 @@ std::unique_ptr<engine::Component> CFieldCharaStandIn::FromSceneFields(const nlo
     }
     if (!engine::JsonFields::GetListInRange(j, "skills", s->m_SkillIdList, 0, MAX_ID, why))
         return fail(why);
+    if (auto it = j.find("exceed"); it != j.end())
+    {
+        const nlohmann::json& e = *it;
+        if (!e.is_object() || !e.contains("unit"))
+            return fail("exceed needs a unit (an equipment id)");
+        if (!engine::JsonFields::GetInRange(e, "unit", s->m_ExceedUnitId, 1, MAX_ID, why) ||
+            !engine::JsonFields::GetInRange(e, "lv", s->m_ExceedLv, 0, 99, why) ||
+            !engine::JsonFields::GetInRange(e, "sp", s->m_StartSp, 0, CChara::SP_MAX, why))
+            return fail("exceed " + why);
+    }
     if (auto it = j.find("lock"); it != j.end())
     {
         const nlohmann::json& l = *it;
@@ -103,6 +113,22 @@ void CFieldCharaStandIn::GiveSkills()
             skills.SetFlag(id, true);
         }
     }
+}
+
+void CFieldCharaStandIn::GiveExceed()
+{
+    if (m_ExceedUnitId == 0 || !CGameManager::GetInstance())
+        return;
+    const CEquipParamData& row = CGameManager::EquipParam().GetRef(m_ExceedUnitId);
+    if (row.m_WeaponType < 300 || row.m_WeaponType > 308)
+    {
+        engine::Log::Warning("CFieldCharaStandIn: equipment " + std::to_string(m_ExceedUnitId) +
+                             " is no exceed unit: none fitted");
+        return;
+    }
+    row.SetupEquipData(CGameManager::CharaData().m_Exceed);
+    if (m_ExceedLv >= 0)
+        CGameManager::GameData().m_ExceedLv = m_ExceedLv;
 }
 
 void CFieldCharaStandIn::UpdateLock()
@@ -234,6 +260,7 @@ void CFieldCharaStandIn::Update()
         if (!CCharaManager::SetupRequest())
             return;
         GiveSkills(); // before the player reads them at set-up; the new game's record is made by now
+        GiveExceed();
         CChara::EnableUpdate();
         CCharaManager::InitFieldParam();
         CCharaManager::SetupFieldChange();
@@ -244,6 +271,8 @@ void CFieldCharaStandIn::Update()
             return;
         CChara::EnableMainUpdate();
         CChara::OnControl();
+        if (CChara* player = CChara::GetControlChara(); player && m_StartSp > 0.0f)
+            player->m_Sp = m_StartSp;
         // The field's camera stand-in would go on walking through the real characters: put it away.
         while (CCameraTestTarget* t = CCameraTestTarget::Find(-1))
             t->GetGameObject()->SetActive(false);

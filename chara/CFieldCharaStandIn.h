@@ -45,6 +45,11 @@ public:
     std::vector<unsigned int> m_ArenaCharaUniqueIds;
     // Those of them in the background lane that the area count takes only for the arena.
     std::vector<unsigned int> m_ArenaForcedUniqueIds;
+    // The exceed unit the player carries here (an equipment id; 0: the record's own), the saved exceed
+    // level the field's crystal boxes ask for (-1: the record's own) and the gauge it starts with.
+    int m_ExceedUnitId = 0;
+    int m_ExceedLv = -1;
+    float m_StartSp = 0.0f;
     // Once the characters stand, start the field's start and job scripts of the running mission.
     bool m_bScript = false;
     // The scripts' barriers stood last frame (their enemies are then the arena's).
@@ -55,6 +60,8 @@ public:
     void Start() override;
     void Update() override;
     void GiveSkills();
+    // Fits the exceed unit and sets the exceed level in the live record, before the player reads it.
+    void GiveExceed();
     // One frame of the arena stand-in; MAIN runs it every frame.
     void UpdateLock();
     void StartScripts();

@@ -25,7 +25,8 @@ using SK = CSkillParamData;
 class FinisherTest : public CharaActTest
 {
 protected:
-    FinisherTest()
+    FinisherTest() : FinisherTest(nullptr) {}
+    explicit FinisherTest(const char* field) : CharaActTest(field)
     {
         RegisterEnemyComponents();
         engine::GameObject::Create("effectmanager")->AddComponent<CEffectManager>();
@@ -117,20 +118,6 @@ protected:
         golden << in.rdbuf();
         EXPECT_EQ(text, golden.str()) << path;
     }
-    static bool PieceOf(unsigned int actionId)
-    {
-        return actionId != 0 && std::any_of(CCharaBreak::ms_List.begin(), CCharaBreak::ms_List.end(),
-                                             [&](const CCharaBreak* b) { return b->m_ActionId == actionId; });
-    }
-};
-} // namespace
-
-// Every finisher from the X press at a target at 15 %: the attacker enters the target's finisher and
-// the target its death, the attacker deals no damage while the target breaks off its arm with the
-// finisher's action id and is destroyed, and the attacker leaves the scene invincible (22 stays in
-// its loop; 3 and 10 end in the air and are invincible only when they land inside the scene).
-TEST_F(FinisherTest, EachFinisherPlaysFromTheXPressToItsEnd)
-{
     struct Case
     {
         int finisher;
@@ -139,6 +126,13 @@ TEST_F(FinisherTest, EachFinisherPlaysFromTheXPressToItsEnd)
         bool loops;
         bool invincible; // 30 ticks of invincibility at the scene's end
     };
+    // From the X press at a target at 15 % to the scene's end, its log held to the golden NAME.
+    void P// Every finisher from the X press at a target at 15 %: the attacker enters the target's finisher and
+// the target its death, the attacker deals no damage while the target breaks off its arm with the
+// finisher's action id and is destroyed, and the attacker leaves the scene invincible (22 stays in
+// its loop; 3 and 10 end in the air and are invincible only when they land inside the scene).
+TEST_F(FinisherTest, EachFinisherPlaysFromTheXPressToItsEnd)
+{
     const Case cases[] = {
         {1, false, 200, false, true},   {2, false, 200, false, true},   {3, true, 200, false, false},
         {4, false, 200, false, true},   {5, false, 200, false, true},   {6, false, 200, false, true},
@@ -147,6 +141,43 @@ TEST_F(FinisherTest, EachFinisherPlaysFromTheXPressToItsEnd)
         {15, false, 200, false, true},  {16, false, 100, false, true},  {17, true, 200, false, true},
         {18, false, 200, false, true},  {19, false, 200, false, true},  {20, false, 200, false, true},
         {21, false, 200, false, true},  {22, true, 200, true, false},   {23, false, 200, false, true},
+        {24, false, 200, false, true},  {25, false, 200, false, true},
+    };
+    engine::GameObject::Create("camera")->AddComponent<CCamera>();
+    CChara_Human001* c = Player();
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE("finisher " + std::to_string(k.finisher));
+        PlayFromX(c, k, "finisher_" + std::to_string(k.finisher) + ".txt");
+    }
+}
+
+// The staged finishers 15 to 24 in the staged field, whose locators, barriers and "coll" objects
+// they move, hide and show: each plays to its end (22 into its loop) against its golden log.
+class FinisherStagedFieldTest : public FinisherTest
+{
+protected:
+    FinisherStagedFieldTest() : FinisherTest("finish_stagefield") {}
+};
+
+TEST_F(FinisherStagedFieldTest, Finishers15To24PlayToTheirEnd)
+{
+    const Case cases[] = {
+        {15, false, 200, false, true}, {16, false, 100, false, true}, {17, true, 200, false, true},
+        {18, false, 200, false, true}, {19, false, 200, false, true}, {20, false, 200, false, true},
+        {21, false, 200, false, true}, {22, true, 200, true, false},  {23, false, 200, false, true},
+        {24, false, 200, false, true},
+    };
+    engine::GameObject::Create("camera")->AddComponent<CCamera>();
+    CChara_Human001* c = Player();
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE("finisher " + std::to_string(k.finisher));
+        PlayFromX(c, k, "finisher_" + std::to_string(k.finisher) + "_stagefield.txt");
+    }
+}
+
+se},   {23, false, 200, false, true},
         {24, false, 200, false, true},  {25, false, 200, false, true},
     };
     engine::GameObject::Create("camera")->AddComponent<CCamera>();

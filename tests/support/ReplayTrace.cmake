@@ -7,8 +7,9 @@
 #   cmake -DGAME=<game> -DSCRIPT=<script> -DFRAMES=<n> -DWORK=<dir> [-DTRACE=<flag>] [-DGOLDEN=<file>]
 #         [-DSCENE=<scene>, by default chara_field_000] [-DMISSION=<row>, a mission instead of a scene]
 #         [-DSEED=<n>, by default 1] [-DFRAMING=<file>]
-#         [-DDRAWN=ON] [-DEXTRA=<flags for both runs, ;-separated>] -P ReplayTrace.cmake
-# With -DREGENERATE=ON the first run's trace replaces GOLDEN instead (see tests/README.md).
+#         [-DDRAWN=ON] [-DEXTRA=<flags for both runs, ;-separated>]
+#         [-DTRACE2=<a second trace flag> -DGOLDEN2=<its file>] -P ReplayTrace.cmake
+# With -DREGENERATE=ON the first run's traces replace GOLDEN (and GOLDEN2) instead (see tests/README.md).
 foreach(var GAME SCRIPT FRAMES WORK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "ReplayTrace: ${var} is not set")
@@ -39,21 +40,42 @@ if(DRAWN)
   set(draw_a --headless)
 endif()
 foreach(run a b)
-  file(REMOVE ${WORK}/trace_${run}.txt)
+  file(REMOVE ${WORK}/trace_${run}.txt ${WORK}/trace2_${run}.txt)
+  set(second "")
+  if(DEFINED TRACE2)
+    set(second ${TRACE2} ${WORK}/trace2_${run}.txt)
+  endif()
   execute_process(
     COMMAND ${GAME} ${draw_${run}} --frames ${FRAMES} --seed ${SEED} ${start} --input-script ${SCRIPT}
-            ${TRACE} ${WORK}/trace_${run}.txt --data-dir ${WORK}/data_${run} ${extra_${run}} ${EXTRA}
+            ${TRACE} ${WORK}/trace_${run}.txt ${second} --data-dir ${WORK}/data_${run} ${extra_${run}} ${EXTRA}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "ReplayTrace: run ${run} failed (${rc}):\n${out}\n${err}")
   endif()
   file(READ ${WORK}/trace_${run}.txt trace_${run})
+  if(DEFINED TRACE2)
+    file(READ ${WORK}/trace2_${run}.txt trace2_${run})
+  endif()
 endforeach()
 if(trace_a STREQUAL "")
   message(FATAL_ERROR "ReplayTrace: the run traced nothing")
 endif()
 if(NOT trace_a STREQUAL trace_b)
   message(FATAL_ERROR "ReplayTrace: two runs of one script differ (${draw_a} and ${draw_b})\n--- first\n${trace_a}--- second\n${trace_b}")
+endif()
+if(DEFINED TRACE2)
+  if(NOT trace2_a STREQUAL trace2_b)
+    message(FATAL_ERROR "ReplayTrace: two runs of one script differ in ${TRACE2}\n--- first\n${trace2_a}--- second\n${trace2_b}")
+  endif()
+  if(DEFINED GOLDEN2 AND NOT REGENERATE)
+    file(READ ${GOLDEN2} golden2)
+    if(NOT trace2_a STREQUAL golden2)
+      message(FATAL_ERROR "ReplayTrace: the replay left the golden ${GOLDEN2}\n--- expected\n${golden2}--- got\n${trace2_a}")
+    endif()
+  elseif(DEFINED GOLDEN2)
+    file(WRITE ${GOLDEN2} "${trace2_a}")
+    message(STATUS "ReplayTrace: wrote ${GOLDEN2}")
+  endif()
 endif()
 if(DEFINED GOLDEN)
   if(REGENERATE)

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the particle templates of exceed mode, the finishers, the defence moves and the weapon
 sets' moves into content/templates/effects and names them in the effect manager's template table
-(content/scenes/effectmanager.json): the exceed start, idle and end bursts, the exceed blade's
-thrust, the unit attack's flash and the pair attack's second glow, the exceed finisher's slash, the
+(content/scenes/effectmanager.json): the exceed start, idle and end bursts, the exceed slashes,
+the exceed blade's thrust, the unit attack's flash and the pair attack's second glow, the exceed finisher's slash, the
 critical and break hits, the burn's flames, the skill-get ring, the skill smoke, the boss landing's
 smoke, a boss's slash, and the whirlwind of the long sword and the shuriken (a loop whose ending
 part bursts when the move tells it to end). Standard library only:
@@ -50,6 +50,10 @@ EFFECTS = {
     68: burst("skillget", 30, [0.5, 0.8], [1.5, 3], [0.3, 0.5], [1, 0.85, 0.35, 1], texture="effects/ring.png"),
     14: burst("exceedstart", 36, [0.3, 0.6], [2, 5], [0.3, 0.6], [0.55, 0.9, 1, 1], texture="effects/ring.png"),
     15: burst("exceedend", 20, [0.2, 0.4], [1, 3], [0.2, 0.4], [0.55, 0.9, 1, 0.8], texture="effects/glow.png"),
+    # The exceed slash that the strikes queue 3 ticks before their window (and the crystal break's
+    # blade): a flat streak along the swing; the second is the one seen facing the other way.
+    16: burst("exceed_blade", 18, [0.1, 0.2], [7, 11], [0.35, 0.7], [0.6, 0.95, 1, 1], angle=12),
+    171: burst("exceed_blade2", 18, [0.1, 0.2], [7, 11], [0.35, 0.7], [0.7, 0.9, 1, 1], angle=12),
     17: burst("exceed_thrust", 10, [0.1, 0.2], [8, 12], [0.4, 0.8], [0.6, 0.95, 1, 1], angle=8),
     27: burst("exceedattack1", 16, [0.15, 0.3], [3, 6], [0.4, 0.8], [0.6, 0.95, 1, 1], texture="effects/glow.png"),
     31: burst("exceeddestroy", 40, [0.4, 0.8], [1, 4], [0.3, 0.6], [0.7, 0.9, 1, 1], texture="effects/ring.png"),

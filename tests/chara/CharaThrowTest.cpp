@@ -120,6 +120,7 @@ TEST_F(CharaThrowTest, FinisherVictimFilters)
         {"another gravity roll", [](CChara* a, CChara*) { a->m_RollZ = 90.0f; }, false},
         {"a thrown victim", [](CChara*, CChara* v) { v->m_ThrowDmgActReq = A::TDOWN1; }, false},
         {"shielded from damage", [](CChara*, CChara* v) { v->orNOTFLG(CChara::NOT_FLAG::DAMAGE); }, false},
+        {"invincible", [](CChara*, CChara* v) { v->m_Muteki = 10.0f; }, false},
         {"dead", [](CChara*, CChara* v) { v->orFLG(F::DEAD); }, false},
         {"not an AI", [](CChara*, CChara* v) { v->m_bAI = false; }, false},
         {"attacker asleep",
@@ -152,6 +153,7 @@ TEST_F(CharaThrowTest, FinisherVictimFilters)
         m_Vic->m_MoveType = M::NORMAL;
         m_Vic->m_DestroyAttackAlways = false;
         m_Vic->m_bAI = true;
+        m_Vic->m_Muteki = 0.0f;
         m_Atk->m_NotFlag = 0;
         m_Atk->m_AddEffectDescArray[0] = CChara::sAddEffectDesc();
         m_Atk->m_RollZ = 0.0f;
@@ -166,6 +168,10 @@ TEST_F(CharaThrowTest, FinisherVictimFilters)
 TEST_F(CharaThrowTest, ExceedFinisherOnBAndTheNotMovedVictim)
 {
     Pair();
+    EXPECT_FALSE(Finishes([&] { m_Atk->orPRGFLG(PRG::EXCEED); }, ePAD::B)) << "B in exceed without the skill";
+    EXPECT_TRUE(Finishes([&] { m_Atk->orPRGFLG(PRG::EXCEED); }, ePAD::X)) << "X in exceed without the skill";
+    EXPECT_EQ(m_Atk->m_ThrowActReq, A::DESTROYATTACK3) << "the ordinary finisher";
+    m_Atk->clrPRGFLG(PRG::EXCEED);
     Grant(T::EXCEEDDESTROY);
     EXPECT_FALSE(Finishes([] {}, ePAD::B)) << "B outside exceed mode";
     EXPECT_FALSE(Finishes([&] { m_Atk->orPRGFLG(PRG::EXCEED2); }, ePAD::B)) << "EXCEED2 alone";

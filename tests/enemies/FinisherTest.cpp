@@ -4,15 +4,20 @@
 #include "chara/CCharaBreak.h"
 #include "enemies/CChara_FinishTarget.h"
 #include "enemies/RegisterEnemyComponents.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "stage/CCamera.h"
 #include "stage/CEffectManager.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -29,7 +34,8 @@ protected:
     explicit FinisherTest(const char* field) : CharaActTest(field)
     {
         RegisterEnemyComponents();
-        engine::GameObject::Create("effectmanager")->AddComponent<CEffectManager>();
+        if (!CEffectManager::GetInstance()) // a field's fixture has made its own
+            engine::GameObject::Create("effectmanager")->AddComponent<CEffectManager>();
         engine::Random::Global().Seed(7);
     }
 
@@ -91,16 +97,19 @@ protected:
     {
         std::string m_Text;
         int m_Atk = -2, m_Vic = -2, m_Cam = -2;
-        void Add(int tick, const CChara* c, const CChara* v)
+        std::string m_Field = "-";
+        // field: what the scene has done to the field so far (the staged field's objects), or "".
+        void Add(int tick, const CChara* c, const CChara* v, const std::string& field = "")
         {
             const CCamera* cam = CCamera::GetCamera();
             const int atk = static_cast<int>(c->m_ActNo), vic = v ? static_cast<int>(v->m_ActNo) : -9,
                       view = cam ? static_cast<int>(cam->m_PGCameraType) : -1;
-            if (atk == m_Atk && vic == m_Vic && view == m_Cam)
+            if (atk == m_Atk && vic == m_Vic && view == m_Cam && field == m_Field)
                 return;
-            m_Atk = atk, m_Vic = vic, m_Cam = view;
+            m_Atk = atk, m_Vic = vic, m_Cam = view, m_Field = field;
             m_Text += std::to_string(tick) + " attacker " + std::to_string(atk) + " victim " +
-                      (v ? std::to_string(vic) : std::string("gone")) + " camera " + std::to_string(view) + "\n";
+                      (v ? std::to_string(vic) : std::string("gone")) + " camera " + std::to_string(view) +
+                      (field.empty() ? "" : " " + field) + "\n";
         }
     };
     // Held to tests/data/finishers/NAME; GAME_REGENERATE=1 in the environment writes it instead.
@@ -127,64 +136,9 @@ protected:
         bool invincible; // 30 ticks of invincibility at the scene's end
     };
     // From the X press at a target at 15 % to the scene's end, its log held to the golden NAME.
-    void P// Every finisher from the X press at a target at 15 %: the attacker enters the target's finisher and
-// the target its death, the attacker deals no damage while the target breaks off its arm with the
-// finisher's action id and is destroyed, and the attacker leaves the scene invincible (22 stays in
-// its loop; 3 and 10 end in the air and are invincible only when they land inside the scene).
-TEST_F(FinisherTest, EachFinisherPlaysFromTheXPressToItsEnd)
-{
-    const Case cases[] = {
-        {1, false, 200, false, true},   {2, false, 200, false, true},   {3, true, 200, false, false},
-        {4, false, 200, false, true},   {5, false, 200, false, true},   {6, false, 200, false, true},
-        {7, false, 200, false, true},   {8, false, 200, false, true},   {9, false, 200, false, true},
-        {10, true, 200, false, true},   {11, false, 200, false, true},  {12, false, 200, false, true},
-        {15, false, 200, false, true},  {16, false, 100, false, true},  {17, true, 200, false, true},
-        {18, false, 200, false, true},  {19, false, 200, false, true},  {20, false, 200, false, true},
-        {21, false, 200, false, true},  {22, true, 200, true, false},   {23, false, 200, false, true},
-        {24, false, 200, false, true},  {25, false, 200, false, true},
-    };
-    engine::GameObject::Create("camera")->AddComponent<CCamera>();
-    CChara_Human001* c = Player();
-    for (const Case& k : cases)
+    void PlayFromX(CChara_Human001* c, const Case& k, const std::string& golden,
+                   const std::function<std::string()>& field = {})
     {
-        SCOPED_TRACE("finisher " + std::to_string(k.finisher));
-        PlayFromX(c, k, "finisher_" + std::to_string(k.finisher) + ".txt");
-    }
-}
-
-// The staged finishers 15 to 24 in the staged field, whose locators, barriers and "coll" objects
-// they move, hide and show: each plays to its end (22 into its loop) against its golden log.
-class FinisherStagedFieldTest : public FinisherTest
-{
-protected:
-    FinisherStagedFieldTest() : FinisherTest("finish_stagefield") {}
-};
-
-TEST_F(FinisherStagedFieldTest, Finishers15To24PlayToTheirEnd)
-{
-    const Case cases[] = {
-        {15, false, 200, false, true}, {16, false, 100, false, true}, {17, true, 200, false, true},
-        {18, false, 200, false, true}, {19, false, 200, false, true}, {20, false, 200, false, true},
-        {21, false, 200, false, true}, {22, true, 200, true, false},  {23, false, 200, false, true},
-        {24, false, 200, false, true},
-    };
-    engine::GameObject::Create("camera")->AddComponent<CCamera>();
-    CChara_Human001* c = Player();
-    for (const Case& k : cases)
-    {
-        SCOPED_TRACE("finisher " + std::to_string(k.finisher));
-        PlayFromX(c, k, "finisher_" + std::to_string(k.finisher) + "_stagefield.txt");
-    }
-}
-
-se},   {23, false, 200, false, true},
-        {24, false, 200, false, true},  {25, false, 200, false, true},
-    };
-    engine::GameObject::Create("camera")->AddComponent<CCamera>();
-    CChara_Human001* c = Player();
-    for (const Case& k : cases)
-    {
-        SCOPED_TRACE("finisher " + std::to_string(k.finisher));
         SceneLog log;
         const A act = static_cast<A>(static_cast<int>(A::DESTROYATTACK1) + k.finisher - 1);
         Press(0);
@@ -219,7 +173,7 @@ se},   {23, false, 200, false, true},
         for (int frames = 0; frames < 1500 && (c->m_ActNo == act || !Gone(victim)); ++frames)
         {
             Frame();
-            log.Add(frames + 1, c, CChara::GetObjectFromUniqueId(victim));
+            log.Add(frames + 1, c, CChara::GetObjectFromUniqueId(victim), field ? field() : std::string());
             if (const CChara* v = CChara::GetObjectFromUniqueId(victim); v && v->m_Life != life)
                 dealt = true;
             broken = broken || PieceOf(c->m_LastDestroyAttackActionId);
@@ -227,7 +181,7 @@ se},   {23, false, 200, false, true},
             if (k.loops && frames >= 600)
                 break;
         }
-        ExpectGolden("finisher_" + std::to_string(k.finisher) + ".txt", log.m_Text);
+        ExpectGolden(golden, log.m_Text);
         EXPECT_FALSE(dealt) << "the attacker deals no damage";
         EXPECT_TRUE(broken) << "the arm breaks off with the finisher's id";
         EXPECT_TRUE(Gone(victim));
@@ -236,7 +190,7 @@ se},   {23, false, 200, false, true},
             EXPECT_EQ(c->m_ActNo, act) << "it loops until something outside ends it";
             EXPECT_EQ(c->m_ScripteTmp[0], 1) << "the blow's signal";
             Enter(c, A::KAMAE); // what the event script would do
-            continue;
+            return;
         }
         EXPECT_NE(c->m_ActNo, act);
         EXPECT_EQ(muteki > 28.0f, k.invincible) << muteki;
@@ -246,6 +200,76 @@ se},   {23, false, 200, false, true},
             Frame();
         EXPECT_EQ(c->m_ActNo, A::KAMAE);
         EXPECT_FALSE(c->tstPRGFLG(PRG::FLOAT));
+    }
+    static bool PieceOf(unsigned int actionId)
+    {
+        return actionId != 0 && std::any_of(CCharaBreak::ms_List.begin(), CCharaBreak::ms_List.end(),
+                                            [&](const CCharaBreak* b) { return b->m_ActionId == actionId; });
+    }
+};
+} // namespace
+
+// Every finisher from the X press at a target at 15 %: the attacker enters the target's finisher and
+// the target its death, the attacker deals no damage while the target breaks off its arm with the
+// finisher's action id and is destroyed, and the attacker leaves the scene invincible (22 stays in
+// its loop; 3 and 10 end in the air and are invincible only when they land inside the scene).
+TEST_F(FinisherTest, EachFinisherPlaysFromTheXPressToItsEnd)
+{
+    const Case cases[] = {
+        {1, false, 200, false, true},  {2, false, 200, false, true},  {3, true, 200, false, false},
+        {4, false, 200, false, true},  {5, false, 200, false, true},  {6, false, 200, false, true},
+        {7, false, 200, false, true},  {8, false, 200, false, true},  {9, false, 200, false, true},
+        {10, true, 200, false, true},  {11, false, 200, false, true}, {12, false, 200, false, true},
+        {15, false, 200, false, true}, {16, false, 100, false, true}, {17, true, 200, false, true},
+        {18, false, 200, false, true}, {19, false, 200, false, true}, {20, false, 200, false, true},
+        {21, false, 200, false, true}, {22, true, 200, true, false},  {23, false, 200, false, true},
+        {24, false, 200, false, true}, {25, false, 200, false, true},
+    };
+    engine::GameObject::Create("camera")->AddComponent<CCamera>();
+    CChara_Human001* c = Player();
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE("finisher " + std::to_string(k.finisher));
+        PlayFromX(c, k, "finisher_" + std::to_string(k.finisher) + ".txt");
+    }
+}
+
+// The staged finishers 15 to 24 in the staged field, whose locators, barriers and "coll" objects
+// they move, hide and show: each plays to its end (22 into its loop) against its golden log.
+class FinisherStagedFieldTest : public FinisherTest
+{
+protected:
+    FinisherStagedFieldTest() : FinisherTest("finish_stagefield") {}
+};
+
+TEST_F(FinisherStagedFieldTest, Finishers15To24PlayToTheirEnd)
+{
+    // Looked up while the field is fresh: a hidden object is not found by name. The log shows each
+    // one shown (1) or hidden (0).
+    std::vector<engine::GameObject*> objects;
+    for (const char* name : {"FieldLock_0", "FieldLock_1", "FieldLock_2", "FieldLock_3", "coll0", "coll1"})
+    {
+        objects.push_back(engine::GameObject::Find(name));
+        ASSERT_NE(objects.back(), nullptr) << name;
+    }
+    const auto field = [&] {
+        std::string s = "field ";
+        for (const engine::GameObject* o : objects)
+            s += o->IsActiveSelf() ? '1' : '0';
+        return s;
+    };
+    const Case cases[] = {
+        {15, false, 200, false, true}, {16, false, 100, false, true}, {17, true, 200, false, true},
+        {18, false, 200, false, true}, {19, false, 200, false, true}, {20, false, 200, false, true},
+        {21, false, 200, false, true}, {22, true, 200, true, false},  {23, false, 200, false, true},
+        {24, false, 200, false, true},
+    };
+    engine::GameObject::Create("camera")->AddComponent<CCamera>();
+    CChara_Human001* c = Player();
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE("finisher " + std::to_string(k.finisher));
+        PlayFromX(c, k, "finisher_" + std::to_string(k.finisher) + "_stagefield.txt", field);
     }
 }
 
@@ -403,4 +427,31 @@ TEST_F(FinisherTest, ExceedFinisherFromBGivesMoreExperienceAndHeals)
     }
     ASSERT_GT(gained[0], 0);
     EXPECT_EQ(gained[1], static_cast<int>(static_cast<float>(gained[0]) * 1.25f));
+}
+
+// A kind's finisher is read at load only where a body plays it: 13, 14 and a state that is no
+// finisher offer none, with a line in the log, so no finisher starts that could never end.
+TEST_F(FinisherTest, AKindOffersOnlyAFinisherThatHasABody)
+{
+    const int first = static_cast<int>(A::DESTROYATTACK1);
+    struct Case
+    {
+        int act;
+        int offered;
+        bool logged;
+    };
+    const Case cases[] = {
+        {first, first, false}, {first + 24, first + 24, false},      {first + 12, 0, true},
+        {first + 13, 0, true}, {static_cast<int>(A::DASH), 0, true}, {0, 0, false},
+    };
+    for (const Case& k : cases)
+    {
+        engine::LogCapture log;
+        std::string error;
+        auto made =
+            engine::ComponentRegistry::Create("CChara_FinishTarget", nlohmann::json{{"destroyAttack", k.act}}, error);
+        ASSERT_NE(made, nullptr) << error;
+        EXPECT_EQ(static_cast<const CChara*>(made.get())->m_DestroyAttack, k.offered) << k.act;
+        EXPECT_EQ(log.Contains("has no finisher body"), k.logged) << k.act;
+    }
 }

@@ -2,11 +2,17 @@
 
 #include "anim/CMotGfxData.h"
 #include "chara/CFieldUseObjects.h"
+#include "chara/actions/CShotInstance.h"
+#include "chara/actions/CShotManager.h"
 #include "engine/base/Random.h"
+#include "stage/CEffectComponents.h"
 #include "stage/CEffectManager.h"
 
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -343,6 +349,8 @@ TEST_F(CharaActExceedTest, ChainFliesToTheHookedTargetOrPullsIt)
         {-8.0f, true, false, true, true, 2, false}, // facing back
         {6.0f, false, true, false, true, 4, false}, // last hit by someone else
         {6.0f, false, true, true, false, 4, false}, // no longer in a damage reaction
+        {6.0f, false, true, true, true, 4, true},   // pulled: hit by this chain and reeling
+        {1.5f, false, false, true, true, 3, false}, // within 2.5: the glide starts with the flight
     };
     CChara_Human001* c = Exceeder(302);
     CChara* t = MakeEnemy(glm::vec3(8.0f, 0.0f, 0.0f));
@@ -359,7 +367,11 @@ TEST_F(CharaActExceedTest, ChainFliesToTheHookedTargetOrPullsIt)
         Press(k.holdB ? BUTTON_B : 0);
         Enter(c, A::EXCEED);
         ASSERT_EQ(c->m_AttackSnakeUniqueId, t->m_UniqueId) << k.targetX;
-        while (c->m_ActionTime < 20.0f) // a real hit stops the clock for a while
+        while (c->m_ActionTime < 16.0f) // a real hit stops the clock for a while
+            Frame();
+        if (k.inDamage)
+            t->ActNoReq(A::DAMAGE); // reeling, as the chain's hit leaves it
+        while (c->m_ActionTime < 20.0f)
             Frame();
         c->orPRGFLG(PRG::HIT);
         t->m_LastDmgUniqueId = k.lastDmgMine ? c->m_UniqueId : 12345u;
@@ -380,6 +392,7 @@ TEST_F(CharaActExceedTest, ChainFliesToTheHookedTargetOrPullsIt)
         EXPECT_EQ(t->tstDMGFLG(PULL) != 0, k.pulled) << k.targetX;
         t->clrDMGFLG(PULL | CChara::DMG_FLAG::SNAKE);
         t->clrACTFLG(ACT::DAMAGE);
+        t->m_ActNo = A::KAMAE;
     }
 }
 
@@ -483,4 +496,111 @@ TEST_F(CharaActExceedTest, FinisherWeaponSwapReturnsToThePlayersOwnSlot)
     Enter(c, A::JUMP);
     EXPECT_EQ(c->Param().m_CurrentWeaponSlot, 1);
     EXPECT_FALSE(c->tstFLG(CChara::FLAG::CHANGEDESTROYWEAPON));
+}
+
+// The exceed slash effect is queued 3 ticks before the attack window opens (at once when the window
+// is nearer) and only in exceed.
+TEST_F(CharaActExceedTest, ExceedSlashIsQueuedThreeTicksBeforeTheWindow)
+{
+    struct Case
+    {
+        bool exceed;
+        float attackTime, actionTime;
+        float delay; // -1: nothing queued
+    };
+    const Case cases[] = {
+        {false, 20.0f, 0.0f, -1.0f}, {true, 20.0f, 0.0f, 17.0f}, {true, 20.0f, 16.0f, 1.0f},
+        {true, 20.0f, 18.0f, 0.0f},  {true, 2.0f, 0.0f, 0.0f},
+    };
+    CChara_Human001* c = Exceeder();
+    for (const Case& k : cases)
+    {
+        c->m_DelayEffectList.clear();
+        c->clrPRGFLG(PRG::EXCEED);
+        if (k.exceed)
+            c->orPRGFLG(PRG::EXCEED);
+        c->m_AttackTime = k.attackTime;
+        c->m_ActionTime = k.actionTime;
+        c->EFT_EXCEED(CEffectManager::EXCEED_BLADE, glm::vec3(0.5f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, 30.0f));
+        if (k.delay < 0.0f)
+        {
+            EXPECT_TRUE(c->m_DelayEffectList.empty()) << "exceed off";
+            continue;
+        }
+        ASSERT_EQ(c->m_DelayEffectList.size(), 1u) << k.actionTime;
+        EXPECT_FLOAT_EQ(c->m_DelayEffectList[0].m_Delay, k.delay) << k.attackTime << " " << k.actionTime;
+        EXPECT_EQ(c->m_DelayEffectList[0].m_Scale, glm::vec3(1.0f));
+    }
+    c->m_DelayEffectList.clear();
+}
+
+// Queued effects spawn in request order in one pass (a negative delay as 0), at the hip plus the
+// offset; facing backwards mirrors the offset and swaps the two blade slashes. (No templates here:
+// each spawn leaves the stand-in that names its effect, where it was asked for.)
+TEST_F(CharaActExceedTest, DelayedEffectsSpawnInOrderAndMirrorFacingBackwards)
+{
+    CChara_Human001* c = Exceeder();
+    auto standIns = [&] {
+        std::vector<const CEffectDumyInstance*> list;
+        for (engine::Component* k : m_World.GetComponentsInOrder())
+            if (auto* e = dynamic_cast<const CEffectDumyInstance*>(k);
+                e && e->m_String.starts_with("EFTID[EXCEED_BLADE"))
+                list.push_back(e);
+        return list;
+    };
+    for (bool rev : {false, true})
+    {
+        SCOPED_TRACE(rev ? "facing back" : "facing ahead");
+        Reset(c);
+        c->SetRoll(rev ? 180.0f : 0.0f);
+        Frame();
+        const size_t before = standIns().size();
+        c->m_DelayEffectList.clear();
+        const glm::vec3 ofs(1.0f, 0.0f, 0.0f);
+        c->ReqDelayEffect(CEffectManager::EXCEED_BLADE, 0.0f, ofs, glm::vec3(0.0f), glm::vec3(1.0f));
+        c->ReqDelayEffect(CEffectManager::EXCEED_BLADE2, -3.0f, ofs, glm::vec3(0.0f), glm::vec3(1.0f));
+        c->ReqDelayEffect(CEffectManager::EXCEED_BLADE, 2.0f, ofs, glm::vec3(0.0f), glm::vec3(1.0f));
+        const glm::vec3 hip = c->Body()->GetNodePos(CChara::NODE_HIP);
+        c->UpdateDelayEffect();
+        const std::vector<const CEffectDumyInstance*> all = standIns();
+        ASSERT_EQ(all.size(), before + 2) << "delay 0 and a negative delay spawn in the first pass";
+        EXPECT_EQ(all[before]->m_String, rev ? "EFTID[EXCEED_BLADE2]" : "EFTID[EXCEED_BLADE]");
+        EXPECT_EQ(all[before + 1]->m_String, rev ? "EFTID[EXCEED_BLADE]" : "EFTID[EXCEED_BLADE2]");
+        EXPECT_NEAR(all[before]->m_Pos.x - hip.x, rev ? -1.0f : 1.0f, 1e-3f);
+        ASSERT_EQ(c->m_DelayEffectList.size(), 1u) << "the later one waits";
+        EXPECT_EQ(c->m_DelayEffectList[0].m_Id, CEffectManager::EXCEED_BLADE);
+    }
+    c->m_DelayEffectList.clear();
+}
+
+// One decoy use adds at most three and never more than six alive: four alive give two more, six
+// none, and the use costs its 100 SP all the same.
+TEST_F(CharaActExceedTest, DecoysAddUpToSixAtMostThreeAUse)
+{
+    RegisterFieldComponents();
+    std::ifstream in(std::string(GAME_CONTENT_DIR) + "/scenes/shotmanager.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    std::string error;
+    auto made = CShotManager::FromSceneFields(scene["objects"][0]["components"][0], error);
+    ASSERT_NE(made, nullptr) << error;
+    engine::GameObject::Create("shotmanager")->AddComponent(std::move(made));
+    const int decoy = static_cast<int>(CShotInstance::eMOVTYPE::DECOY);
+    CChara_Human001* c = Exceeder(301);
+    for (const auto& [alive, after] : {std::pair{0, 3}, {4, 6}, {6, 6}})
+    {
+        SCOPED_TRACE(alive);
+        Reset(c);
+        CShotManager::Clear();
+        Frame();
+        for (int i = 0; i < alive; ++i)
+            ASSERT_NE(CShotManager::CreateDecoy(c, CChara::eWEAPONHANDTYPE::NONE, c->GetPos()), nullptr);
+        ASSERT_EQ(CShotManager::GetMoveTypeNum(decoy), alive);
+        ExceedOn(c, 900.0f);
+        Enter(c, A::EXCEED);
+        EXPECT_EQ(CShotManager::GetMoveTypeNum(decoy), after);
+        EXPECT_EQ(c->m_CurrentAnimName, "exceedattack");
+        EXPECT_LE(c->m_Sp, 800.0f) << "100 SP spent";
+        EXPECT_GE(c->m_Sp, 795.0f);
+    }
+    CShotManager::Clear();
 }

@@ -379,6 +379,18 @@ private:
             float m_Rot[4];
         };
         std::vector<sLayout> m_Layout;
+        // With curves: the nodes the entry follows without keys of theirs in its bank (a clip of
+        // another entry resolved them, or the bank has none): each takes its layout, the same
+        // values every frame, apart from the keyed nodes above and without their search.
+        struct alignas(16) sDefault
+        {
+            sLayout m_Layout;
+            // The layout's scale (m_Base[1]), colour (m_Base[3]), flag, priority and atlas, as a
+            // segment holds a key's.
+            CMotGfxData::sBankCurves::sSegment m_Values;
+            sMotGfxNode* m_Node;
+        };
+        std::vector<sDefault> m_Defaults;
     };
     // The list of the entry at position pos, checked and remade when stale.
     sEntryNodes& EntryNodes(size_t pos, const CAnimationEntry& entry, const CMotGfxData::sAnimationBnk* bnk);

@@ -136,6 +136,7 @@ void CMotGfx2::MakeEntryNodes(sEntryNodes& list, const CAnimationEntry& entry, c
     list.m_Curves = curves;
     list.m_Nodes.clear();
     list.m_Layout.clear();
+    list.m_Defaults.clear();
     static_assert(offsetof(sNodeParam, m_Scale) == offsetof(sNodeParam, m_Pos) + 12 &&
                       offsetof(sNodeParam, m_Color) == offsetof(sNodeParam, m_Rot) + 12,
                   "the layout copies take four floats from each vector");
@@ -149,6 +150,22 @@ void CMotGfx2::MakeEntryNodes(sEntryNodes& list, const CAnimationEntry& entry, c
         const int hdr = node.m_AnimNodeHeaderIdx;
         const bool valid = static_cast<uint32_t>(hdr) < static_cast<uint32_t>(hdrCount) &&
                            node.m_AnimBnkIdx == entry.m_Index && node.m_AnimAsset == anim;
+        // Each node is written once an entry, so the nodes without keys can go apart (with curves:
+        // the plain pass takes them in node order, with the same bits).
+        if (!valid && curves)
+        {
+            const sNodeParam& lp = m_Data->m_NodeArray[i].m_Param;
+            sEntryNodes::sDefault& df = list.m_Defaults.emplace_back();
+            std::memcpy(df.m_Layout.m_Pos, &lp.m_Pos, sizeof df.m_Layout.m_Pos);
+            std::memcpy(df.m_Layout.m_Rot, &lp.m_Rot, sizeof df.m_Layout.m_Rot);
+            df.m_Values.m_Base[1] = glm::vec4(lp.m_Scale, 0.0f);
+            df.m_Values.m_Base[3] = lp.m_Color;
+            df.m_Values.m_Flag = lp.m_Flag;
+            df.m_Values.m_Prw = lp.m_Prw;
+            df.m_Values.SetAtlas(lp.m_AtlasName);
+            df.m_Node = &m_NodeList[i];
+            continue;
+        }
         sEntryNodes::sDriven& d = list.m_Nodes.emplace_back();
         d.m_Node = &m_NodeList[i];
         d.m_Layout = &m_Data->m_NodeArray[i].m_Param;
@@ -215,6 +232,24 @@ struct CMotGfx2::sCurvePass
             Group<true>(g);
         if (g < m_N)
             Group<false>(g);
+        if (!m_List.m_Defaults.empty()) [[unlikely]]
+            Defaults(m_List, m_BaseColor);
+    }
+
+    // The nodes without keys: their layout, as EvalDefault and ApplyEval give it (keyed offsets of
+    // zero added to the layout's position and rotation).
+    [[gnu::noinline]] static void Defaults(const sEntryNodes& list, __m128 baseColor)
+    {
+        const __m128 zero = _mm_setzero_ps();
+        for (const sEntryNodes::sDefault& df : list.m_Defaults)
+        {
+            const sSegment& v = df.m_Values;
+            sMotGfxNode& node = *df.m_Node;
+            ApplyNode<Blend>(node, df.m_Layout.m_Pos, df.m_Layout.m_Rot, zero, _mm_load_ps(&v.m_Base[1].x), zero,
+                             _mm_load_ps(&v.m_Base[3].x), baseColor, v.m_Flag, v.m_Prw, v.m_AtlasName, &v);
+            if (node.m_Param.m_VertexParam)
+                node.m_Param.m_VertexParam.reset();
+        }
     }
 
     // Nodes g to g + 3 (Full: all four exist).

@@ -149,13 +149,7 @@ std::shared_ptr<const CMotGfxData::sBankCurves> CMotGfxData::PrepareCurves(int b
             s.m_Delta[3] = b.m_Color - a.m_Color;
             s.m_Flag = a.m_Flag;
             s.m_Prw = a.m_Prw;
-            s.m_AtlasName = &a.m_AtlasName;
-            if (a.m_AtlasName.size() < sizeof s.m_Atlas16)
-            {
-                std::memcpy(s.m_Atlas16, a.m_AtlasName.data(), a.m_AtlasName.size());
-                s.m_AtlasLen = static_cast<int32_t>(a.m_AtlasName.size());
-                s.m_AtlasMask = (1u << s.m_AtlasLen) - 1u;
-            }
+            s.SetAtlas(a.m_AtlasName);
             s.m_bFixedRotY = (a.m_Flag & CMotGfxDefs::FIXEDROTY) != 0;
             s.m_FixedRotY = a.m_Rot.y;
             s.m_bBlendVertex = a.m_VertexParam && b.m_VertexParam;
@@ -163,4 +157,18 @@ std::shared_ptr<const CMotGfxData::sBankCurves> CMotGfxData::PrepareCurves(int b
     }
     slot = std::move(c);
     return slot;
+}
+
+void CMotGfxData::sBankCurves::sSegment::SetAtlas(const std::string& name)
+{
+    m_AtlasName = &name;
+    std::memset(m_Atlas16, 0, sizeof m_Atlas16);
+    m_AtlasLen = -1;
+    m_AtlasMask = 0;
+    if (name.size() < sizeof m_Atlas16)
+    {
+        std::memcpy(m_Atlas16, name.data(), name.size());
+        m_AtlasLen = static_cast<int32_t>(name.size());
+        m_AtlasMask = (1u << m_AtlasLen) - 1u;
+    }
 }

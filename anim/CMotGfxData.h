@@ -201,6 +201,9 @@ public:
             alignas(16) char m_Atlas16[16] = {};
             int32_t m_AtlasLen = -1;
             uint32_t m_AtlasMask = 0;
+
+            // The atlas name and its 16-byte form.
+            void SetAtlas(const std::string& name);
         };
         std::vector<sHeader> m_Header;
         std::vector<float> m_Time;

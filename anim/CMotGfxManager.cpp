@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <thread>
 
 void CMotGfxManager::CMotGfxThread::Run()
 {
@@ -16,7 +17,7 @@ void CMotGfxManager::CMotGfxThread::Run()
         if (m_bEnd)
             break;
         // A wake for a batch job, or a late one for a job already done (then nothing).
-        m_Manager->JoinJob(lastEpoch);
+        m_Manager->JoinJob(m_No, lastEpoch);
         if (!m_bUpdateStart)
             continue;
         // A failing puppet must not leave the main thread waiting for good: done is always signalled.
@@ -71,6 +72,7 @@ void CMotGfxManager::StartWorkers()
         slot = std::make_unique<CMotGfxThread>();
         CMotGfxThread* worker = slot.get();
         worker->m_Manager = this;
+        worker->m_No = static_cast<int>(&slot - m_Threads.data());
         worker->m_Thread = engine::Thread([worker] { worker->Run(); }, engine::ThreadPriority::Highest, "MotGfx");
     }
 }
@@ -219,25 +221,104 @@ void CMotGfxManager::PoseFrame(std::span<CMotGfx2* const> puppets, float dt, flo
     PoseMatrices(puppets, bWorkers);
 }
 
+CMotGfxManager::sPoseCosts::eShare CMotGfxManager::sPoseCosts::Share(size_t nodes, size_t batchNodes) const
+{
+    if (m_NodeNs <= 0.0)
+        return eShare::ALONE; // nothing measured yet: this frame measures
+    const double work = static_cast<double>(nodes) * m_NodeNs;
+    const double cost = Overhead(batchNodes);
+    if ((work - m_WakeNs) / 2.0 >= 2.0 * cost)
+        return eShare::SHARE;
+    // Would it pay were the workers awake at once? Then look again now and then.
+    if (work / 2.0 >= 2.0 * cost && m_FramesAlone >= POSE_PROBE_FRAMES)
+        return eShare::PROBE;
+    return eShare::ALONE;
+}
+
+double CMotGfxManager::sPoseCosts::Overhead(size_t batchNodes) const
+{
+    return std::max(m_SignalNs, MIN_SIGNAL_NS) + static_cast<double>(batchNodes) * m_NodeNs;
+}
+
+namespace
+{
+// Running means: the node cost steadies over frames, the wake delay follows the machine's load.
+void Fold(double& mean, double sample, double weight)
+{
+    if (sample < 0.0)
+        return;
+    mean = mean <= 0.0 ? sample : mean + (sample - mean) * weight;
+}
+
+double Ns(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double, std::nano>(d).count();
+}
+
+// A held batch is a few microseconds: spin for it, yielding once it takes long (the worker may
+// have lost its core).
+void Relax(int& spins)
+{
+    if (++spins < 4096)
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    else
+        std::this_thread::yield();
+}
+} // namespace
+
+void CMotGfxManager::sPoseCosts::TakeNode(double ns)
+{
+    Fold(m_NodeNs, ns, 0.125);
+}
+
+void CMotGfxManager::sPoseCosts::TakeWake(double ns)
+{
+    Fold(m_WakeNs, ns, 0.25);
+}
+
+void CMotGfxManager::sPoseCosts::TakeSignal(double ns)
+{
+    Fold(m_SignalNs, ns, 0.25);
+}
+
 void CMotGfxManager::PoseMatrices(std::span<CMotGfx2* const> puppets, bool bWorkers)
 {
     CMotGfxManager* m = bWorkers ? GetInstance() : nullptr;
-    if (m)
+    if (!m || !m->m_Threads[0] || m->m_PoseShare == ePoseShare::NEVER)
     {
-        size_t nodes = 0;
-        for (const CMotGfx2* mg : puppets)
-            nodes += static_cast<size_t>(mg->GetNodeNum());
-        if (nodes >= static_cast<size_t>(POSE_ALONE_NODES) && m->m_Threads[0])
-        {
-            m->PoseInBatches(puppets);
-            return;
-        }
+        for (CMotGfx2* mg : puppets)
+            mg->UpdateMtx();
+        return;
     }
-    for (CMotGfx2* mg : puppets)
-        mg->UpdateMtx();
+    size_t nodes = 0;
+    for (const CMotGfx2* mg : puppets)
+        nodes += static_cast<size_t>(mg->GetNodeNum());
+    const size_t batchNodes = puppets.empty() ? 0 : (nodes * POSE_BATCH + puppets.size() - 1) / puppets.size();
+    using eShare = sPoseCosts::eShare;
+    const eShare share = m->m_PoseShare == ePoseShare::ALWAYS               ? eShare::SHARE
+                         : nodes < static_cast<size_t>(POSE_ALONE_NODES) ? eShare::ALONE
+                                                                          : m->m_PoseCosts.Share(nodes, batchNodes);
+    if (share == eShare::ALONE)
+        m->PoseAlone(puppets, nodes);
+    else
+        m->PoseInBatches(puppets, nodes, batchNodes);
 }
 
-void CMotGfxManager::PoseInBatches(std::span<CMotGfx2* const> puppets)
+void CMotGfxManager::PoseAlone(std::span<CMotGfx2* const> puppets, size_t nodes)
+{
+    const Clock::time_point start = Clock::now();
+    for (CMotGfx2* mg : puppets)
+        mg->UpdateMtx();
+    if (nodes > 0)
+        m_PoseCosts.TakeNode(Ns(Clock::now() - start) / static_cast<double>(nodes));
+    ++m_PoseCosts.m_FramesAlone;
+}
+
+void CMotGfxManager::PoseInBatches(std::span<CMotGfx2* const> puppets, size_t nodes, size_t batchNodes)
 {
     // A queue start still running is finished first: its puppets may be among these.
     SyncThreads("PoseMatrices");
@@ -249,50 +330,99 @@ void CMotGfxManager::PoseInBatches(std::span<CMotGfx2* const> puppets)
         puppets[k]->CalcBaseMtx();
         job.m_Base[k] = CMotGfx2::s_CalcBaseMtx;
     }
+    // The second worker is worth waking while the work left would pay for a first one.
+    const double perPuppet = static_cast<double>(nodes) / static_cast<double>(std::max<size_t>(puppets.size(), 1));
+    const double payNodes = m_PoseCosts.m_NodeNs > 0.0
+                                ? (m_PoseCosts.m_WakeNs + 4.0 * m_PoseCosts.Overhead(batchNodes)) / m_PoseCosts.m_NodeNs
+                                : 0.0;
+    unsigned epoch = 0;
     {
         std::lock_guard<std::mutex> lock(job.m_Mutex);
         job.m_Puppets = puppets;
         job.m_Next.store(0, std::memory_order_relaxed);
         job.m_bOpen = true;
-        ++job.m_Epoch;
+        epoch = ++job.m_Epoch;
+        job.m_WakeNextLeft = static_cast<size_t>(payNodes / std::max(perPuppet, 1.0)) + 1;
+        job.m_Opened = Clock::now();
     }
-    for (auto& w : m_Threads)
-        if (w)
-            w->m_Event.Set();
-    TakeBatches();
+    // One signal here; the first worker in wakes the other (its signal is not this thread's cost).
+    const Clock::time_point signal = Clock::now();
+    m_Threads[0]->m_Event.Set();
+    const Clock::time_point work = Clock::now();
+    m_PoseCosts.TakeSignal(Ns(work - signal));
+    size_t mine = 0;
+    // Closed however the batches end, so no worker is left inside a job this frame gave up.
+    struct sClose
+    {
+        CMotGfxManager& m_M;
+        unsigned m_Epoch;
+        ~sClose() { m_M.CloseJob(m_Epoch); }
+    };
+    {
+        sClose close{*this, epoch};
+        mine = TakeBatches();
+    }
+    if (mine > 0)
+        m_PoseCosts.TakeNode(Ns(Clock::now() - work) / static_cast<double>(mine));
+    (void)nodes;
+}
+
+void CMotGfxManager::CloseJob(unsigned epoch)
+{
+    sPoseJob& job = m_Job;
+    {
+        std::lock_guard<std::mutex> lock(job.m_Mutex);
+        job.m_bOpen = false;
+        // The first worker's delay: its own, or, when it did not come, at least the job's length.
+        const double sample = job.m_JoinEpoch[0] == epoch ? job.m_JoinNs[0] : Ns(Clock::now() - job.m_Opened);
+        m_PoseCosts.TakeWake(sample);
+    }
+    m_PoseCosts.m_FramesAlone = 0;
     // Every batch is taken; wait only for those a worker still holds. A worker that wakes after
     // this finds the job closed.
-    std::unique_lock<std::mutex> lock(job.m_Mutex);
-    job.m_bOpen = false;
-    job.m_Left.wait(lock, [&job] { return job.m_Joined == 0; });
+    int spins = 0;
+    while (job.m_Joined.load(std::memory_order_acquire) != 0)
+        Relax(spins);
     job.m_Puppets = {};
 }
 
-void CMotGfxManager::TakeBatches()
+size_t CMotGfxManager::TakeBatches()
 {
     sPoseJob& job = m_Job;
     const size_t n = job.m_Puppets.size();
+    size_t posed = 0;
     for (;;)
     {
         const size_t first = job.m_Next.fetch_add(POSE_BATCH, std::memory_order_relaxed);
         if (first >= n)
-            return;
+            return posed;
         const size_t end = std::min(n, first + POSE_BATCH);
         for (size_t k = first; k < end; ++k)
+        {
             job.m_Puppets[k]->UpdateMtx2(job.m_Base[k]);
+            posed += static_cast<size_t>(job.m_Puppets[k]->GetNodeNum());
+        }
     }
 }
 
-void CMotGfxManager::JoinJob(unsigned& lastEpoch)
+void CMotGfxManager::JoinJob(int worker, unsigned& lastEpoch)
 {
     sPoseJob& job = m_Job;
+    const Clock::time_point woke = Clock::now();
+    bool wakeNext = false;
     {
         std::lock_guard<std::mutex> lock(job.m_Mutex);
         if (!job.m_bOpen || job.m_Epoch == lastEpoch)
             return;
         lastEpoch = job.m_Epoch;
-        ++job.m_Joined;
+        job.m_JoinEpoch[static_cast<size_t>(worker)] = job.m_Epoch;
+        job.m_JoinNs[static_cast<size_t>(worker)] = Ns(woke - job.m_Opened);
+        job.m_Joined.fetch_add(1, std::memory_order_relaxed);
+        const size_t taken = std::min(job.m_Next.load(std::memory_order_relaxed), job.m_Puppets.size());
+        wakeNext = worker + 1 < THREAD_MAX && job.m_Puppets.size() - taken >= job.m_WakeNextLeft;
     }
+    if (wakeNext && m_Threads[static_cast<size_t>(worker) + 1])
+        m_Threads[static_cast<size_t>(worker) + 1]->m_Event.Set();
     // A failing puppet must not leave the main thread waiting for good: the worker always leaves.
     try
     {
@@ -306,9 +436,7 @@ void CMotGfxManager::JoinJob(unsigned& lastEpoch)
     {
         engine::Log::Error("CMotGfxManager: a worker's puppet update failed");
     }
-    std::lock_guard<std::mutex> lock(job.m_Mutex);
-    if (--job.m_Joined == 0)
-        job.m_Left.notify_all();
+    job.m_Joined.fetch_sub(1, std::memory_order_release);
 }
 
 bool CMotGfxManager::PushThread(CMotGfx2* mg, int no)

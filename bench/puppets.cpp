@@ -1,6 +1,7 @@
 // Per-frame cost of posing cut-out puppets: advance the entries, evaluate the keys, build the
-// node matrices. "OneThread" does every puppet on the calling thread; "Workers" splits them as the
-// character pipeline does (two of three through the two workers, every third on this thread).
+// node matrices. "OneThread" does every puppet on the calling thread; "Workers" poses them as the
+// character pipeline does (handed out to the two workers only where the measured costs say it
+// pays); "Shared" hands every frame out, whatever it costs.
 //
 // Instruction count per node and frame (repeatable, unlike time):
 //   valgrind --tool=callgrind --toggle-collect='PoseFrame*' ./bench_puppets
@@ -81,9 +82,11 @@ __attribute__((noinline)) void PoseFrame(std::vector<CMotGfx2*>& puppets, bool w
 
 namespace
 {
-void Run(benchmark::State& state, bool workers, bool overlay = false)
+void Run(benchmark::State& state, bool workers, bool overlay = false,
+         CMotGfxManager::ePoseShare share = CMotGfxManager::ePoseShare::MEASURED)
 {
     WarmScene scene(static_cast<int>(state.range(0)), overlay);
+    CMotGfxManager::Instance()->m_PoseShare = share;
     int64_t frames = 0;
     for (auto _ : state)
     {
@@ -104,6 +107,10 @@ void Workers(benchmark::State& state)
 {
     Run(state, true);
 }
+void Shared(benchmark::State& state)
+{
+    Run(state, true, false, CMotGfxManager::ePoseShare::ALWAYS);
+}
 void Overlay(benchmark::State& state)
 {
     Run(state, false, true);
@@ -112,6 +119,7 @@ void Overlay(benchmark::State& state)
 
 BENCHMARK(OneThread)->Arg(30)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Workers)->Arg(30)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Shared)->Arg(30)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 // A fixed frame count for instruction counting under callgrind.
 // Two runs whose difference is 40 steady frames: (Ir of the 60-frame run - Ir of the 20-frame run)
 // / (40 x 3840 nodes) is the cost per node and frame.

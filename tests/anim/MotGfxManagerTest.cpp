@@ -36,6 +36,7 @@ using ManagerTest = PuppetTest;
 
 TEST_F(ManagerTest, WorkersGiveTheSameMatricesAsOneThread)
 {
+    CMotGfxManager::Instance()->m_PoseShare = CMotGfxManager::ePoseShare::ALWAYS;
     auto serial = Crowd(100, [this] { return MakeBody(); });
     auto threaded = Crowd(100, [this] { return MakeBody(); });
     for (int frame = 0; frame < 40; ++frame)
@@ -74,6 +75,7 @@ TEST_F(ManagerTest, PlayFillsTheSharedCurvesOutsideTheWorkersFrame)
         }
     }
     auto asset = b.m_Data;
+    CMotGfxManager::Instance()->m_PoseShare = CMotGfxManager::ePoseShare::ALWAYS;
     std::vector<CMotGfx2*> puppets;
     for (int i = 0; i < 100; ++i)
     {
@@ -101,6 +103,108 @@ TEST_F(ManagerTest, PlayFillsTheSharedCurvesOutsideTheWorkersFrame)
     for (size_t k = 0; k < puppets.size(); ++k)
         for (int i = 0; i < 12; ++i)
             ASSERT_EQ(puppets[k]->GetWorldMatrix(i), serial[k]->GetWorldMatrix(i)) << "puppet " << k << " node " << i;
+}
+
+// The choice to hand a frame's posing out, from the measured costs: a frame is shared where the
+// saving, half the work left once a worker is in, is twice the main thread's cost of the signal
+// and one batch held at the end; work that would pay only with quick workers shares now and then,
+// so a wake delay measured on a busy machine is measured again.
+TEST(PoseCostsTest, SharesOnlyWhereTheSavingPaysTwiceTheCost)
+{
+    using eShare = CMotGfxManager::sPoseCosts::eShare;
+    struct sCase
+    {
+        const char* m_What;
+        double m_NodeNs, m_WakeNs, m_SignalNs;
+        int m_FramesAlone;
+        size_t m_Nodes;
+        eShare m_Want;
+    };
+    // Overhead at 50 ns a node, batches of 80 nodes, a 2 us signal: 6 us; the work must be the
+    // wake delay and 24 us more.
+    const sCase cases[] = {
+        {"nothing measured yet", 0.0, 0.0, 0.0, 1000, 40000, eShare::ALONE},
+        {"1,000 puppets, a quick wake", 50.0, 100e3, 2e3, 0, 40000, eShare::SHARE},
+        {"1,000 puppets, the workers 1.98 ms late", 50.0, 1.98e6, 2e3, 0, 40000, eShare::ALONE},
+        {"100 puppets, a quick wake", 50.0, 20e3, 2e3, 0, 4000, eShare::SHARE},
+        {"100 puppets, just below the pay", 50.0, 176.1e3, 2e3, 0, 4000, eShare::ALONE},
+        {"100 puppets, just at the pay", 50.0, 176e3, 2e3, 0, 4000, eShare::SHARE},
+        {"100 puppets, late workers, not yet looked again", 50.0, 1e6, 2e3, 63, 4000, eShare::ALONE},
+        {"100 puppets, late workers, looked at again", 50.0, 1e6, 2e3, 64, 4000, eShare::PROBE},
+        {"too little to pay even with no wake delay", 50.0, 1e6, 2e3, 1000, 400, eShare::ALONE},
+        {"a clock that says the signal is free still counts it", 50.0, 0.0, 0.0, 0, 360, eShare::ALONE},
+    };
+    for (const sCase& c : cases)
+    {
+        CMotGfxManager::sPoseCosts costs;
+        costs.m_NodeNs = c.m_NodeNs;
+        costs.m_WakeNs = c.m_WakeNs;
+        costs.m_SignalNs = c.m_SignalNs;
+        costs.m_FramesAlone = c.m_FramesAlone;
+        EXPECT_EQ(costs.Share(c.m_Nodes, 80), c.m_Want) << c.m_What;
+    }
+}
+
+// The measures the rule reads: the first frame, with nothing measured, is posed alone and gives
+// the node cost; a shared frame the wake delay and the signal's cost, and it starts the count of
+// frames alone again.
+TEST_F(ManagerTest, FramesMeasureTheCostsTheyAreSharedBy)
+{
+    CMotGfxManager* m = CMotGfxManager::Instance();
+    auto crowd = Crowd(30, [this] { return MakeBody(); });
+    PoseAll(crowd, true);
+    EXPECT_GT(m->m_PoseCosts.m_NodeNs, 0.0);
+    EXPECT_EQ(m->m_PoseCosts.m_FramesAlone, 1);
+    m->m_PoseShare = CMotGfxManager::ePoseShare::ALWAYS;
+    PoseAll(crowd, true);
+    EXPECT_GT(m->m_PoseCosts.m_WakeNs, 0.0);
+    EXPECT_GT(m->m_PoseCosts.m_SignalNs, 0.0);
+    EXPECT_EQ(m->m_PoseCosts.m_FramesAlone, 0);
+    // Without workers nothing is timed.
+    const double nodeNs = m->m_PoseCosts.m_NodeNs;
+    PoseAll(crowd, false);
+    EXPECT_EQ(m->m_PoseCosts.m_NodeNs, nodeNs);
+}
+
+// A puppet that throws on this thread in a shared frame: the job is closed all the same, so no
+// worker is left in it when its puppets go, and the next frames give one thread's matrices.
+TEST_F(ManagerTest, AThrowInASharedFrameClosesItsJob)
+{
+    CMotGfxManager::Instance()->m_PoseShare = CMotGfxManager::ePoseShare::ALWAYS;
+    auto crowd = Crowd(40, [this] { return MakeBody(); });
+    for (CMotGfx2* mg : crowd)
+    {
+        mg->NodeUpdateCallbackAlloc();
+        mg->SetNodeUpdateCallback(0, [](CMotGfx2*, int) { throw std::runtime_error("bad callback"); });
+    }
+    {
+        engine::LogCapture log;
+        bool thrown = false;
+        try
+        {
+            PoseAll(crowd, true);
+        }
+        catch (const std::runtime_error&)
+        {
+            thrown = true;
+        }
+        EXPECT_TRUE(thrown || log.Contains("bad callback")) << "the fault is told on one thread or another";
+    }
+    for (CMotGfx2* mg : crowd)
+        mg->SetNodeUpdateCallback(0, nullptr);
+    auto serial = Crowd(40, [this] { return MakeBody(); });
+    PoseAll(serial, false); // the frame that threw advanced the entries too
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        PoseAll(serial, false);
+        PoseAll(crowd, true);
+    }
+    for (size_t k = 0; k < crowd.size(); ++k)
+        for (int i = 0; i < crowd[k]->GetNodeNum(); ++i)
+            ASSERT_EQ(crowd[k]->GetWorldMatrix(i), serial[k]->GetWorldMatrix(i)) << "puppet " << k << " node " << i;
+    for (CMotGfx2* mg : crowd)
+        engine::GameObject::Destroy(mg->GetGameObject());
+    m_World.Step(0.0f);
 }
 
 // The frame's ticks come in: the clock is not read, and a puppet that ignores the pause takes the

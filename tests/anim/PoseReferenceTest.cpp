@@ -197,8 +197,9 @@ protected:
     }
 };
 
-// The benchmark's rig as the benchmark plays it (a base clip and a clip on the lower half), and
-// with reversed play, an inserted hold, a colour blend, jumps of the time and fractional ticks.
+// The benchmark's rig as the benchmark plays it (a base clip and a clip on the lower half; on two
+// pairs the lower half follows both clips, the overlay), and with reversed play, an inserted
+// hold, a colour blend, jumps of the time and fractional ticks.
 TEST_F(PoseReferenceTest, BenchmarkRigPosesAlikeBothWays)
 {
     auto rig = PuppetRig::MakeRig();
@@ -209,7 +210,7 @@ TEST_F(PoseReferenceTest, BenchmarkRigPosesAlikeBothWays)
         p.Both([&](CMotGfx2& mg) {
             mg.CreateAnimationEntry(1);
             for (int n = PuppetRig::NODE_NUM / 2; n < PuppetRig::NODE_NUM; ++n)
-                mg.SetNodeAnimIdFilter(n, 2);
+                mg.SetNodeAnimIdFilter(n, i == 0 || i == 4 ? 3 : 2);
             mg.Play(0, "body", static_cast<float>(11 * i), i != 2, i == 1);
             mg.Play(1, "legs", static_cast<float>(5 * i), true, false);
         });

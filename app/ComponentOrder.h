@@ -62,6 +62,8 @@ class Component;
     ROW(CFieldBoss008AreaBox)                                                                            \
     ROW(CFieldCameraClipBox)                                                                             \
     ROW(CFieldCameraZoomBox)                                                                             \
+    ROW(CFieldGravityChangeBox)                                                                          \
+    ROW(CFieldAutoMoveBox)                                                                               \
     ROW(CFieldUseObject)                                                                                 \
     ROW(CFieldObjectMissionActive)                                                                       \
     ROW(CFieldRigidBodyStartAddForce)                                                                    \

@@ -1114,7 +1114,6 @@ public:
     glm::vec3 m_AutoMoveBoxPos{0.0f};
     int m_AutoMoveType = 0;
     float m_AutoMoveAngle = 0.0f;
-    int m_AutoMoveKeep = 0; // frames the zone's mark lasts without a new contact
 
     // Hit-stop and invincibility; a rev value becomes the timer at the end of the last phase.
     float m_Sleep = 0, m_SleepRev = 0, m_Muteki = 0, m_MutekiRev = 0, m_ShotMuteki = 0, m_ShotMutekiRev = 0;

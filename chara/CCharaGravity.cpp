@@ -4,11 +4,14 @@
 #include "chara/CFieldGravityChangeBox.h"
 
 #include "core/CGameManager.h"
+#include "core/data/CStringParam.h"
 #include "core/libdef.h"
+#include "engine/base/Format.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "mission/CFieldPresence.h"
+#include "mission/CFieldTrace.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -44,6 +47,23 @@ std::unique_ptr<engine::Component> CFieldGravityChangeBox::FromSceneFields(const
     return b;
 }
 
+void CFieldGravityChangeBox::Start()
+{
+    if (m_bNotAttention)
+        return;
+    const std::string text = CGameManager::GetInstance()
+                                 ? CGameManager::StringParam().GetString(CStringParam::eSTRING::ATTENTION_DEGREE)
+                                 : std::string();
+    m_AttentionEmitter.emplace(GetTransform(), glm::vec3(0.0f, 1.0f, 0.0f),
+                               engine::Format(text, {static_cast<int>(m_TargetRollZ)}));
+}
+
+void CFieldGravityChangeBox::Update()
+{
+    if (!m_bNotAttention && m_AttentionEmitter)
+        m_AttentionEmitter->Update();
+}
+
 bool CFieldGravityChangeBox::IsEnable() const
 {
     return FieldFlagsEnabled(m_FlagTbl);
@@ -61,6 +81,8 @@ void CFieldGravityChangeBox::OnTriggerStay(engine::Collider* other)
         return;
     if (lib::libdef::IsDelta(Upright(m_TargetRollZ), Upright(c->m_TargetRollZ)))
         return;
+    CFieldTrace::Line(GetGameObject()->GetName() + " gravity " + std::to_string(static_cast<int>(c->m_TargetRollZ)) +
+                      " to " + std::to_string(static_cast<int>(m_TargetRollZ)));
     c->m_TargetRollZ = m_TargetRollZ;
     c->ActNoReq(A::GRAVITYCHANGE);
 }

@@ -424,10 +424,6 @@ void CChara::PostProc2()
     UpdateDelayEffect();
     ActionPostMain();
     PostProc2Callback();
-    // An auto-move zone marks the character again while it stays inside; the mark outlives one
-    // frame so the order of the contact pass and this phase does not matter.
-    if (m_AutoMoveKeep > 0 && --m_AutoMoveKeep == 0)
-        clrPRGFLG(PRG_FLAG::AUTOMOVE);
 
     const float dt = Dt();
     if (m_SleepRev > 0.0f)

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "mission/CFieldTrace.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,7 +31,13 @@ std::unique_ptr<engine::Component> CFieldAutoMoveBox::FromSceneFields(const nloh
     return b;
 }
 
-void CFieldAutoMoveBox::OnTriggerStay(engine::Collider* other)
+void CFieldAutoMoveBox::FixedUpdate()
+{
+    if (CChara* c = CChara::GetControlChara())
+        c->clrPRGFLG(CChara::PRG_FLAG::AUTOMOVE);
+}
+
+void CFieldAutoMoveBox::Trigger(engine::Collider* other)
 {
     CChara* c = CharaOfCollider(other);
     if (!c || c->m_ControlMode != CChara::PAD || !CChara::ms_bControl)
@@ -39,7 +46,6 @@ void CFieldAutoMoveBox::OnTriggerStay(engine::Collider* other)
     if (c->m_ActNo == A::GRAVITYCHANGE || c->tstACTFLG(POSE_BLOCKS_AUTOMOVE))
         return;
     c->orPRGFLG(CChara::PRG_FLAG::AUTOMOVE);
-    c->m_AutoMoveKeep = 2;
     if (c->m_ActNo == A::AUTOMOVE || (c->tstFLG(CChara::FLAG::ACTREQ) && c->m_ActNoReq == A::AUTOMOVE))
         return;
     const engine::Transform& t = GetGameObject()->GetTransform();
@@ -47,4 +53,6 @@ void CFieldAutoMoveBox::OnTriggerStay(engine::Collider* other)
     c->m_AutoMoveType = m_Type;
     c->m_AutoMoveAngle = engine::Transform::QuatToEuler(t.GetRotation()).z;
     c->ActNoReq(A::AUTOMOVE);
+    CFieldTrace::Line(GetGameObject()->GetName() + " auto-move " + (m_Type == 1 ? "FLOAT" : "MOVE") + " at " +
+                      std::to_string(static_cast<int>(c->m_AutoMoveAngle)));
 }

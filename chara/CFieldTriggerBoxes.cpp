@@ -53,6 +53,30 @@ bool MainOrEvent()
 {
     return CSceneManager::IsActive() || CSceneManager::IsEvent();
 }
+
+const std::string& NameOf(const engine::Component& c)
+{
+    return c.GetGameObject()->GetName();
+}
+
+// A qualifying stay: the latch, and a new entry for the trace.
+void Latch(const engine::Component& c, CFieldPresence& p)
+{
+    if (p.Stay())
+        CFieldTrace::Line(NameOf(c) + " enter");
+}
+
+std::string Vec(const glm::vec3& v)
+{
+    auto n = [](float f) {
+        std::string s = std::to_string(std::lround(f * 100.0f) / 100.0);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.')
+            s.pop_back();
+        return s;
+    };
+    return "(" + n(v.x) + ", " + n(v.y) + ", " + n(v.z) + ")";
+}
 } // namespace
 
 // ---- the field exit
@@ -73,13 +97,26 @@ void CFieldChange::Start()
 
 void CFieldChange::OnTriggerStay(engine::Collider* other)
 {
-    if (!CChara::ms_bControl || !CSceneManager::IsActive() || CSceneManager::IsFieldLockCollision())
-        return;
-    if (CGameManager::GetInstance() && CGameManager::GameData().GetFlag(CGameFlags::eFLAG::DONTFIELDCHANGE))
-        return;
     const CChara* c = CharaOfCollider(other);
-    if (!c || c->m_Id != 0)
+    const char* why = nullptr;
+    if (!CChara::ms_bControl)
+        why = "control";
+    else if (!CSceneManager::IsActive())
+        why = "not MAIN";
+    else if (CGameManager::GetInstance() && CGameManager::GameData().GetFlag(CGameFlags::eFLAG::DONTFIELDCHANGE))
+        why = "DONTFIELDCHANGE";
+    else if (CSceneManager::IsFieldLockCollision())
+        why = "field lock";
+    else if (!c || c->m_Id != 0)
         return;
+    if (why)
+    {
+        // Only the player's refusals are worth a line.
+        if (c && c->m_Id == 0)
+            m_Gate.Refuse(NameOf(*this), why);
+        return;
+    }
+    m_Gate.Open();
     // The change closes the control gate, so the exit fires once.
     CFieldTrace::Line(GetGameObject()->GetName() + " field change to " + m_FieldName);
     CSceneManager::FieldChange(m_FieldName, m_ChangeCharaPos, m_bFloat);
@@ -123,8 +160,14 @@ void CFieldEventBox::OnTriggerStay(engine::Collider* other)
     if (m_bFlag)
         return;
     const std::string& name = GetGameObject()->GetName();
-    if (!EventGatesOpen(name) || !PlayerOf(other) || !IsEnable())
+    if (!PlayerOf(other))
         return;
+    if (!CChara::ms_bControl || !CChara::ms_EventColl)
+        return; // an event running or the player away from control: nothing worth a line
+    if (CSceneManager::IsPlayedEvent(name))
+        return m_Gate.Refuse(name, "played");
+    if (!IsEnable())
+        return m_Gate.Refuse(name, "flags");
     // Set whether or not the script is found, so a missing one is not tried again while the box lives.
     m_bFlag = true;
     engine::Log::Info(name + "Start");
@@ -181,9 +224,15 @@ void CFieldMinMapPointBox::OnTriggerStay(engine::Collider* other)
 {
     if (!PlayerOf(other))
         return;
-    m_Presence.Stay();
+    if (m_Presence.Stay())
+        CFieldTrace::Line(NameOf(*this) + " minimap point " + std::to_string(m_Id));
     CGIndMinMap::SetPointId(m_Id);
-    CFieldTrace::Line("minimap point " + std::to_string(m_Id));
+}
+
+void CFieldMinMapPointBox::Update()
+{
+    if (m_Presence.TakeLeave())
+        CFieldTrace::Line(NameOf(*this) + " leave");
 }
 
 // ---- the squad-off box
@@ -210,7 +259,8 @@ void CFieldSquadOffBox::OnTriggerStay(engine::Collider* other)
     const CChara* c = PlayerOf(other);
     if (!MainOrEvent() || !c || c->tstNOTFLG(CChara::NOT_FLAG::ZOOMBOX) || !IsEnable())
         return;
-    m_Presence.Stay();
+    if (m_Presence.Stay())
+        CFieldTrace::Line(NameOf(*this) + " squad off");
     if (CSceneManager* sm = CSceneManager::GetInstance())
         sm->m_bSquadNpcOff = true;
 }
@@ -221,7 +271,8 @@ void CFieldSquadOffBox::Update()
         return;
     for (const CFieldSquadOffBox* b : ms_All)
         if (b->m_Presence.m_bEnter)
-            return;
+            return CFieldTrace::Line(NameOf(*this) + " leave, squad held off by " + NameOf(*b));
+    CFieldTrace::Line(NameOf(*this) + " leave, squad back");
     if (CSceneManager* sm = CSceneManager::GetInstance())
         sm->m_bSquadNpcOff = false;
 }
@@ -240,7 +291,7 @@ void CFieldBoss008AreaBox::OnTriggerStay(engine::Collider* other)
 {
     if (!MainOrEvent() || !PlayerOf(other))
         return;
-    m_Presence.Stay();
+    Latch(*this, m_Presence);
     if (m_bAream0)
         ms_bArea0 = true;
     if (m_bAream1)
@@ -251,6 +302,7 @@ void CFieldBoss008AreaBox::Update()
 {
     if (!m_Presence.TakeLeave())
         return;
+    CFieldTrace::Line(NameOf(*this) + " leave");
     if (m_bAream0)
         ms_bArea0 = false;
     if (m_bAream1)
@@ -284,7 +336,8 @@ void CFieldCameraClipBox::Trigger(engine::Collider* other)
         return;
     if (CCamera* cam = CCamera::GetCamera())
         SetClip(*cam, m_CameraClipMin, m_CameraClipMax);
-    m_Presence.Stay();
+    if (m_Presence.Stay())
+        CFieldTrace::Line(NameOf(*this) + " clip " + Vec(m_CameraClipMin) + " to " + Vec(m_CameraClipMax));
 }
 
 void CFieldCameraClipBox::Update()
@@ -293,8 +346,10 @@ void CFieldCameraClipBox::Update()
         return;
     const CField* field = CSceneManager::GetField();
     CCamera* cam = CCamera::GetCamera();
-    if (field && cam)
-        SetClip(*cam, field->m_CameraClipMin, field->m_CameraClipMax);
+    if (!field || !cam)
+        return CFieldTrace::Line(NameOf(*this) + " leave, clip kept (no field or camera)");
+    SetClip(*cam, field->m_CameraClipMin, field->m_CameraClipMax);
+    CFieldTrace::Line(NameOf(*this) + " leave, field clip");
 }
 
 // ---- the camera's zoom
@@ -327,17 +382,28 @@ void CFieldCameraZoomBox::OnTriggerStay(engine::Collider* other)
     if (!MainOrEvent() && !cameraInit)
         return;
     CChara* c = PlayerOf(other);
-    if (!c || c->tstNOTFLG(CChara::NOT_FLAG::ZOOMBOX) || (m_bBattle && !CSceneManager::IsFieldLockCollision()))
+    if (!c || c->tstNOTFLG(CChara::NOT_FLAG::ZOOMBOX))
         return;
+    if (m_bBattle && !CSceneManager::IsFieldLockCollision())
+        return m_Gate.Refuse(NameOf(*this), "no arena closed");
     CCamera* cam = CCamera::GetCamera();
     if (!IsEnable() || !cam)
         return;
-    const bool rev = m_bEnableRev && std::abs(c->GetRoll()) > 90.0f;
-    cam->m_FieldCameraZoom = rev ? m_ZoomRev : m_Zoom;
+    m_Gate.Open();
+    const glm::vec3 zoom = ZoomFor(c->GetRoll());
+    // Overlapping boxes both write every step: the trace has each box's own changes only.
+    if (m_Presence.Stay() || zoom != m_TracedZoom)
+        CFieldTrace::Line(NameOf(*this) + " zoom " + Vec(zoom) + (cameraInit ? " warp" : ""));
+    m_TracedZoom = zoom;
+    cam->m_FieldCameraZoom = zoom;
     // The field's first placement jumps to the offset instead of easing there.
     if (cameraInit)
         CCameraHelper::orFLG(CCamera::WARP);
-    m_Presence.Stay();
+}
+
+const glm::vec3& CFieldCameraZoomBox::ZoomFor(float roll) const
+{
+    return m_bEnableRev && std::abs(roll) > 90.0f ? m_ZoomRev : m_Zoom;
 }
 
 void CFieldCameraZoomBox::Update()
@@ -349,13 +415,16 @@ void CFieldCameraZoomBox::Update()
         if (cam)
             cam->m_FieldCameraZoom = glm::vec3(0.0f);
         m_Presence = CFieldPresence();
+        CFieldTrace::Line(NameOf(*this) + " arena open, zoom off");
     }
     if (m_Presence.TakeLeave() && cam)
     {
-        const bool held = std::any_of(ms_All.begin(), ms_All.end(),
-                                      [](const CFieldCameraZoomBox* b) { return b->m_Presence.m_bEnter; });
-        if (!held)
-            cam->m_FieldCameraZoom = glm::vec3(0.0f);
+        const auto held = std::find_if(ms_All.begin(), ms_All.end(),
+                                       [](const CFieldCameraZoomBox* b) { return b->m_Presence.m_bEnter; });
+        if (held != ms_All.end())
+            return CFieldTrace::Line(NameOf(*this) + " leave, zoom held by " + NameOf(**held));
+        cam->m_FieldCameraZoom = glm::vec3(0.0f);
+        CFieldTrace::Line(NameOf(*this) + " leave, zoom off");
     }
 }
 
@@ -389,9 +458,12 @@ void CFieldReturnLastTakeOnPos::OnTriggerStay(engine::Collider* other)
     // The one that fell is moved (enemies share ids), so only who moved loses life.
     const float facing = engine::Transform::QuatToEuler(c->GetTransform()->GetRotation()).y;
     CCharaHelper::SetDefaultKamae(*c, ReturnPos(*c), facing, false);
-    CFieldTrace::Line(GetGameObject()->GetName() + " returns character " + std::to_string(c->m_Id));
+    CFieldTrace::Line(NameOf(*this) + " returns character " + std::to_string(c->m_Id) + " to " + Vec(c->GetPos()));
     if (c->m_ControlMode != CChara::PAD)
         return;
-    c->AddLife(-static_cast<int>(static_cast<float>(c->GetTotalHp()) * 0.25f), true, true, GetTransform()->GetPosition());
+    const int loss = static_cast<int>(static_cast<float>(c->GetTotalHp()) * 0.25f);
+    CFieldTrace::Line(NameOf(*this) + " character " + std::to_string(c->m_Id) + " loses " + std::to_string(loss) +
+                      " of life " + std::to_string(c->m_Life));
+    c->AddLife(-loss, true, true, GetTransform()->GetPosition());
     c->PlayVoice(CChara::eVOICEID::DMG_W1);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "mission/CFieldPresence.h"
+#include "mission/CFieldTrace.h"
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -27,6 +28,9 @@ public:
     std::string m_FieldName;
     glm::vec3 m_ChangeCharaPos{0.0f};
     bool m_bFloat = false;
+
+private:
+    CFieldTraceGate m_Gate;
 };
 
 // Starts the event script named by its object, once while it lives; unless m_NotPlayedEvent, the
@@ -48,6 +52,9 @@ public:
     bool m_NotPlayedEvent = false;
     glm::vec3 m_FlagIndOffset{0.0f};
     int m_FlagId = -1;
+
+private:
+    CFieldTraceGate m_Gate;
 };
 
 // Sets and then clears game flags once in a mission, keyed by its object's name.
@@ -73,7 +80,7 @@ public:
     static std::unique_ptr<engine::Component> FromSceneFields(const nlohmann::json& j, std::string& error);
     void FixedUpdate() override { m_Presence.BeginStep(); }
     void OnTriggerStay(engine::Collider* other) override;
-    void Update() override { m_Presence.TakeLeave(); }
+    void Update() override;
 
     CFieldPresence m_Presence;
     int m_Id = 0;
@@ -149,6 +156,8 @@ public:
     void OnTriggerStay(engine::Collider* other) override;
     void Update() override;
     bool IsEnable() const { return FieldFlagsEnabled(m_FlagTbl); }
+    // The second offset only with m_bEnableRev and the player facing the other way (|roll| > 90).
+    const glm::vec3& ZoomFor(float roll) const;
 
     glm::vec3 m_Zoom{0.0f};
     glm::vec3 m_ZoomRev{0.0f};
@@ -158,6 +167,8 @@ public:
     std::vector<int> m_FlagTbl;
 
 private:
+    CFieldTraceGate m_Gate;
+    glm::vec3 m_TracedZoom{0.0f};
     static inline std::vector<CFieldCameraZoomBox*> ms_All;
 };
 

@@ -3,6 +3,7 @@
 #include "core/libdef.h"
 #include "engine/scene/Transform.h"
 #include "hud/CGIndScreenManager.h"
+#include "mission/CFieldTrace.h"
 #include "mission/CSceneCharaLink.h"
 #include "stage/CCamera.h"
 
@@ -37,6 +38,7 @@ void CAttentionEmitter::Update()
     // the distance is the gimmick's own; the offset only places the marker
     if (!CSceneCharaLink::Get().GetPlayer(player, roll) || glm::distance(player, base) >= RANGE)
         return;
+    CFieldTrace::Line("attention \"" + m_Name + "\"");
     if (ms_Create)
         ms_Create(p, m_Name);
     else

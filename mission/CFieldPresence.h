@@ -20,11 +20,14 @@ struct CFieldPresence
             m_bEnter = false;
         }
     }
-    // A qualifying stay report.
-    void Stay()
+    // A qualifying stay report; true when the body was not inside before (no stay since the
+    // last step and no leave pending).
+    bool Stay()
     {
+        const bool bNew = !m_bEnter && !m_bExit;
         m_bEnter = true;
         m_bExit = false;
+        return bNew;
     }
     // The frame update: true once for a pending leave.
     bool TakeLeave()

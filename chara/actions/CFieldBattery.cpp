@@ -6,6 +6,8 @@
 #include "chara/CCharaOfCollider.h"
 #include "chara/actions/CShotInstance.h"
 #include "chara/actions/CShotManager.h"
+#include "core/CGameManager.h"
+#include "core/data/CStringParam.h"
 #include "core/libdef.h"
 #include "engine/base/Random.h"
 #include "engine/physics/Collider.h"
@@ -74,6 +76,17 @@ float CFieldBatteryObject::BreathEmitFrame()
 
 void CFieldBatteryObject::Start()
 {
+    if (m_Type == eTYPE::CRATER || m_Type == eTYPE::LAVE)
+    {
+        using S = CStringParam::eSTRING;
+        const std::string text =
+            CGameManager::GetInstance()
+                ? CGameManager::StringParam().GetString(m_Type == eTYPE::CRATER ? S::ATTENTION_CRATER : S::ATTENTION_LAVE)
+                : std::string();
+        // A hazard mounted upside down keeps its marker at itself.
+        const glm::vec3 offset = Euler(*GetTransform()).z > 90.0f ? glm::vec3(0.0f) : glm::vec3(0.0f, 2.0f, 0.0f);
+        m_AttentionEmitter.emplace(GetTransform(), offset, text);
+    }
     if (m_DelayTime > 0.0f)
     {
         m_Time = m_DelayTime;
@@ -91,6 +104,8 @@ void CFieldBatteryObject::Update()
 {
     if (!MainOrEvent() || IsDestroyRequested())
         return;
+    if (m_AttentionEmitter)
+        m_AttentionEmitter->Update();
     if (m_Step == eSTEP::MAIN)
     {
         switch (m_Type)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "mission/CAttentionEmitter.h"
 
 #include <array>
 #include <glm/glm.hpp>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 
 // A timed hazard of a field, on the enemies' side: a crater that breathes fire upward, a lava vent
@@ -47,6 +49,8 @@ public:
     float m_NextTime = 0.0f;
     glm::vec3 m_EmitterOffset{0.0f};
     float m_Time = 0.0f;
+    // Craters and lava vents only, made at the start (a copy makes its own).
+    std::optional<CAttentionEmitter> m_AttentionEmitter;
     unsigned int m_AttackId = 0;
     // [0] emission counter, [1] attack-id counter, [2] active-phase age
     std::array<float, 3> m_FTmp{};

@@ -2,6 +2,9 @@
 #include "ShotFixture.h"
 
 #include "chara/actions/CFieldBattery.h"
+#include "core/CGameManager.h"
+#include "core/data/CStringParam.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/CharacterController.h"
 #include "stage/CEffectSnake.h"
 
@@ -163,8 +166,33 @@ TEST_F(FieldBatteryTest, AMineBatteryLaysOneMineWhenItsDelayEndsAndGoes)
     EXPECT_EQ(mine->m_BaseAtk, 60);
     EXPECT_TRUE(mine->m_bHitCheck);
     EXPECT_EQ(mine->m_AtkFlag, CChara::ATK_FLAG::NBACK | CChara::ATK_FLAG::GRAZE | CChara::ATK_FLAG::POW_W);
-    Frames(1); // the mine may be gone by now: read above
+    Frames(1);
     EXPECT_FALSE(ref) << "one mine a battery";
+}
+
+// A floating mine is spent by its first touch of the field like any shot: laid on the floor it
+// goes at once, laid in the air it waits.
+TEST_F(FieldBatteryTest, ALaidMineWaitsInTheAirButTheFloorSpendsIt)
+{
+    const struct
+    {
+        const char* what;
+        float y;
+        bool waits;
+    } cases[] = {{"on the floor", 0.0f, false}, {"in the air", 1.5f, true}};
+    for (const auto& k : cases)
+    {
+        Battery(CFieldBatteryObject::eTYPE::MINE, 0.0f, 10.0f, 10.0f, glm::vec3(10, k.y, 0));
+        Frames(1);
+        const auto mines = LiveComponents<CShotInstance>(m_World);
+        ASSERT_EQ(mines.size(), 1u) << k.what;
+        engine::WeakRef<CShotInstance> mine(mines[0]);
+        Frames(60);
+        EXPECT_EQ(static_cast<bool>(mine) && Alive(mine.Get()), k.waits) << k.what;
+        if (mine)
+            engine::GameObject::Destroy(mine->GetGameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(FieldBatteryTest, TheDamageFloorHitsEachCharacterOnceEvery15Ticks)
@@ -225,4 +253,27 @@ TEST_F(FieldBatteryTest, TheFloorBurnsOnlyAPlayerThatCanBurn)
         EXPECT_TRUE(m_U->tstPRGFLG(CChara::PRG_FLAG::DAMAGE)) << c.what << ": damaged all the same";
         m_U->clrPRGFLG(CChara::PRG_FLAG::DAMAGE);
     }
+}
+
+// Craters and lava vents carry a marker 2 up (at the object itself when mounted upside down);
+// sparks and mines none.
+TEST_F(FieldBatteryTest, CratersAndLavaVentsCarryAMarker)
+{
+    using T = CFieldBatteryObject::eTYPE;
+    CFieldBatteryObject* crater = Battery(T::CRATER, 30.0f, 10.0f, 10.0f);
+    CFieldBatteryObject* ceiling = Battery(T::CRATER, 30.0f, 10.0f, 10.0f, glm::vec3(0, 8, 0));
+    ceiling->GetTransform()->SetRotation(engine::Transform::EulerToQuat(glm::vec3(0, 0, 180)));
+    CFieldBatteryObject* lava = Battery(T::LAVE, 30.0f, 10.0f, 10.0f);
+    CFieldBatteryObject* spark = Battery(T::SPARK, 30.0f, 10.0f, 10.0f);
+    CFieldBatteryObject* mine = Battery(T::MINE, 30.0f, 10.0f, 10.0f);
+    Step();
+    ASSERT_TRUE(crater->m_AttentionEmitter && ceiling->m_AttentionEmitter && lava->m_AttentionEmitter);
+    EXPECT_EQ(crater->m_AttentionEmitter->m_Offset, glm::vec3(0, 2, 0));
+    EXPECT_EQ(ceiling->m_AttentionEmitter->m_Offset, glm::vec3(0.0f));
+    using S = CStringParam::eSTRING;
+    EXPECT_EQ(crater->m_AttentionEmitter->m_Name, CGameManager::StringParam().GetString(S::ATTENTION_CRATER));
+    EXPECT_EQ(lava->m_AttentionEmitter->m_Name, CGameManager::StringParam().GetString(S::ATTENTION_LAVE));
+    EXPECT_NE(crater->m_AttentionEmitter->m_Name, lava->m_AttentionEmitter->m_Name);
+    EXPECT_FALSE(spark->m_AttentionEmitter);
+    EXPECT_FALSE(mine->m_AttentionEmitter);
 }

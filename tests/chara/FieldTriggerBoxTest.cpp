@@ -459,3 +459,22 @@ TEST_F(FieldTriggerBoxTest, TheReturnVolumePutsBackWhoFellAndOnlyThePlayerPays)
     m_Sm->m_FieldName = "field_005_008";
     EXPECT_EQ(pit->ReturnPos(*b), glm::vec3(1, 12, 1));
 }
+
+// The second offset is for a player turned more than 90 degrees either way, and only when enabled.
+TEST_F(FieldTriggerBoxTest, TheZoomTakesTheSecondOffsetPastAQuarterTurn)
+{
+    auto* box = Volume<CFieldCameraZoomBox>("zoom");
+    box->m_Zoom = glm::vec3(0, 0, -3);
+    box->m_ZoomRev = glm::vec3(0, 0, 3);
+    const struct
+    {
+        float roll;
+        bool enableRev, second;
+    } cases[] = {{0, true, false},   {90, true, false},   {91, true, true},    {-90, true, false},
+                 {-91, true, true},  {180, true, true},   {91, false, false},  {180, false, false}};
+    for (const auto& c : cases)
+    {
+        box->m_bEnableRev = c.enableRev;
+        EXPECT_EQ(box->ZoomFor(c.roll), c.second ? box->m_ZoomRev : box->m_Zoom) << c.roll << " rev " << c.enableRev;
+    }
+}

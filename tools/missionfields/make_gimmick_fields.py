@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the gimmick test fields: "field_000_002" (the hazards: craters, a lava vent, sparks, a
+"""Writes the gimmick test fields: "field_000_001" (the volumes: minimap points, flag and event
+boxes, squad-off, clip and zoom boxes, an arena, auto-move zones, a pit with its returns and a
+gravity course), "field_000_002" (the hazards: craters, a lava vent, sparks, a
 mine layer and a damage floor) and "field_000_003" (the objects used with X and the small field
 objects: a crystal block, two switches and a door, treasure requests, attention objects, the
 difficulty and mission filters, a crate pushed at its start and a floating floor that drains life),
 the lid clip of the treasure box and the door's and switch's clips, the field rows, the test mission
-900 that starts in the yard (its west exit leads to the hazards), and the English texts of the prompts and attention labels. Run from anywhere:
+900 that starts in the volumes' field (its exit leads to the yard, whose west exit leads to the
+hazards), and the English texts of the prompts and attention labels. Run from anywhere:
     tools/missionfields/make_gimmick_fields.py [--check] [CONTENT_DIR]
 Rows are appended once (a second run changes nothing); scenes and clips are rewritten. With --check
 it writes nothing and fails when a file differs from what it would write.
@@ -20,6 +23,7 @@ ARGS = [a for a in sys.argv[1:] if a != "--check"]
 CONTENT = ARGS[0] if ARGS else os.path.join(ROOT, "content")
 STALE = []
 MISSION = 900
+START_FIELD = "field_000_003"
 LANGS = ("JP", "US", "SP", "GM", "FR", "PR")
 
 
@@ -187,7 +191,8 @@ def field_000_003():
 
 def field_000_002():
     # The hazards, west to east: two craters (one breathing down from the ceiling), a lava vent
-    # that starts its column at once, a spark emitter, a mine layer with a 90-tick delay and a
+    # that starts its column at once, a spark emitter, a mine layer with a 90-tick delay (its mine
+    # floats at the height of the player's body) and a
     # damage floor 6 wide that a soldier walks over; the exit back to the yard at the west end.
     def battery(name, x, kind, delay, time_max, next_, y=0.0, rot=None):
         o = {"name": name, "layer": 0, "position": [x, y, 0],
@@ -205,7 +210,8 @@ def field_000_002():
         battery("Crater_Ceiling", -22, 1, 30, 90, 30, y=8.0, rot=[0, 0, 180]),
         battery("Lava_0", -12, 2, 30, 120, 0),
         battery("Spark_0", -2, 3, 20, 60, 40, y=1.0),
-        battery("Mine_0", 8, 4, 90, 1, 0),
+        # A floating mine is spent by its first touch of the field: it is laid in the air.
+        battery("Mine_0", 8, 4, 90, 1, 0, y=1.0),
         trigger("DamageFloor_0", [20, 0.5, 0], [6, 1, 8], {"type": "CFieldDamageFloor"}),
         {"name": "Spawn_Enemy_0", "position": [26, 0, 0], "rotation": [0, 180, 0],
          "components": [{"type": "CCharaRequest", "code": "enemy_test", "id": 100, "no": 1}]},
@@ -226,10 +232,81 @@ def field_000_002():
     ]})
 
 
+def field_000_001():
+    # The volumes, west to east on a floor 100 wide: minimap point 1, the flag box, the event box
+    # with its marker and the one its flag opens, an event box of another mission, two squad-off
+    # boxes that overlap, a clip box, minimap point 2, an auto-move flight at 0 degrees, the arena
+    # (its barriers, the event box that closes it, its two soldiers standing idle until then, a
+    # battle zoom over it and a second zoom that overlaps its east end and turns with the player),
+    # the pit with its two return volumes, the gravity course (90 at the pillar's foot, 360 past its
+    # top), an auto-move lift, and the exit to the yard.
+    children = [
+        {"name": "CharaEntryPoint", "position": [-44, 0, 0]},
+        {"name": "chara"},
+        trigger("MinMapPoint_1", [-41, 2, 0], [2, 4, 8], {"type": "CFieldMinMapPointBox", "m_Id": 1}),
+        trigger("FLAGBOX_0", [-37, 2, 0], [2, 4, 8],
+                {"type": "CFieldFlagOnOffBox", "m_OnFlagTbl": [517, 519], "m_OffFlagTbl": [518, 519]}),
+        trigger("EV_TEST_001", [-33, 2, 0], [2, 4, 8],
+                {"type": "CFieldEventBox", "m_bFlagInd": True, "m_FlagId": 1}),
+        trigger("EV_TEST_002", [-29, 2, 0], [2, 4, 8],
+                {"type": "CFieldEventBox", "m_NotPlayedEvent": True, "m_FlagTbl": [520]}),
+        trigger("EV_TEST_099", [-26, 2, 0], [2, 4, 8], {"type": "CFieldEventBox", "m_MissionId": 99}),
+        trigger("SquadOff_0", [-22, 2, 0], [6, 4, 8], {"type": "CFieldSquadOffBox"}),
+        trigger("SquadOff_1", [-17, 2, 0], [6, 4, 8], {"type": "CFieldSquadOffBox"}),
+        trigger("CameraClip_0", [-11, 3, 0], [4, 6, 8], {"type": "CFieldCameraClipBox",
+                                                        "m_CameraClipMin": [-30.0, -2.0, -100.0],
+                                                        "m_CameraClipMax": [30.0, 10.0, 100.0]}),
+        trigger("MinMapPoint_2", [-7, 2, 0], [2, 4, 8], {"type": "CFieldMinMapPointBox", "m_Id": 2}),
+        trigger("AutoMove_Move", [-4, 1.5, 0], [1.5, 3, 8], {"type": "CFieldAutoMoveBox", "m_Type": 0}),
+        {"name": "FieldLock_0", "active": False, "layer": 8, "position": [2, 3, 0],
+         "components": [{"type": "BoxCollider", "size": [0.2, 6, 8]}, view([0.75, 0.35, 0.25, 1])]},
+        {"name": "FieldLock_1", "active": False, "layer": 8, "position": [18, 3, 0],
+         "components": [{"type": "BoxCollider", "size": [0.2, 6, 8]}, view([0.75, 0.35, 0.25, 1])]},
+        trigger("EV_TEST_003", [5, 2, 0], [2, 4, 8], {"type": "CFieldEventBox"}),
+        trigger("Zoom_Arena", [10, 3, 0], [16, 6, 8], {"type": "CFieldCameraZoomBox", "m_bBattle": True,
+                                                       "m_Zoom": [0.0, 1.0, -3.0]}),
+        trigger("Zoom_Turn", [17, 3, 0], [8, 6, 8], {"type": "CFieldCameraZoomBox", "m_bEnableRev": True,
+                                                     "m_Zoom": [0.0, 0.5, -1.5], "m_ZoomRev": [1.0, 0.5, -1.5]}),
+        {"name": "Spawn_Enemy_0", "position": [11.5, 0, 0], "rotation": [0, 180, 0],
+         "components": [{"type": "CCharaRequest", "code": "enemy_test", "id": 100, "no": 1, "ai": False,
+                                        "missionTarget": True}]},
+        {"name": "Spawn_Enemy_1", "position": [12.5, 0, 0], "rotation": [0, 180, 0],
+         "components": [{"type": "CCharaRequest", "code": "enemy_test", "id": 101, "no": 1, "ai": False,
+                                        "missionTarget": True}]},
+        trigger("Return_Footing", [24.5, -4, 0], [5, 2, 8], {"type": "CFieldReturnLastTakeOnPos"}),
+        trigger("Return_Fixed", [29.5, -4, 0], [5, 2, 8], {"type": "CFieldReturnLastTakeOnPos",
+                                                         "m_bUseReturnPos": True, "m_ReturnPos": [33, 0, 0]}),
+        trigger("Gravity_90", [36, 1.5, 0], [2, 3, 8], {"type": "CFieldGravityChangeBox", "m_TargetRollZ": 90}),
+        trigger("Gravity_360", [41, 8, 0], [4, 4, 8], {"type": "CFieldGravityChangeBox", "m_TargetRollZ": 360}),
+        trigger("AutoMove_Float", [44, 2.5, 0], [1.5, 5, 8], {"type": "CFieldAutoMoveBox", "m_Type": 1}),
+        trigger("Exit_Yard", [48, 2, 0], [2, 4, 8],
+                {"type": "CFieldChange", "m_FieldName": "field_000_003", "m_ChangeCharaPos": [-40, 0, 0]}),
+    ]
+    geometry = {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
+        # The pit from 22 to 32.
+        box("Floor", [-14, -0.5, 0], [72, 1, 8]),
+        box("FloorEast", [41, -0.5, 0], [18, 1, 8]),
+        box("PitBottom", [27, -8.5, 0], [10, 1, 8]),
+        box("Pillar", [39, 3, 0], [2, 6, 8]),
+        box("WallWest", [-50.5, 6, 0], [1, 12, 8]),
+        box("WallEast", [50.5, 6, 0], [1, 12, 8]),
+    ]}
+    save("scenes/field_000_001.json", {"objects": [
+        camera(),
+        {"name": "field", "components": [{"type": "CField",
+                                          "m_EventScripteTbl": ["EV_TEST_001", "EV_TEST_002", "EV_TEST_003"],
+                                          "m_CameraClipMin": [-44.0, -5.0, -100.0],
+                                          "m_CameraClipMax": [44.0, 15.0, 100.0]}],
+         "children": children},
+        geometry,
+    ]})
+
+
 def main():
     clip("map_obj_container_huta", 0.5, [[0, [0, 0, 0]], [0.5, [0, 0.6, -0.3]]])
     clip("map_obj_switch_on", 0.3, [[0, [0, 1, -3.8]], [0.3, [0, 0.6, -3.8]]])
     clip("map_object_door_open", 1.5, [[0, [0, 0, -3.8]], [1.5, [0, 5.5, -3.8]]])
+    field_000_001()
     field_000_003()
     field_000_002()
     # The crystal's fragment flies as debris: a body of its own that hits the field only.
@@ -240,7 +317,9 @@ def main():
     save("templates/effects/mapobjcrystalfragment.json", frag)
 
     fields = load("tables/field.json")
-    for code, name in (("field_000_003", "Gimmick Yard"), ("field_000_002", "Hazard Yard")):
+    # Appended in the order they came (the row index is saved).
+    for code, name in (("field_000_003", "Gimmick Yard"), ("field_000_002", "Hazard Yard"),
+                       ("field_000_001", "Volume Yard")):
         if not any(r["m_Code"] == code for r in fields):
             row = dict(fields[0], m_Code=code, m_FieldBgm=-1, m_FieldBattleBgm=-1)
             for l in LANGS:
@@ -253,7 +332,7 @@ def main():
         base = next(r for r in missions if r["m_Type"] == 1)
         # A test yard, neither a key nor a free mission: it counts toward no clear and no rank, and
         # the hub never offers it (it needs itself cleared); --mission plays it.
-        row = dict(base, m_Id=MISSION, m_Type=-1, m_StartField="field_000_003", m_StartDemoNo=-1, m_ExceedLv=1,
+        row = dict(base, m_Id=MISSION, m_Type=-1, m_StartField=START_FIELD, m_StartDemoNo=-1, m_ExceedLv=1,
                    m_CondMission=MISSION, m_SaveDataIdx=len(missions))
         for l in LANGS:
             row["m_Name" + l] = "Gimmick Yard"
@@ -261,6 +340,8 @@ def main():
             row["m_StoryText" + l] = "A yard of field objects."
             row["m_Summary" + l] = "Break, open and search."
         missions.append(row)
+    # It starts in the volumes' field, whose exit leads to the yard.
+    next(r for r in missions if r["m_Id"] == MISSION)["m_StartField"] = START_FIELD
     save_table("tables/mission.json", missions)
 
     strings = load("tables/string.json")
@@ -269,13 +350,15 @@ def main():
              493: "Caution: this floor drains life",
              494: "A crystal wall blocks the way",
              495: "Border ahead",
-             496: "Gravity turns here",
+             496: "Gravity turns to {0} degrees",
              497: "Caution: crater",
              498: "Caution: lava",
              499: "Something is here"}
+    # Our own earlier texts give way too: the gravity label takes the target angle.
+    earlier = {496: "Gravity turns here"}
     for i, t in texts.items():
         row = strings[i]
-        if row["m_StringUS"].startswith("["):
+        if row["m_StringUS"].startswith("[") or row["m_StringUS"] == earlier.get(i):
             for l in LANGS:
                 row["m_String" + l] = t
     save_table("tables/string.json", strings)

@@ -10,10 +10,12 @@ gauge and has learned the exceed skills (charge, level 2, the exceed finisher an
   bubbles, to bend into the decoys and to hook and pull.
 
 Writes content/scenes/exceed_test.json, exceed_testfield.json, exceed_decoy_test.json and
-exceed_decoyfield.json from the character test field's stand-in scene. Standard library only.
+exceed_decoyfield.json from the character test field's stand-in scene; with --check it writes
+nothing and fails when a committed file differs from what it would write. Standard library only.
 """
 import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.join(HERE, "..", "..", "content")
@@ -28,10 +30,23 @@ def load(rel):
         return json.load(f)
 
 
+STALE = []
+
+
 def save(rel, doc):
-    with open(os.path.join(CONTENT, rel), "w") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    text = json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+    path = os.path.join(CONTENT, rel)
+    if "--check" in sys.argv:
+        try:
+            with open(path) as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            STALE.append(rel)
+        return
+    with open(path, "w") as f:
+        f.write(text)
 
 
 def marker(code, x, y, ident, side, face_left):
@@ -98,3 +113,5 @@ def main():
 
 if __name__ == "__main__":
     main()
+    if STALE:
+        sys.exit("make_exceed_field.py: out of date (run it again): " + ", ".join(STALE))

@@ -108,6 +108,30 @@ TEST_F(CharaLife, LastPointRulesAndTheFinisherChance)
     EXPECT_FALSE(enemy.tstFLG(CChara::FLAG::DESTROYATKCHANCE));
 }
 
+// The chance by life: an enemy at 15 % of its total or below, a boss only at its last point.
+TEST_F(CharaLife, TheFinisherChanceOpensAt15PercentOrABossAtOne)
+{
+    struct Case
+    {
+        bool boss;
+        int loss; // of 1000
+        bool chance;
+    };
+    const Case cases[] = {
+        {false, 849, false}, {false, 850, true}, {false, 990, true},
+        {true, 850, false},  {true, 998, false}, {true, 999, true},
+    };
+    for (const Case& k : cases)
+    {
+        Chara c;
+        c.m_bBoss = k.boss;
+        c.m_DestroyAttack = 3;
+        c.AddLife(-k.loss);
+        c.UpdateLife();
+        EXPECT_EQ(c.tstFLG(CChara::FLAG::DESTROYATKCHANCE) != 0, k.chance) << k.boss << " " << c.m_Life;
+    }
+}
+
 TEST_F(CharaLife, MercyLeavesEnemiesAtOneWithOneOverkillWindow)
 {
     CEquipParamData mercy;

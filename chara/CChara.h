@@ -724,6 +724,9 @@ public:
     engine::WeakRef<engine::Component> m_Shadow; // the shadow follower on the shadow child, or none
     int m_NodeHipIdx = -1;
     bool m_bOldMotGfxForceUpdate = false;
+    // The root's displacement at the end of the old clip has moved the character, and the body has not
+    // been posed since: its root still holds what was folded in, which must not move it a second time.
+    bool m_bRootFolded = false;
     bool m_bPartsMade = false; // the part arrays exist (set when the object is created)
 
     // Parameters.
@@ -875,7 +878,8 @@ public:
 
         CCommandStep& AddStep(eCMDSTEPTYPE type, ePADTYPE padType, ePAD element, ePAD pad, float time);
         // A new press of bits, a frame without one, and a new press again, each within window ticks.
-        void AddTapNeutralTap(ePAD bits, float window);
+        // The neutral step looks at mask (bits when NONE): no bit of it newly pressed.
+        void AddTapNeutralTap(ePAD bits, float window, ePAD mask = ePAD::NONE);
         bool IsCondition(const CChara& chara) const;
         void Clear() { m_Step = 0, m_Time = 0.0f; }
     };

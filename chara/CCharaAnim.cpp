@@ -20,7 +20,9 @@ void CChara::PlayAnim(int id, const std::string& animName, float, float startFra
     CMotGfx2* body = Body();
     if (!body)
         return;
-    if (bUpdateMtx && body->GetNodeNum() > 0)
+    // Only a pose made since the last fold moves the character: a body not posed off screen (or a
+    // second clip in one frame) would fold the same root in again and undo a turn.
+    if (bUpdateMtx && body->GetNodeNum() > 0 && !m_bRootFolded)
     {
         // The root's displacement at the end of the old clip moves the character itself.
         const glm::mat4 m = body->GetLocalMatrix(0);
@@ -33,6 +35,7 @@ void CChara::PlayAnim(int id, const std::string& animName, float, float startFra
         t->SetRotation(
             engine::Transform::EulerToQuat(floorOrCeiling ? e + glm::vec3(0, a, 0) : e + glm::vec3(a, 0, 0)));
         SetPos(GetPos() + glm::vec3(world.x, -world.y, world.z));
+        m_bRootFolded = true;
     }
     if (!body->IsAnimation(animName))
     {

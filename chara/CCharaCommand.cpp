@@ -92,11 +92,13 @@ CChara::CCommandStep& CChara::CCommand::AddStep(eCMDSTEPTYPE type, ePADTYPE padT
     return s;
 }
 
-void CChara::CCommand::AddTapNeutralTap(ePAD bits, float window)
+void CChara::CCommand::AddTapNeutralTap(ePAD bits, float window, ePAD mask)
 {
-    AddStep(STEP::PUSH, ePADTYPE::TRIG, bits, bits, window);
-    AddStep(STEP::PUSH, ePADTYPE::TRIG, bits, ePAD::NONE, window);
-    AddStep(STEP::PUSH, ePADTYPE::TRIG, bits, bits, window);
+    if (mask == ePAD::NONE)
+        mask = bits;
+    AddStep(STEP::PUSH, ePADTYPE::TRIG, mask, bits, window);
+    AddStep(STEP::PUSH, ePADTYPE::TRIG, mask, ePAD::NONE, window);
+    AddStep(STEP::PUSH, ePADTYPE::TRIG, mask, bits, window);
 }
 
 bool CChara::CCommand::IsCondition(const CChara& chara) const

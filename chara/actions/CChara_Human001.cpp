@@ -43,10 +43,12 @@ void CChara_Human001::SetupCommand()
     m_CommandList.clear();
     CCommand& boost = AddCommand(A::BOOST, false, COND::ALLWAY, true, false, false);
     boost.m_ActNo2 = A::BOOST;
+    // Every step looks at all face and shoulder buttons (A to R2): a frame between the taps of A
+    // in which another button is newly pressed is no pause.
     if (m_ControlType == 0)
-        boost.AddStep(STEP::PUSH, ePADTYPE::TRIG, ePAD::R2, ePAD::R2, 16.0f);
+        boost.AddStep(STEP::PUSH, ePADTYPE::TRIG, ePAD::BUTTON, ePAD::R2, 16.0f);
     else
-        boost.AddTapNeutralTap(ePAD::A, 16.0f);
+        boost.AddTapNeutralTap(ePAD::A, 16.0f, ePAD::BUTTON);
     if (IsValidSkillType(CSkillParamData::DASH))
         AddCommand(A::DASH, false, COND::GROUND, false, false, false).AddTapNeutralTap(ePAD::FORWARD, 16.0f);
     if (Param().m_Exceed.m_BaseEquipId != 0)

@@ -133,18 +133,23 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
                                         std::to_string(static_cast<int>(screen.y));
         if (cmd == "key")
         {
-            if (!need(2) || !ParseDown(w[3], e.m_bDown))
+            // A hand-written name may hold spaces ("Left Shift"): every word between the command and
+            // the last one.
+            if (w.size() < 4 || !ParseDown(w.back(), e.m_bDown))
                 return fail("key NAME down|up");
-            SDL_Scancode sc = SDL_GetScancodeFromName(w[2].c_str());
+            std::string name = w[2];
+            for (size_t i = 3; i + 1 < w.size(); ++i)
+                name += " " + w[i];
+            SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
             if (sc == SDL_SCANCODE_UNKNOWN)
             {
                 // recorded names write their spaces as '_' ("Left_Shift")
-                std::string spaced = w[2];
+                std::string spaced = name;
                 std::replace(spaced.begin(), spaced.end(), '_', ' ');
                 sc = SDL_GetScancodeFromName(spaced.c_str());
             }
             if (sc == SDL_SCANCODE_UNKNOWN)
-                return fail("unknown key \"" + w[2] + "\"");
+                return fail("unknown key \"" + name + "\"");
             e.m_Kind = Kind::Key;
             e.m_Code = sc;
         }

@@ -155,6 +155,44 @@ TEST_F(CharaFieldTest, ThePorterWalksItsRouteBothWaysAlsoOutOfTheCamerasView)
     EXPECT_FALSE(porter->Body()->GetDraw()) << "unseen all the while";
 }
 
+// A turn folds the clip's root yaw into the character once: a wanderer whose body is not posed
+// out of the camera's view walks to one end of its range, turns and walks to the other, rather
+// than turning back and forth on the spot (its root, left at the turn's end, was folded in again
+// by the next clip).
+TEST_F(CharaFieldTest, AWandererOutOfTheCamerasViewTurnsOnceAtEachEndOfItsRange)
+{
+    PlayerAt(glm::vec3(30.0f, 0.0f, 0.0f)); // the camera with it, far from the wanderer
+    const glm::vec3 home(-2.0f, 0.0f, 0.0f);
+    CChara_Human001* h = Make<CChara_Human001>("player_man", home, 110, 0);
+    h->m_ControlMode = CChara::AI;
+    h->m_AIType = CChara::eAITYPE::NPCTYPE1;
+    h->m_DefaultArrangementPos = home;
+    h->m_ActiveRangeRadius = 3.0f;
+    for (int i = 0; i < 20 && h->m_Step != CChara::eSTEP::MAIN; ++i)
+        Frame();
+    ASSERT_EQ(h->m_Step, CChara::eSTEP::MAIN);
+    int turns = 0, ends = 0;
+    int side = 0; // the last end reached: -1 west, +1 east
+    A last = h->m_ActNo;
+    for (int i = 0; i < 2400 && ends < 3; ++i)
+    {
+        Frame();
+        if (h->m_ActNo == A::TURN && last != A::TURN)
+            ++turns;
+        last = h->m_ActNo;
+        const float x = h->GetPos().x - home.x;
+        const int at = x > 2.4f ? 1 : (x < -2.4f ? -1 : 0);
+        if (at != 0 && at != side)
+        {
+            side = at;
+            ++ends;
+        }
+    }
+    EXPECT_EQ(ends, 3) << "east, west and east again";
+    EXPECT_LE(turns, 3) << "a turn at each end, not one every few frames";
+    EXPECT_FALSE(h->Body()->GetDraw()) << "unseen all the while";
+}
+
 TEST_F(CharaFieldTest, TheArenaHoldsThePlayerBetweenItsBarriersThenTheRampLeadsToTheGravityBox)
 {
     CChara_Human001* p = PlayerAt(glm::vec3(9.5f, 0.0f, 0.0f));

@@ -63,12 +63,15 @@ TEST_F(CharaHumanTest, TheBoostButtonFollowsTheControlType)
         std::vector<int> taps; // pad bits frame by frame
         bool boosts;
     };
-    const int R2 = static_cast<int>(ePAD::R2);
+    const int R2 = static_cast<int>(ePAD::R2), B = static_cast<int>(ePAD::B);
     const Case cases[] = {
         {0, {R2, 0}, true},
         {0, {BUTTON_A, 0, BUTTON_A, 0}, false},
         {1, {R2, 0}, false},
         {1, {BUTTON_A, 0, BUTTON_A, 0}, true},
+        // The pause between the taps looks at every face and shoulder button, not at A alone.
+        {1, {BUTTON_A, B, BUTTON_A, 0}, false},
+        {1, {BUTTON_A, B, 0, BUTTON_A, 0}, true},
     };
     for (const Case& k : cases)
     {

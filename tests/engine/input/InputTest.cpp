@@ -210,6 +210,34 @@ TEST_F(InputTest, ScriptPlaysItsFramesInOrder)
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("R2_1"), 1.0f);
 }
 
+// A key is named as SDL names it, with '_' for a space as recordings write it, or with the space
+// itself in a hand-written script; a name of several words still needs its down or up.
+TEST_F(InputTest, ScriptKeyNamesMayHoldSpaces)
+{
+    const std::pair<const char*, SDL_Scancode> cases[] = {
+        {"0 key Left_Shift down\n", SDL_SCANCODE_LSHIFT},
+        {"0 key Left Shift down\n", SDL_SCANCODE_LSHIFT},
+        {"0 key Left   Shift down  # spaced\n", SDL_SCANCODE_LSHIFT},
+        {"0 key Keypad Enter down\n", SDL_SCANCODE_KP_ENTER},
+        {"0 key Space down\n", SDL_SCANCODE_SPACE},
+    };
+    for (const auto& [text, code] : cases)
+    {
+        std::string error;
+        auto script = InputScript::Parse(text, error);
+        ASSERT_TRUE(script) << text << " gave: " << error;
+        ASSERT_EQ(script->Events().size(), 1u) << text;
+        EXPECT_EQ(script->Events()[0].m_Code, code) << text;
+        EXPECT_TRUE(script->Events()[0].m_bDown) << text;
+    }
+    for (const char* bad : {"0 key Left Shift\n", "0 key Left Shift sideways\n", "0 key Left Nothing down\n"})
+    {
+        std::string error;
+        EXPECT_EQ(InputScript::Parse(bad, error), nullptr) << bad;
+        EXPECT_NE(error.find("key"), std::string::npos) << bad << " gave: " << error;
+    }
+}
+
 TEST_F(InputTest, ScriptTouchesShowTheirPhases)
 {
     std::string error;

@@ -724,9 +724,9 @@ public:
     engine::WeakRef<engine::Component> m_Shadow; // the shadow follower on the shadow child, or none
     int m_NodeHipIdx = -1;
     bool m_bOldMotGfxForceUpdate = false;
-    // The root's displacement at the end of the old clip has moved the character, and the body has not
-    // been posed since: its root still holds what was folded in, which must not move it a second time.
-    bool m_bRootFolded = false;
+    // The root's world matrix when the root was last folded into the character. A root still there has not
+    // been posed since (off screen, or a second clip in one frame) and must not move the character again.
+    glm::mat4 m_FoldedRoot{0.0f};
     bool m_bPartsMade = false; // the part arrays exist (set when the object is created)
 
     // Parameters.

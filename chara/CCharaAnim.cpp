@@ -20,11 +20,14 @@ void CChara::PlayAnim(int id, const std::string& animName, float, float startFra
     CMotGfx2* body = Body();
     if (!body)
         return;
-    // Only a pose made since the last fold moves the character: a body not posed off screen (or a
-    // second clip in one frame) would fold the same root in again and undo a turn.
-    if (bUpdateMtx && body->GetNodeNum() > 0 && !m_bRootFolded)
+    // The root's displacement at the end of the old clip moves the character itself, once: a body not
+    // posed since the last fold (off screen, or a second clip in one frame) would fold the same root in
+    // again and undo a turn.
+    // (A fold keeps the root where it stands in the world, so a pose made since then, which
+    // moves the character's root, is told by a different world matrix.)
+    if (bUpdateMtx && body->GetNodeNum() > 0 && body->GetWorldMatrix(0) != m_FoldedRoot)
     {
-        // The root's displacement at the end of the old clip moves the character itself.
+        m_FoldedRoot = body->GetWorldMatrix(0);
         const glm::mat4 m = body->GetLocalMatrix(0);
         engine::Transform* t = GetTransform();
         const glm::vec3 local = glm::vec3(m[3]) * CMotGfx2::m_BaseScale;
@@ -35,7 +38,6 @@ void CChara::PlayAnim(int id, const std::string& animName, float, float startFra
         t->SetRotation(
             engine::Transform::EulerToQuat(floorOrCeiling ? e + glm::vec3(0, a, 0) : e + glm::vec3(a, 0, 0)));
         SetPos(GetPos() + glm::vec3(world.x, -world.y, world.z));
-        m_bRootFolded = true;
     }
     if (!body->IsAnimation(animName))
     {

@@ -139,10 +139,7 @@ bool CCharaManager::UpdatePipeline()
     m_PoseList.clear();
     ForEachActive([&](CChara& c) {
         if (c.Body()->IsUpdateAndDraw() && !(c.m_Sleep > 0.0f))
-        {
             m_PoseList.push_back(c.Body());
-            c.m_bRootFolded = false; // its root is the new clip's from here
-        }
     });
     CMotGfxManager::PoseMatrices(m_PoseList, ms_bWorkerLanes);
 

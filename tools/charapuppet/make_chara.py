@@ -56,6 +56,17 @@ def region(name, w, h, fill, rim=None, pattern=None):
                     a = 0
                 elif d > 0.8:
                     c = rim
+            elif pattern == "bow":
+                # a limb curving forward (to +x) from tip to tip, its string straight behind it
+                t = (y + 0.5) / h * 2.0 - 1.0
+                mid = 3.0 + (w - 10.0) * (1.0 - t * t)
+                dx = x + 0.5
+                if abs(dx - mid) <= 2.6:
+                    c = rim if abs(dx - mid) > 1.4 else fill
+                elif abs(dx - 3.0) <= 0.7 and abs(t) < 0.97:
+                    c = (235, 230, 210)
+                else:
+                    a = 0
             elif pattern == "strand":
                 # a lock of hair, narrowing to a tip at the bottom
                 half = (w / 2) * (1.0 - 0.65 * y / h)
@@ -227,7 +238,8 @@ def paint_regions():
     # Packed last so the pictures above keep their places.
     region("star", 40, 40, (170, 180, 200), pattern="round")
     region("longblade", 14, 118, (205, 185, 120))
-    region("bowlimb", 8, 110, (130, 85, 45))
+    # Light wood on a dark rim, so the bow reads against the uniforms and the field.
+    region("bowlimb", 30, 120, (225, 170, 80), rim=(90, 50, 20), pattern="bow")
 
 
 # The body's draw priorities: back limbs (the character's left) behind the torso, front ones over it.
@@ -700,6 +712,7 @@ def sword_clips(p):
 
 # The exceed units 300 to 308, one model each (equipment rows 13000 to 13008).
 EXCEED_UNITS = ["exceed_%d" % (13000 + i) for i in range(9)]
+LONGBLADE_SIZE = (18, 210)  # layout pixels: about 1.2 world units, the gladius's 0.6
 LONGSWORDS = ("longsword_11000", "longsword_11001", "longsword_11002", "longsword_11003", "longsword_11004")
 BOWS = tuple("bow_%d" % c for c in range(11500, 11505))
 SHURIKENS = tuple("shuriken_%d" % c for c in range(12000, 12004))
@@ -894,9 +907,12 @@ def make_parts():
     for code in LONGSWORDS:
         p = Puppet()
         p.node("grip", None, (0, 0))
-        p.node("blade", "grip", (0, 0), "longblade", (-REGIONS["longblade"][2] / 2, -REGIONS["longblade"][3] + 6), 8)
+        # The texture's blade drawn at LONGBLADE_SIZE: well longer than the one-handed swords.
+        w, h = LONGBLADE_SIZE
+        p.node("blade", "grip", (0, 0), "longblade", (-w / 2, -h + 6), 8)
+        p.atlases["longblade"]["size"] = [w, h]
         p.node("hilt", "grip", (0, 0), "hilt", (-13, -4), 8)
-        blade_len = REGIONS["longblade"][3] - 6
+        blade_len = h - 6
         p.node("sword_0", "grip", (0, -round(blade_len * 0.2)))
         p.node("sword_1", "grip", (0, -blade_len))
         p.anim("stand", 60, {"grip": [(0, (0, 0), 80), (30, (0, 0), 84), (60, (0, 0), 80)]})
@@ -909,7 +925,7 @@ def make_parts():
     for code in BOWS:
         p = Puppet()
         p.node("bow", None, (0, 0))
-        p.node("limb", "bow", (0, 0), "bowlimb", (-4, -55), 8)
+        p.node("limb", "bow", (0, 0), "bowlimb", (-4, -60), 8)
         p.node("grip", "bow", (0, 0), "hilt", (-13, -4), 8)
         p.anim("stand", 60, {"bow": [(0, (0, 0), 0), (60, (0, 0), 0)]})
         for name, length in (("shot1", 12), ("shot1_2", 20), ("shot1_3", 12), ("fshot1", 12), ("close", 10)):

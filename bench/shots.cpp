@@ -1,9 +1,13 @@
 // 300 projectiles against 30 characters: 120 bullets, 60 homing rounds, 114 rapid-fire bullets and
 // six decoys of the other side pulling every one of them, with the projectile pass (decoys) and the
 // character pass over all of them. Each projectile lives on (life off) and is put back at the start
-// of its lane when it leaves, so a frame creates nothing. The manual time is the main thread's CPU
-// time of one frame's updates and both passes; "allocs" counts heap allocations per frame after
-// the warm-up (0 is the aim: nothing a projectile does in a frame allocates).
+// of its lane when it leaves, so a frame creates no projectile. The decoys' hit sparks (HIT_SHOT1,
+// from the game's effect templates) are made and run to their end each frame, as the world would
+// run them. The manual time is the main thread's CPU time of one frame's updates and both passes
+// (the sparks made in them included); the sparks' frame is timed apart ("spark_us"). "allocs"
+// counts heap allocations per frame of both after the warm-up (0 is the aim: nothing a projectile
+// or its spark does in a frame allocates), "pooled" the sparks waiting for reuse and "live_sparks"
+// those playing.
 //
 //   ./bench_shots --benchmark_counters_tabular=true
 // Instructions per projectile (repeatable on a shared machine):
@@ -27,6 +31,7 @@
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCamera.h"
+#include "stage/CEffectInstance.h"
 #include "stage/CEffectManager.h"
 #include "stage/RegisterStageComponents.h"
 
@@ -87,13 +92,19 @@ public:
         engine::GameObject::Create("CMotGfxManager")->AddComponent<CMotGfxManager>();
         engine::GameObject::Create("SceneLoader")->AddComponent<CSceneLoader>();
         engine::GameObject::Create("SceneManager")->AddComponent<CSceneManager>();
-        engine::GameObject::Create("effectmanager")->AddComponent<CEffectManager>();
+        std::string error;
+        {
+            // The game's effect templates, without the textures (no GPU here).
+            std::ifstream in(std::string(GAME_CONTENT_DIR) + "/scenes/effectmanager.json");
+            nlohmann::json fields = nlohmann::json::parse(in)["objects"][0]["components"][0];
+            fields.erase("m_Texture");
+            engine::GameObject::Create("effectmanager")->AddComponent(CEffectManager::FromSceneFields(fields, error));
+        }
         engine::GameObject* cam = engine::GameObject::Create("FieldCamera");
         cam->GetTransform().SetPosition(glm::vec3(0.0f, 1.1f, -12.0f));
         cam->AddComponent<CCamera>();
         std::ifstream in(std::string(GAME_CONTENT_DIR) + "/scenes/shotmanager.json");
         const nlohmann::json scene = nlohmann::json::parse(in);
-        std::string error;
         m_Shots = static_cast<CShotManager*>(engine::GameObject::Create("shotmanager")->AddComponent(
             CShotManager::FromSceneFields(scene["objects"][0]["components"][0], error)));
         m_Manager = CharaBench::MakeManager();
@@ -168,6 +179,7 @@ public:
     CCharaManager* m_Manager = nullptr;
     CShotManager* m_Shots = nullptr;
     std::vector<CShotInstance*> m_List;
+    std::vector<CEffectInstance*> m_Effects; // this frame's live effects (ending ones leave the list)
 };
 
 // One frame of the projectiles: their updates, the decoy pass, then every character's pass.
@@ -188,6 +200,21 @@ __attribute__((noinline)) void ShotFrame(Field& f)
         c->ShotExec();
 }
 
+// The sparks' frame, timed apart: their particles advance, then each instance ends its spark once
+// done (a spark goes back to its pool).
+__attribute__((noinline)) void SparkFrame(Field& f)
+{
+    f.m_Effects.assign(CEffectInstance::All().begin(), CEffectInstance::All().end());
+    for (CEffectInstance* e : f.m_Effects)
+    {
+        for (const CEffectInstance::sComponent& c : e->m_ComponentList)
+            if (engine::ParticleSystem* ps = c.m_Particle.Get())
+                if (ps->GetGameObject()->IsActiveInHierarchy())
+                    ps->Simulate(lib::libdef::TICK_DIVISOR);
+        e->Update();
+    }
+}
+
 void BM_Shots(benchmark::State& state)
 {
     Field field;
@@ -197,21 +224,31 @@ void BM_Shots(benchmark::State& state)
         return;
     }
     for (int i = 0; i < 60; ++i)
-        ShotFrame(field); // warm-up: every scratch list at its size
+    {
+        ShotFrame(field); // warm-up: every scratch list at its size, the spark pool filled
+        SparkFrame(field);
+    }
     long allocs = 0;
     long frames = 0;
+    double sparks = 0.0;
     for (auto _ : state)
     {
         const long a0 = g_Allocs.load(std::memory_order_relaxed);
         const double t0 = CharaBench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         ShotFrame(field);
-        state.SetIterationTime(CharaBench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0);
+        const double t1 = CharaBench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        SparkFrame(field);
+        state.SetIterationTime(t1 - t0);
+        sparks += CharaBench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t1;
         allocs += g_Allocs.load(std::memory_order_relaxed) - a0;
         ++frames;
     }
+    state.counters["spark_us"] = frames ? sparks * 1e6 / static_cast<double>(frames) : 0.0;
+    state.counters["live_sparks"] = static_cast<double>(CEffectInstance::All().size());
     state.counters["projectiles"] = SHOT_NUM;
     state.counters["characters"] = CHARA_NUM;
     state.counters["allocs"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+    state.counters["pooled"] = CEffectManager::PooledCount(CEffectManager::HIT_SHOT1);
 }
 } // namespace
 

@@ -265,18 +265,18 @@ void CChara::SetAttackResult(sAttackResultDesc& desc, CChara* chara, CChara* v, 
     // 12 and 13. Hit effect and sound.
     const glm::quat rot = EftRot(desc.m_EftDirY);
     if (desc.m_AtkHitEftRev != -1)
-        CEffectManager::Create(desc.m_AtkHitEftRev, hitPos, rot);
+        CEffectManager::CreateBurst(desc.m_AtkHitEftRev, hitPos, rot);
     else if (shot)
     {
         auto& rnd = engine::Random::Global();
         const float r1 = rnd.Range(-0.25f, 0.25f);
         const float r2 = rnd.Range(-0.25f, 0.25f);
-        CEffectManager::Create(CEffectManager::HIT_SHOT1, hitPos + glm::vec3(r1, r2, 0.0f), rot);
+        CEffectManager::CreateBurst(CEffectManager::HIT_SHOT1, hitPos + glm::vec3(r1, r2, 0.0f), rot);
     }
     else if (desc.m_AtkFlag & ATK_FLAG::BLOW)
-        CEffectManager::Create(CEffectManager::HIT_BLOW1, hitPos, rot);
+        CEffectManager::CreateBurst(CEffectManager::HIT_BLOW1, hitPos, rot);
     else
-        CEffectManager::Create(CEffectManager::HIT_SLASH1, hitPos, rot);
+        CEffectManager::CreateBurst(CEffectManager::HIT_SLASH1, hitPos, rot);
     v->PlayDamageSE(desc.m_AtkHitSeRev, hitPos, desc.m_bCrt);
 
     // 14. A life-recover hit shows and sounds, and reports nothing more.

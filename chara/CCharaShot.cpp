@@ -194,8 +194,8 @@ void CChara::ShotVsShotExec()
             engine::Random& r = engine::Random::Global();
             const float r1 = r.Range(-0.25f, 0.25f);
             const float r2 = r.Range(-0.25f, 0.25f);
-            CEffectManager::Create(CEffectManager::HIT_SHOT1, hitPos + glm::vec3(r1, r2, 0.0f),
-                                   glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            CEffectManager::CreateBurst(CEffectManager::HIT_SHOT1, hitPos + glm::vec3(r1, r2, 0.0f),
+                                        glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             if (CShotManager::IsBubble(a->m_Type))
                 a->m_Time = a->m_TimeMax;
         }

@@ -39,6 +39,29 @@ void CEffectInstance::OnDestroy()
         CCameraHelper::RemoveTorchLightFilter(GetGameObject());
 }
 
+void CEffectInstance::Unpark()
+{
+    m_Id = -1;
+    m_TimeEndType = NONE;
+    m_Time = -1.0f;
+    m_DestroyEftId = -1;
+    m_CharaUniqueId = 0;
+    m_LinkMotGfxType = 0;
+    m_LinkNodeName.reset();
+    m_LinkOffsetPos = glm::vec3(0.0f);
+    m_LinkOffsetRot = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    m_LinkFlag = 0;
+    m_LinkActionId = 0;
+    m_ComponentList.clear();
+    m_bBurst = false;
+    Awake();
+}
+
+void CEffectInstance::Park()
+{
+    ms_All.erase(std::remove(ms_All.begin(), ms_All.end(), this), ms_All.end());
+}
+
 void CEffectInstance::SetMotGfxNodeLink(uint32_t charaUniqueId, int linkMotGfxType, const std::string& linkNodeName,
                                         const glm::vec3& ofs, const glm::quat& rot, int flag)
 {
@@ -199,6 +222,6 @@ void CEffectInstance::Update()
     {
         if (m_DestroyEftId != CEffectManager::NONE)
             CEffectManager::Create(m_DestroyEftId, t.GetPosition(), t.GetRotation());
-        engine::GameObject::Destroy(go);
+        CEffectManager::Release(this);
     }
 }

@@ -60,6 +60,8 @@ public:
     int m_LinkFlag = 0;
     uint32_t m_LinkActionId = 0;
     std::vector<sComponent> m_ComponentList;
+    // Made by CEffectManager::CreateBurst: no one holds it, so it may go back to the pool.
+    bool m_bBurst = false;
 
     void SetMotGfxNodeLink(uint32_t charaUniqueId, int linkMotGfxType, const std::string& linkNodeName,
                            const glm::vec3& ofs, const glm::quat& rot, int flag);
@@ -78,6 +80,10 @@ public:
 
     void Update() override;
     void OnDestroy() override;
+    // The manager's pool: out of the live list while parked; back in it, every field at its
+    // default, when made new.
+    void Park();
+    void Unpark();
 
     // Live instances in creation order (the bulk operations walk this).
     static const std::vector<CEffectInstance*>& All() { return ms_All; }

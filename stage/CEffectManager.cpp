@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Content.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonFields.h"
@@ -155,11 +156,29 @@ CEffectInstance* CEffectManager::Create(int id, const std::string& templateName,
     if (!world || templateName.empty())
         return nullptr;
     CEffectManager* m = Instance();
+    CEffectInstance* inst = nullptr;
+    engine::GameObject* go = nullptr;
+    const bool bIdTemplate = m && id >= 0 && id < NUM && m->m_Template[static_cast<size_t>(id)] == templateName;
+    if (bIdTemplate && (go = m->TakePooled(id)) != nullptr)
+    {
+        // Last among the manager's children, as a new copy would be, then woken as one is.
+        engine::Transform& t = go->GetTransform();
+        if (engine::Transform* parent = t.GetParent())
+            t.SetSiblingIndex(parent->GetChildCount() - 1);
+        go->SetActive(true);
+        Restart(*go);
+        inst = go->GetComponent<CEffectInstance>();
+        inst->Unpark();
+        t.SetPosition(pos);
+        t.SetRotation(rot);
+        CEffectInstance::MakeComponetList(go, inst->m_ComponentList);
+        inst->m_Id = id;
+        return inst;
+    }
     // One batch: the copy's components wake once it stands at its place with its instance.
     world->BeginBatch();
-    engine::GameObject* go = engine::Template::Instantiate(
-        templateName, m && m->GetGameObject() ? m->GetGameObject()->transform() : nullptr);
-    CEffectInstance* inst = nullptr;
+    go = engine::Template::Instantiate(templateName,
+                                       m && m->GetGameObject() ? m->GetGameObject()->transform() : nullptr);
     if (go)
     {
         go->GetTransform().SetPosition(pos);
@@ -170,6 +189,104 @@ CEffectInstance* CEffectManager::Create(int id, const std::string& templateName,
     }
     world->EndBatch();
     return inst;
+}
+
+namespace
+{
+// Parked copies per effect id: about as many as are made in one busy frame (the projectile
+// benchmark's decoys throw some 35 sparks a frame).
+constexpr size_t POOL_MAX = 256;
+} // namespace
+
+bool CEffectManager::Reusable(const engine::GameObject& go, bool bRoot)
+{
+    // Only particle systems, hit-trigger parts that hid themselves and were never shown, and the
+    // root's instance: a new copy's Awake of these can be done again in place. Every other part is
+    // as its template made it, active.
+    if (go.IsDestroyRequested())
+        return false;
+    bool bHidden = false;
+    for (const auto& c : go.GetComponentList())
+    {
+        if (c->IsDestroyRequested())
+            return false;
+        if (dynamic_cast<const engine::ParticleSystem*>(c.get()) ||
+            (bRoot && dynamic_cast<const CEffectInstance*>(c.get())))
+            continue;
+        const auto* trig = dynamic_cast<const CEffectHitTrigger*>(c.get());
+        if (!trig || trig->m_Type != CEffectHitTrigger::ON)
+            return false;
+        bHidden = true;
+    }
+    if (!bRoot && go.IsActiveSelf() == bHidden)
+        return false;
+    for (const engine::Transform* child : go.GetTransform().GetChildren())
+        if (!Reusable(*child->GetGameObject(), false))
+            return false;
+    return true;
+}
+
+void CEffectManager::Restart(engine::GameObject& go)
+{
+    // The order a new copy wakes its systems in (each object's, then its children's), so the main
+    // generator gives them the same seeds; hidden parts wake only when shown, as a new copy's do.
+    if (!go.IsActiveInHierarchy())
+        return;
+    for (const auto& c : go.GetComponentList())
+        if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c.get()))
+            ps->Restart();
+    for (engine::Transform* child : go.GetTransform().GetChildren())
+        Restart(*child->GetGameObject());
+}
+
+void CEffectManager::CreateBurst(int id, const glm::vec3& pos, const glm::quat& rot)
+{
+    if (CEffectInstance* inst = Create(id, pos, rot))
+        inst->m_bBurst = true;
+}
+
+engine::GameObject* CEffectManager::TakePooled(int id)
+{
+    auto& pool = m_Pool[static_cast<size_t>(id)];
+    while (!pool.empty())
+    {
+        engine::GameObject* go = pool.back().Get();
+        pool.pop_back();
+        if (go && !go->IsActiveSelf() && go->GetComponent<CEffectInstance>() && Reusable(*go, true))
+            return go;
+    }
+    return nullptr;
+}
+
+void CEffectManager::Release(CEffectInstance* inst)
+{
+    engine::GameObject* go = inst ? inst->GetGameObject() : nullptr;
+    if (!go)
+        return;
+    CEffectManager* m = Instance();
+    const int id = inst->m_Id;
+    if (inst->m_bBurst && m && id >= 0 && id < NUM && m->GetGameObject() &&
+        go->GetTransform().GetParent() == m->GetGameObject()->transform() &&
+        m->m_Pool[static_cast<size_t>(id)].size() < POOL_MAX && Reusable(*go, true))
+    {
+        // Out of play at once, as a destroyed copy is.
+        inst->Park();
+        go->SetActive(false);
+        m->m_Pool[static_cast<size_t>(id)].emplace_back(go);
+        return;
+    }
+    engine::GameObject::Destroy(go);
+}
+
+int CEffectManager::PooledCount(int id)
+{
+    const CEffectManager* m = Instance();
+    if (!m || id < 0 || id >= NUM)
+        return 0;
+    int n = 0;
+    for (const auto& ref : m->m_Pool[static_cast<size_t>(id)])
+        n += ref.Get() ? 1 : 0;
+    return n;
 }
 
 void CEffectManager::Clear()

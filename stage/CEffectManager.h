@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Singleton.h"
+#include "engine/scene/WeakRef.h"
 
 #include <array>
 #include <glm/glm.hpp>
@@ -9,11 +10,13 @@
 #include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine
 {
+class GameObject;
 class Texture;
-}
+} // namespace engine
 class CEffectInstance;
 
 // The effects: one template per effect id and the shared textures, in the manager scene
@@ -135,6 +138,14 @@ public:
 
     static CEffectInstance* Create(int id, const glm::vec3& pos, const glm::quat& rot);
     static CEffectInstance* Create(int id, const std::string& templateName, const glm::vec3& pos, const glm::quat& rot);
+    // An effect no one keeps (a hit spark): its ended copy goes back to the pool of its id.
+    static void CreateBurst(int id, const glm::vec3& pos, const glm::quat& rot);
+    // An instance that has ended: a burst is parked in the pool of its effect id for the next
+    // Create of that id when its tree can be made new in place and it is still the manager's child; any
+    // other is destroyed (someone may hold it, and must see it gone).
+    static void Release(CEffectInstance* inst);
+    // Parked copies of one effect id (tests and the benchmark).
+    static int PooledCount(int id);
     static void Clear();
     static void ClearCharaUniqueIdInstance(uint32_t uniqueId);
     static void ClearCharaUniqueIdInstance(int id, uint32_t uniqueId, bool bForce);
@@ -156,4 +167,13 @@ public:
 
     void Awake() override { ms_Instance = this; }
     void OnDestroy() override { ClearInstance(); }
+
+private:
+    // Most effects are short bursts made again and again (a hit spark per absorbed shot): an
+    // ended copy waits, inactive, for the next Create of its id instead of a new copy of the
+    // template being built. A few hundred copies at most wait per id; the rest are destroyed.
+    engine::GameObject* TakePooled(int id);
+    static bool Reusable(const engine::GameObject& go, bool bRoot);
+    static void Restart(engine::GameObject& go);
+    std::array<std::vector<engine::WeakRef<engine::GameObject>>, NUM> m_Pool;
 };

@@ -315,7 +315,7 @@ void CShotInstance::OnTriggerEnter(engine::Collider* other)
         if (m_Ref >= 1)
         {
             --m_Ref;
-            CEffectManager::Create(CEffectManager::HIT_SHOT1, t.GetPosition(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            CEffectManager::CreateBurst(CEffectManager::HIT_SHOT1, t.GetPosition(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         }
         return;
     }

@@ -133,16 +133,33 @@ const std::shared_ptr<Texture>& ParticleSystem::DefaultTexture()
 
 void ParticleSystem::Awake()
 {
+    if (!m_bWoken)
+    {
+        m_bWoken = true;
+        m_bLoopAtWake = m_bLoop;
+    }
     // Each system draws from its own generator, seeded from the main one, so a seeded run repeats.
     m_Random.Seed(Random::Global().NextUInt());
     if (m_bPlayOnAwake)
         Play();
 }
 
+void ParticleSystem::Restart()
+{
+    m_Particles.clear();
+    m_bPlaying = false;
+    m_bCycleDone = false;
+    if (m_bWoken)
+        m_bLoop = m_bLoopAtWake;
+    Awake();
+}
+
 void ParticleSystem::Play()
 {
-    std::stable_sort(m_Bursts.begin(), m_Bursts.end(),
-                     [](const Burst& a, const Burst& b) { return a.m_Time < b.m_Time; });
+    // Sorted once: the stable sort takes a scratch buffer from the heap on every call.
+    const auto earlier = [](const Burst& a, const Burst& b) { return a.m_Time < b.m_Time; };
+    if (!std::is_sorted(m_Bursts.begin(), m_Bursts.end(), earlier))
+        std::stable_sort(m_Bursts.begin(), m_Bursts.end(), earlier);
     m_bPlaying = true;
     m_bCycleDone = false;
     m_CycleTime = 0.0f;

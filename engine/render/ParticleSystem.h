@@ -90,6 +90,10 @@ public:
     void Awake() override;
     void Update() override;
     void LateUpdate() override;
+    // Reused from a pool: what Awake does for a new copy (a seed from the main generator, playing
+    // when it plays on awake), with no particles left and the loop setting of its first wake. The
+    // draw buffers, mesh and material stay.
+    void Restart();
 
     void Play();
     // Stops emitting; live particles finish their lives.
@@ -124,6 +128,8 @@ private:
     size_t m_NextBurst = 0;
     bool m_bPlaying = false;
     bool m_bCycleDone = false; // a non-looping cycle ran out
+    bool m_bWoken = false;
+    bool m_bLoopAtWake = true; // SetLoop may change the loop during a life
     Random m_Random;
     std::shared_ptr<Material> m_Material;
     std::shared_ptr<Mesh> m_Mesh;

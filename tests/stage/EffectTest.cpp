@@ -1,5 +1,6 @@
 #include "EffectFixture.h"
 
+#include "engine/base/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/WeakRef.h"
@@ -334,4 +335,64 @@ TEST_F(EffectTest, ZAbsMirrorsDepthAndTiltForACharacterFacingLeft)
     auto wrap = [](float a) { return std::fmod(a + 720.0f, 360.0f); };
     EXPECT_NEAR(wrap(engine::Transform::QuatToEuler(r->GetRotation()).x), 30.0f, 0.05f);
     EXPECT_NEAR(wrap(engine::Transform::QuatToEuler(l->GetRotation()).x), 330.0f, 0.05f);
+}
+
+namespace
+{
+// The particles of a copy's root system.
+std::vector<glm::vec3> ParticlesOf(engine::GameObject* go)
+{
+    std::vector<glm::vec3> out;
+    for (const auto& p : go->GetComponent<engine::ParticleSystem>()->Particles())
+        out.push_back(p.m_Position);
+    return out;
+}
+} // namespace
+
+// A hit spark no one holds goes back to the pool of its id when it ends, and the next spark of that
+// id is the same object made new: its particles are those a fresh copy draws from the same seed and
+// its ON part is hidden. A spark whose ON part was shown, or a copy made by Create (someone may hold
+// it), is destroyed at its end, so a reference to it tests empty.
+TEST_F(EffectTest, AnEndedSparkIsReusedAsAFreshCopyWouldBe)
+{
+    m_Manager->m_Template[CEffectManager::HIT_SHOT1] = "fx_spark";
+    const auto spark = [] {
+        CEffectManager::CreateBurst(CEffectManager::HIT_SHOT1, {1, 2, 0}, glm::quat(1, 0, 0, 0));
+        return engine::WeakRef<engine::GameObject>(CEffectInstance::All().back()->GetGameObject());
+    };
+    engine::Random::Global().Seed(5);
+    const engine::WeakRef<engine::GameObject> first = spark();
+    Frames(3);
+    const std::vector<glm::vec3> fresh = ParticlesOf(first.Get());
+    ASSERT_EQ(fresh.size(), 5u);
+    Frames(30);
+    ASSERT_TRUE(first) << "parked, not destroyed";
+    EXPECT_FALSE(first->IsActiveSelf());
+    EXPECT_EQ(CEffectManager::PooledCount(CEffectManager::HIT_SHOT1), 1);
+    EXPECT_TRUE(CEffectInstance::All().empty()) << "out of the live list while parked";
+
+    Make(CEffectManager::HIT_SLASH1, "fx_loop"); // other effects come and go meanwhile
+    engine::Random::Global().Seed(5);
+    const engine::WeakRef<engine::GameObject> again = spark();
+    EXPECT_EQ(again.Get(), first.Get()) << "the parked copy";
+    EXPECT_EQ(CEffectManager::PooledCount(CEffectManager::HIT_SHOT1), 0);
+    EXPECT_TRUE(again->IsActiveSelf());
+    EXPECT_FALSE(again->GetTransform().Find("on_hit")->GetGameObject()->IsActiveSelf()) << "the ON part hidden";
+    EXPECT_EQ(CEffectInstance::All().back()->m_Id, CEffectManager::HIT_SHOT1);
+    engine::Random expect(5);
+    expect.NextUInt(); // the seed its system took
+    EXPECT_EQ(engine::Random::Global().NextUInt(), expect.NextUInt()) << "one seed drawn, as a new copy draws";
+    Frames(3);
+    EXPECT_EQ(ParticlesOf(again.Get()), fresh) << "the particles of a fresh copy";
+
+    // Shown ON part: the spark is not as its template made it any more.
+    again->GetTransform().Find("on_hit")->GetGameObject()->SetActive(true);
+    Frames(40);
+    EXPECT_FALSE(again) << "destroyed";
+    const engine::WeakRef<engine::GameObject> held =
+        ObjOf(CEffectManager::Create(CEffectManager::HIT_SHOT1, {}, {1, 0, 0, 0}));
+    ASSERT_TRUE(held);
+    Frames(40);
+    EXPECT_FALSE(held) << "a held copy is destroyed at its end";
+    EXPECT_EQ(CEffectManager::PooledCount(CEffectManager::HIT_SHOT1), 0);
 }

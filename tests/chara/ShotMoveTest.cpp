@@ -1,5 +1,7 @@
 #include "ShotFixture.h"
 #include "core/libdef.h"
+#include "engine/render/CameraComponent.h"
+#include "stage/CCamera.h"
 
 #include <cmath>
 
@@ -79,15 +81,26 @@ TEST_F(ShotTest, DecoysDriftAndPullProjectiles)
     EXPECT_EQ(d->m_Spd.x, 0.0f) << "the sideways drift stops instead of reversing";
     EXPECT_EQ(d->m_Acc.x, 0.0f);
 
-    // An enemy bubble moves 0.05 toward the player's decoy, other normal shots 0.1.
-    CShotInstance* bubble = CShotManager::Create(m_V, E::NONE, A::NONE, T::BUBBLE, glm::vec3(3, 5, 0), ID, true);
-    CShotInstance* bullet = CShotManager::Create(m_V, E::NONE, A::NONE, T::BULLET, glm::vec3(3, 5, 0), ID, true);
-    const glm::vec3 before = Pos(bubble);
-    bubble->UpdateNormal(1.0f);
-    bullet->UpdateNormal(1.0f);
-    EXPECT_NEAR(glm::length(Pos(bubble) - before), 0.05f, 1e-5f);
-    EXPECT_NEAR(glm::length(Pos(bullet) - before), 0.1f, 1e-5f);
-    EXPECT_LT(Pos(bullet).x, before.x);
+    // An enemy bubble moves 0.05 toward the player's decoy, other normal shots 0.1, a bouncing shot
+    // 0.2 (pulled twice a frame).
+    struct Case
+    {
+        T type;
+        bool ricochet;
+        float pull;
+    };
+    for (const Case k : {Case{T::BUBBLE, false, 0.05f}, Case{T::BULLET, false, 0.1f}, Case{T::BULLET, true, 0.2f}})
+    {
+        SCOPED_TRACE(k.pull);
+        CShotInstance* s = CShotManager::Create(m_V, E::NONE, A::NONE, k.type, glm::vec3(3, 5, 0), ID, true);
+        const glm::vec3 before = Pos(s);
+        if (k.ricochet)
+            s->UpdateRicochet(1.0f); // no game camera here: no bounce, both pulls
+        else
+            s->UpdateNormal(1.0f);
+        EXPECT_NEAR(glm::length(Pos(s) - before), k.pull, 1e-5f);
+        EXPECT_LT(Pos(s).x, before.x);
+    }
 }
 
 TEST_F(ShotTest, TheShurikenTurnsAt70AndEndsWhenItsThrowerIsGone)
@@ -128,6 +141,48 @@ TEST_F(ShotTest, RicochetWithoutAGameCameraFliesOn)
     EXPECT_EQ(r->m_Step, 0) << "no bounce without screen edges";
     EXPECT_EQ(r->m_AttackId, id);
     EXPECT_FLOAT_EQ(r->m_Spd.x, -0.25f);
+}
+
+// Leaving the screen at a corner bounces on both axes in one frame, with one sound and one fresh
+// attack id; the edge flags keep it from bouncing off the same edges again before the opposite ones.
+// A bouncing ray bounces alike without the sound. (The corner is taken near the camera, within the
+// sound's range of 15.)
+TEST_F(ShotTest, RicochetAtACornerBouncesOnBothAxesOnce)
+{
+    engine::GameObject* cam = engine::GameObject::Create("FieldCamera");
+    cam->GetTransform().SetPosition(glm::vec3(0.0f, 1.0f, -12.0f));
+    cam->AddComponent<engine::CameraComponent>();
+    cam->AddComponent<CCamera>();
+    Step();
+    ASSERT_NE(CCamera::GetCamera(), nullptr);
+    struct Case
+    {
+        T kind;
+        size_t sounds;
+    };
+    for (const Case k : {Case{T::RICOCHET, 1}, Case{T::RICOCHETRAY, 0}})
+    {
+        SCOPED_TRACE(static_cast<int>(k.kind));
+        const size_t before = Sounds(eSoundID::RICOCHET).size();
+        CShotInstance* r =
+            CShotManager::CreateRicochet(m_U, H::NONE, E::NONE, A::NONE, glm::vec3(-6.0f, -4.0f, -8.0f), 0.25f);
+        ASSERT_NE(r, nullptr);
+        r->m_Type = k.kind;
+        r->m_Spd = glm::vec3(-0.25f, -0.1f, 0.0f);
+        const unsigned int id = r->m_AttackId;
+        r->UpdateRicochet(1.0f);
+        EXPECT_EQ(r->m_Step, CShotInstance::MINX | CShotInstance::MINY);
+        EXPECT_FLOAT_EQ(r->m_Spd.x, 0.25f);
+        EXPECT_FLOAT_EQ(r->m_Spd.y, 0.1f);
+        EXPECT_NE(r->m_AttackId, id) << "a fresh attack id";
+        EXPECT_EQ(Sounds(eSoundID::RICOCHET).size() - before, k.sounds);
+        const unsigned int bounced = r->m_AttackId;
+        r->m_Spd = glm::vec3(-0.25f, -0.1f, 0.0f); // still beyond both edges, heading out again
+        r->UpdateRicochet(1.0f);
+        EXPECT_EQ(r->m_AttackId, bounced) << "no second bounce off the same edges";
+        EXPECT_FLOAT_EQ(r->m_Spd.x, -0.25f);
+        engine::GameObject::Destroy(r->GetGameObject());
+    }
 }
 
 TEST_F(ShotTest, FallTimesAndTheGrenadeMarker)

@@ -408,3 +408,73 @@ TEST_F(CharaActGunTest, ThePileRecoilsAndTurnsItsSparkByTheFacing)
             engine::GameObject::Destroy(s->GetGameObject());
     }
 }
+
+// The dual wield's ground attack walks while the right gun fires: the lever held starts "walk" (or
+// "back") on the legs' entry once, not again while it runs, and letting go stops the character at
+// once with the legs back on the main entry. A pile in the right hand never drives the legs. The
+// ground body ends with its gun body; the air body keeps the state until landing.
+TEST_F(CharaActGunTest, TheDualWieldWalksWhileItFiresButNotWithAPile)
+{
+    struct Case
+    {
+        const char* name;
+        int right;
+        int lever;
+        float xSpd; // while held
+        bool legs;  // entry 1 on and the lower body following it
+    };
+    const Case cases[] = {
+        {"forward", BULLET, RIGHT, 0.035f, true},
+        {"back", BULLET, static_cast<int>(ePAD::LEFT), -0.025f, true},
+        {"pile", PILE, RIGHT, 0.0f, false},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        CChara_Human001* c = Player(BULLET, k.right);
+        ASSERT_EQ(c->Param().m_EquipWeaponType, WS::DUALWIELD);
+        Enter(c, A::KAMAE);
+        Frame(2);
+        Enter(c, A::ATTACK1);
+        ASSERT_EQ(c->m_ActNo, A::ATTACK1);
+        Press(k.lever);
+        Frame();
+        EXPECT_EQ(c->IsEnableAnimationEntry(1), k.legs);
+        if (!k.legs)
+        {
+            EXPECT_FLOAT_EQ(c->m_XSpd, k.xSpd) << "the pile stands";
+            Press(0);
+            Frame(60);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(c->m_XSpd, k.xSpd);
+        const auto* legs = c->Body()->GetAnimationEntry(1);
+        ASSERT_NE(legs, nullptr);
+        float last = legs->m_Time;
+        for (int i = 0; i < 4; ++i)
+        {
+            Frame();
+            EXPECT_GT(legs->m_Time, last) << "not started again while held, frame " << i;
+            last = legs->m_Time;
+        }
+        Press(0);
+        Frame();
+        EXPECT_EQ(c->m_ActNo, A::ATTACK1);
+        EXPECT_FLOAT_EQ(c->m_XSpd, 0.0f) << "stopped at neutral";
+        EXPECT_FALSE(c->IsEnableAnimationEntry(1)) << "the legs back on the main entry";
+        Frame(60);
+    }
+
+    // Ground against air: the same gun body ends the ground state, not the air one.
+    CChara_Human001* c = Player(BULLET, BULLET);
+    Enter(c, A::KAMAE);
+    Frame(2);
+    Enter(c, A::ATTACK1);
+    EXPECT_NE(RunOut(c, A::ATTACK1, 120), A::ATTACK1) << "the ground attack ends";
+    Enter(c, A::KAMAE);
+    Frame(2);
+    Lift(c, 40.0f);
+    Enter(c, A::FATTACK1);
+    Frame(60); // past the clip's 36 ticks, still far above the floor
+    EXPECT_EQ(c->m_ActNo, A::FATTACK1) << "the air attack waits for the landing";
+}

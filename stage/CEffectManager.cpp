@@ -193,9 +193,10 @@ CEffectInstance* CEffectManager::Create(int id, const std::string& templateName,
 
 namespace
 {
-// Parked copies per effect id: about as many as are made in one busy frame (the projectile
-// benchmark's decoys throw some 35 sparks a frame).
-constexpr size_t POOL_MAX = 256;
+// Parked copies per effect id: the pool keeps as many as were ever alive at once, up to this many
+// (a few kilobytes each); the projectile benchmark's six decoys, soaking up waves of 300 shots,
+// peak at some 3,200 sparks.
+constexpr size_t POOL_MAX = 4096;
 } // namespace
 
 bool CEffectManager::Reusable(const engine::GameObject& go, bool bRoot)

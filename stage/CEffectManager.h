@@ -171,7 +171,7 @@ public:
 private:
     // Most effects are short bursts made again and again (a hit spark per absorbed shot): an
     // ended copy waits, inactive, for the next Create of its id instead of a new copy of the
-    // template being built. A few hundred copies at most wait per id; the rest are destroyed.
+    // template being built. A few thousand copies at most wait per id; the rest are destroyed.
     engine::GameObject* TakePooled(int id);
     static bool Reusable(const engine::GameObject& go, bool bRoot);
     static void Restart(engine::GameObject& go);

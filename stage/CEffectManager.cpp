@@ -161,10 +161,9 @@ CEffectInstance* CEffectManager::Create(int id, const std::string& templateName,
     const bool bIdTemplate = m && id >= 0 && id < NUM && m->m_Template[static_cast<size_t>(id)] == templateName;
     if (bIdTemplate && (go = m->TakePooled(id)) != nullptr)
     {
-        // Last among the manager's children, as a new copy would be, then woken as one is.
+        // Woken as a new copy is. It keeps its place among the manager's children: nothing reads
+        // their order, and moving it there costs a walk of thousands of them.
         engine::Transform& t = go->GetTransform();
-        if (engine::Transform* parent = t.GetParent())
-            t.SetSiblingIndex(parent->GetChildCount() - 1);
         go->SetActive(true);
         Restart(*go);
         inst = go->GetComponent<CEffectInstance>();

@@ -229,15 +229,16 @@ CMotGfxManager::sPoseCosts::eShare CMotGfxManager::sPoseCosts::Share(size_t node
     const double cost = Overhead(batchNodes);
     if ((work - m_WakeNs) / 2.0 >= 2.0 * cost)
         return eShare::SHARE;
-    // Would it pay were the workers awake at once? Then look again now and then.
-    if (work / 2.0 >= 2.0 * cost && m_FramesAlone >= POSE_PROBE_FRAMES)
+    // Would it pay were the workers awake at once and on their cores? Then look again now and then.
+    if (work / 2.0 >= 2.0 * Overhead(batchNodes, false) && m_FramesAlone >= POSE_PROBE_FRAMES)
         return eShare::PROBE;
     return eShare::ALONE;
 }
 
-double CMotGfxManager::sPoseCosts::Overhead(size_t batchNodes) const
+double CMotGfxManager::sPoseCosts::Overhead(size_t batchNodes, bool bMeasured) const
 {
-    return std::max(m_SignalNs, MIN_SIGNAL_NS) + static_cast<double>(batchNodes) * m_NodeNs;
+    const double batch = static_cast<double>(batchNodes) * m_NodeNs;
+    return std::max(m_SignalNs, MIN_SIGNAL_NS) + (bMeasured ? std::max(m_TailNs, batch) : batch);
 }
 
 namespace
@@ -283,6 +284,11 @@ void CMotGfxManager::sPoseCosts::TakeWake(double ns)
 void CMotGfxManager::sPoseCosts::TakeSignal(double ns)
 {
     Fold(m_SignalNs, ns, 0.25);
+}
+
+void CMotGfxManager::sPoseCosts::TakeTail(double ns)
+{
+    Fold(m_TailNs, ns, 0.25);
 }
 
 void CMotGfxManager::PoseMatrices(std::span<CMotGfx2* const> puppets, bool bWorkers)
@@ -380,9 +386,11 @@ void CMotGfxManager::CloseJob(unsigned epoch)
     m_PoseCosts.m_FramesAlone = 0;
     // Every batch is taken; wait only for those a worker still holds. A worker that wakes after
     // this finds the job closed.
+    const Clock::time_point wait = Clock::now();
     int spins = 0;
     while (job.m_Joined.load(std::memory_order_acquire) != 0)
         Relax(spins);
+    m_PoseCosts.TakeTail(Ns(Clock::now() - wait));
     job.m_Puppets = {};
 }
 

@@ -49,13 +49,15 @@ public:
 
     // What sharing a frame's posing costs and saves, from measures (nanoseconds). Share() is the
     // rule: with one helper from the wake delay on, the saving is about half the work left then,
-    // (work - wake) / 2; the main thread pays the wake signal and at most one batch held at the
-    // end. Work is handed out only where the saving is twice that.
+    // (work - wake) / 2; the main thread pays the wake signal and its wait at the end for batches
+    // workers hold (at least one batch; far more when a worker lost its core holding one). Work
+    // is handed out only where the saving is twice that.
     struct sPoseCosts
     {
         double m_NodeNs = 0.0;   // the main thread's cost of one node; 0 until measured
         double m_WakeNs = 0.0;   // a job's opening to the first worker taking part
         double m_SignalNs = 0.0; // the main thread's wake signal
+        double m_TailNs = 0.0;   // the main thread's wait for the batches workers hold at the end
         int m_FramesAlone = 0;   // frames posed alone since work was last handed out
 
         // A futex wake is never cheaper than this, whatever a fast clock read says.
@@ -67,12 +69,14 @@ public:
             PROBE, // shared to measure the wake again
         };
         eShare Share(size_t nodes, size_t batchNodes) const;
-        // The main thread's cost of handing out: the signal and one batch waited for.
-        double Overhead(size_t batchNodes) const;
+        // The main thread's cost of handing out: the signal and the wait at the end (measured;
+        // without bMeasured, one batch: what a probe may pay, however late the workers were).
+        double Overhead(size_t batchNodes, bool bMeasured = true) const;
         // Measures folded in (running means; a sample below 0 is not taken).
         void TakeNode(double ns);
         void TakeWake(double ns);
         void TakeSignal(double ns);
+        void TakeTail(double ns);
     };
     // Tests pin the choice; the game and the benchmarks measure.
     enum class ePoseShare

@@ -107,8 +107,8 @@ TEST_F(ManagerTest, PlayFillsTheSharedCurvesOutsideTheWorkersFrame)
 
 // The choice to hand a frame's posing out, from the measured costs: a frame is shared where the
 // saving, half the work left once a worker is in, is twice the main thread's cost of the signal
-// and one batch held at the end; work that would pay only with quick workers shares now and then,
-// so a wake delay measured on a busy machine is measured again.
+// and its wait at the end (at least one batch); work that would pay only with quick workers on
+// their cores shares now and then, so delays measured on a busy machine are measured again.
 TEST(PoseCostsTest, SharesOnlyWhereTheSavingPaysTwiceTheCost)
 {
     using eShare = CMotGfxManager::sPoseCosts::eShare;
@@ -117,22 +117,28 @@ TEST(PoseCostsTest, SharesOnlyWhereTheSavingPaysTwiceTheCost)
         const char* m_What;
         double m_NodeNs, m_WakeNs, m_SignalNs;
         int m_FramesAlone;
+        double m_TailNs;
         size_t m_Nodes;
         eShare m_Want;
     };
     // Overhead at 50 ns a node, batches of 80 nodes, a 2 us signal: 6 us; the work must be the
     // wake delay and 24 us more.
     const sCase cases[] = {
-        {"nothing measured yet", 0.0, 0.0, 0.0, 1000, 40000, eShare::ALONE},
-        {"1,000 puppets, a quick wake", 50.0, 100e3, 2e3, 0, 40000, eShare::SHARE},
-        {"1,000 puppets, the workers 1.98 ms late", 50.0, 1.98e6, 2e3, 0, 40000, eShare::ALONE},
-        {"100 puppets, a quick wake", 50.0, 20e3, 2e3, 0, 4000, eShare::SHARE},
-        {"100 puppets, just below the pay", 50.0, 176.1e3, 2e3, 0, 4000, eShare::ALONE},
-        {"100 puppets, just at the pay", 50.0, 176e3, 2e3, 0, 4000, eShare::SHARE},
-        {"100 puppets, late workers, not yet looked again", 50.0, 1e6, 2e3, 63, 4000, eShare::ALONE},
-        {"100 puppets, late workers, looked at again", 50.0, 1e6, 2e3, 64, 4000, eShare::PROBE},
-        {"too little to pay even with no wake delay", 50.0, 1e6, 2e3, 1000, 400, eShare::ALONE},
-        {"a clock that says the signal is free still counts it", 50.0, 0.0, 0.0, 0, 360, eShare::ALONE},
+        {"nothing measured yet", 0.0, 0.0, 0.0, 1000, 0.0, 40000, eShare::ALONE},
+        {"1,000 puppets, a quick wake", 50.0, 100e3, 2e3, 0, 0.0, 40000, eShare::SHARE},
+        {"1,000 puppets, the workers 1.98 ms late", 50.0, 1.98e6, 2e3, 0, 0.0, 40000, eShare::ALONE},
+        {"100 puppets, a quick wake", 50.0, 20e3, 2e3, 0, 0.0, 4000, eShare::SHARE},
+        {"100 puppets, just below the pay", 50.0, 176.1e3, 2e3, 0, 0.0, 4000, eShare::ALONE},
+        {"100 puppets, just at the pay", 50.0, 176e3, 2e3, 0, 0.0, 4000, eShare::SHARE},
+        {"100 puppets, late workers, not yet looked again", 50.0, 1e6, 2e3, 63, 0.0, 4000, eShare::ALONE},
+        {"100 puppets, late workers, looked at again", 50.0, 1e6, 2e3, 64, 0.0, 4000, eShare::PROBE},
+        {"too little to pay even with no wake delay", 50.0, 1e6, 2e3, 1000, 0.0, 400, eShare::ALONE},
+        {"a clock that says the signal is free still counts it", 50.0, 0.0, 0.0, 0, 0.0, 360, eShare::ALONE},
+        // A wait at the end below one batch counts as one batch; above, as measured.
+        {"a short wait at the end", 50.0, 20e3, 2e3, 0, 1e3, 4000, eShare::SHARE},
+        {"1,000 puppets, workers that lose their cores holding a batch", 50.0, 100e3, 2e3, 0, 1e6, 40000,
+         eShare::ALONE},
+        {"the same looked at again", 50.0, 100e3, 2e3, 64, 1e6, 40000, eShare::PROBE},
     };
     for (const sCase& c : cases)
     {
@@ -141,6 +147,7 @@ TEST(PoseCostsTest, SharesOnlyWhereTheSavingPaysTwiceTheCost)
         costs.m_WakeNs = c.m_WakeNs;
         costs.m_SignalNs = c.m_SignalNs;
         costs.m_FramesAlone = c.m_FramesAlone;
+        costs.m_TailNs = c.m_TailNs;
         EXPECT_EQ(costs.Share(c.m_Nodes, 80), c.m_Want) << c.m_What;
     }
 }

@@ -450,6 +450,13 @@ TEST_F(FieldTriggerBoxTest, TheReturnVolumePutsBackWhoFellAndOnlyThePlayerPays)
     EXPECT_EQ(b->GetPos(), glm::vec3(5, 3, 0)) << "2 above its footing";
     EXPECT_EQ(a->GetPos(), glm::vec3(-20, 0, 0)) << "not the first with the same id";
     EXPECT_EQ(b->m_ActNoReq, CChara::eACT::KAMAE);
+    EXPECT_EQ(b->m_AddLife, 0) << "an enemy is put back without losing life";
+    // The player pays a quarter of its total life.
+    engine::Collider* player = Body("player", 0, CChara::PAD, glm::vec3(0, -30, 0));
+    CChara* p = player->GetGameObject()->GetComponent<CChara>();
+    p->m_SkillAddHp = 200; // a total life of its own
+    pit->OnTriggerStay(player);
+    EXPECT_EQ(p->m_AddLife, -static_cast<int>(static_cast<float>(p->GetTotalHp()) * 0.25f));
 
     pit->m_bUseReturnPos = true;
     pit->m_ReturnPos = glm::vec3(1, 0, 1);

@@ -23,7 +23,7 @@ ARGS = [a for a in sys.argv[1:] if a != "--check"]
 CONTENT = ARGS[0] if ARGS else os.path.join(ROOT, "content")
 STALE = []
 MISSION = 900
-START_FIELD = "field_000_003"
+START_FIELD = "field_000_001"
 LANGS = ("JP", "US", "SP", "GM", "FR", "PR")
 
 
@@ -238,8 +238,9 @@ def field_000_001():
     # boxes that overlap, a clip box, minimap point 2, an auto-move flight at 0 degrees, the arena
     # (its barriers, the event box that closes it, its two soldiers standing idle until then, a
     # battle zoom over it and a second zoom that overlaps its east end and turns with the player),
-    # the pit with its two return volumes, the gravity course (90 at the pillar's foot, 360 past its
-    # top), an auto-move lift, and the exit to the yard.
+    # the pit with its two return volumes, the gravity course (90 at the pillar's foot turns the
+    # player onto its face; 360 past its top turns it upright onto the pillar, east of the 90 box so
+    # the player does not fall back into it), an auto-move lift, and the exit to the yard.
     children = [
         {"name": "CharaEntryPoint", "position": [-44, 0, 0]},
         {"name": "chara"},
@@ -276,10 +277,10 @@ def field_000_001():
         trigger("Return_Footing", [24.5, -4, 0], [5, 2, 8], {"type": "CFieldReturnLastTakeOnPos"}),
         trigger("Return_Fixed", [29.5, -4, 0], [5, 2, 8], {"type": "CFieldReturnLastTakeOnPos",
                                                          "m_bUseReturnPos": True, "m_ReturnPos": [33, 0, 0]}),
-        trigger("Gravity_90", [36, 1.5, 0], [2, 3, 8], {"type": "CFieldGravityChangeBox", "m_TargetRollZ": 90}),
-        trigger("Gravity_360", [41, 8, 0], [4, 4, 8], {"type": "CFieldGravityChangeBox", "m_TargetRollZ": 360}),
-        trigger("AutoMove_Float", [44, 2.5, 0], [1.5, 5, 8], {"type": "CFieldAutoMoveBox", "m_Type": 1}),
-        trigger("Exit_Yard", [48, 2, 0], [2, 4, 8],
+        trigger("Gravity_90", [35.5, 1.5, 0], [2, 3, 8], {"type": "CFieldGravityChangeBox", "m_TargetRollZ": 90}),
+        trigger("Gravity_360", [42, 8, 0], [3, 4, 8], {"type": "CFieldGravityChangeBox", "m_TargetRollZ": 360}),
+        trigger("AutoMove_Float", [45.5, 2.5, 0], [1.5, 5, 8], {"type": "CFieldAutoMoveBox", "m_Type": 1}),
+        trigger("Exit_Yard", [48.5, 2, 0], [2, 4, 8],
                 {"type": "CFieldChange", "m_FieldName": "field_000_003", "m_ChangeCharaPos": [-40, 0, 0]}),
     ]
     geometry = {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
@@ -287,7 +288,7 @@ def field_000_001():
         box("Floor", [-14, -0.5, 0], [72, 1, 8]),
         box("FloorEast", [41, -0.5, 0], [18, 1, 8]),
         box("PitBottom", [27, -8.5, 0], [10, 1, 8]),
-        box("Pillar", [39, 3, 0], [2, 6, 8]),
+        box("Pillar", [38, 3, 0], [2, 6, 8]),
         box("WallWest", [-50.5, 6, 0], [1, 12, 8]),
         box("WallEast", [50.5, 6, 0], [1, 12, 8]),
     ]}

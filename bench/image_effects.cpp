@@ -2,8 +2,11 @@
 // driver on the build machines): the time from handing the chain to the device until the device has
 // finished it, per frame: each standard effect alone (chain 1..6), then all of them at once with
 // the expensive options on (chain 7), and the test field's camera as its scene sets it (chain 8:
-// edge darkening, tilt shift, bloom with its streak, colour curves, blur). Each run gives the
-// machine's load average beside its time.
+// edge darkening, tilt shift, bloom with its streak, colour curves, blur), and what the game camera
+// runs in a mission (chain 9: the game turns tilt shift and blur off, so edge darkening, bloom and
+// colour curves). Each run gives the machine's load average beside its time, and "cpu_ms", the
+// calling thread's CPU time for the chain: with LP_NUM_THREADS=0 the software renderer draws on
+// that thread, so the figure holds on a loaded machine where the wall time does not.
 #include "engine/render/BloomEffect.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/render/CameraComponent.h"
@@ -20,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace
 {
@@ -34,7 +38,15 @@ enum Chain
     NOISE,
     FULL,
     FIELD,
+    GAME,
 };
+
+double ThreadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 double LoadAverage()
 {
@@ -50,6 +62,15 @@ double LoadAverage()
 
 void AddEffects(engine::GameObject* o, int chain)
 {
+    if (chain == GAME)
+    {
+        o->AddComponent<engine::VignettingEffect>()->SetFloat("intensity", 0.3f);
+        auto* bloom = o->AddComponent<engine::BloomEffect>();
+        bloom->SetFloat("threshold", 0.7f);
+        bloom->SetFloat("flareIntensity", 0.3f);
+        o->AddComponent<engine::ColorCurvesEffect>()->SetFloat("saturation", 1.1f);
+        return;
+    }
     if (chain == FIELD)
     {
         o->AddComponent<engine::VignettingEffect>()->SetFloat("intensity", 0.3f);
@@ -103,16 +124,20 @@ void BM_ImageEffectChain(benchmark::State& state)
         engine::Graphics::RenderCamera(camera);
         engine::ImageEffect::RunChain(*o, camera);
         device->Finish();
+        double cpu = 0.0;
         for (auto _ : state)
         {
             engine::Graphics::RenderCamera(camera);
             device->Finish();
+            const double c0 = ThreadMs();
             const auto t0 = std::chrono::steady_clock::now();
             engine::ImageEffect::RunChain(*o, camera);
             device->Finish();
             const auto t1 = std::chrono::steady_clock::now();
+            cpu += ThreadMs() - c0;
             state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         }
+        state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
         state.SetLabel(device->RendererName());
         state.counters["load"] = LoadAverage();
         engine::Graphics::EndFrame();
@@ -128,6 +153,7 @@ BENCHMARK(BM_ImageEffectChain)
     ->Arg(NOISE)
     ->Arg(FULL)
     ->Arg(FIELD)
+    ->Arg(GAME)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

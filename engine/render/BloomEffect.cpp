@@ -8,20 +8,39 @@ namespace engine
 
 namespace
 {
-// Sixteen taps each side, fading out toward the streak's ends; not normalised, so a small bright
-// spot still draws a visible line.
-const char* STREAK_FS = R"(uniform float _FlareLength;
+// The bright parts of the quarter-size picture: darkened first when the edge darkening came first,
+// then less the threshold.
+const char* BRIGHT_FS = R"(uniform float _Threshold;
+uniform float _Vignette;
+void main()
+{
+    vec3 c = texture(_MainTex, v_UV).rgb;
+    vec2 d = (v_UV - 0.5) * 2.0;
+    c *= clamp(1.0 - dot(d, d) * 0.5 * _Vignette, 0.0, 1.0);
+    o_Color = vec4(max(c - vec3(_Threshold), vec3(0.0)), 1.0);
+}
+)";
+
+// The light the bloom adds: its glow, and a streak along x from the sharp bright parts, fading
+// out toward its ends; the streak's sum is not normalised, so a small bright spot still draws a
+// visible line. Eight bilinear taps a side, each standing for two of sixteen a step apart.
+const char* STREAK_FS = R"(uniform sampler2D _GlowTex;
+uniform float _GlowIntensity;
+uniform float _FlareLength;
+uniform float _FlareIntensity;
+uniform vec4 _FlareColor;
 void main()
 {
     float step = _FlareLength / 16.0 * _MainTex_TexelSize.x;
     vec3 sum = texture(_MainTex, v_UV).rgb;
-    for (int i = 1; i <= 16; ++i)
+    for (int i = 1; i <= 8; ++i)
     {
-        float w = 1.0 - float(i) / 17.0;
-        sum += (texture(_MainTex, v_UV + vec2(step * float(i), 0.0)).rgb +
-                texture(_MainTex, v_UV - vec2(step * float(i), 0.0)).rgb) * w;
+        float w = 2.0 - float(4 * i - 1) / 17.0;
+        float x = step * (float(2 * i) - 0.5);
+        sum += (texture(_MainTex, v_UV + vec2(x, 0.0)).rgb + texture(_MainTex, v_UV - vec2(x, 0.0)).rgb) * w;
     }
-    o_Color = vec4(sum * 0.25, 1.0);
+    vec3 streak = min(sum * 0.25, vec3(1.0)) * max(_FlareIntensity, 0.0) * _FlareColor.rgb;
+    o_Color = vec4(texture(_GlowTex, v_UV).rgb * _GlowIntensity + streak, 1.0);
 }
 )";
 
@@ -44,7 +63,7 @@ bool BloomEffect::IsNeutral() const
 
 uint32_t BloomEffect::FoldParts() const
 {
-    return ImageComposite::GLOW | (GetFloat("flareIntensity") > 0.0f ? ImageComposite::FLARE : 0u);
+    return ImageComposite::GLOW;
 }
 
 void BloomEffect::Fold(RenderTexture& source, ImageComposite& composite)
@@ -52,27 +71,37 @@ void BloomEffect::Fold(RenderTexture& source, ImageComposite& composite)
     // Glow and streak are soft, so they are made at a quarter of the size each way: a sixteenth
     // of the pixels. Spreads and lengths are in those pixels, so they halve against the half size
     // they were tuned at.
-    const float darkened = composite.parts & ImageComposite::VIGNETTE_FIRST ? composite.vignette : 0.0f;
-    std::shared_ptr<RenderTexture> bright = QuarterDown(source, GetFloat("threshold"), darkened);
+    RenderTexture& quarter = Quarter(source, composite);
+    std::shared_ptr<RenderTexture> bright = GetTemporary(quarter.Width(), quarter.Height());
+    Material& pick = PassMaterial("Engine/ImageEffect/BloomBright", BRIGHT_FS);
+    pick.SetFloat("_Threshold", GetFloat("threshold"));
+    pick.SetFloat("_Vignette", composite.parts & ImageComposite::VIGNETTE_FIRST ? composite.vignette : 0.0f);
+    Blit(*quarter.ColorTexture(), ImageTarget::Whole(*bright), pick);
     std::shared_ptr<RenderTexture> bloom = GetTemporary(bright->Width(), bright->Height());
-    Copy(*bright->ColorTexture(), ImageTarget::Whole(*bloom));
-    SeparableBlur(*bloom, GetFloat("blurSize") * 0.5f, 2);
+    SeparableBlur(*bright, *bloom, GetFloat("blurSize") * 0.5f, 2, true);
     composite.parts |= ImageComposite::GLOW;
-    composite.glow = bloom;
     composite.glowIntensity = GetFloat("intensity");
 
-    // The streak is drawn from the sharp bright parts, so it stays a thin line.
+    // The streak is drawn from the sharp bright parts, so it stays a thin line; it and the glow
+    // go into one picture, so the final pass reads one.
     if (GetFloat("flareIntensity") > 0.0f)
     {
-        std::shared_ptr<RenderTexture> flare = GetTemporary(bright->Width(), bright->Height());
+        std::shared_ptr<RenderTexture> light = GetTemporary(bright->Width(), bright->Height());
         Material& streak = PassMaterial("Engine/ImageEffect/BloomStreak", STREAK_FS);
+        streak.SetTexture("_GlowTex", bloom->ColorTexture());
+        streak.SetFloat("_GlowIntensity", composite.glowIntensity);
         streak.SetFloat("_FlareLength", GetFloat("flareLength") * 0.25f);
-        Blit(*bright->ColorTexture(), ImageTarget::Whole(*flare), streak);
-        composite.parts |= ImageComposite::FLARE;
-        composite.flare = flare;
-        composite.flareIntensity = GetFloat("flareIntensity");
-        composite.flareColor = GetColor("flareColor");
+        streak.SetFloat("_FlareIntensity", GetFloat("flareIntensity"));
+        streak.SetColor("_FlareColor", GetColor("flareColor"));
+        Blit(*bright->ColorTexture(), ImageTarget::Whole(*light), streak);
+        streak.SetTexture("_GlowTex", nullptr);
+        ReleaseTemporary(bloom);
+        bloom = light;
+        composite.glowIntensity = 1.0f;
     }
+    if (composite.glow)
+        ReleaseTemporary(composite.glow);
+    composite.glow = bloom;
     ReleaseTemporary(bright);
 }
 

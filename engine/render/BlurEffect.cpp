@@ -22,17 +22,13 @@ uint32_t BlurEffect::FoldParts() const
 
 void BlurEffect::Fold(RenderTexture& source, ImageComposite& composite)
 {
-    // At a quarter of the size each way, so the spread (tuned at half size) halves.
-    std::shared_ptr<RenderTexture> small = QuarterDown(source);
+    // At a quarter of the size each way, so the spread (tuned at half size) halves. A tilt-shift
+    // blur before this one vanishes under it (a few pixels against this spread): the final pass
+    // drops it.
+    RenderTexture& quarter = Quarter(source, composite);
+    std::shared_ptr<RenderTexture> small = GetTemporary(quarter.Width(), quarter.Height());
     const int iterations = std::clamp(static_cast<int>(std::lround(GetFloat("iterations"))), 1, 4);
-    SeparableBlur(*small, GetFloat("blurSize") * 0.5f, iterations);
-    // A tilt-shift blur before this one vanishes under it (a few pixels against this spread).
-    if (composite.parts & ImageComposite::TILT)
-    {
-        ReleaseTemporary(composite.tilt);
-        composite.tilt.reset();
-        composite.parts &= ~ImageComposite::TILT;
-    }
+    SeparableBlur(quarter, *small, GetFloat("blurSize") * 0.5f, iterations);
     if (composite.base)
         ReleaseTemporary(composite.base);
     composite.parts |= ImageComposite::BASE;

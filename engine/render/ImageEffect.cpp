@@ -64,41 +64,66 @@ void main()
 }
 )";
 
+// The same Gaussian in five bilinear reads, each between two taps standing for both, weighted as
+// their sum: as good for a glow, a little softer on fine lines.
+const char* SOFT_BLUR_FS = R"(uniform vec4 _Direction;
+void main()
+{
+    vec2 step = _Direction.xy * _MainTex_TexelSize.xy;
+    vec4 sum = texture(_MainTex, v_UV) * 0.2270270270;
+    sum += (texture(_MainTex, v_UV + step * 1.3846153846) + texture(_MainTex, v_UV - step * 1.3846153846)) * 0.3162162162;
+    sum += (texture(_MainTex, v_UV + step * 3.2307692308) + texture(_MainTex, v_UV - step * 3.2307692308)) * 0.0702702703;
+    o_Color = sum;
+}
+)";
+
+constexpr const char* SOFT_BLUR_SHADER = "Engine/ImageEffect/SoftBlurPass";
 constexpr const char* BLUR_SHADER = "Engine/ImageEffect/BlurPass";
 
 // Four bilinear taps a texel apart: the mean of the 4 x 4 source pixels under a quarter-size pixel.
-// Darkening that comes before it in the chain (vignette) is applied first.
-const char* QUARTER_FS = R"(uniform float _Threshold;
-uniform float _Vignette;
-void main()
+const char* QUARTER_FS = R"(void main()
 {
     vec2 t = _MainTex_TexelSize.xy;
     vec3 c = texture(_MainTex, v_UV + vec2(-t.x, -t.y)).rgb + texture(_MainTex, v_UV + vec2(t.x, -t.y)).rgb +
              texture(_MainTex, v_UV + vec2(-t.x, t.y)).rgb + texture(_MainTex, v_UV + vec2(t.x, t.y)).rgb;
+    o_Color = vec4(c * 0.25, 1.0);
+}
+)";
+
+// A blurred base and the glow over it in one reduced-size picture, so the final pass reads one
+// texture: the base darkened first when the edge darkening came first, then the glow added. The
+// sum is clamped as the final pass clamps it.
+const char* MERGE_FS = R"(uniform sampler2D _GlowTex;
+uniform float _GlowIntensity;
+uniform float _Vignette;
+void main()
+{
+    vec3 c = texture(_MainTex, v_UV).rgb;
     vec2 d = (v_UV - 0.5) * 2.0;
-    c *= 0.25 * clamp(1.0 - dot(d, d) * 0.5 * _Vignette, 0.0, 1.0);
-    o_Color = vec4(max(c - vec3(_Threshold), vec3(0.0)), 1.0);
+    c *= clamp(1.0 - dot(d, d) * 0.5 * _Vignette, 0.0, 1.0);
+    c += texture(_GlowTex, v_UV).rgb * _GlowIntensity;
+    o_Color = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
 
 // The final pass; ImageComposite says what each part does. Each former pass wrote 8-bit colour,
-// so the sum is clamped before the colour work.
+// so the sum is clamped before the colour work. A source of the destination's size is read texel
+// for texel (EXACT), which the software renderer does far faster than a filtered read.
 const char* COMPOSITE_FS = R"(uniform sampler2D _TiltTex;
 uniform float _TiltArea;
 uniform float _TiltMax;
 uniform sampler2D _GlowTex;
 uniform float _GlowIntensity;
-uniform sampler2D _FlareTex;
-uniform float _FlareIntensity;
-uniform vec4 _FlareColor;
 uniform sampler2D _CurveTex;
 uniform float _Saturation;
 uniform vec4 _MonoColor;
 uniform float _MonoRate;
 uniform float _Vignette;
+uniform vec4 _DestOrigin;
 float Curve(float v, int channel)
 {
-    return texture(_CurveTex, vec2(v * (255.0 / 256.0) + 0.5 / 256.0, 0.5))[channel];
+    // the table holds level i / 255 at texel i
+    return texelFetch(_CurveTex, ivec2(int(v * 255.0 + 0.5), 0), 0)[channel];
 }
 float Vignette()
 {
@@ -107,7 +132,11 @@ float Vignette()
 }
 void main()
 {
+#ifdef EXACT
+    vec4 c = texelFetch(_MainTex, ivec2(gl_FragCoord.xy - _DestOrigin.xy), 0);
+#else
     vec4 c = texture(_MainTex, v_UV);
+#endif
 #ifdef TILT
     // below half a pixel of blur the picture stays sharp
     float band = clamp(abs(v_UV.y * 2.0 - 1.0) * _TiltArea, 0.0, 1.0);
@@ -123,12 +152,11 @@ void main()
 #ifdef GLOW
     c.rgb += texture(_GlowTex, v_UV).rgb * _GlowIntensity;
 #endif
-#ifdef FLARE
-    c.rgb += texture(_FlareTex, v_UV).rgb * _FlareIntensity * _FlareColor.rgb;
-#endif
     c = clamp(c, 0.0, 1.0);
 #ifdef CURVES
+#ifdef CURVE_TABLE
     c.rgb = vec3(Curve(c.r, 0), Curve(c.g, 1), Curve(c.b, 2));
+#endif
     float lum = dot(c.rgb, vec3(0.2126, 0.7152, 0.0722));
     c.rgb = clamp(mix(vec3(lum), c.rgb, _Saturation), 0.0, 1.0);
 #endif
@@ -144,6 +172,10 @@ void main()
 }
 )";
 
+// Shader variants of the final pass beyond the parts.
+constexpr uint32_t CURVE_TABLE = 1u << 8;
+constexpr uint32_t EXACT = 1u << 9;
+
 // The final pass's shader for a set of parts, made on first use.
 Material& CompositeMaterial(uint32_t parts)
 {
@@ -153,8 +185,9 @@ Material& CompositeMaterial(uint32_t parts)
     if (!Shader::Exists(name))
     {
         std::string defines;
-        const char* names[] = {"BASE", "TILT", "GLOW", "FLARE", "CURVES", "MONO", "VIGNETTE", "VIGNETTE_FIRST"};
-        for (int i = 0; i < 8; ++i)
+        const char* names[] = {"BASE", "TILT",     "GLOW",           "FLARE_UNUSED", "CURVES",
+                               "MONO", "VIGNETTE", "VIGNETTE_FIRST", "CURVE_TABLE",  "EXACT"};
+        for (int i = 0; i < 10; ++i)
             if (parts & (1u << i))
                 defines += std::string("#define ") + names[i] + "\n";
         Shader::Register(name, ImageEffect::PassDesc(defines + COMPOSITE_FS));
@@ -393,17 +426,26 @@ bool ImageEffect::ReadOwnField(const std::string&, const nlohmann::json&, std::s
 
 void ImageEffect::SeparableBlur(RenderTexture& rt, float spread, int iterations)
 {
-    Material& blur = PassMaterial(BLUR_SHADER, BLUR_FS);
-    std::shared_ptr<RenderTexture> tmp = GetTemporary(rt.Width(), rt.Height());
+    SeparableBlur(rt, rt, spread, iterations);
+}
+
+void ImageEffect::SeparableBlur(RenderTexture& from, RenderTexture& to, float spread, int iterations, bool bSoft)
+{
+    // Gaussian rounds add up as their variances do: one round as soft as all of them, in two
+    // passes however many rounds are asked.
+    float variance = 0.0f;
     for (int i = 0; i < iterations; ++i)
     {
-        // each round spreads a little wider, so few rounds cover a large radius smoothly
         const float s = spread * (1.0f + static_cast<float>(i) * 0.5f);
-        blur.SetVector("_Direction", {s, 0.0f, 0.0f, 0.0f});
-        Blit(*rt.ColorTexture(), ImageTarget::Whole(*tmp), blur);
-        blur.SetVector("_Direction", {0.0f, s, 0.0f, 0.0f});
-        Blit(*tmp->ColorTexture(), ImageTarget::Whole(rt), blur);
+        variance += s * s;
     }
+    const float s = std::sqrt(variance);
+    Material& blur = bSoft ? PassMaterial(SOFT_BLUR_SHADER, SOFT_BLUR_FS) : PassMaterial(BLUR_SHADER, BLUR_FS);
+    std::shared_ptr<RenderTexture> tmp = GetTemporary(from.Width(), from.Height());
+    blur.SetVector("_Direction", {s, 0.0f, 0.0f, 0.0f});
+    Blit(*from.ColorTexture(), ImageTarget::Whole(*tmp), blur);
+    blur.SetVector("_Direction", {0.0f, s, 0.0f, 0.0f});
+    Blit(*tmp->ColorTexture(), ImageTarget::Whole(to), blur);
     ReleaseTemporary(tmp);
 }
 
@@ -421,22 +463,55 @@ void ImageEffect::RenderFolded(RenderTexture& source, const ImageTarget& destina
     Composite(source, composite, destination);
 }
 
-std::shared_ptr<RenderTexture> ImageEffect::QuarterDown(RenderTexture& source, float threshold, float vignette)
+RenderTexture& ImageEffect::Quarter(RenderTexture& source, ImageComposite& composite)
 {
-    std::shared_ptr<RenderTexture> out = GetTemporary((source.Width() + 3) / 4, (source.Height() + 3) / 4);
-    Material& m = PassMaterial("Engine/ImageEffect/QuarterDown", QUARTER_FS);
-    m.SetFloat("_Threshold", threshold);
-    m.SetFloat("_Vignette", vignette);
-    Blit(*source.ColorTexture(), ImageTarget::Whole(*out), m);
-    return out;
+    if (!composite.quarter)
+    {
+        composite.quarter = GetTemporary((source.Width() + 3) / 4, (source.Height() + 3) / 4);
+        Blit(*source.ColorTexture(), ImageTarget::Whole(*composite.quarter),
+             PassMaterial("Engine/ImageEffect/QuarterDown", QUARTER_FS));
+    }
+    return *composite.quarter;
 }
 
 void ImageEffect::Composite(RenderTexture& source, ImageComposite& c, const ImageTarget& destination)
 {
-    Material& m = CompositeMaterial(c.parts);
+    std::shared_ptr<RenderTexture> tilt, merged;
+    const bool bBase = (c.parts & ImageComposite::BASE) && c.base;
+    if (bBase)
+        c.parts &= ~ImageComposite::TILT; // a few pixels of blur vanish under the base's
+    if (bBase && (c.parts & ImageComposite::GLOW) && c.glow)
+    {
+        // the glow joins the blurred base at its size, so the full-size pass reads one picture
+        merged = GetTemporary(c.base->Width(), c.base->Height());
+        Material& m = PassMaterial("Engine/ImageEffect/Merge", MERGE_FS);
+        m.SetTexture("_GlowTex", c.glow->ColorTexture());
+        m.SetFloat("_GlowIntensity", c.glowIntensity);
+        m.SetFloat("_Vignette", c.parts & ImageComposite::VIGNETTE_FIRST ? c.vignette : 0.0f);
+        Blit(*c.base->ColorTexture(), ImageTarget::Whole(*merged), m);
+        m.SetTexture("_GlowTex", nullptr);
+        c.parts &= ~ImageComposite::GLOW;
+        if (c.parts & ImageComposite::VIGNETTE_FIRST)
+            c.parts &= ~(ImageComposite::VIGNETTE | ImageComposite::VIGNETTE_FIRST);
+    }
     if (c.parts & ImageComposite::TILT)
     {
-        m.SetTexture("_TiltTex", c.tilt->ColorTexture());
+        // the half-size copy, mixed in by the distance from the middle
+        tilt = GetTemporary((source.Width() + 1) / 2, (source.Height() + 1) / 2);
+        Copy(*source.ColorTexture(), ImageTarget::Whole(*tilt));
+    }
+    Texture& from = merged ? *merged->ColorTexture() : bBase ? *c.base->ColorTexture() : *source.ColorTexture();
+    uint32_t variant = c.parts & ~ImageComposite::BASE;
+    if ((c.parts & ImageComposite::CURVES) && c.curves)
+        variant |= CURVE_TABLE;
+    if (from.Width() == destination.rect.z && from.Height() == destination.rect.w)
+        variant |= EXACT;
+    Material& m = CompositeMaterial(variant);
+    m.SetVector("_DestOrigin",
+                {static_cast<float>(destination.rect.x), static_cast<float>(destination.rect.y), 0.0f, 0.0f});
+    if (tilt)
+    {
+        m.SetTexture("_TiltTex", tilt->ColorTexture());
         m.SetFloat("_TiltArea", c.tiltArea);
         m.SetFloat("_TiltMax", c.tiltMax);
     }
@@ -444,12 +519,6 @@ void ImageEffect::Composite(RenderTexture& source, ImageComposite& c, const Imag
     {
         m.SetTexture("_GlowTex", c.glow->ColorTexture());
         m.SetFloat("_GlowIntensity", c.glowIntensity);
-    }
-    if (c.parts & ImageComposite::FLARE)
-    {
-        m.SetTexture("_FlareTex", c.flare->ColorTexture());
-        m.SetFloat("_FlareIntensity", std::max(c.flareIntensity, 0.0f));
-        m.SetColor("_FlareColor", c.flareColor);
     }
     if (c.parts & ImageComposite::CURVES)
     {
@@ -463,12 +532,11 @@ void ImageEffect::Composite(RenderTexture& source, ImageComposite& c, const Imag
     }
     if (c.parts & ImageComposite::VIGNETTE)
         m.SetFloat("_Vignette", c.vignette);
-    const bool bBase = (c.parts & ImageComposite::BASE) && c.base;
-    Blit(bBase ? *c.base->ColorTexture() : *source.ColorTexture(), destination, m);
+    Blit(from, destination, m);
     // The pool owns the textures; the material must not keep them past the pass.
-    for (const char* name : {"_TiltTex", "_GlowTex", "_FlareTex", "_CurveTex"})
+    for (const char* name : {"_TiltTex", "_GlowTex", "_CurveTex"})
         m.SetTexture(name, nullptr);
-    for (const std::shared_ptr<RenderTexture>* rt : {&c.base, &c.tilt, &c.glow, &c.flare})
+    for (const std::shared_ptr<RenderTexture>* rt : {&c.base, &c.glow, &c.quarter, &tilt, &merged})
         if (*rt)
             ReleaseTemporary(*rt);
     c = ImageComposite{};

@@ -30,16 +30,18 @@ struct ImageTarget
 // What the chain's final pass does besides copying the picture back: the reduced-size blurs, the
 // glow and the per-pixel colour work of the effects that fold into it, instead of a full-screen
 // pass each. In the pass they apply in this order: the base picture (the source, or BASE), TILT,
-// (VIGNETTE_FIRST), GLOW, FLARE, CURVES, MONO, VIGNETTE. The textures come from the pool; the chain gives them back.
+// (VIGNETTE_FIRST), GLOW, CURVES, MONO, VIGNETTE. The textures come from the pool; the chain gives
+// them back. The full-size pass reads as few textures as it can: the glow carries the streak, a
+// blurred base carries the glow (and a first vignette) already, and curves that leave every level
+// as it is cost no lookup.
 struct ImageComposite
 {
     enum Part : uint32_t
     {
         BASE = 1,      // a blurred picture (reduced size) in place of the source
         TILT = 2,      // the picture blurred, mixed in toward the top and bottom edges
-        GLOW = 4,      // a glow added
-        FLARE = 8,     // a tinted streak added
-        CURVES = 16,   // a curve per channel, then a saturation
+        GLOW = 4,      // a glow added (with its streak)
+        CURVES = 16,   // a curve per channel (when not all level for level), then a saturation
         MONO = 32,     // toward a tinted grey
         VIGNETTE = 64, // darker toward the corners
         // With VIGNETTE, when it came first in the chain: the darkening applies right after TILT,
@@ -48,19 +50,17 @@ struct ImageComposite
     };
     uint32_t parts = 0;
     std::shared_ptr<RenderTexture> base;
-    std::shared_ptr<RenderTexture> tilt;
     float tiltArea = 0.0f;
     float tiltMax = 0.0f; // the blur radius at full strength, pixels
     std::shared_ptr<RenderTexture> glow;
     float glowIntensity = 0.0f;
-    std::shared_ptr<RenderTexture> flare;
-    float flareIntensity = 0.0f;
-    glm::vec4 flareColor{1.0f};
-    std::shared_ptr<Texture> curves; // 256 x 1, a channel each
+    std::shared_ptr<Texture> curves; // 256 x 1, a channel each; none when the curves change nothing
     float saturation = 1.0f;
     glm::vec4 monoColor{1.0f};
     float monoRate = 0.0f;
     float vignette = 0.0f;
+    // The quarter-size copy of the run's source, made once for every effect of the run that reads it.
+    std::shared_ptr<RenderTexture> quarter;
 };
 
 // An image effect: a component on a camera's object that works on the camera's finished frame.
@@ -161,14 +161,16 @@ protected:
     // (registered from fragmentSource when missing). Shared by every effect of the kind: set its
     // values right before each pass.
     static Material& PassMaterial(const std::string& shaderName, const char* fragmentSource);
-    // Blurs rt in place with a separable Gaussian: iterations times across then down, taps
-    // spread pixels apart.
+    // Blurs rt in place with a separable Gaussian, across then down, as soft as iterations rounds
+    // whose taps lie spread pixels apart, the later ones a half wider each (so one round of two
+    // passes, however many rounds are asked).
     static void SeparableBlur(RenderTexture& rt, float spread, int iterations);
-    // A quarter-size (each way) copy of source, each pixel the mean of its 4 x 4 pixels, darkened
-    // toward the corners by vignette (as VignettingEffect's intensity), less threshold per channel
-    // (0 keeps the picture); from the pool.
-    static std::shared_ptr<RenderTexture> QuarterDown(RenderTexture& source, float threshold = 0.0f,
-                                                      float vignette = 0.0f);
+    // The same from one texture into another of its size; bSoft reads five times a pass instead of
+    // nine, for soft pictures such as a glow.
+    static void SeparableBlur(RenderTexture& from, RenderTexture& to, float spread, int iterations, bool bSoft = false);
+    // The quarter-size (each way) copy of source that composite keeps for its run, each pixel the
+    // mean of its 4 x 4 pixels; made on first use. The composite gives it back.
+    static RenderTexture& Quarter(RenderTexture& source, ImageComposite& composite);
     // An effect that only folds draws itself alone through Fold and the final pass.
     void RenderFolded(RenderTexture& source, const ImageTarget& destination);
 

@@ -46,15 +46,13 @@ uint32_t TiltShiftEffect::FoldParts() const
     return ImageComposite::TILT;
 }
 
-void TiltShiftEffect::Fold(RenderTexture& source, ImageComposite& composite)
+void TiltShiftEffect::Fold(RenderTexture&, ImageComposite& composite)
 {
-    // The half-size copy, mixed in by the distance from the middle, is about as soft as the
-    // one-pass disc of up to a few pixels was (a blur on it too matched its pictures no better
-    // than two more half-size passes are worth).
-    std::shared_ptr<RenderTexture> half = GetTemporary((source.Width() + 1) / 2, (source.Height() + 1) / 2);
-    Copy(*source.ColorTexture(), ImageTarget::Whole(*half));
+    // The final pass mixes in a half-size copy by the distance from the middle, about as soft as
+    // the one-pass disc of up to a few pixels was (a blur on it too matched its pictures no better
+    // than two more half-size passes are worth). The copy is made there, and not at all when a
+    // full-screen blur of the same run hides it.
     composite.parts |= ImageComposite::TILT;
-    composite.tilt = half;
     composite.tiltArea = GetFloat("blurArea");
     composite.tiltMax = GetFloat("maxBlurSize");
 }

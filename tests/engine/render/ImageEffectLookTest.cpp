@@ -1,9 +1,9 @@
 // Each standard image effect, and the test field's whole chain, against pictures written down from
 // the first, one-pass-per-effect chain: the reduced-size and folded passes must keep the look.
 // Tolerance: the mean difference over all channels at most 2 levels of 255, and at most 5% of the
-// pixels with a channel off by more than 16 (measured: the colour work alone 0, bloom 0.54 and
-// 0.25%, blur 0.47 and 0%, tilt shift 1.08 and 1.7%, the field's chain 1.31 and 2.1%, with the
-// full-screen blur 1.68 and 3.8%: thin lines at the edge of the tilt band and the streak drawn
+// pixels with a channel off by more than 16 (measured: the colour work alone 0, bloom 0.57 and
+// 0.23%, blur 0.73 and 0%, tilt shift 1.33 and 3.6%, the field's chain 1.57 and 3.8%, with the
+// full-screen blur 1.85 and 3.9%: thin lines at the edge of the tilt band and the streak drawn
 // after the blur rather than under it). The pictures drawn are
 // written beside the test (look_<name>.png) to be looked at. GAME_WRITE_LOOKS=1 writes the
 // references instead (only on purpose: they are what the look is held to).
@@ -201,7 +201,8 @@ TEST_P(ImageEffectLookTest, KeepsTheLookOfTheOnePassChain)
     if (HasFailure())
     {
         // The picture stays on the machine that drew it: a few pixels say what went wrong.
-        const int points[][2] = {{10, 10}, {40, 170}, {120, 170}, {200, 170}, {300, 170}, {60, 60}, {160, 90}, {280, 95}};
+        const int points[][2] = {{10, 10},   {40, 170}, {120, 170}, {200, 170},
+                                 {300, 170}, {60, 60},  {160, 90},  {280, 95}};
         for (const auto& p : points)
         {
             const uint8_t* g = got.At(p[0], p[1]);

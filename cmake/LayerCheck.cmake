@@ -1,9 +1,11 @@
 # The folder order as a build step: every library waits for it, so an include of a higher folder
-# (also one written with ../) fails the build, naming the file and the rule. The script is
-# tools/check_layers.cmake; CTest runs it as well, with the cycle check of the folder graph.
+# (also one written with ../, and one in a folder's tests) fails the build, naming the file and the
+# rule. The script is tools/check_layers.cmake; CTest runs it as well, with the cycle check of the
+# folder graph.
 set(_layer_sources "")
 foreach(folder engine core anim stage hud mission chara enemies bosses menus screens app)
-  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp
+       ${PROJECT_SOURCE_DIR}/tests/${folder}/*.h ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
   list(APPEND _layer_sources ${found})
 endforeach()
 add_custom_command(

@@ -1,4 +1,5 @@
 #include "CharaFixture.h"
+#include "core/CVirtualJoystick.h"
 #include "stage/CSoundSeInstance.h"
 
 #include <cmath>
@@ -250,4 +251,26 @@ TEST_F(CharaRegistryTest, DeveloperOverlayShowsFlagNamesAndThePlayersCounters)
     CChara* other = Registered(glm::vec3(0), 3, 1);
     EXPECT_EQ(other->RenderCountTbl(2), 2) << "only the player's";
     CChara::ms_DebugLabels.clear();
+}
+
+// The on-screen controls sit below the characters and ask about the pad-controlled one through their
+// seam: none until a character is under pad control, then its exceed move from its SP.
+TEST_F(CharaRegistryTest, TheControlsSeamAnswersForThePadCharacter)
+{
+    ASSERT_NE(CVirtualJoystick::ms_GetControlChara, nullptr);
+    CVirtualJoystick::sControlChara out;
+    EXPECT_FALSE(CVirtualJoystick::ms_GetControlChara(out));
+    CChara* c = Registered(glm::vec3(0), 0, 1);
+    c->m_bActive = true;
+    c->m_ControlMode = CChara::PAD;
+    c->m_Sp = 0.0f;
+    ASSERT_TRUE(CVirtualJoystick::ms_GetControlChara(out));
+    EXPECT_FALSE(out.m_bExceedMove);
+    EXPECT_FALSE(out.m_bDualWeapon);
+    EXPECT_FALSE(out.m_bReflect);
+    c->m_Sp = 600.0f;
+    ASSERT_TRUE(CVirtualJoystick::ms_GetControlChara(out));
+    EXPECT_TRUE(out.m_bExceedMove);
+    c->m_ControlMode = CChara::AI;
+    EXPECT_FALSE(CVirtualJoystick::ms_GetControlChara(out));
 }

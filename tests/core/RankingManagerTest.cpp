@@ -1,4 +1,4 @@
-#include "app/GameRoot.h"
+#include "CoreRoot.h"
 #include "core/CGameManager.h"
 #include "core/CRankingManager.h"
 #include "engine/platform/Content.h"
@@ -14,8 +14,7 @@ protected:
     void SetUp() override
     {
         engine::Content::SetRoot(GAME_CONTENT_DIR);
-        RegisterGameComponents();
-        ASSERT_NE(m_World.GetSceneManager().LoadScene("main"), nullptr);
+        ASSERT_NE(CreateCoreRoot(m_World), nullptr);
         m_RM = CRankingManager::GetInstance();
         ASSERT_NE(m_RM, nullptr);
         m_MissionNum = CGameManager::MissionParam().GetNum();

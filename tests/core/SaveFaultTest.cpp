@@ -1,7 +1,7 @@
 // Saves of a played record with a fault at every step of the write, and saves killed part-way: the
 // slot always holds the old save or the new one whole, a failure is reported as one, and no temp
 // file outlives the next load.
-#include "app/GameRoot.h"
+#include "CoreRoot.h"
 #include "core/CGameData.h"
 #include "core/CGameManager.h"
 #include "core/CSaveLoad.h"
@@ -39,8 +39,7 @@ protected:
         m_Dir = pattern;
         engine::Storage::SetPersistentDataPath(m_Dir);
         engine::Content::SetRoot(GAME_CONTENT_DIR);
-        RegisterGameComponents();
-        ASSERT_NE(m_World.GetSceneManager().LoadScene("main"), nullptr);
+        ASSERT_NE(CreateCoreRoot(m_World), nullptr);
         CGameData& live = CGameManager::GameData();
         live.Init(false);
         // A played record: something in most parts of it.

@@ -1,4 +1,4 @@
-#include "app/GameRoot.h"
+#include "CoreRoot.h"
 #include "core/CGameData.h"
 #include "core/CGameManager.h"
 #include "core/CSaveLoad.h"
@@ -29,8 +29,7 @@ protected:
         m_Dir = pattern;
         engine::Storage::SetPersistentDataPath(m_Dir);
         engine::Content::SetRoot(GAME_CONTENT_DIR);
-        RegisterGameComponents();
-        ASSERT_NE(m_World.GetSceneManager().LoadScene("main"), nullptr);
+        ASSERT_NE(CreateCoreRoot(m_World), nullptr);
         ASSERT_NE(CSaveLoad::GetInstance(), nullptr);
         CGameManager::GameData().Init(false);
     }

@@ -1,4 +1,4 @@
-#include "app/GameRoot.h"
+#include "CoreRoot.h"
 #include "core/CGameManager.h"
 #include "core/CRankingManager.h"
 #include "engine/base/Log.h"
@@ -41,8 +41,7 @@ protected:
     void SetUp() override
     {
         engine::Content::SetRoot(GAME_CONTENT_DIR);
-        RegisterGameComponents();
-        ASSERT_NE(m_World.GetSceneManager().LoadScene("main"), nullptr);
+        ASSERT_NE(CreateCoreRoot(m_World), nullptr);
         m_GM = CGameManager::GetInstance();
         ASSERT_NE(m_GM, nullptr);
         ASSERT_NE(CRankingManager::GetInstance(), nullptr);

@@ -1,10 +1,8 @@
 #include "VirtualPadFixture.h"
 
-#include "chara/CChara.h"
 #include "core/CGameManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "hud/CGIndTapEffect.h"
 
 #include <SDL2/SDL_scancode.h>
 #include <cmath>
@@ -190,31 +188,6 @@ TEST_F(VirtualJoystickTest, ARealPauseLightsNothingButTouchesStillWork)
     engine::Time::SetTimeScale(1.0f);
 }
 
-TEST_F(VirtualJoystickTest, ElevenTapsReuseTheFirstPooledEffect)
-{
-    ASSERT_EQ(m_Vj->GetTapEffectPool().size(), 10u);
-    engine::GameObject* ray = engine::GameObject::Find("RaycastSystemCanvas");
-    for (int i = 0; i < 11; ++i)
-    {
-        engine::Input::TouchDown(i + 1, {600.0f + 10.0f * i, 600.0f});
-        engine::Input::TouchUp(i + 1);
-        Frame();
-        GameObject* e = m_Vj->GetTapEffectPool()[static_cast<size_t>(i % 10)].Get();
-        ASSERT_NE(e, nullptr);
-        EXPECT_NE(e->GetComponent<CGIndTapEffect>(), nullptr);
-        EXPECT_TRUE(e->IsActiveSelf());
-        // the higher of the two canvases holds it, where the touch began
-        EXPECT_EQ(e->GetTransform().GetParent(), ray->transform());
-        EXPECT_NEAR(e->GetTransform().GetPosition().x, 600.0f + 10.0f * i, 1e-3f);
-    }
-    EXPECT_EQ(m_Vj->GetTapEffectCurrentPoolCount(), 1);
-    // each plays once and hides
-    for (int i = 0; i < 40; ++i)
-        Frame();
-    for (const auto& e : m_Vj->GetTapEffectPool())
-        EXPECT_FALSE(e->IsActiveSelf());
-}
-
 TEST_F(VirtualJoystickTest, TypesShowTheirControlsAndStartClean)
 {
     const char* all[] = {"Fire1Button",   "Fire2Button", "JumpButton",  "ExceedButton", "WeaponChangeButton",
@@ -241,25 +214,27 @@ TEST_F(VirtualJoystickTest, TypesShowTheirControlsAndStartClean)
     EXPECT_TRUE(Shown("BoostButton"));
     CGameManager::GameData().m_ControlType = 0;
 
-    // a character without the skills or an exceed unit: those buttons stay hidden
-    GameObject* go = GameObject::Create("chara");
-    CChara* c = go->AddComponent<CChara>();
-    c->m_bActive = true;
-    c->m_ControlMode = CChara::PAD;
-    CChara::AddObjectList(c, CChara::eOBJTYPE::CHARA);
+    // a character without the skills or an exceed unit: those buttons stay hidden (the characters
+    // answer through the seam; here the test does)
+    static CVirtualJoystick::sControlChara s_Chara;
+    s_Chara = {};
+    CVirtualJoystick::ms_GetControlChara = [](CVirtualJoystick::sControlChara& out) {
+        out = s_Chara;
+        return true;
+    };
     m_Vj->SetType(CVirtualJoystick::GAMEPAD);
     EXPECT_FALSE(Shown("ExceedButton"));
     EXPECT_FALSE(Shown("ReflectButton"));
     EXPECT_FALSE(Shown("WeaponChangeButton"));
     EXPECT_TRUE(Shown("Fire1Button"));
     // the exceed mark follows the character
-    c->m_Sp = 600.0f;
+    s_Chara.m_bExceedMove = true;
     Frame();
     EXPECT_TRUE(m_Vj->IsExceed());
     EXPECT_TRUE(Find("base/ExceedButton/Exceed2")->IsActiveSelf());
     m_Vj->SetType(CVirtualJoystick::GAMEPAD);
     EXPECT_FALSE(m_Vj->IsExceed());
-    CChara::RemoveObjectList(c);
+    CVirtualJoystick::ms_GetControlChara = nullptr;
 
     // a type change releases whatever was held and puts every button to rest
     engine::Input::TouchDown(1, ButtonCentre("Fire1Button"));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/GameRoot.h"
 #include "core/CInputManager.h"
 #include "core/CVirtualJoystick.h"
+#include "core/RegisterCoreComponents.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
@@ -14,6 +14,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "support/StandIns.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -32,7 +33,7 @@ public:
         engine::InputBindings::SetDefaults();
         engine::Content::SetRoot(GAME_CONTENT_DIR);
         engine::Template::ClearCache();
-        RegisterGameComponents();
+        RegisterLayers();
         m_World = std::make_unique<engine::World>();
         m_World->CreateScene("test");
         if (bController)
@@ -41,6 +42,13 @@ public:
             ASSERT_NE(engine::Template::Instantiate("RaycastSystemCanvas", nullptr), nullptr);
         }
         m_Input = engine::GameObject::Create("InputManager")->AddComponent<CInputManager>();
+    }
+    // Core and what the system canvas names of the HUD, as empty stand-ins; the HUD's tests register
+    // the HUD itself.
+    virtual void RegisterLayers()
+    {
+        RegisterCoreComponents();
+        RegisterStandIns({"CGIndNowLoading", "CGIndTapEffect"});
     }
     void TearDown() override
     {

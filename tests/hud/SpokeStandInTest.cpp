@@ -15,6 +15,8 @@ TEST_F(HudTest, SpokeStandInReturnsWhereItCameFrom)
         bool fromTitle;
         GM::eGAMESTATUS back;
     };
+    // the spokes' own components, from the menus and screens above: empty here
+    RegisterStandIns({"CWpnConstMenu", "CSkillTreeMenu", "CSystemMenu"});
     GM* gm = GM::GetInstance();
     for (const Case c :
          {Case{"weaponconstructionmenu", GM::WEAPONCONSTRUCTIONMENU, false, GM::BASEMENU},

@@ -1,4 +1,5 @@
 #include "core/RegisterCoreComponents.h"
+#include "core/VirtualPadFixture.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Content.h"
@@ -36,6 +37,27 @@ protected:
         m_World.Step(1.0f / 60.0f);
     }
     World m_World;
+};
+
+// The on-screen controls' pool of tap effects, each made a HUD tap effect through the seam the HUD
+// sets.
+class HudTapPoolTest : public VirtualPadFixture
+{
+protected:
+    void RegisterLayers() override
+    {
+        RegisterCoreComponents();
+        RegisterHudComponents();
+    }
+    void SetUp() override
+    {
+        Build(true);
+        Frame();
+        m_Vj = CVirtualJoystick::GetInstance();
+        ASSERT_NE(m_Vj, nullptr);
+        m_Vj->SetType(CVirtualJoystick::GAMEPAD);
+    }
+    CVirtualJoystick* m_Vj = nullptr;
 };
 } // namespace
 
@@ -96,4 +118,29 @@ TEST_F(HudIndicatorTest, NowLoadingShowsWhileForcedOrLoading)
         Frame();
     Frame();
     EXPECT_FALSE(base->IsActiveSelf());
+}
+
+TEST_F(HudTapPoolTest, ElevenTapsReuseTheFirstPooledEffect)
+{
+    ASSERT_EQ(m_Vj->GetTapEffectPool().size(), 10u);
+    engine::GameObject* ray = engine::GameObject::Find("RaycastSystemCanvas");
+    for (int i = 0; i < 11; ++i)
+    {
+        engine::Input::TouchDown(i + 1, {600.0f + 10.0f * i, 600.0f});
+        engine::Input::TouchUp(i + 1);
+        Frame();
+        GameObject* e = m_Vj->GetTapEffectPool()[static_cast<size_t>(i % 10)].Get();
+        ASSERT_NE(e, nullptr);
+        EXPECT_NE(e->GetComponent<CGIndTapEffect>(), nullptr);
+        EXPECT_TRUE(e->IsActiveSelf());
+        // the higher of the two canvases holds it, where the touch began
+        EXPECT_EQ(e->GetTransform().GetParent(), ray->transform());
+        EXPECT_NEAR(e->GetTransform().GetPosition().x, 600.0f + 10.0f * i, 1e-3f);
+    }
+    EXPECT_EQ(m_Vj->GetTapEffectCurrentPoolCount(), 1);
+    // each plays once and hides
+    for (int i = 0; i < 40; ++i)
+        Frame();
+    for (const auto& e : m_Vj->GetTapEffectPool())
+        EXPECT_FALSE(e->IsActiveSelf());
 }

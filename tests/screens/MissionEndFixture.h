@@ -12,6 +12,8 @@
 #include "hud/CGIndCommonDialog.h"
 #include "hud/HudFixture.h"
 #include "mission/CSceneManager.h"
+#include "screens/RegisterScreenComponents.h"
+#include "support/PlayLayers.h"
 
 #include <filesystem>
 #include <functional>
@@ -23,11 +25,18 @@ class MissionEndTest : public HudTest
 protected:
     static constexpr int MISSION_ITEM = 300;
 
+    void RegisterLayers() override
+    {
+        RegisterPlayLayers();
+        RegisterScreenComponents();
+    }
     void SetUp() override
     {
         engine::Screen::SetResolution(1280, 720, false);
         HudTest::SetUp();
         engine::Time::SetTimeScale(1.0f);
+        // the scene manager, which the composition root adds beside the game manager
+        engine::GameObject::Create("SceneManager", m_Scene)->AddComponent<CSceneManager>();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_Dir = (std::filesystem::temp_directory_path() /
                  (std::string("game_mission_end_") + info->test_suite_name() + "_" + info->name()))

@@ -14,6 +14,8 @@
 #include "hud/HudFixture.h"
 #include "mission/CCombatEvalManager.h"
 #include "mission/CSceneManager.h"
+#include "screens/RegisterScreenComponents.h"
+#include "support/PlayLayers.h"
 #include "screens/CResult.h"
 
 #include <filesystem>
@@ -33,9 +35,16 @@ constexpr float HOUR = CResult::HOUR_TICKS;
 class ResultTest : public HudTest
 {
 protected:
+    void RegisterLayers() override
+    {
+        RegisterPlayLayers();
+        RegisterScreenComponents();
+    }
     void SetUp() override
     {
         HudTest::SetUp();
+        // the scene manager, which the composition root adds beside the game manager
+        GameObject::Create("SceneManager", m_Scene)->AddComponent<CSceneManager>();
         m_Dir = std::filesystem::temp_directory_path() /
                 ("result_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_Dir);

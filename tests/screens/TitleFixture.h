@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/GameRoot.h"
 #include "core/CGameData.h"
 #include "core/CGameManager.h"
 #include "core/libdef.h"
@@ -16,6 +15,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "screens/RegisterScreenComponents.h"
+#include "support/PlayLayers.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,10 +26,11 @@
 #include <string>
 #include <vector>
 
-// A world with the game's components, content, tables and the common UI scene, its slot files in a
-// temporary folder, stepped exactly one tick a frame. The game manager only holds the data: its
-// status machine is off, so a screen's request stays in GetNextGameStatus. With m_bFullGame the
-// world is the game's own (the first scene, start-up, the status machine) up to the title.
+// A world with the components of the screens and the layers below them, content, tables and the
+// common UI scene, its slot files in a temporary folder, stepped exactly one tick a frame. The game
+// manager only holds the data: its status machine is off, so a screen's request stays in
+// GetNextGameStatus. With m_bFullGame the world is the game's own (the first scene, start-up, the
+// status machine) up to the title: the assembled game's tests set it, registering the whole game.
 class ScreenTest : public ::testing::Test
 {
 protected:
@@ -44,7 +46,7 @@ protected:
         engine::RegisterRenderComponents();
         engine::RegisterPhysicsComponents();
         engine::RegisterAudioComponents();
-        RegisterGameComponents();
+        RegisterLayers();
         if (m_bFullGame)
         {
             ASSERT_NE(m_World.GetSceneManager().LoadScene("main"), nullptr);
@@ -134,6 +136,12 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     static const std::string& Str(int id) { return CGameManager::StringParam().GetString(id); }
+
+    virtual void RegisterLayers()
+    {
+        RegisterPlayLayers();
+        RegisterScreenComponents();
+    }
 
     bool m_bFullGame = false;
     engine::LogCapture m_Log;

@@ -1,6 +1,5 @@
 #include "TestGame.h"
 
-#include "mission/CItemManager.h"
 
 TEST(ItemInvntory, CountsSaturateAndMarkOnce)
 {
@@ -107,10 +106,10 @@ TEST(ItemInvntory, NamesPricesAndComments)
     EXPECT_EQ(table.GetComment(102), "【素材】" + table.Get(102).m_CommentJP);
 }
 
-TEST(ItemManager, AddParameterRange)
+TEST(ItemParam, AddParameterRange)
 {
-    EXPECT_FALSE(CItemManager::IsAddParamItem(5999));
-    EXPECT_TRUE(CItemManager::IsAddParamItem(6000));
-    EXPECT_TRUE(CItemManager::IsAddParamItem(6999));
-    EXPECT_FALSE(CItemManager::IsAddParamItem(7000));
+    EXPECT_FALSE(CItemParam::IsAddParamItem(5999));
+    EXPECT_TRUE(CItemParam::IsAddParamItem(6000));
+    EXPECT_TRUE(CItemParam::IsAddParamItem(6999));
+    EXPECT_FALSE(CItemParam::IsAddParamItem(7000));
 }

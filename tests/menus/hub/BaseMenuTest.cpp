@@ -1,4 +1,7 @@
 #include "hud/HudFixture.h"
+#include "menus/RegisterMenuComponents.h"
+#include "support/PlayLayers.h"
+#include "support/StandIns.h"
 
 #include "core/CGameManager.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -37,6 +40,8 @@ protected:
         RegisterRenderComponents();
         RegisterPhysicsComponents();
         HudTest::SetUp();
+        // the scene manager and loader, which the composition root adds beside the game manager
+        GameObject::Create("SceneManager", m_Scene)->AddComponent<CSceneManager>();
         GameObject::Create("SceneLoader", m_Scene)->AddComponent<CSceneLoader>();
         ASSERT_NE(m_World.GetSceneManager().LoadScene("ind_common"), nullptr);
         m_GM = GM::GetInstance();
@@ -44,6 +49,12 @@ protected:
         GM::GameData().Init(false);
         m_GM->m_GameStatus = GM::BASEMENU;
         M::m_BaseMenuFieldNo = -1;
+    }
+    void RegisterLayers() override
+    {
+        RegisterPlayLayers();
+        RegisterMenuComponents();
+        RegisterStandIns({"CPauseMenu"}); // the common UI scene's, beside the menus
     }
     void TearDown() override
     {

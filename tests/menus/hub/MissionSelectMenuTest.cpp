@@ -2,7 +2,6 @@
 // and the list mode (rows and detail by difficulty, skill bonuses, the checkpoint of the endless-wave
 // mission, the yes/no and the hand-over to the scene manager). One tick a frame, seeded, on the
 // built-in scene and tables, which each test changes in memory.
-#include "app/GameRoot.h"
 #include "core/CGameManager.h"
 #include "core/libdef.h"
 #include "engine/base/Format.h"
@@ -22,6 +21,9 @@
 #include "hud/CGIndCommonDialog.h"
 #include "menus/hub/CMissionSelectMenu.h"
 #include "mission/CSceneManager.h"
+#include "menus/RegisterMenuComponents.h"
+#include "support/PlayLayers.h"
+#include "support/StandIns.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -43,7 +45,9 @@ protected:
         engine::Input::Reset();
         engine::Content::SetRoot(GAME_CONTENT_DIR);
         engine::Random::Global().Seed(7);
-        RegisterGameComponents();
+        RegisterPlayLayers();
+        RegisterMenuComponents();
+        RegisterStandIns({"CPauseMenu"}); // the common UI scene's, beside the menus
         m_Scene = m_World.CreateScene("test");
         m_Gm = engine::GameObject::Create("GameManager", m_Scene)->AddComponent<CGameManager>();
         m_Gm->SetEnabled(false);

@@ -1,4 +1,5 @@
-#include "TitleFixture.h"
+#include "app/GameRoot.h"
+#include "screens/TitleFixture.h"
 #include "anim/CMotGfx2.h"
 #include "chara/CChara.h"
 #include "core/data/CEquipInvntory.h"
@@ -19,6 +20,7 @@ class CharaMakeMenuTest : public ScreenTest
 {
 protected:
     CharaMakeMenuTest() { m_bFullGame = true; }
+    void RegisterLayers() override { RegisterGameComponents(); }
     // Opens the screen (a re-make when the live data carries CLEARCHARAMAKE) and waits for touches.
     void Open()
     {

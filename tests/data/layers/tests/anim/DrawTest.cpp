@@ -1,0 +1,2 @@
+// The puppets' tests draw through the stage's shaders: their one allowed exception.
+#include "stage/CShaderManager.h"

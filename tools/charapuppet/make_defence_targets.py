@@ -164,12 +164,14 @@ def make_field(skills):
             {"type": "BoxCollider", "size": [3, 5, 8], "isTrigger": True}, {"type": "CFieldAutoMoveBox", "m_Type": kind}]}
     save("scenes/defence_testfield.json", {"objects": [
         {"name": "defence_testfield", "children": markers + [
-            zone("AutoMove_Float", -18.0, 1, 0), zone("AutoMove_Move", -26.0, 0, 30)]},
+            # Past the gun soldiers, on the way to the wall, so the player reaches them without
+            # walking back through the swordsman and the grabber.
+            zone("AutoMove_Float", 21.0, 1, 0), zone("AutoMove_Move", 26.0, 0, 30)]},
         {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
-            {"name": "Floor", "layer": 8, "position": [-4, -0.5, 0], "components": [
-                {"type": "BoxCollider", "size": [70, 1, 8]}]},
-            # The wall a blown-back enemy bounces off.
-            block("Wall", 22.0, 3.0, [0.4, 7, 8], [0.55, 0.5, 0.45, 1])]}]})
+            {"name": "Floor", "layer": 8, "position": [1, -0.5, 0], "components": [
+                {"type": "BoxCollider", "size": [80, 1, 8]}]},
+            # The wall a blown-back enemy bounces off, high enough to stop the move zone's flight.
+            block("Wall", 31.0, 10.0, [0.4, 21, 8], [0.55, 0.5, 0.45, 1])]}]})
 
 
 def save(rel, doc):

@@ -12,8 +12,8 @@
 
 using lib::libdef;
 
-std::array<glm::vec3, 4> CMotGfx::CMotGfxNode::s_tmpPoint{};
-CMotGfx::CNodeParam CMotGfx::s_tmpParam;
+std::array<glm::vec3, 4> CMotGfx::CMotGfxNode::ms_tmpPoint{};
+CMotGfx::CNodeParam CMotGfx::ms_tmpParam;
 bool CMotGfx::ms_bGameRunning = true;
 
 CMotGfx::~CMotGfx() = default;

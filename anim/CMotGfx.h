@@ -82,7 +82,7 @@ public:
         bool m_bEditTreeVisible = true;
         bool m_bDirty = false;
 
-        static std::array<glm::vec3, 4> s_tmpPoint;
+        static std::array<glm::vec3, 4> ms_tmpPoint;
 
         int CalcVertexNum() const { return (m_DivW + 1) * (m_DivH + 1); }
         // Position of that very record in m_Param.m_VertexParam; 0 when the list does not hold it.
@@ -261,7 +261,7 @@ public:
     using DelegateUserDrawCallback =
         std::function<void(CMotGfx* mg, CMotGfx* buffMg, CMotGfxNode* node, int prw, bool edit, int param)>;
 
-    static CNodeParam s_tmpParam; // shared scratch of all editable puppets (main thread)
+    static CNodeParam ms_tmpParam; // shared scratch of all editable puppets (main thread)
     // Whether the host runs the game (false in an authoring tool: no tables, no registration).
     static bool ms_bGameRunning;
 
@@ -425,8 +425,8 @@ public:
 
     // The authoring tool's immediate-mode path (CMotGfxImmediate.cpp): shared materials, made by
     // the first draw while the game is not running and never saved with the scene.
-    static std::shared_ptr<engine::Material> m_GLLineMaterial;
-    static std::array<std::shared_ptr<engine::Material>, 4> m_GLTextureMaterial;
+    static std::shared_ptr<engine::Material> ms_GLLineMaterial;
+    static std::array<std::shared_ptr<engine::Material>, 4> ms_GLTextureMaterial;
     static void CreateMaterial();
     // Picks the material by the blend bits of flag, gives it tex and makes it the active pass.
     static bool SetGLShader(int32_t flag, const std::shared_ptr<engine::Texture>& tex);

@@ -7,9 +7,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
-std::array<glm::vec3, 4> CMotGfx2::sMotGfxNode::s_tmpPoint{};
-glm::mat4 CMotGfx2::s_CalcBaseMtx{1.0f};
-glm::mat4 CMotGfx2::s_Mtx2Dto3D{1.0f};
+std::array<glm::vec3, 4> CMotGfx2::sMotGfxNode::ms_tmpPoint{};
+glm::mat4 CMotGfx2::ms_CalcBaseMtx{1.0f};
+glm::mat4 CMotGfx2::ms_Mtx2Dto3D{1.0f};
 
 namespace
 {

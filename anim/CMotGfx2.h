@@ -56,7 +56,7 @@ public:
         }
 
         // Scratch corners of the quad being drawn (main thread only).
-        static std::array<glm::vec3, 4> s_tmpPoint;
+        static std::array<glm::vec3, 4> ms_tmpPoint;
     };
 
     // Runtime state of one FONT node (settings stay in the asset option m_DataIndex).
@@ -124,8 +124,8 @@ public:
         std::function<void(CMotGfx2* mg, CMotGfx2* buffMg, int nodeIdx, int prw, bool edit, int param)>;
 
     // Statics.
-    static glm::mat4 s_CalcBaseMtx; // main thread only
-    static glm::mat4 s_Mtx2Dto3D;   // main thread only
+    static glm::mat4 ms_CalcBaseMtx; // main thread only
+    static glm::mat4 ms_Mtx2Dto3D;   // main thread only
 
     // Fields, in the order of the data model.
     bool m_bSetup = false;
@@ -145,7 +145,7 @@ public:
     std::vector<DelegateNodeUpdateCallback> m_NodeUpdateCallback; // empty until allocated
     std::vector<DelegateUserDrawCallback> m_NodeUserDrawCallback; // empty until allocated
     std::vector<engine::WeakRef<CMotGfx2>> m_MeshDrawList;
-    sNodeParam s_tmpParam; // per puppet: scratch of one node evaluation
+    sNodeParam m_tmpParam; // per puppet: scratch of one node evaluation
     glm::mat4 s_MeshOffsetMtx{1.0f};
 
     CMotGfx2() : CMotGfxCore(9, false) {}

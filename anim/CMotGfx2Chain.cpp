@@ -35,7 +35,7 @@ void CMotGfx2::DrawChain(CMotGfx2* mg, CMotGfx2* buffMg, int nodeIdx, int /*prwN
     if (N < 1 || !buffMg->HasDrawRoom(2 + 2 * N, 6 * N))
         return;
 
-    CMotGfxChainShared::sRibbon r = CMotGfxChainShared::RibbonFromAtlas(*atlas, m_BaseScale);
+    CMotGfxChainShared::sRibbon r = CMotGfxChainShared::RibbonFromAtlas(*atlas, ms_BaseScale);
     r.m_Color = first.DrawColor();
     r.m_bAverageUV = (mg->m_Data->m_NodeArray[nodeIdx].m_Param.m_Flag & CHAINAVERAGEUV) != 0;
     r.m_bStretchLast = true;

@@ -215,7 +215,7 @@ void CMotGfx2::DrawPrim(int idx, CMotGfx2* buffMg)
         return;
     }
 
-    auto& tmp = sMotGfxNode::s_tmpPoint;
+    auto& tmp = sMotGfxNode::ms_tmpPoint;
     tmp = PrimCorners(mtx, size, P, n.m_Param.m_Flag);
     buffMg->PushPrimQuad(tmp, uv, color);
 }

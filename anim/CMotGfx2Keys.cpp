@@ -125,7 +125,7 @@ void CMotGfx2::CalcNodeParam(int nodeIdx, const CAnimationEntry& entry)
         return;
     sEval r{};
     EvalNode(nodeIdx, entry, EntryBank(entry), r);
-    sNodeParam& p = s_tmpParam;
+    sNodeParam& p = m_tmpParam;
     p.m_Flag = r.m_Flag;
     p.m_Pos = r.m_Pos;
     p.m_Scale = r.m_Scale;
@@ -142,7 +142,7 @@ void CMotGfx2::CalcNodeDefaultParam(int nodeIdx)
         return;
     sEval r{};
     EvalDefault(nodeIdx, r);
-    sNodeParam& p = s_tmpParam;
+    sNodeParam& p = m_tmpParam;
     p.m_Flag = r.m_Flag;
     p.m_Pos = r.m_Pos;
     p.m_Scale = r.m_Scale;

@@ -33,13 +33,13 @@ void CMotGfx2::CalcBaseMtx()
     // The flip into layout units changes only with the base rotation: made again only then.
     if (!m_b2Dto3DMade || m_2Dto3DRot != m_BaseRot)
     {
-        const float s = m_BaseScale;
+        const float s = ms_BaseScale;
         m_2Dto3D = MotGfxMath::TRS(glm::vec3(0.0f), m_BaseRot, glm::vec3(s, -s, s));
         m_2Dto3DRot = m_BaseRot;
         m_b2Dto3DMade = true;
         m_bBaseMade = false;
     }
-    s_Mtx2Dto3D = m_2Dto3D;
+    ms_Mtx2Dto3D = m_2Dto3D;
     float key[10] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f};
     const engine::Transform* tr = GetTransform();
     if (tr)
@@ -54,7 +54,7 @@ void CMotGfx2::CalcBaseMtx()
     if (!billboard && m_bBaseMade && (tr != nullptr) == m_bBaseKeyTransform &&
         std::memcmp(key, m_BaseKey, sizeof key) == 0)
     {
-        s_CalcBaseMtx = m_BaseMtx;
+        ms_CalcBaseMtx = m_BaseMtx;
         return;
     }
     glm::mat4 t(1.0f);
@@ -67,13 +67,13 @@ void CMotGfx2::CalcBaseMtx()
         if (ms_GetCamView(view))
             t = view.m_BillboardMtx * t;
     }
-    MotGfxMath::Mul(s_CalcBaseMtx, t, m_2Dto3D);
+    MotGfxMath::Mul(ms_CalcBaseMtx, t, m_2Dto3D);
     m_bBaseMade = !billboard;
     if (m_bBaseMade)
     {
         std::memcpy(m_BaseKey, key, sizeof key);
         m_bBaseKeyTransform = tr != nullptr;
-        m_BaseMtx = s_CalcBaseMtx;
+        m_BaseMtx = ms_CalcBaseMtx;
     }
 }
 
@@ -81,7 +81,7 @@ void CMotGfx2::UpdateMtx()
 {
     CalcBaseMtx();
     UpdateTSR(IsAnyPlayAnimation() ? eEDITMODE::ANIMATION : eEDITMODE::LAYOUT);
-    CalcHierarchy(s_CalcBaseMtx, false);
+    CalcHierarchy(ms_CalcBaseMtx, false);
 }
 
 void CMotGfx2::UpdateMtx(const glm::mat4& baseMtx, eEDITMODE mode, bool bWorldOnly)
@@ -99,7 +99,7 @@ void CMotGfx2::UpdateMtx2(const glm::mat4& baseMtx)
 void CMotGfx2::UpdateHierarchyMtx(bool bWorldOnly)
 {
     CalcBaseMtx();
-    CalcHierarchy(s_CalcBaseMtx, bWorldOnly);
+    CalcHierarchy(ms_CalcBaseMtx, bWorldOnly);
 }
 
 void CMotGfx2::CalcHierarchy(const glm::mat4& baseMtx, bool bWorldOnly)

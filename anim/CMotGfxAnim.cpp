@@ -171,7 +171,7 @@ const CMotGfx::CNodeParam* CMotGfx::CalcNodeParam(CMotGfxNode* node, const CAnim
     // No keys: the node's own layout, with position and rotation offsets of zero, so the node stands
     // at its layout (the offsets are added to the layout by UpdateTSR).
     auto layoutResult = [&]() -> const CNodeParam* {
-        CNodeParam& r = s_tmpParam;
+        CNodeParam& r = ms_tmpParam;
         r = node->m_Param;
         r.m_Pos = glm::vec3(0.0f);
         r.m_Rot = glm::vec3(0.0f);
@@ -197,7 +197,7 @@ const CMotGfx::CNodeParam* CMotGfx::CalcNodeParam(CMotGfxNode* node, const CAnim
     const CNodeParam& a = k1->m_Param;
     const CNodeParam& b = k2->m_Param;
     const float d = MotGfxCurve::SpanFraction(time, t1, t2);
-    CNodeParam& r = s_tmpParam;
+    CNodeParam& r = ms_tmpParam;
     r.m_Flag = a.m_Flag;
     r.m_Prw = a.m_Prw;
     r.m_AtlasName = a.m_AtlasName;
@@ -320,7 +320,7 @@ glm::mat4 CMotGfx::CalcBaseMtx() const
         b[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
         t = b * t;
     }
-    const float s = m_BaseScale;
+    const float s = ms_BaseScale;
     return t * MotGfxMath::TRS(glm::vec3(0.0f), m_BaseRot, glm::vec3(s, -s, s));
 }
 

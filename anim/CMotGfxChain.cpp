@@ -28,11 +28,11 @@ void CMotGfx::DrawChain(CMotGfx* mg, CMotGfx* buffMg, CMotGfxNode* node, int /*p
     points.push_back(glm::vec3(node->m_WorldMtx[3]));
     for (int k = 1; k < param; ++k)
     {
-        m_StrBuilder.clear();
-        m_StrBuilder.append(node->m_Name);
-        m_StrBuilder.push_back('_');
-        m_StrBuilder.append(std::to_string(k));
-        const CMotGfxNode* c = mg->GetNodeFromName(m_StrBuilder);
+        ms_StrBuilder.clear();
+        ms_StrBuilder.append(node->m_Name);
+        ms_StrBuilder.push_back('_');
+        ms_StrBuilder.append(std::to_string(k));
+        const CMotGfxNode* c = mg->GetNodeFromName(ms_StrBuilder);
         if (!c)
             break; // a chain with a missing node ends before it
         points.push_back(glm::vec3(c->m_WorldMtx[3]));
@@ -41,7 +41,7 @@ void CMotGfx::DrawChain(CMotGfx* mg, CMotGfx* buffMg, CMotGfxNode* node, int /*p
     if (N < 1 || !buffMg->HasDrawRoom(2 + 2 * N, 6 * N))
         return;
 
-    CMotGfxChainShared::sRibbon r = CMotGfxChainShared::RibbonFromAtlas(*atlas, m_BaseScale);
+    CMotGfxChainShared::sRibbon r = CMotGfxChainShared::RibbonFromAtlas(*atlas, ms_BaseScale);
     r.m_Color = node->DrawColor();
     r.m_bAverageUV = (node->m_Flag & CHAINAVERAGEUV) != 0;
     r.m_bStretchLast = false;

@@ -14,8 +14,8 @@
 bool (*CMotGfxCore::ms_GetCamPlanes)(CamPlaneArray& out) = nullptr;
 bool (*CMotGfxCore::ms_GetCamView)(sCamView& out) = nullptr;
 void (*CMotGfxCore::ms_DrawBatch)(const sMotGfxBatch& batch) = nullptr;
-const CMotGfxCore::CamPlaneArray* CMotGfxCore::m_CamPlane = nullptr;
-std::string CMotGfxCore::m_StrBuilder = [] {
+const CMotGfxCore::CamPlaneArray* CMotGfxCore::ms_CamPlane = nullptr;
+std::string CMotGfxCore::ms_StrBuilder = [] {
     std::string s;
     s.reserve(128);
     return s;
@@ -233,7 +233,7 @@ std::array<glm::vec3, 4> CMotGfxCore::PrimCorners(const glm::mat4& mtx, glm::vec
     auto place = [&](const glm::vec3& p) { return glm::vec3(mtx * glm::vec4(p, 1.0f)); };
     if (flag & LAYPRIM)
     {
-        const float s = m_BaseScale;
+        const float s = ms_BaseScale;
         const glm::vec3 A = place(glm::vec3(s * pivot.x, -s * pivot.y, 0.0f));
         const glm::vec3 B = place(glm::vec3(s * pivot.x, -s * (size.y + pivot.y), 0.0f));
         return MotGfxMath::StripCorners(A, B, size.x * s * 0.5f);
@@ -325,7 +325,7 @@ void CMotGfxCore::_FlushDrawMesh()
         }
         b.m_Bounds = engine::Bounds::FromMinMax(mn, mx);
         // Without camera planes (no game camera) nothing is culled here.
-        if (m_bViewClip && m_CamPlane && BoxOutside(*m_CamPlane, b.m_Bounds.Transformed(b.m_Mtx)))
+        if (m_bViewClip && ms_CamPlane && BoxOutside(*ms_CamPlane, b.m_Bounds.Transformed(b.m_Mtx)))
         {
             m_MeshPushVtxCount = 0;
             m_MeshPushIdxCount = 0;
@@ -360,11 +360,11 @@ void CMotGfxCore::_FlushDrawMesh()
 
 std::string CMotGfxCore::MakeAsciiCode(std::string_view baseName, char16_t code)
 {
-    m_StrBuilder.clear();
-    m_StrBuilder.append(baseName);
-    m_StrBuilder.push_back('_');
-    m_StrBuilder.append(engine::Utf16ToUtf8(std::u16string_view(&code, 1)));
-    return m_StrBuilder;
+    ms_StrBuilder.clear();
+    ms_StrBuilder.append(baseName);
+    ms_StrBuilder.push_back('_');
+    ms_StrBuilder.append(engine::Utf16ToUtf8(std::u16string_view(&code, 1)));
+    return ms_StrBuilder;
 }
 
 void CMotGfxCore::SetMaterialRenderQueue(int add)

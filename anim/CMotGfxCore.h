@@ -69,10 +69,10 @@ public:
     // Unset, nothing is drawn.
     static void (*ms_DrawBatch)(const sMotGfxBatch& batch);
 
-    static constexpr float m_BaseScale = 0.005666f;
+    static constexpr float ms_BaseScale = 0.005666f;
     // The camera's planes, set only while the manager's draw pass runs.
-    static const CamPlaneArray* m_CamPlane;
-    static std::string m_StrBuilder;
+    static const CamPlaneArray* ms_CamPlane;
+    static std::string ms_StrBuilder;
 
     glm::mat4 m_BaseMtx{1.0f};
     glm::quat m_BaseRot{1.0f, 0.0f, 0.0f, 0.0f};

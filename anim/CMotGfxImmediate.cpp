@@ -7,8 +7,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
-std::shared_ptr<engine::Material> CMotGfx::m_GLLineMaterial;
-std::array<std::shared_ptr<engine::Material>, 4> CMotGfx::m_GLTextureMaterial;
+std::shared_ptr<engine::Material> CMotGfx::ms_GLLineMaterial;
+std::array<std::shared_ptr<engine::Material>, 4> CMotGfx::ms_GLTextureMaterial;
 
 namespace
 {
@@ -27,13 +27,13 @@ glm::vec3 PointMul(const glm::mat4& m, const glm::vec3& p)
 
 void CMotGfx::CreateMaterial()
 {
-    if (!m_GLLineMaterial)
-        m_GLLineMaterial = MakeMaterial("Custom/MotGfxDefaultShader");
+    if (!ms_GLLineMaterial)
+        ms_GLLineMaterial = MakeMaterial("Custom/MotGfxDefaultShader");
     static const char* const names[4] = {"Custom/MotGfxDefaultShader", "Custom/MotGfxDefaultAddShader",
                                          "Custom/MotGfxDefaultSubShader", "Custom/MotGfxDefaultShaderDouble"};
-    for (size_t i = 0; i < m_GLTextureMaterial.size(); ++i)
-        if (!m_GLTextureMaterial[i])
-            m_GLTextureMaterial[i] = MakeMaterial(names[i]);
+    for (size_t i = 0; i < ms_GLTextureMaterial.size(); ++i)
+        if (!ms_GLTextureMaterial[i])
+            ms_GLTextureMaterial[i] = MakeMaterial(names[i]);
 }
 
 bool CMotGfx::SetGLShader(int32_t flag, const std::shared_ptr<engine::Texture>& tex)
@@ -46,7 +46,7 @@ bool CMotGfx::SetGLShader(int32_t flag, const std::shared_ptr<engine::Texture>& 
     case BLENDDOUBLE: sel = 3; break;
     default: break; // SILHOUETTE has no immediate-mode form
     }
-    engine::Material* mat = m_GLTextureMaterial[sel].get();
+    engine::Material* mat = ms_GLTextureMaterial[sel].get();
     if (!mat)
         return false;
     mat->SetMainTexture(tex);
@@ -61,20 +61,20 @@ bool CMotGfx::DrawImmediate(int idx)
     const CMotGfxNode& n = *m_NodeList[idx];
     const glm::mat4& mtx = n.m_WorldMtx;
     const glm::vec2 pivot = n.m_Pivot;
-    auto& q = CMotGfxNode::s_tmpPoint;
+    auto& q = CMotGfxNode::ms_tmpPoint;
     std::array<lib::GLUtil::sVertex3D, 4> quad;
 
     if (n.m_Type == eNODETYPE::RECT)
     {
         const auto* opt = dynamic_cast<const CRectNodeOption*>(GetNodeOptionParam(&n));
-        if (!opt || !m_GLLineMaterial)
+        if (!opt || !ms_GLLineMaterial)
             return false;
         const glm::vec4& r = opt->m_Rect;
         q = {glm::vec3(r.x, r.y, 0.0f), glm::vec3(r.z, r.y, 0.0f), glm::vec3(r.x, r.w, 0.0f),
              glm::vec3(r.z, r.w, 0.0f)};
         for (int k = 0; k < 4; ++k)
             quad[k] = {PointMul(mtx, q[k] + glm::vec3(pivot, 0.0f)), glm::vec2(0.0f), n.DrawColor()};
-        if (!m_GLLineMaterial->SetPass(0))
+        if (!ms_GLLineMaterial->SetPass(0))
             return false;
         lib::GLUtil::DrawSpriteVertexLow(std::span<const lib::GLUtil::sVertex3D>(quad), 4);
         return true;

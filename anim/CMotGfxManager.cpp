@@ -197,7 +197,7 @@ void CMotGfxManager::Render()
 {
     CMotGfxCore::CamPlaneArray planes;
     const bool bPlanes = CMotGfxCore::ms_GetCamPlanes && CMotGfxCore::ms_GetCamPlanes(planes);
-    CMotGfxCore::m_CamPlane = bPlanes ? &planes : nullptr;
+    CMotGfxCore::ms_CamPlane = bPlanes ? &planes : nullptr;
     // By index: a draw may register another puppet.
     for (size_t i = 0; i < m_MotGfxList.size(); ++i)
     {
@@ -211,7 +211,7 @@ void CMotGfxManager::Render()
         if (mg->IsEnabled())
             mg->RenderObject();
     }
-    CMotGfxCore::m_CamPlane = nullptr;
+    CMotGfxCore::ms_CamPlane = nullptr;
 }
 
 void CMotGfxManager::PoseFrame(std::span<CMotGfx2* const> puppets, float dt, float dtUnscaled, bool bWorkers)
@@ -334,7 +334,7 @@ void CMotGfxManager::PoseInBatches(std::span<CMotGfx2* const> puppets, size_t no
     for (size_t k = 0; k < puppets.size(); ++k)
     {
         puppets[k]->CalcBaseMtx();
-        job.m_Base[k] = CMotGfx2::s_CalcBaseMtx;
+        job.m_Base[k] = CMotGfx2::ms_CalcBaseMtx;
     }
     // The second worker is worth waking while the work left would pay for a first one.
     const double perPuppet = static_cast<double>(nodes) / static_cast<double>(std::max<size_t>(puppets.size(), 1));
@@ -461,7 +461,7 @@ bool CMotGfxManager::PushThread(CMotGfx2* mg, int no)
     if (w.m_ThreadPushCount >= QUEUE_MAX)
         return false;
     mg->CalcBaseMtx();
-    w.m_MotGfxThreadBaseMtxArray[w.m_ThreadPushCount] = CMotGfx2::s_CalcBaseMtx;
+    w.m_MotGfxThreadBaseMtxArray[w.m_ThreadPushCount] = CMotGfx2::ms_CalcBaseMtx;
     w.m_MotGfxThreadArray[w.m_ThreadPushCount] = mg;
     ++w.m_ThreadPushCount;
     return true;

@@ -160,7 +160,7 @@ namespace
 // Draws one placed quad at once: the stored texture coordinates, v turned by the immediate drawing.
 void DrawGlyphNow(const glm::mat4& mtx, const CMotGfxTextShared::sGlyphQuad& g)
 {
-    auto& q = CMotGfx::CMotGfxNode::s_tmpPoint;
+    auto& q = CMotGfx::CMotGfxNode::ms_tmpPoint;
     const glm::vec2 o = g.m_Pos;
     const glm::vec2 corners[4] = {o, {o.x + g.m_Size.x, o.y}, {o.x, o.y + g.m_Size.y}, o + g.m_Size};
     std::array<lib::GLUtil::sVertex3D, 4> quad;

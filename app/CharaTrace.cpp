@@ -40,7 +40,7 @@ void EnemyTrace::AfterFrame(long long frame)
         m_Text += line;
     }
     int n = 0;
-    for (CChara* c : CChara::m_ObjectList)
+    for (CChara* c : CChara::ms_ObjectList)
     {
         if (c->m_No != 1)
             continue;
@@ -64,7 +64,7 @@ void StateTrace::AfterFrame(long long frame)
     char line[200];
     for (auto& [uid, seen] : m_Seen)
         seen.m_bHere = false;
-    for (CChara* c : CChara::m_ObjectList)
+    for (CChara* c : CChara::ms_ObjectList)
     {
         const int act = static_cast<int>(c->m_ActNo);
         auto [it, added] = m_Seen.try_emplace(c->m_UniqueId);
@@ -122,7 +122,7 @@ void FramingTrace::AfterFrame(long long frame)
                   static_cast<double>(c->m_RollZ));
     m_Text += line;
     // The squad fights beside the player: it belongs in the picture too, while it stands.
-    for (const CChara* s : CChara::m_ObjectList)
+    for (const CChara* s : CChara::ms_ObjectList)
     {
         if (!s->m_bActive || !s->IsSquad())
             continue;

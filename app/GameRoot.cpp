@@ -83,7 +83,7 @@ const GM::sStatusRow STATUS_TABLE[] = {
      [](GM& gm) {
          const std::string name = engine::Format("demo{0:D4}", {gm.m_ReqDemoNo});
          engine::Log::Info(name);
-         CDemo::m_CurrentDemoName = name;
+         CDemo::ms_CurrentDemoName = name;
          CSceneLoader::LoadLevelAdditiveAsync(name);
      },
      &CDemo::Term},

@@ -84,8 +84,8 @@ public:
 void Pipeline(benchmark::State& state, bool workers)
 {
     Field field;
-    if (static_cast<int>(CChara::m_ObjectList.size()) != CHARA_NUM || !CChara::m_ObjectList[0]->Body() ||
-        CChara::m_ObjectList[0]->Body()->GetNodeNum() != 40)
+    if (static_cast<int>(CChara::ms_ObjectList.size()) != CHARA_NUM || !CChara::ms_ObjectList[0]->Body() ||
+        CChara::ms_ObjectList[0]->Body()->GetNodeNum() != 40)
     {
         state.SkipWithError("the field did not set up 30 characters with 40-node bodies");
         return;

@@ -247,7 +247,7 @@ struct CharaField
         for (int i = 0; i < 20 && !CCharaManager::IsSetupAll(); ++i)
             Frame();
         // The characters of the field's own markers go, so the count is exactly 30.
-        for (CChara* c : std::vector<CChara*>(CChara::m_ObjectList))
+        for (CChara* c : std::vector<CChara*>(CChara::ms_ObjectList))
             if (c->m_Id < FIRST_ID || c->m_Id >= FIRST_ID + CHARACTERS)
                 c->DestroyObject();
         Frame();
@@ -267,9 +267,9 @@ struct CharaField
     [[gnu::noinline]] void Tick()
     {
         ++m_Tick;
-        for (size_t i = 0; i < CChara::m_ObjectList.size(); ++i)
+        for (size_t i = 0; i < CChara::ms_ObjectList.size(); ++i)
         {
-            CChara* c = CChara::m_ObjectList[i];
+            CChara* c = CChara::ms_ObjectList[i];
             const float side = std::sin(0.05f * static_cast<float>(m_Tick) + static_cast<float>(i)) > 0 ? 1.0f : -1.0f;
             const glm::vec3 target(c->GetPos().x + 4.0f * side, c->GetPos().y, 0.0f);
             c->MoveTo(target, false);
@@ -281,7 +281,7 @@ struct CharaField
 void Characters(benchmark::State& state)
 {
     static CharaField field;
-    if (CChara::m_ObjectList.size() != static_cast<size_t>(CHARACTERS))
+    if (CChara::ms_ObjectList.size() != static_cast<size_t>(CHARACTERS))
     {
         state.SkipWithError("the field did not set up 30 characters");
         return;
@@ -296,7 +296,7 @@ void Characters(benchmark::State& state)
         state.SetIterationTime(CharaBench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0);
     }
     state.counters["cpu_all_us"] = benchmark::Counter(all * 1e6 / static_cast<double>(state.iterations()));
-    state.counters["characters"] = static_cast<double>(CChara::m_ObjectList.size());
+    state.counters["characters"] = static_cast<double>(CChara::ms_ObjectList.size());
 }
 BENCHMARK(Characters)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 } // namespace

@@ -127,7 +127,7 @@ public:
             Frame();
         CChara::EnableMainUpdate();
         Frame();
-        CChara* shooter = CChara::m_ObjectList.empty() ? nullptr : CChara::m_ObjectList[0];
+        CChara* shooter = CChara::ms_ObjectList.empty() ? nullptr : CChara::ms_ObjectList[0];
         if (!shooter)
             return;
         const glm::quat id(1.0f, 0.0f, 0.0f, 0.0f);
@@ -198,7 +198,7 @@ __attribute__((always_inline)) inline void ProjectileFrame(Field& f)
         }
     }
     CChara::ShotVsShotExec();
-    for (CChara* c : CChara::m_ObjectList)
+    for (CChara* c : CChara::ms_ObjectList)
         c->ShotExec();
 }
 __attribute__((noinline)) void ShotFrame(Field& f)
@@ -228,7 +228,7 @@ __attribute__((noinline)) void SparkFrame(Field& f)
 void BM_Shots(benchmark::State& state)
 {
     Field field;
-    if (static_cast<int>(CChara::m_ObjectList.size()) != CHARA_NUM || static_cast<int>(field.m_List.size()) != SHOT_NUM)
+    if (static_cast<int>(CChara::ms_ObjectList.size()) != CHARA_NUM || static_cast<int>(field.m_List.size()) != SHOT_NUM)
     {
         state.SkipWithError("the field did not set up 30 characters and 300 projectiles");
         return;

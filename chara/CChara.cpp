@@ -23,10 +23,10 @@
 #include <algorithm>
 #include <cmath>
 
-std::vector<CChara*> CChara::m_ObjectList;
-unsigned int CChara::m_UniqueIdBase = 0;
-unsigned int CChara::m_AttackIdBase = 0;
-unsigned int CChara::m_ActionIdBase = 0;
+std::vector<CChara*> CChara::ms_ObjectList;
+unsigned int CChara::ms_UniqueIdBase = 0;
+unsigned int CChara::ms_AttackIdBase = 0;
+unsigned int CChara::ms_ActionIdBase = 0;
 bool CChara::ms_bControl = false;
 bool CChara::ms_bAdsorbItem = false;
 bool CChara::ms_bAI = true;
@@ -37,7 +37,7 @@ bool CChara::ms_DebugCountTblPrint = false;
 bool CChara::ms_DebugColl = false;
 bool CChara::ms_EventColl = true;
 std::array<engine::WeakRef<CChara>, CChara::AIATTACKCHARA_MAX> CChara::ms_AIAttackChara;
-float CChara::m_CrtCameraWaitTime = 0.0f;
+float CChara::ms_CrtCameraWaitTime = 0.0f;
 
 const std::array<std::array<const char*, 6>, 3> CChara::ms_HairNameArray = {{
     {"hair_0", "hair_0_1", "hair_0_2", "hair_0_3", "hair_0_4", "hair_0_5"},
@@ -50,7 +50,7 @@ namespace
 constexpr float FAR_SENTINEL = 999999.9f;
 } // namespace
 
-CChara::CChara() : m_Id(static_cast<int>(m_ObjectList.size()))
+CChara::CChara() : m_Id(static_cast<int>(ms_ObjectList.size()))
 {
     m_ActionDelegateTbl.fill(nullptr);
 }
@@ -138,13 +138,13 @@ unsigned int CChara::GetUniqueId()
 {
     for (;;)
     {
-        ++m_UniqueIdBase;
-        if (m_UniqueIdBase == 0)
-            m_UniqueIdBase = 1;
-        const bool taken = std::any_of(m_ObjectList.begin(), m_ObjectList.end(),
-                                       [](const CChara* c) { return c->m_UniqueId == m_UniqueIdBase; });
+        ++ms_UniqueIdBase;
+        if (ms_UniqueIdBase == 0)
+            ms_UniqueIdBase = 1;
+        const bool taken = std::any_of(ms_ObjectList.begin(), ms_ObjectList.end(),
+                                       [](const CChara* c) { return c->m_UniqueId == ms_UniqueIdBase; });
         if (!taken)
-            return m_UniqueIdBase;
+            return ms_UniqueIdBase;
     }
 }
 
@@ -161,17 +161,17 @@ unsigned int NextNonZero(unsigned int& base)
 
 unsigned int CChara::GetAttackId()
 {
-    return NextNonZero(m_AttackIdBase);
+    return NextNonZero(ms_AttackIdBase);
 }
 
 unsigned int CChara::GetActionId()
 {
-    return NextNonZero(m_ActionIdBase);
+    return NextNonZero(ms_ActionIdBase);
 }
 
 unsigned int CChara::GetTmpActionId()
 {
-    unsigned int copy = m_ActionIdBase;
+    unsigned int copy = ms_ActionIdBase;
     return NextNonZero(copy);
 }
 
@@ -200,14 +200,14 @@ void CChara::AddObjectList(CChara* obj, eOBJTYPE type)
     if (!obj)
         return;
     obj->m_ObjectType = type;
-    if (std::find(m_ObjectList.begin(), m_ObjectList.end(), obj) == m_ObjectList.end())
-        m_ObjectList.push_back(obj);
+    if (std::find(ms_ObjectList.begin(), ms_ObjectList.end(), obj) == ms_ObjectList.end())
+        ms_ObjectList.push_back(obj);
     obj->ResetAttackId();
 }
 
 void CChara::RemoveObjectList(CChara* obj)
 {
-    m_ObjectList.erase(std::remove(m_ObjectList.begin(), m_ObjectList.end(), obj), m_ObjectList.end());
+    ms_ObjectList.erase(std::remove(ms_ObjectList.begin(), ms_ObjectList.end(), obj), ms_ObjectList.end());
 }
 
 void CChara::DestroyObject()
@@ -231,7 +231,7 @@ void CChara::SetPos(const glm::vec3& pos)
 
 CChara* CChara::GetControlChara()
 {
-    for (CChara* c : m_ObjectList)
+    for (CChara* c : ms_ObjectList)
         if (c->m_bActive && c->m_ControlMode == PAD)
             return c;
     return nullptr;
@@ -239,7 +239,7 @@ CChara* CChara::GetControlChara()
 
 CChara* CChara::GetObjectFromId(int id)
 {
-    for (CChara* c : m_ObjectList)
+    for (CChara* c : ms_ObjectList)
         if (c->m_Id == id)
             return c;
     return nullptr;
@@ -247,7 +247,7 @@ CChara* CChara::GetObjectFromId(int id)
 
 CChara* CChara::GetObjectFromUniqueId(unsigned int uniqueId)
 {
-    for (CChara* c : m_ObjectList)
+    for (CChara* c : ms_ObjectList)
         if (c->m_UniqueId == uniqueId)
             return c;
     return nullptr;
@@ -261,7 +261,7 @@ unsigned int CChara::GetLastDestroyAttackActionIdFormUniqueId(unsigned int uniqu
 
 CChara* CChara::GetNotActiveCharaFromCode(const std::string& code)
 {
-    for (CChara* c : m_ObjectList)
+    for (CChara* c : ms_ObjectList)
         if (!c->m_bActive && !c->m_bRide && c->m_BaseParam.m_Code == code)
             return c;
     return nullptr;
@@ -284,7 +284,7 @@ CChara* CChara::GetNearChara(int no, const glm::vec3& pos)
 {
     CChara* best = nullptr;
     float bestD = 0.0f;
-    for (CChara* c : m_ObjectList)
+    for (CChara* c : ms_ObjectList)
     {
         if (!c->m_bActive || !SideMatches(c, no))
             continue;
@@ -308,7 +308,7 @@ CChara* CChara::GetNearChara(const CChara* chara, bool bFront, bool bCheckSameNo
     const float cos120 = -0.5f;
     CChara* best = nullptr;
     float bestD = 0.0f;
-    for (CChara* c : m_ObjectList)
+    for (CChara* c : ms_ObjectList)
     {
         if (!c->m_bActive || c == chara || (bCheckSameNo && c->m_No == chara->m_No))
             continue;
@@ -332,7 +332,7 @@ CChara* CChara::GetNearNeverSeenChara(const CChara* chara, float& dist)
         return nullptr;
     const bool game = CGameManager::GetInstance() != nullptr;
     CChara* best = nullptr;
-    for (CChara* c : m_ObjectList)
+    for (CChara* c : ms_ObjectList)
     {
         if (!c->m_bActive || c->m_No == 0 || c->m_ObjectType != eOBJTYPE::CHARA)
             continue;
@@ -351,7 +351,7 @@ CChara* CChara::GetNearNeverSeenChara(const CChara* chara, float& dist)
 float CChara::GetNearCharaDistance(int no, const glm::vec3& pos, bool checkAI)
 {
     float best = FAR_SENTINEL * FAR_SENTINEL;
-    for (const CChara* c : m_ObjectList)
+    for (const CChara* c : ms_ObjectList)
         if (c->m_bActive && SideMatches(c, no) && !c->m_bBack && (!checkAI || c->m_bAI))
             best = std::min(best, Dist2(c->GetPos(), pos));
     return std::sqrt(best);
@@ -361,7 +361,7 @@ float CChara::GetNearCharaDistance(int no, const glm::vec3& pos, bool checkAI)
 float CChara::GetFarCharaDistance(int no, const glm::vec3& pos)
 {
     float best = -1.0f;
-    for (const CChara* c : m_ObjectList)
+    for (const CChara* c : ms_ObjectList)
         if (c->m_bActive && SideMatches(c, no) && c->m_bAI && !c->m_bBack)
             best = std::max(best, Dist2(c->GetPos(), pos));
     return best < 0.0f ? 0.0f : std::sqrt(best);
@@ -378,7 +378,7 @@ bool CChara::FindFarCharaX(int no, const glm::vec3& pos, bool bVersus, float& di
 {
     retPos = glm::vec3(0.0f);
     float best = -1.0f;
-    for (const CChara* c : m_ObjectList)
+    for (const CChara* c : ms_ObjectList)
     {
         if (!c->m_bActive || !SideMatches(c, no) || !c->m_bAI || c->m_bBack || c->tstNOTFLG(NOT_FLAG::AREANUM) ||
             (bVersus && !c->m_bBoss))
@@ -396,14 +396,14 @@ bool CChara::FindFarCharaX(int no, const glm::vec3& pos, bool bVersus, float& di
 
 bool CChara::IsBossChara()
 {
-    return std::any_of(m_ObjectList.begin(), m_ObjectList.end(), [](const CChara* c) {
+    return std::any_of(ms_ObjectList.begin(), ms_ObjectList.end(), [](const CChara* c) {
         return c->m_bActive && c->m_bAI && !c->m_bBack && !c->tstNOTFLG(NOT_FLAG::AREANUM) && c->m_bBoss;
     });
 }
 
 void CChara::SetTmpVal(int no, int flag)
 {
-    for (CChara* c : m_ObjectList)
+    for (CChara* c : ms_ObjectList)
         if (SideMatches(c, no))
             c->m_TmpVal = flag;
 }
@@ -431,14 +431,14 @@ void CChara::OffControl()
 
 void CChara::ResetStatics()
 {
-    m_ObjectList.clear();
-    m_UniqueIdBase = m_AttackIdBase = m_ActionIdBase = 0;
+    ms_ObjectList.clear();
+    ms_UniqueIdBase = ms_AttackIdBase = ms_ActionIdBase = 0;
     ms_bControl = ms_bAdsorbItem = false;
     ms_bAI = true;
     ms_bUpdate = ms_bMainUpdate = false;
     ms_EventColl = true;
     ms_AIAttackChara = {};
-    m_CrtCameraWaitTime = 0.0f;
+    ms_CrtCameraWaitTime = 0.0f;
 }
 
 void CChara::SetActive(bool flag)

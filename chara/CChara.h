@@ -687,10 +687,10 @@ public:
     static constexpr const char* SHADOW_NAME = "Blob Shadow Projector";
 
     // The registry of live, set-up characters, in registration (after set-up: m_Id) order.
-    static std::vector<CChara*> m_ObjectList;
-    static unsigned int m_UniqueIdBase;
-    static unsigned int m_AttackIdBase;
-    static unsigned int m_ActionIdBase;
+    static std::vector<CChara*> ms_ObjectList;
+    static unsigned int ms_UniqueIdBase;
+    static unsigned int ms_AttackIdBase;
+    static unsigned int ms_ActionIdBase;
     static bool ms_bControl;
     static bool ms_bAdsorbItem;
     static bool ms_bAI;
@@ -699,7 +699,7 @@ public:
     static bool ms_DebugPrint, ms_DebugCountTblPrint, ms_DebugColl;
     static bool ms_EventColl;
     static std::array<engine::WeakRef<CChara>, AIATTACKCHARA_MAX> ms_AIAttackChara;
-    static float m_CrtCameraWaitTime;
+    static float ms_CrtCameraWaitTime;
 
     // Identity and registry.
     int m_Id = 0;

@@ -96,7 +96,7 @@ int CChara::GetNoDamageCharaIdx(CChara* chara, CChara* target)
     if (!target)
         return 9999;
     std::vector<CChara*> list;
-    for (CChara* c : m_ObjectList)
+    for (CChara* c : ms_ObjectList)
     {
         if (c == target || !c->m_bActive || c->m_ObjectType != eOBJTYPE::CHARA || c->m_No != 1)
             continue;

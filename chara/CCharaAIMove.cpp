@@ -21,7 +21,7 @@ int CChara::CalcBetweenCharaNum(CChara* target)
     const glm::vec3 pos = GetPos();
     const glm::vec3 tpos = target->GetPos();
     int num = 0;
-    for (const CChara* c : m_ObjectList)
+    for (const CChara* c : ms_ObjectList)
     {
         if (!c || c == this || c->m_No != m_No || !c->m_bAI || c->m_bBack != m_bBack || !c->m_bActive)
             continue;

@@ -30,7 +30,7 @@ void CChara::PlayAnim(int id, const std::string& animName, float, float startFra
         m_FoldedRoot = body->GetWorldMatrix(0);
         const glm::mat4 m = body->GetLocalMatrix(0);
         engine::Transform* t = GetTransform();
-        const glm::vec3 local = glm::vec3(m[3]) * CMotGfx2::m_BaseScale;
+        const glm::vec3 local = glm::vec3(m[3]) * CMotGfx2::ms_BaseScale;
         const glm::vec3 world = t->GetRotation() * local;
         const float a = std::atan2(m[0][2], m[2][2]) * 57.29578f;
         const glm::vec3 e = engine::Transform::QuatToEuler(t->GetRotation());

@@ -100,7 +100,7 @@ CChara::CCollision* CChara::SetDamageCollision(const std::string& nodeName, floa
         return ret;
     }
     c->m_Radius = radius;
-    c->m_Offset = offset / CMotGfxCore::m_BaseScale;
+    c->m_Offset = offset / CMotGfxCore::ms_BaseScale;
     m_DamageCollision.push_back(std::move(c));
     return ret;
 }
@@ -126,7 +126,7 @@ bool CChara::SetAttackCollision(int motGfxType, const std::string& nodeName, flo
     c->m_NodeIdx = idx;
     c->m_MotGfxType = motGfxType;
     c->m_Radius = radius;
-    c->m_Offset = offset / CMotGfxCore::m_BaseScale;
+    c->m_Offset = offset / CMotGfxCore::ms_BaseScale;
     // The first swept test starts at the sphere's own place.
     c->m_Old = glm::vec3(mg->GetWorldMatrix(idx) * glm::vec4(c->m_Offset, 1.0f));
     m_AttackCollision.push_back(std::move(c));

@@ -33,9 +33,9 @@ void CChara::AttackExec()
             t->m_TmpVal = idx;
     }
     // By index: a result may deactivate a character, but none is added in this pass.
-    for (size_t i = 0; i < m_ObjectList.size(); ++i)
+    for (size_t i = 0; i < ms_ObjectList.size(); ++i)
     {
-        CChara* t = m_ObjectList[i];
+        CChara* t = ms_ObjectList[i];
         const CMotGfx2* tb = t->Body();
         if (t == this || !t->m_bActive || t->m_ObjectType != eOBJTYPE::CHARA || !t->m_bCharaColl || !t->m_bAI ||
             t->m_bBack || (tb && !DrawnOrForced(tb)))

@@ -286,7 +286,7 @@ void CChara::SetAttackResult(sAttackResultDesc& desc, CChara* chara, CChara* v, 
         int n = 0;
         if (desc.m_bCrt)
         {
-            const bool ready = m_CrtCameraWaitTime <= 0.0f;
+            const bool ready = ms_CrtCameraWaitTime <= 0.0f;
             bool c = false;
             if (chara)
             {
@@ -306,7 +306,7 @@ void CChara::SetAttackResult(sAttackResultDesc& desc, CChara* chara, CChara* v, 
                     cam->m_PGCameraTime = 0.0f;
                     cam->m_Flag |= CCamera::WARP;
                 }
-                m_CrtCameraWaitTime = 600.0f;
+                ms_CrtCameraWaitTime = 600.0f;
                 engine::Log::Info("ctr camera");
             }
             SHAKE_S();

@@ -32,7 +32,7 @@ void CChara::SetBodyCollision(const std::string& nodeName, float radius, const g
         return;
     }
     c.m_Radius = radius;
-    c.m_Offset = offset * (1.0f / CMotGfx2::m_BaseScale);
+    c.m_Offset = offset * (1.0f / CMotGfx2::ms_BaseScale);
     m_BodyCollision.push_back(c);
 }
 
@@ -42,9 +42,9 @@ void CChara::BodyExec()
         !IsDrawnOrForced(Body()))
         return;
     // By index: a push moves characters but never changes the registry.
-    for (size_t i = 0; i < m_ObjectList.size(); ++i)
+    for (size_t i = 0; i < ms_ObjectList.size(); ++i)
     {
-        CChara* t = m_ObjectList[i];
+        CChara* t = ms_ObjectList[i];
         if (t == this || !t->IsActive() || t->m_ObjectType != eOBJTYPE::CHARA || !t->m_bCharaColl || t->IsSquad() ||
             t->IsAIReturnAction() || t->m_bBack)
             continue;

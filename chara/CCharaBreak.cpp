@@ -20,7 +20,7 @@ std::vector<CCharaBreak*> CCharaBreak::ms_List;
 
 namespace
 {
-constexpr float BASE_SCALE = CMotGfx2::m_BaseScale;
+constexpr float BASE_SCALE = CMotGfx2::ms_BaseScale;
 constexpr int LAYER_FIELD = 8;
 constexpr int LAYER_FIELDFLOAT = 23;
 constexpr float MOVE_ACC = 0.05f;

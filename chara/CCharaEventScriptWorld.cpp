@@ -36,7 +36,7 @@ namespace
 CChara* Chara(int id) { return CChara::GetObjectFromId(id); }
 CChara* Handle(int h)
 {
-    return h >= 0 && static_cast<size_t>(h) < CChara::m_ObjectList.size() ? CChara::m_ObjectList[static_cast<size_t>(h)]
+    return h >= 0 && static_cast<size_t>(h) < CChara::ms_ObjectList.size() ? CChara::ms_ObjectList[static_cast<size_t>(h)]
                                                                           : nullptr;
 }
 CSoundManager::eBGMCHANNEL Channel(int ch) { return static_cast<CSoundManager::eBGMCHANNEL>(ch); }
@@ -389,8 +389,8 @@ sWaveState& CCharaEventScriptWorld::Wave()
 int CCharaEventScriptWorld::FindInactiveChara(const std::string& code)
 {
     const CChara* c = CChara::GetNotActiveCharaFromCode(code);
-    for (size_t i = 0; c && i < CChara::m_ObjectList.size(); ++i)
-        if (CChara::m_ObjectList[i] == c)
+    for (size_t i = 0; c && i < CChara::ms_ObjectList.size(); ++i)
+        if (CChara::ms_ObjectList[i] == c)
             return static_cast<int>(i);
     return -1;
 }

@@ -19,7 +19,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-std::vector<engine::WeakRef<CChara>> CCharaManager::m_IsSetupAllCharaTbl;
+std::vector<engine::WeakRef<CChara>> CCharaManager::ms_IsSetupAllCharaTbl;
 
 namespace
 {
@@ -33,9 +33,9 @@ template <class F>
 void ForEachActive(F&& f)
 {
     // By index: a pass may not add characters, but it can deactivate one.
-    for (size_t i = 0; i < CChara::m_ObjectList.size(); ++i)
+    for (size_t i = 0; i < CChara::ms_ObjectList.size(); ++i)
     {
-        CChara* c = CChara::m_ObjectList[i];
+        CChara* c = CChara::ms_ObjectList[i];
         if (c->IsActive() && c->Body())
             f(*c);
     }
@@ -153,8 +153,8 @@ bool CCharaManager::UpdatePipeline()
         c.BodyExec();
         c.PostProc0();
     });
-    for (size_t i = 0; i < CChara::m_ObjectList.size(); ++i)
-        if (CChara* c = CChara::m_ObjectList[i]; c->Body())
+    for (size_t i = 0; i < CChara::ms_ObjectList.size(); ++i)
+        if (CChara* c = CChara::ms_ObjectList[i]; c->Body())
             c->CalcDamageNodePos();
     CChara::ShotVsShotExec();
     ForEachActive([](CChara& c) { c.PostProc1(); });
@@ -167,7 +167,7 @@ bool CCharaManager::UpdatePipeline()
 
     // 11 and 12.
     UpdateRenderQueue();
-    CChara::m_CrtCameraWaitTime -= lib::libdef::GetDeltaTimeCount();
+    CChara::ms_CrtCameraWaitTime -= lib::libdef::GetDeltaTimeCount();
     return true;
 }
 
@@ -220,19 +220,19 @@ void CCharaManager::LateUpdate()
 
 bool CCharaManager::IsSetupAll()
 {
-    if (m_IsSetupAllCharaTbl.empty())
+    if (ms_IsSetupAllCharaTbl.empty())
     {
         if (engine::World* world = engine::World::Current())
             for (engine::Component* comp : world->GetComponentsInOrder())
                 if (auto* c = dynamic_cast<CChara*>(comp);
                     c && !c->IsDestroyRequested() && c->GetGameObject()->IsActiveInHierarchy())
-                    m_IsSetupAllCharaTbl.emplace_back(c);
+                    ms_IsSetupAllCharaTbl.emplace_back(c);
     }
-    for (const auto& ref : m_IsSetupAllCharaTbl)
+    for (const auto& ref : ms_IsSetupAllCharaTbl)
         if (const CChara* c = ref.Get(); c && c->m_Step != CChara::eSTEP::MAIN)
             return false;
-    std::stable_sort(CChara::m_ObjectList.begin(), CChara::m_ObjectList.end(),
+    std::stable_sort(CChara::ms_ObjectList.begin(), CChara::ms_ObjectList.end(),
                      [](const CChara* a, const CChara* b) { return a->m_Id < b->m_Id; });
-    m_IsSetupAllCharaTbl.clear();
+    ms_IsSetupAllCharaTbl.clear();
     return true;
 }

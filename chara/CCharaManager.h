@@ -55,7 +55,7 @@ public:
     static inline bool ms_bWorkerLanes = true;
     std::vector<CMotGfx2*> m_PoseList; // this frame's bodies for the matrix pass (kept for its room)
     // Weak: a character destroyed between two polls is skipped, not read.
-    static std::vector<engine::WeakRef<CChara>> m_IsSetupAllCharaTbl;
+    static std::vector<engine::WeakRef<CChara>> ms_IsSetupAllCharaTbl;
     std::vector<CCharaDataBase> m_DataBase;
 
     static std::unique_ptr<engine::Component> FromSceneFields(const nlohmann::json& fields, std::string& error);

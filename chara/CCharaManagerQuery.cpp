@@ -38,7 +38,7 @@ int CCharaManager_GetAreaNum(int no, const std::string& code)
 
 int CCharaManager::GetNum(int no)
 {
-    return static_cast<int>(std::count_if(CChara::m_ObjectList.begin(), CChara::m_ObjectList.end(),
+    return static_cast<int>(std::count_if(CChara::ms_ObjectList.begin(), CChara::ms_ObjectList.end(),
                                           [no](const CChara* c) { return Counted(c, no); }));
 }
 
@@ -47,7 +47,7 @@ int CCharaManager::GetAreaNum(int no, const std::string* code)
     const CSceneManager* sm = CSceneManager::GetInstance();
     const bool lock = CSceneManager::IsFieldLockCollision();
     int n = 0;
-    for (const CChara* c : CChara::m_ObjectList)
+    for (const CChara* c : CChara::ms_ObjectList)
     {
         if (!Counted(c, no) || (code && c->m_BaseParam.m_Code != *code) || !(c->m_bEventChara || c->m_bMissionTarget))
             continue;
@@ -64,7 +64,7 @@ int CCharaManager::GetAreaNum(int no, const std::string* code)
 
 CChara* CCharaManager::FindCharaResCode(const std::string& code)
 {
-    for (CChara* c : CChara::m_ObjectList)
+    for (CChara* c : CChara::ms_ObjectList)
         if (c->m_ObjectType == CChara::eOBJTYPE::CHARA && c->m_BaseParam.m_ResCode == code)
             return c;
     return nullptr;
@@ -89,7 +89,7 @@ CChara* CCharaManager::GetNearCharaFromDistRange(int ignoreNo, const engine::Tra
     // first of a stable sort by the key). One pass, nothing allocated: shots ask every frame.
     CChara* best = nullptr;
     float bestAngle = 0.0f;
-    for (CChara* c : CChara::m_ObjectList)
+    for (CChara* c : CChara::ms_ObjectList)
     {
         const CMotGfx2* body = c->Body();
         if (!c->IsActive() || c->m_ObjectType != CChara::eOBJTYPE::CHARA || c->m_No == ignoreNo || c->m_bBack ||
@@ -133,7 +133,7 @@ CChara* CCharaManager::GetNearCharaDmgCollFromDistRange(int ignoreNo, const engi
         return nullptr;
     const glm::vec3 right = trans->GetRight();
     std::vector<CNearCharaDmgColl> found;
-    for (CChara* c : CChara::m_ObjectList)
+    for (CChara* c : CChara::ms_ObjectList)
     {
         const CMotGfx2* body = c->Body();
         if (!c->IsActive() || c->m_ObjectType != CChara::eOBJTYPE::CHARA || c->m_No == ignoreNo || c->m_bBack ||
@@ -175,7 +175,7 @@ bool CCharaManager::GetSSEnemyDist(float& retDist)
     if (!player)
         return false;
     bool found = false;
-    for (const CChara* c : CChara::m_ObjectList)
+    for (const CChara* c : CChara::ms_ObjectList)
         if (c->IsActive() && c->m_ObjectType == CChara::eOBJTYPE::CHARA && c->m_BaseParam.m_SSEnemy > 0)
         {
             retDist = std::min(retDist, glm::length(c->GetPos() - player->GetPos()));
@@ -186,14 +186,14 @@ bool CCharaManager::GetSSEnemyDist(float& retDist)
 
 void CCharaManager::InitFieldParam()
 {
-    for (CChara* c : CChara::m_ObjectList)
+    for (CChara* c : CChara::ms_ObjectList)
         if (c->m_ObjectType == CChara::eOBJTYPE::CHARA)
             c->ClearTouchId();
 }
 
 void CCharaManager::SetupFieldChange()
 {
-    for (CChara* c : CChara::m_ObjectList)
+    for (CChara* c : CChara::ms_ObjectList)
     {
         c->m_OldTakeOnCheckPos = glm::vec3(9999.0f);
         if (c->Param().m_EquipWeaponType == CCharaData::eEQUIPWEAPONTYPE::SHURIKEN)
@@ -207,7 +207,7 @@ void CCharaManager::SetupFieldChange()
 
 void CCharaManager::ClearFloorTransformFormTransfrom(const engine::GameObject* ts)
 {
-    for (CChara* c : CChara::m_ObjectList)
+    for (CChara* c : CChara::ms_ObjectList)
         if (!ts || c->m_FloorTransform.Get() == ts)
             c->m_FloorTransform.Reset();
 }
@@ -215,7 +215,7 @@ void CCharaManager::ClearFloorTransformFormTransfrom(const engine::GameObject* t
 int CCharaManager::GetListIdx(const CChara* chara)
 {
     int idx = 0;
-    for (const CChara* c : CChara::m_ObjectList)
+    for (const CChara* c : CChara::ms_ObjectList)
     {
         if (!c->IsEnabled())
             continue;
@@ -228,7 +228,7 @@ int CCharaManager::GetListIdx(const CChara* chara)
 
 void CCharaManager::DeleteCharaAll()
 {
-    while (!CChara::m_ObjectList.empty())
-        CChara::m_ObjectList.front()->DestroyObject();
-    CChara::m_CrtCameraWaitTime = 0.0f;
+    while (!CChara::ms_ObjectList.empty())
+        CChara::ms_ObjectList.front()->DestroyObject();
+    CChara::ms_CrtCameraWaitTime = 0.0f;
 }

@@ -63,7 +63,7 @@ void CChara_FieldCarrier::PostProc2Callback()
 void CChara_FieldCarrier::UpdateMoveCallback(const glm::vec3& add)
 {
     // The riders go where the floor under them went.
-    for (CChara* c : m_ObjectList)
+    for (CChara* c : ms_ObjectList)
         if (c && IsRider(*c))
             c->AddPos(add, true, false);
 }

@@ -69,7 +69,7 @@ bool CEffectCharaLinkChara::GetDamageSpherePos(uint32_t uniqueId, int idx, glm::
 void CEffectCharaLinkChara::ForEach(const std::function<void(const sEffectChara&)>& fn) const
 {
     // Copied: a callback never changes the registry, but the copy keeps the walk safe if one did.
-    const std::vector<CChara*> list = CChara::m_ObjectList;
+    const std::vector<CChara*> list = CChara::ms_ObjectList;
     sEffectChara rec;
     for (CChara* c : list)
     {

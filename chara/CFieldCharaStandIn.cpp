@@ -171,7 +171,7 @@ void CFieldCharaStandIn::ShutInArenaCharas(const CSceneManager& sm, bool bWithBa
     // taken too, count as an arena's lane characters do until they jump in.
     m_ArenaCharaUniqueIds.clear();
     m_ArenaForcedUniqueIds.clear();
-    for (CChara* c : CChara::m_ObjectList)
+    for (CChara* c : CChara::ms_ObjectList)
     {
         const float cx = c->GetPos().x;
         if (c->m_No != 1 || c->m_bEventChara || (c->m_bBack && !bWithBack) || cx <= sm.m_LockAreaMin.x ||
@@ -192,7 +192,7 @@ void CFieldCharaStandIn::ReleaseArenaCharas()
     auto listed = [](const std::vector<unsigned int>& ids, unsigned int id) {
         return std::find(ids.begin(), ids.end(), id) != ids.end();
     };
-    for (CChara* c : CChara::m_ObjectList)
+    for (CChara* c : CChara::ms_ObjectList)
     {
         if (listed(m_ArenaCharaUniqueIds, c->m_UniqueId))
             c->m_bEventChara = false;
@@ -276,7 +276,7 @@ void CFieldCharaStandIn::Update()
         // The field's camera stand-in would go on walking through the real characters: put it away.
         while (CCameraTestTarget* t = CCameraTestTarget::Find(-1))
             t->GetGameObject()->SetActive(false);
-        engine::Log::Info("field " + m_FieldName + ": " + std::to_string(CChara::m_ObjectList.size()) +
+        engine::Log::Info("field " + m_FieldName + ": " + std::to_string(CChara::ms_ObjectList.size()) +
                           " characters set up");
         m_Step = eSTEP::MAIN;
         if (m_bScript)

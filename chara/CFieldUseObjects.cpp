@@ -95,7 +95,7 @@ void CFieldUseObject::OnTriggerStay(engine::Collider* other)
 void CFieldUseObject::OutSide()
 {
     bool any = false;
-    for (CChara* c : CChara::m_ObjectList)
+    for (CChara* c : CChara::ms_ObjectList)
     {
         int& touch = c->*TouchId();
         if (touch == m_Id)
@@ -116,7 +116,7 @@ void CFieldUseObject::OutSide()
 CChara* CFieldUseObject::Presser() const
 {
     using PRG = CChara::PRG_FLAG;
-    for (CChara* c : CChara::m_ObjectList)
+    for (CChara* c : CChara::ms_ObjectList)
     {
         if (AIDriven(*c) || c->*TouchId() != m_Id)
             continue;

@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-bool CGameManager::m_bInit = false;
+bool CGameManager::ms_bInit = false;
 CGameManager::sHooks CGameManager::ms_Hooks;
 
 namespace
@@ -192,16 +192,16 @@ void CGameManager::Awake()
                                   static_cast<int>(f * static_cast<float>(height)), engine::Screen::IsFullScreen());
 
     const glm::vec4 white(1.0f, 1.0f, 1.0f, 1.0f);
-    engine::RenderSettings::m_AmbientLight = white;
-    engine::RenderSettings::m_AmbientSkyColor = white;
-    engine::RenderSettings::m_AmbientEquatorColor = white;
-    engine::RenderSettings::m_AmbientGroundColor = white;
+    engine::RenderSettings::ms_AmbientLight = white;
+    engine::RenderSettings::ms_AmbientSkyColor = white;
+    engine::RenderSettings::ms_AmbientEquatorColor = white;
+    engine::RenderSettings::ms_AmbientGroundColor = white;
 
     engine::Transform* self = GetTransform();
     engine::GameObject::Create("CUserManager", self);
     engine::GameObject::Create("RankingManager", self)->AddComponent<CRankingManager>();
     engine::GameObject::Create("CSaveLoad", self)->AddComponent<CSaveLoad>();
-    m_bInit = true;
+    ms_bInit = true;
     engine::GameObject::Create("InputManager", self)->AddComponent<CInputManager>();
     if (ms_Hooks.m_AddManagers)
         ms_Hooks.m_AddManagers(self);

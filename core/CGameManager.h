@@ -199,7 +199,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    static bool m_bInit;
+    static bool ms_bInit;
 
     CGameTables m_Tables;
     std::unique_ptr<CGameData> m_GameData;

@@ -8,19 +8,19 @@
 namespace lib
 {
 
-bool libdef::m_bNextGetDeltaTimeCountNormal = false;
-bool libdef::m_bNextGetDeltaTimeCountNormalPrev = false;
+bool libdef::ms_bNextGetDeltaTimeCountNormal = false;
+bool libdef::ms_bNextGetDeltaTimeCountNormalPrev = false;
 
 float libdef::GetDeltaTimeCount()
 {
-    if (m_bNextGetDeltaTimeCountNormal)
+    if (ms_bNextGetDeltaTimeCountNormal)
         return 1.0f;
     return engine::Time::DeltaTime() / TICK_DIVISOR;
 }
 
 float libdef::GetUnscaledTimeCount()
 {
-    if (m_bNextGetDeltaTimeCountNormal || !(engine::Time::TimeScale() > 0.0f))
+    if (ms_bNextGetDeltaTimeCountNormal || !(engine::Time::TimeScale() > 0.0f))
         return 1.0f;
     return GetDeltaTimeCount();
 }

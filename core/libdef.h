@@ -29,9 +29,9 @@ public:
     static constexpr float TICK_DIVISOR = 0.0166666f;
 
     // While set, both time counts are exactly 1 (the frame after a screen capture).
-    static bool m_bNextGetDeltaTimeCountNormal;
+    static bool ms_bNextGetDeltaTimeCountNormal;
     // Set by the capture hook; moved into the flag above once per frame by the scene manager.
-    static bool m_bNextGetDeltaTimeCountNormalPrev;
+    static bool ms_bNextGetDeltaTimeCountNormalPrev;
 
     static float GetDeltaTimeCount();
     static float GetUnscaledTimeCount();

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool s_bReady = [] {
         engine::Log::SetConsoleEnabled(false);
-        lib::libdef::m_bNextGetDeltaTimeCountNormal = true; // one tick a frame
+        lib::libdef::ms_bNextGetDeltaTimeCountNormal = true; // one tick a frame
         return fuzzsetup::LinkTables();
     }();
     if (!s_bReady)

@@ -58,12 +58,12 @@ void CGIndNumber::Open()
     m_bCounted = true;
     if (m_Type == eTYPE::NUM)
     {
-        ++m_NumberNum;
+        ++ms_NumberNum;
         if (engine::Animator* anim = m_Animator.Get())
             anim->SetTrigger("num");
         return;
     }
-    ++m_StringNum;
+    ++ms_StringNum;
     float width = 0.0f;
     if (engine::Text* t = m_Text.Get())
     {
@@ -104,7 +104,7 @@ void CGIndNumber::OnDestroy()
     if (!m_bCounted)
         return;
     if (m_Type == eTYPE::NUM)
-        --m_NumberNum;
+        --ms_NumberNum;
     else
-        --m_StringNum;
+        --ms_StringNum;
 }

@@ -35,8 +35,8 @@ public:
     eTYPE m_Type = eTYPE::NUM;
     bool m_bDestroy = false;
     int64_t m_FrameCount = 0;
-    static inline int m_NumberNum = 0;
-    static inline int m_StringNum = 0;
+    static inline int ms_NumberNum = 0;
+    static inline int ms_StringNum = 0;
 
     // Every live number, in creation order (the cull's collection order).
     static const std::vector<CGIndNumber*>& LiveNumbers() { return ms_Live; }

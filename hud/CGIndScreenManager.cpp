@@ -177,7 +177,7 @@ engine::GameObject* CGIndScreenManager::Create(eINDID id, const glm::vec3& pos, 
 void CGIndScreenManager::DeleteNumber(int type)
 {
     const auto t = static_cast<CGIndNumber::eTYPE>(type);
-    int count = t == CGIndNumber::eTYPE::NUM ? CGIndNumber::m_NumberNum : CGIndNumber::m_StringNum;
+    int count = t == CGIndNumber::eTYPE::NUM ? CGIndNumber::ms_NumberNum : CGIndNumber::ms_StringNum;
     const int limit = CGameManager::IsEnablePadControl() ? 10 : 5;
     if (count < limit)
         return;

@@ -141,8 +141,8 @@ bool CDemo::ReqBaseDemo()
         if (!IsCondition(row) || (row.m_Flag != -1 && !gd.GetFlag(row.m_Flag)))
             continue;
         gd.SetDemoFlag(i);
-        m_CurrentDemoName = engine::Format("demo{0:D4}", {row.m_Id});
-        CSceneLoader::LoadLevelAdditiveAsync(m_CurrentDemoName);
+        ms_CurrentDemoName = engine::Format("demo{0:D4}", {row.m_Id});
+        CSceneLoader::LoadLevelAdditiveAsync(ms_CurrentDemoName);
         return true;
     }
     return false;
@@ -154,7 +154,7 @@ void CDemo::Term()
         return;
     // the demo's last caption does not outlive it (the opening's would stand over character creation)
     CGIndCaption::ClearCaption();
-    TermScreenScene("demo", m_CurrentDemoName);
+    TermScreenScene("demo", ms_CurrentDemoName);
 }
 
 void CDemo::EnableMotGfx(bool enable)

@@ -82,7 +82,7 @@ public:
     // One frame of the speaking portrait's mouth (counter c in ticks, dt the frame's ticks).
     static void UpdateMouth(float& c, float dt, bool bTalking, CMotGfx::CMotGfxNode& mouth);
 
-    static inline std::string m_CurrentDemoName;
+    static inline std::string ms_CurrentDemoName;
 
     eTYPE m_Type = STANDALONE;
     std::string m_TextAsset;

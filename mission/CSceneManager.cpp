@@ -367,8 +367,8 @@ void CSceneManager::TermScene()
 
 void CSceneManager::Update()
 {
-    lib::libdef::m_bNextGetDeltaTimeCountNormal = lib::libdef::m_bNextGetDeltaTimeCountNormalPrev;
-    lib::libdef::m_bNextGetDeltaTimeCountNormalPrev = false;
+    lib::libdef::ms_bNextGetDeltaTimeCountNormal = lib::libdef::ms_bNextGetDeltaTimeCountNormalPrev;
+    lib::libdef::ms_bNextGetDeltaTimeCountNormalPrev = false;
     if (const CGameManager* gm = CGameManager::GetInstance(); gm && gm->GetGameStatus() != m_LastGameStatus)
     {
         // the result screen's way out ends the mission's trace
@@ -1465,12 +1465,12 @@ void CSceneManager::AddFloatCollList(engine::Transform* ts)
 {
     CFieldFloatColl* f = ts ? ts->GetGameObject()->GetComponent<CFieldFloatColl>() : nullptr;
     if (f && !GetFloatCollParamFromList(ts))
-        m_FloatCollList.emplace_back(f);
+        ms_FloatCollList.emplace_back(f);
 }
 
 void CSceneManager::RemoveFloatCollList(engine::Transform* ts)
 {
-    std::erase_if(m_FloatCollList, [ts](const engine::WeakRef<CFieldFloatColl>& r) {
+    std::erase_if(ms_FloatCollList, [ts](const engine::WeakRef<CFieldFloatColl>& r) {
         const CFieldFloatColl* f = r.Get();
         return !f || f->GetTransform() == ts;
     });
@@ -1480,7 +1480,7 @@ CFieldFloatColl* CSceneManager::GetFloatCollParamFromList(const engine::Transfor
 {
     if (!ts)
         return nullptr;
-    for (const engine::WeakRef<CFieldFloatColl>& r : m_FloatCollList)
+    for (const engine::WeakRef<CFieldFloatColl>& r : ms_FloatCollList)
         if (CFieldFloatColl* f = r.Get(); f && f->GetTransform() == ts)
             return f;
     return nullptr;

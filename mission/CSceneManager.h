@@ -167,7 +167,7 @@ public:
     static void RemoveFloatCollList(engine::Transform* ts);
     static CFieldFloatColl* GetFloatCollParamFromList(const engine::Transform* ts);
     // Kept apart from the instance: floors come and go with their own scenes.
-    static inline std::vector<engine::WeakRef<CFieldFloatColl>> m_FloatCollList;
+    static inline std::vector<engine::WeakRef<CFieldFloatColl>> ms_FloatCollList;
 
     // One-time tutorials: PlayTutorial opens a sequence (always true with a scene manager), then
     // each AddTutorial queues a title string id; the body is the id after it.

@@ -20,7 +20,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-engine::WeakRef<CCamera> CCamera::m_MainCamera;
+engine::WeakRef<CCamera> CCamera::ms_MainCamera;
 
 namespace
 {
@@ -73,14 +73,14 @@ std::unique_ptr<engine::Component> CCamera::FromSceneFields(const nlohmann::json
 
 CCamera* CCamera::GetCamera()
 {
-    CCamera* cam = m_MainCamera.Get();
+    CCamera* cam = ms_MainCamera.Get();
     if (cam)
         return cam;
     if (engine::CameraComponent* main = engine::CameraComponent::Main())
         cam = main->GetComponent<CCamera>();
     else if (engine::World* world = engine::World::Current())
         cam = world->FindObjectOfType<CCamera>();
-    m_MainCamera = cam;
+    ms_MainCamera = cam;
     return cam;
 }
 
@@ -117,8 +117,8 @@ void CCamera::Awake()
 
 void CCamera::OnDestroy()
 {
-    if (m_MainCamera.Get() == this)
-        m_MainCamera.Reset();
+    if (ms_MainCamera.Get() == this)
+        ms_MainCamera.Reset();
 }
 
 void CCamera::Update()

@@ -146,7 +146,7 @@ public:
     // The CCamera of the engine's main camera, cached; null when the main camera carries none.
     // Without any main camera, the first CCamera in the scenes. Main thread only.
     static CCamera* GetCamera();
-    static engine::WeakRef<CCamera> m_MainCamera;
+    static engine::WeakRef<CCamera> ms_MainCamera;
 
     static int orFLG(int& data, int flag) { return data |= flag; }
     static int andFLG(int& data, int flag) { return data &= flag; }

@@ -391,7 +391,7 @@ namespace
 {
 CCameraTorchLightFilter* EnabledFilter()
 {
-    CCameraTorchLightFilter* f = CCameraTorchLightFilter::m_Instance;
+    CCameraTorchLightFilter* f = CCameraTorchLightFilter::ms_Instance;
     return f && f->IsEnabled() ? f : nullptr;
 }
 } // namespace
@@ -416,9 +416,9 @@ void CCameraHelper::SetTorchLightFilterBaseRate(float rate)
 
 void CCameraHelper::EnableTorchLightFilter(bool enable)
 {
-    if (CCameraTorchLightFilter* f = CCameraTorchLightFilter::m_Instance)
+    if (CCameraTorchLightFilter* f = CCameraTorchLightFilter::ms_Instance)
         f->SetEnabled(enable);
-    if (CCameraTorchLightFilterAfter* a = CCameraTorchLightFilter::m_InstanceAfter)
+    if (CCameraTorchLightFilterAfter* a = CCameraTorchLightFilter::ms_InstanceAfter)
         a->SetEnabled(enable);
 }
 
@@ -433,6 +433,6 @@ void CCameraHelper::ClearTorchLightFilter()
 
 void CCameraHelper::UpdateTorchLightFilter(bool bInit)
 {
-    if (CCameraTorchLightFilter* f = CCameraTorchLightFilter::m_Instance)
+    if (CCameraTorchLightFilter* f = CCameraTorchLightFilter::ms_Instance)
         f->UpdateVertex(bInit);
 }

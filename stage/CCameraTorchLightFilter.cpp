@@ -31,9 +31,9 @@ CCameraTorchLightFilter::~CCameraTorchLightFilter()
 
 void CCameraTorchLightFilter::Awake()
 {
-    m_Instance = this;
+    ms_Instance = this;
     if (auto* after = GetComponent<CCameraTorchLightFilterAfter>())
-        m_InstanceAfter = after;
+        ms_InstanceAfter = after;
     if (!m_Thread.Joinable())
         m_Thread = engine::Thread([this] { WorkerLoop(); }, engine::ThreadPriority::Highest, "torchlight");
     m_DivW = 10;
@@ -55,10 +55,10 @@ void CCameraTorchLightFilter::OnDestroy()
     m_bEnd = true;
     m_Event.Set();
     m_Thread.Join();
-    if (m_Instance == this)
+    if (ms_Instance == this)
     {
-        m_Instance = nullptr;
-        m_InstanceAfter = nullptr;
+        ms_Instance = nullptr;
+        ms_InstanceAfter = nullptr;
     }
 }
 
@@ -287,23 +287,23 @@ void CCameraTorchLightFilter::UpdateAfter()
 
 void CCameraTorchLightFilterAfter::Awake()
 {
-    CCameraTorchLightFilter::m_InstanceAfter = this;
+    CCameraTorchLightFilter::ms_InstanceAfter = this;
 }
 
 void CCameraTorchLightFilterAfter::LateUpdate()
 {
-    if (CCameraTorchLightFilter* f = CCameraTorchLightFilter::m_Instance)
+    if (CCameraTorchLightFilter* f = CCameraTorchLightFilter::ms_Instance)
         f->UpdateAfter();
 }
 
 void CCameraTorchLightFilterAfter::OnDisable()
 {
-    if (CCameraTorchLightFilter* f = CCameraTorchLightFilter::m_Instance)
+    if (CCameraTorchLightFilter* f = CCameraTorchLightFilter::ms_Instance)
         f->FinishPending();
 }
 
 void CCameraTorchLightFilterAfter::OnDestroy()
 {
-    if (CCameraTorchLightFilter::m_InstanceAfter == this)
-        CCameraTorchLightFilter::m_InstanceAfter = nullptr;
+    if (CCameraTorchLightFilter::ms_InstanceAfter == this)
+        CCameraTorchLightFilter::ms_InstanceAfter = nullptr;
 }

@@ -39,8 +39,8 @@ public:
         float tmpRate = 0.0f;
     };
 
-    static inline CCameraTorchLightFilter* m_Instance = nullptr;
-    static inline CCameraTorchLightFilterAfter* m_InstanceAfter = nullptr;
+    static inline CCameraTorchLightFilter* ms_Instance = nullptr;
+    static inline CCameraTorchLightFilterAfter* ms_InstanceAfter = nullptr;
     static constexpr int LAYER = 14;
 
     CMesh m_Mesh;

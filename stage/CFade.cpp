@@ -131,7 +131,7 @@ void CFade::CaptureNow()
     if (engine::RenderDevice* device = engine::RenderDevice::Current(); device && m_BackupTexture)
         device->CaptureScreen(*m_BackupTexture);
     m_bBackupFlag = false;
-    lib::libdef::m_bNextGetDeltaTimeCountNormalPrev = true;
+    lib::libdef::ms_bNextGetDeltaTimeCountNormalPrev = true;
 }
 
 void CFade::Update()

@@ -139,7 +139,7 @@ void CLocus::LateUpdate()
             case NODE: SetSamplingPos(p0); break;
             case NODE2: Set2SamplingPos(p0, glm::vec3(mg->GetWorldMatrix(m_NodeIdx[1])[3])); break;
             case NODEOFSET:
-                Set2SamplingPos(p0, glm::vec3(m0 * glm::vec4(m_Width / CMotGfx::m_BaseScale, 0.0f, 0.0f, 1.0f)));
+                Set2SamplingPos(p0, glm::vec3(m0 * glm::vec4(m_Width / CMotGfx::ms_BaseScale, 0.0f, 0.0f, 1.0f)));
                 break;
             case POINT: break;
             }

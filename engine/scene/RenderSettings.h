@@ -8,10 +8,10 @@ namespace engine
 // Scene-wide lighting that the renderer reads.
 struct RenderSettings
 {
-    static inline glm::vec4 m_AmbientLight{0.2f, 0.2f, 0.2f, 1.0f};
-    static inline glm::vec4 m_AmbientSkyColor{0.2f, 0.2f, 0.2f, 1.0f};
-    static inline glm::vec4 m_AmbientEquatorColor{0.2f, 0.2f, 0.2f, 1.0f};
-    static inline glm::vec4 m_AmbientGroundColor{0.2f, 0.2f, 0.2f, 1.0f};
+    static inline glm::vec4 ms_AmbientLight{0.2f, 0.2f, 0.2f, 1.0f};
+    static inline glm::vec4 ms_AmbientSkyColor{0.2f, 0.2f, 0.2f, 1.0f};
+    static inline glm::vec4 ms_AmbientEquatorColor{0.2f, 0.2f, 0.2f, 1.0f};
+    static inline glm::vec4 ms_AmbientGroundColor{0.2f, 0.2f, 0.2f, 1.0f};
 };
 
 } // namespace engine

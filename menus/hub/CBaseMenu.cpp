@@ -177,8 +177,8 @@ void CBaseMenu::Term()
         return;
     engine::GameObject::Destroy(go);
     engine::SceneManager& scenes = engine::World::Current()->GetSceneManager();
-    if (m_BaseMenuFieldNo != -1)
-        scenes.UnloadScene("basemenu_field_0" + std::to_string(m_BaseMenuFieldNo));
+    if (ms_BaseMenuFieldNo != -1)
+        scenes.UnloadScene("basemenu_field_0" + std::to_string(ms_BaseMenuFieldNo));
     scenes.UnloadScene(SCENE_NAME);
 }
 
@@ -294,7 +294,7 @@ void CBaseMenu::Awake()
 
     // the field behind the menu, by the counter-attacks fought
     const int n = FieldNoOfCount(GM::GameData().m_CounterAttackCount);
-    m_BaseMenuFieldNo = n;
+    ms_BaseMenuFieldNo = n;
     CSceneLoader::LoadLevelAdditiveAsync("basemenu_field_0" + std::to_string(n));
     CCameraHelper::SetGUIType(CCameraGUI3D::NORMAL);
     m_TimeCounterStringBuilder.reserve(40);

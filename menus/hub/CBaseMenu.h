@@ -102,7 +102,7 @@ public:
     static void Term();
 
     // Number n of the loaded field scene "basemenu_field_0n"; -1 until the hub first opens.
-    static inline int m_BaseMenuFieldNo = -1;
+    static inline int ms_BaseMenuFieldNo = -1;
 
     // The editor-set fields: buttons by object name in eMENUNO order, the journal button, the
     // backdrop image and its sprite, the countdown's digit sprites ("0".."9", then the point and

@@ -99,7 +99,7 @@ void CBaseMenu::Step_DEMO()
     // good: once nothing is loading, give it up and ask for the next one.
     if (CSceneLoader::GetNum() == 0)
     {
-        engine::Log::Warning("basemenu: the demo " + CDemo::m_CurrentDemoName + " has no running demo; going on");
+        engine::Log::Warning("basemenu: the demo " + CDemo::ms_CurrentDemoName + " has no running demo; going on");
         CDemo::Term();
         SetSubStep(INIT);
     }

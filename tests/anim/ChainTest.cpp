@@ -5,7 +5,7 @@
 namespace
 {
 using Defs = CMotGfxDefs;
-constexpr float S = CMotGfx2::m_BaseScale;
+constexpr float S = CMotGfx2::ms_BaseScale;
 
 // A chain of count nodes whose first node shows "rope" (8 x 64 layout pixels, v 0.25..0.75).
 void Chain(DataBuilder& b, int count, int flag = 0)

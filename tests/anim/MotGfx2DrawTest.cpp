@@ -188,9 +188,9 @@ TEST_F(DrawTest, ViewClipDropsBatchesOutsideThePlanes)
     for (auto& p : planes)
         p = {glm::vec3(0.0f), 1.0f};
     planes[0] = {glm::vec3(1.0f, 0.0f, 0.0f), 0.0f};
-    CMotGfx2::m_CamPlane = &planes;
+    CMotGfx2::ms_CamPlane = &planes;
     mg->RenderObject();
-    CMotGfx2::m_CamPlane = nullptr;
+    CMotGfx2::ms_CamPlane = nullptr;
     EXPECT_EQ(mg->m_MeshIndx, 1) << "the culled batch takes no mesh pair";
     ASSERT_EQ(engine::Graphics::Submissions().size(), 1u);
     EXPECT_EQ(engine::Graphics::Submissions()[0].mesh, mg->m_Mesh[0]);
@@ -323,5 +323,5 @@ TEST_F(DrawTest, LayerStripOfNoHeightStaysFinite)
         for (int c = 0; c < 3; ++c)
             EXPECT_TRUE(std::isfinite(mg->m_MeshVertices[v][c])) << "vertex " << v;
     // the strip with a length keeps its width
-    EXPECT_NEAR(glm::distance(mg->m_MeshVertices[4], mg->m_MeshVertices[5]), 8.0f * mg->m_BaseScale, 1e-4f);
+    EXPECT_NEAR(glm::distance(mg->m_MeshVertices[4], mg->m_MeshVertices[5]), 8.0f * mg->ms_BaseScale, 1e-4f);
 }

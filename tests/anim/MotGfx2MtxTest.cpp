@@ -41,8 +41,8 @@ TEST_F(PuppetTest, LayoutPointLandsInWorldUnits)
     EXPECT_NEAR(p.x, 0.5666f, 1e-5f);
     EXPECT_NEAR(p.y, -0.2833f, 1e-5f);
     EXPECT_NEAR(p.z, 0.0f, 1e-6f);
-    EXPECT_EQ(CMotGfx2::m_BaseScale, CMotGfx::m_BaseScale);
-    EXPECT_EQ(CMotGfx2::m_BaseScale, 0.005666f);
+    EXPECT_EQ(CMotGfx2::ms_BaseScale, CMotGfx::ms_BaseScale);
+    EXPECT_EQ(CMotGfx2::ms_BaseScale, 0.005666f);
 }
 
 // The base matrix is kept while the object stands still: each change of its transform, and a
@@ -113,7 +113,7 @@ TEST_F(PuppetTest, LayprimKeepsItsWorldMatrixChildrenStillUseItsLocal)
     CMotGfx2* mg = MakePuppet(b.m_Data);
     mg->UpdateMtx();
     EXPECT_EQ(mg->GetWorldMatrix(1), glm::mat4(1.0f)) << "never computed";
-    EXPECT_NEAR(mg->GetWorldMatrix(2)[3][0], 100.0f * CMotGfx2::m_BaseScale, 1e-6f);
+    EXPECT_NEAR(mg->GetWorldMatrix(2)[3][0], 100.0f * CMotGfx2::ms_BaseScale, 1e-6f);
 }
 
 TEST_F(PuppetTest, AlphaInheritanceCompoundsDownTheTree)

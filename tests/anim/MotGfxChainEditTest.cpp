@@ -4,7 +4,7 @@
 class EditChainTest : public DrawTest
 {
 protected:
-    static constexpr float S = CMotGfx::m_BaseScale;
+    static constexpr float S = CMotGfx::ms_BaseScale;
     static constexpr float L = 64.0f * S; // the picture's world length
 
     // "hair" and "hair_1" ... at the given points; "rope" is 8 x 64 layout pixels, v 0.25..0.75.

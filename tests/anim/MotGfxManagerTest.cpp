@@ -312,10 +312,10 @@ TEST_F(ManagerTest, RenderPassDrawsEnabledPuppetsWithThePlanesSet)
     EXPECT_EQ(m->m_MotGfx2List.size(), 2u);
     EXPECT_EQ(m->m_MotGfx2List[0], on);
     EXPECT_FALSE(edit->GetManagerDraw());
-    EXPECT_EQ(CMotGfx2::m_CamPlane, nullptr);
+    EXPECT_EQ(CMotGfx2::ms_CamPlane, nullptr);
     m->Render();
-    EXPECT_EQ(CMotGfx2::m_CamPlane, nullptr);
-    EXPECT_EQ(CMotGfx::m_CamPlane, nullptr);
+    EXPECT_EQ(CMotGfx2::ms_CamPlane, nullptr);
+    EXPECT_EQ(CMotGfx::ms_CamPlane, nullptr);
 }
 
 TEST_F(ManagerTest, DestroyingTheManagerJoinsItsWorkers)

@@ -225,8 +225,8 @@ protected:
     ~TextToolDrawTest() override
     {
         CMotGfx::ms_bGameRunning = true;
-        CMotGfx::m_GLLineMaterial.reset();
-        CMotGfx::m_GLTextureMaterial.fill(nullptr);
+        CMotGfx::ms_GLLineMaterial.reset();
+        CMotGfx::ms_GLTextureMaterial.fill(nullptr);
     }
 };
 

@@ -10,8 +10,8 @@ protected:
     {
         CMotGfx::ms_bGameRunning = true;
         // The shared materials hold this test's shaders.
-        CMotGfx::m_GLLineMaterial.reset();
-        CMotGfx::m_GLTextureMaterial.fill(nullptr);
+        CMotGfx::ms_GLLineMaterial.reset();
+        CMotGfx::ms_GLTextureMaterial.fill(nullptr);
     }
 
     // 64 layout pixels span the view (-1..1); nodes are placed by hand, no set-up runs.
@@ -88,8 +88,8 @@ TEST_F(ToolDrawTest, NodesDrawAtOnceWithTheirBlendMaterial)
     // bEdit keeps PRIM nodes off the batched path even with mesh rendering.
     engine::Graphics::RenderCamera(OrthoCamera(), [mg](const engine::Camera&) { mg->Draw(mg, -2, true); });
     EXPECT_TRUE(engine::Graphics::Submissions().empty()) << "nothing is batched";
-    ASSERT_TRUE(CMotGfx::m_GLLineMaterial);
-    ASSERT_TRUE(CMotGfx::m_GLTextureMaterial[1]);
+    ASSERT_TRUE(CMotGfx::ms_GLLineMaterial);
+    ASSERT_TRUE(CMotGfx::ms_GLTextureMaterial[1]);
 
     const glm::ivec4 rectOnly = At(8, 56);
     EXPECT_NEAR(rectOnly.r, 128, 2) << "RECT ignores DISPOFF and visibility";

@@ -35,7 +35,7 @@ protected:
         engine::RegisterPhysicsComponents();
         RegisterGameComponents();
         engine::SceneRendering::Install(m_World);
-        CCamera::m_MainCamera.Reset();
+        CCamera::ms_MainCamera.Reset();
         ASSERT_NE(m_World.GetSceneManager().LoadScene("field_000_000"), nullptr);
     }
     void TearDown() override

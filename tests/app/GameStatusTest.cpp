@@ -171,7 +171,7 @@ TEST_F(GameManagerTest, DemoSceneNames)
         m_GM->m_ReqDemoNo = no;
         m_GM->SetGameStatus(GS::DEMO);
         Frame();
-        EXPECT_EQ(CDemo::m_CurrentDemoName, name);
+        EXPECT_EQ(CDemo::ms_CurrentDemoName, name);
         EXPECT_TRUE(log.Contains(name));
         Frame();
     }

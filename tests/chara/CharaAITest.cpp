@@ -21,11 +21,11 @@ class CharaAITest : public CharaTest
 protected:
     CharaAITest()
     {
-        lib::libdef::m_bNextGetDeltaTimeCountNormal = true;
+        lib::libdef::ms_bNextGetDeltaTimeCountNormal = true;
         engine::Random::Global().Seed(7);
         CChara::ms_bControl = true;
     }
-    ~CharaAITest() override { lib::libdef::m_bNextGetDeltaTimeCountNormal = false; }
+    ~CharaAITest() override { lib::libdef::ms_bNextGetDeltaTimeCountNormal = false; }
 
     CChara* Player(glm::vec3 pos = glm::vec3(0.0f))
     {
@@ -653,7 +653,7 @@ TEST_F(CharaAITest, WallCrawlerWalksToTheChosenEndOfItsBox)
 class CharaAIFloorTest : public CharaAITest
 {
 protected:
-    ~CharaAIFloorTest() override { CSceneManager::m_FloatCollList.clear(); }
+    ~CharaAIFloorTest() override { CSceneManager::ms_FloatCollList.clear(); }
 
     // A box floor whose top is at y, from x0 to x1; floating floors are on their own layer.
     static engine::GameObject* Floor(float y, float x0, float x1, bool bFloat)

@@ -92,7 +92,7 @@ TEST_F(CharaBodyTest, DepthIgnoresZAndSkipsPairsWithinTheDepthSoFar)
     a = Body(0.0f, 0, 1, 1.0f);
     b = Body(0.8f, 1, 1, 1.0f);
     a->m_BodyCollision.push_back(a->m_BodyCollision[0]);
-    a->m_BodyCollision[1].m_Offset = glm::vec3(-0.2f, 0.0f, 0.0f) / CMotGfx2::m_BaseScale;
+    a->m_BodyCollision[1].m_Offset = glm::vec3(-0.2f, 0.0f, 0.0f) / CMotGfx2::ms_BaseScale;
     const glm::vec3 c1 = glm::vec3(a->Body()->GetWorldMatrix(a->m_BodyCollision[1].m_NodeIdx) *
                                    glm::vec4(a->m_BodyCollision[1].m_Offset, 1.0f));
     const glm::vec3 c0 = glm::vec3(b->Body()->GetWorldMatrix(b->m_BodyCollision[0].m_NodeIdx) * glm::vec4(0, 0, 0, 1));

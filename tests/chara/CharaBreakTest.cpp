@@ -20,13 +20,13 @@ class CharaBreakTest : public CharaTest
 protected:
     CharaBreakTest()
     {
-        lib::libdef::m_bNextGetDeltaTimeCountNormal = true;
+        lib::libdef::ms_bNextGetDeltaTimeCountNormal = true;
         engine::Random::Global().Seed(7);
         RegisterMissionComponents();
         engine::RegisterEffectComponents();
         EXPECT_NE(m_World.GetSceneManager().LoadScene("itemmanager"), nullptr);
     }
-    ~CharaBreakTest() override { lib::libdef::m_bNextGetDeltaTimeCountNormal = false; }
+    ~CharaBreakTest() override { lib::libdef::ms_bNextGetDeltaTimeCountNormal = false; }
 
     // The item pickups dropped so far.
     std::vector<CItemInstance*> Drops() const { return LiveComponents<CItemInstance>(m_World); }
@@ -34,7 +34,7 @@ protected:
     static CCharaBreak* Piece(int item = 100, unsigned int actionId = 5, glm::vec3 at = {0, 3, 0})
     {
         // A node's world matrix: its place, the layout scale and the flip of layout y.
-        const float s = CMotGfx2::m_BaseScale;
+        const float s = CMotGfx2::ms_BaseScale;
         const glm::mat4 mtx = glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(s, -s, s));
         const std::array<glm::vec2, 4> uv = {glm::vec2(0.1f, 0.2f), glm::vec2(0.3f, 0.2f), glm::vec2(0.1f, 0.6f),
                                              glm::vec2(0.3f, 0.6f)};
@@ -144,7 +144,7 @@ TEST_F(CharaBreakTest, TheQuadIsDrawnAtTheNodeWithFlippedUvAndTheFadingAlpha)
     CCharaBreak* b = Piece();
     Frame();
     const glm::vec3 p = b->GetTransform()->GetPosition();
-    const float s = CMotGfx2::m_BaseScale;
+    const float s = CMotGfx2::ms_BaseScale;
     // The node's layout scale and flip are undone: corners in world units about the piece.
     EXPECT_NEAR(b->m_Mesh.m_Vertices[0].x - p.x, -20 * s, 1e-4f);
     EXPECT_NEAR(b->m_Mesh.m_Vertices[0].y - p.y, 10 * s, 1e-4f) << "corner 0 at the top";

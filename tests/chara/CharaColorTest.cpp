@@ -20,8 +20,8 @@ void ExpectColor(const glm::vec4& got, const glm::vec4& want)
 class CharaColor : public CharaTest
 {
 protected:
-    CharaColor() { lib::libdef::m_bNextGetDeltaTimeCountNormal = true; }
-    ~CharaColor() override { lib::libdef::m_bNextGetDeltaTimeCountNormal = false; }
+    CharaColor() { lib::libdef::ms_bNextGetDeltaTimeCountNormal = true; }
+    ~CharaColor() override { lib::libdef::ms_bNextGetDeltaTimeCountNormal = false; }
 
     // A test enemy whose body puppet is bound as its BODY part.
     CChara* Enemy()

@@ -96,7 +96,7 @@ struct Fight
         RegisterCharaComponents();
         CChara::ResetStatics();
         CCharaAvatarScenes::Clear();
-        CCharaManager::m_IsSetupAllCharaTbl.clear();
+        CCharaManager::ms_IsSetupAllCharaTbl.clear();
         engine::Random::Global().Seed(7);
         m_World.CreateScene("fight");
         engine::GameObject::Create("CMotGfxManager")->AddComponent<CMotGfxManager>();

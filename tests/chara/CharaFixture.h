@@ -87,7 +87,7 @@ protected:
         engine::RegisterPhysicsComponents(); // the head scenes' hair cubes
         CChara::ResetStatics();
         CCharaAvatarScenes::Clear();
-        CCharaManager::m_IsSetupAllCharaTbl.clear();
+        CCharaManager::ms_IsSetupAllCharaTbl.clear();
         m_World.CreateScene("test");
         engine::GameObject::Create("CMotGfxManager")->AddComponent<CMotGfxManager>();
         engine::GameObject::Create("SceneLoader")->AddComponent<CSceneLoader>();
@@ -109,7 +109,7 @@ protected:
     static void RegisterFieldComponents();
     ~CharaTest() override
     {
-        CSceneManager::m_FloatCollList.clear();
+        CSceneManager::ms_FloatCollList.clear();
         CChara::ResetStatics();
         CCharaAvatarScenes::Clear();
     }
@@ -184,5 +184,5 @@ inline void CharaTest::RegisterFieldComponents()
     RegisterStageComponents();
     RegisterMissionComponents();
     RegisterCharaComponents();
-    CCamera::m_MainCamera.Reset();
+    CCamera::ms_MainCamera.Reset();
 }

@@ -20,11 +20,11 @@ using ACT = CChara::eACT;
 class CharaFloorTest : public CharaTest
 {
 protected:
-    CharaFloorTest() { lib::libdef::m_bNextGetDeltaTimeCountNormal = true; }
+    CharaFloorTest() { lib::libdef::ms_bNextGetDeltaTimeCountNormal = true; }
     ~CharaFloorTest() override
     {
-        lib::libdef::m_bNextGetDeltaTimeCountNormal = false;
-        CSceneManager::m_FloatCollList.clear();
+        lib::libdef::ms_bNextGetDeltaTimeCountNormal = false;
+        CSceneManager::ms_FloatCollList.clear();
     }
 
     // A solid box on layer (the field by default), turned by rotZ degrees about z.
@@ -158,7 +158,7 @@ TEST_F(CharaFloorTest, FloatingFloorsAreSkippedByEnemiesWhenMarkedAndByTheDropTh
     // Destroyed floors leave the list.
     engine::GameObject::Destroy(f->GetGameObject());
     m_World.Step(lib::libdef::TICK_DIVISOR);
-    EXPECT_TRUE(CSceneManager::m_FloatCollList.empty());
+    EXPECT_TRUE(CSceneManager::ms_FloatCollList.empty());
 }
 
 TEST_F(CharaFloorTest, AFastFallStillFindsTheThinFloorItPassedThisFrame)

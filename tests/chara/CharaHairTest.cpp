@@ -88,7 +88,7 @@ TEST_F(CharaHairTest, ChainIsPinnedForOneLateFrameThenHangsFromItsNodeAndIsWritt
     // are drawn where the cubes are.
     const glm::vec3 anchor = Node(c, 0);
     EXPECT_LT(glm::distance(Cube(c, 0)->GetPosition(), anchor), 0.02f);
-    const float link = 18.0f * CMotGfx2::m_BaseScale;
+    const float link = 18.0f * CMotGfx2::ms_BaseScale;
     glm::vec3 above = Cube(c, 0)->GetPosition();
     for (int i = 1; i < 3; ++i)
     {

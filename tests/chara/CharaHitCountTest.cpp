@@ -156,12 +156,12 @@ TEST_F(CharaHitCount, ThrowDamageNeedsTheThrower)
     EXPECT_EQ(v.AddThrowDamage(1.0f), 0) << "not registered: gone";
     EXPECT_EQ(v.m_AddLife, 0);
 
-    CChara::m_ObjectList.push_back(&thrower);
+    CChara::ms_ObjectList.push_back(&thrower);
     const int d = v.AddThrowDamage(1.0f);
     EXPECT_GE(d, 1);
     EXPECT_EQ(v.m_AddLife, -d);
     EXPECT_FLOAT_EQ(thrower.m_Hit, 1.0f);
     EXPECT_FLOAT_EQ(v.m_DmgHit, 1.0f);
     EXPECT_FLOAT_EQ(thrower.m_AddSp, 0.0f) << "no exceed unit";
-    CChara::m_ObjectList.clear();
+    CChara::ms_ObjectList.clear();
 }

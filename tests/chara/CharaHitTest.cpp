@@ -227,7 +227,7 @@ TEST_F(CharaHitTest, GuardTakesAQuarterBeforeTheCritical)
     for (Case k : {Case{3, false, 1}, Case{9, false, 2}, Case{9, true, 4}, Case{0, false, 1}})
     {
         m_V->m_AddLife = 0;
-        CChara::m_CrtCameraWaitTime = 600.0f;
+        CChara::ms_CrtCameraWaitTime = 600.0f;
         auto d = Desc(k.atk, k.crt);
         m_A->clrPRGFLG(PRG::HIT | PRG::GHIT);
         CChara::SetAttackResult(d, m_A, m_V, glm::vec3(0));
@@ -326,7 +326,7 @@ TEST_F(CharaHitTest, TheDamageFlagsOfAHit)
 TEST_F(CharaHitTest, ACriticalFreezesBothAndMovesTheCameraOnceIn600Ticks)
 {
     CCamera* cam = engine::GameObject::Create("camera")->AddComponent<CCamera>();
-    CChara::m_CrtCameraWaitTime = 0.0f;
+    CChara::ms_CrtCameraWaitTime = 0.0f;
     auto d = Desc(10, true);
     CChara::SetAttackResult(d, m_A, m_V, glm::vec3(0));
     EXPECT_EQ(Lost(), 20);
@@ -334,7 +334,7 @@ TEST_F(CharaHitTest, ACriticalFreezesBothAndMovesTheCameraOnceIn600Ticks)
     EXPECT_FLOAT_EQ(m_V->m_SleepRev, 10.0f);
     EXPECT_EQ(cam->m_PGCameraType, CCamera::CRT);
     EXPECT_FLOAT_EQ(cam->m_PGCameraCounter, 15.0f);
-    EXPECT_FLOAT_EQ(CChara::m_CrtCameraWaitTime, 600.0f);
+    EXPECT_FLOAT_EQ(CChara::ms_CrtCameraWaitTime, 600.0f);
     EXPECT_EQ(Effects(CEffectManager::HIT_CRITICAL), 1);
     EXPECT_EQ(Sounds(eSoundID::CRT).size(), 1u);
     auto slash = Sounds(eSoundID::SLASH1);
@@ -352,12 +352,12 @@ TEST_F(CharaHitTest, ACriticalFreezesBothAndMovesTheCameraOnceIn600Ticks)
     EXPECT_NE(cam->m_PGCameraType, CCamera::CRT);
     EXPECT_EQ(Effects(CEffectManager::HIT_CRITICAL), 2) << "the effect still shows";
 
-    CChara::m_CrtCameraWaitTime = 0.0f;
+    CChara::ms_CrtCameraWaitTime = 0.0f;
     auto shot = Desc(10, true);
     shot.m_AtkType = CChara::eATKTYPE::SHOT;
     CChara::SetAttackResult(shot, nullptr, m_V, glm::vec3(0));
     EXPECT_NE(cam->m_PGCameraType, CCamera::CRT) << "a projectile's critical never moves the camera";
-    EXPECT_FLOAT_EQ(CChara::m_CrtCameraWaitTime, 0.0f);
+    EXPECT_FLOAT_EQ(CChara::ms_CrtCameraWaitTime, 0.0f);
 }
 
 TEST_F(CharaHitTest, ArmourDamageBackStabAndParts)
@@ -414,7 +414,7 @@ TEST_F(CharaHitTest, TheStiffGapAndALifeRecoverHit)
 
     // A life-recover hit: effect and sound, then nothing of steps 15 to 23.
     m_V->m_DmgAddKeyframeTimeIndex = -1;
-    CChara::m_CrtCameraWaitTime = 0.0f;
+    CChara::ms_CrtCameraWaitTime = 0.0f;
     const int effects = Effects(CEffectManager::HIT_SLASH1);
     auto heal = Desc(1, true);
     heal.m_AddEff = CEquipData::eADDEFF::LIFERECOVER;

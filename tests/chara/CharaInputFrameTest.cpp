@@ -52,12 +52,12 @@ class CharaInputFrameTest : public AttackTest
 protected:
     CharaInputFrameTest()
     {
-        lib::libdef::m_bNextGetDeltaTimeCountNormal = true;
+        lib::libdef::ms_bNextGetDeltaTimeCountNormal = true;
         m_Input = engine::GameObject::Create("Input")->AddComponent<CInputManager>();
         m_Input->SetEnabled(false); // the test writes the raw pad itself
         CChara::ms_bControl = true;
     }
-    ~CharaInputFrameTest() override { lib::libdef::m_bNextGetDeltaTimeCountNormal = false; }
+    ~CharaInputFrameTest() override { lib::libdef::ms_bNextGetDeltaTimeCountNormal = false; }
 
     void FrameWith(ePAD low)
     {

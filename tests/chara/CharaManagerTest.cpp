@@ -106,7 +106,7 @@ TEST_F(CharaManagerTest, CullingBoxesOfTenAndFive)
     for (int i = 0; i < 6; ++i)
         planes[static_cast<size_t>(i)] = {n[i], 10.0f};
     cam->m_CamPlane = std::make_shared<const CCamera::CamPlaneArray>(planes);
-    CCamera::m_MainCamera = cam;
+    CCamera::ms_MainCamera = cam;
 
     CChara* enemy = MakeEnemy(glm::vec3(14, 0, 0), 200);
     CChara* ally = MakeEnemy(glm::vec3(14, 0, 0), 101);
@@ -120,7 +120,7 @@ TEST_F(CharaManagerTest, CullingBoxesOfTenAndFive)
     EXPECT_FALSE(ally->Body()->GetDraw());
     EXPECT_TRUE(pad->Body()->GetDraw()) << "a pad character is never culled";
     EXPECT_TRUE(enemy->IsShadowEnable() == false) << "no shadow child: nothing to show";
-    CCamera::m_MainCamera.Reset();
+    CCamera::ms_MainCamera.Reset();
 }
 
 TEST_F(CharaManagerTest, SetupAllWaitsForEveryCharacterThenSortsById)
@@ -140,13 +140,13 @@ TEST_F(CharaManagerTest, SetupAllWaitsForEveryCharacterThenSortsById)
     EXPECT_EQ(player->m_Step, CChara::eSTEP::LOADVOICE);
     EXPECT_FALSE(CCharaManager::IsSetupAll());
     EXPECT_FALSE(CCharaManager::IsSetupAll()) << "polls again";
-    ASSERT_EQ(CChara::m_ObjectList.front(), enemy);
+    ASSERT_EQ(CChara::ms_ObjectList.front(), enemy);
 
     engine::GameObject::Create("pl01_09")->AddComponent<CCharaVoiceData>();
     Frame();
     EXPECT_EQ(player->m_Step, CChara::eSTEP::MAIN);
     EXPECT_TRUE(CCharaManager::IsSetupAll());
-    EXPECT_EQ(CChara::m_ObjectList.front(), player) << "the player, id 0, first";
+    EXPECT_EQ(CChara::ms_ObjectList.front(), player) << "the player, id 0, first";
     EXPECT_TRUE(player->m_VoiceData.Get());
 }
 
@@ -279,7 +279,7 @@ TEST_F(CharaManagerTest, AMarkerThatPassesOnlyLateGetsNoCharacter)
     m_Game.SetFlag(50, true);
     EXPECT_TRUE(CCharaManager::SetupRequest());
     Frame();
-    EXPECT_TRUE(CChara::m_ObjectList.empty());
+    EXPECT_TRUE(CChara::ms_ObjectList.empty());
     EXPECT_FALSE(engine::GameObject::Find("Marker"));
     EXPECT_TRUE(log.Contains("no model loaded for squad001"));
 }
@@ -316,10 +316,10 @@ TEST_F(CharaManagerTest, CountsAndHousekeeping)
     EXPECT_FALSE(e1->m_FloorTransform.Get());
     EXPECT_EQ(CCharaManager::GetListIdx(e1), 1);
 
-    CChara::m_CrtCameraWaitTime = 100.0f;
+    CChara::ms_CrtCameraWaitTime = 100.0f;
     CCharaManager::DeleteCharaAll();
-    EXPECT_TRUE(CChara::m_ObjectList.empty());
-    EXPECT_EQ(CChara::m_CrtCameraWaitTime, 0.0f);
+    EXPECT_TRUE(CChara::ms_ObjectList.empty());
+    EXPECT_EQ(CChara::ms_CrtCameraWaitTime, 0.0f);
 }
 
 TEST_F(CharaManagerTest, NearTargetSearchUsesTheFlatKeyAndTheFullRange)

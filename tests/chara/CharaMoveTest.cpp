@@ -18,11 +18,11 @@ class CharaMoveTest : public CharaTest
 protected:
     CharaMoveTest()
     {
-        lib::libdef::m_bNextGetDeltaTimeCountNormal = true;
+        lib::libdef::ms_bNextGetDeltaTimeCountNormal = true;
         m_Input = engine::GameObject::Create("Input")->AddComponent<CInputManager>();
         CChara::ms_bControl = true;
     }
-    ~CharaMoveTest() override { lib::libdef::m_bNextGetDeltaTimeCountNormal = false; }
+    ~CharaMoveTest() override { lib::libdef::ms_bNextGetDeltaTimeCountNormal = false; }
 
     CChara* Player(float roll = 0.0f)
     {

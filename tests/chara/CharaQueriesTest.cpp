@@ -83,6 +83,6 @@ TEST(Chara, RegistryAndQueries)
         player.m_PrgFlag = CChara::PRG_FLAG::EXCEED2;
         EXPECT_TRUE(player.IsExceedMove());
     }
-    EXPECT_TRUE(CChara::m_ObjectList.empty()); // destroyed characters leave the registry
+    EXPECT_TRUE(CChara::ms_ObjectList.empty()); // destroyed characters leave the registry
     CDataLink::SetTables(nullptr);
 }

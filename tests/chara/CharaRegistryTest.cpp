@@ -19,9 +19,9 @@ TEST_F(CharaRegistryTest, IdCountersStartAtOneSkipTakenValuesAndZero)
     a->m_UniqueId = 3;
     EXPECT_EQ(CChara::GetUniqueId(), 4u) << "3 is carried by a registered character";
 
-    CChara::m_UniqueIdBase = 0xFFFFFFFFu;
-    CChara::m_AttackIdBase = 0xFFFFFFFFu;
-    CChara::m_ActionIdBase = 0xFFFFFFFFu;
+    CChara::ms_UniqueIdBase = 0xFFFFFFFFu;
+    CChara::ms_AttackIdBase = 0xFFFFFFFFu;
+    CChara::ms_ActionIdBase = 0xFFFFFFFFu;
     a->m_UniqueId = 1;
     EXPECT_EQ(CChara::GetUniqueId(), 2u) << "after the wrap: 0 and the taken 1 are skipped";
     EXPECT_EQ(CChara::GetAttackId(), 1u);
@@ -67,7 +67,7 @@ TEST_F(CharaRegistryTest, NearQueriesBreakTiesByRegistryOrder)
     b->SetPos(glm::vec3(-2, 0, 0));
     a->m_Id = 150;
     EXPECT_TRUE(CCharaManager::IsSetupAll());
-    EXPECT_EQ(CChara::m_ObjectList.front(), player);
+    EXPECT_EQ(CChara::ms_ObjectList.front(), player);
     EXPECT_EQ(CChara::GetNearChara(1, glm::vec3(0)), b);
 }
 

@@ -70,7 +70,7 @@ TEST_F(CharaTest, TheDamageFloorDrainsThePlayerStandingOnIt)
     c->m_Life = 1000;
     c->m_FloorTransform = floor;
     CChara::OnControl();
-    lib::libdef::m_bNextGetDeltaTimeCountNormal = true;
+    lib::libdef::ms_bNextGetDeltaTimeCountNormal = true;
     for (int i = 0; i < 59; ++i)
         c->UpdateFieldDamage();
     EXPECT_EQ(c->m_AddLife, 0);
@@ -88,7 +88,7 @@ TEST_F(CharaTest, TheDamageFloorDrainsThePlayerStandingOnIt)
     for (int i = 0; i < 120; ++i)
         c->UpdateFieldDamage();
     EXPECT_EQ(c->m_AddLife, -10);
-    lib::libdef::m_bNextGetDeltaTimeCountNormal = false;
+    lib::libdef::ms_bNextGetDeltaTimeCountNormal = false;
 }
 
 // A reaction turns the character to the hit's direction in its gravity frame; a back hit and a

@@ -14,11 +14,11 @@ protected:
     {
         CChara::ResetStatics();
         CChara::ms_bControl = true;
-        lib::libdef::m_bNextGetDeltaTimeCountNormal = true;
+        lib::libdef::ms_bNextGetDeltaTimeCountNormal = true;
     }
     ~CharaStatusTest() override
     {
-        lib::libdef::m_bNextGetDeltaTimeCountNormal = false;
+        lib::libdef::ms_bNextGetDeltaTimeCountNormal = false;
         CChara::ResetStatics();
     }
 

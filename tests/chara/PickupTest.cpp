@@ -39,7 +39,7 @@ class PickupTest : public CharaTest
 protected:
     PickupTest()
     {
-        lib::libdef::m_bNextGetDeltaTimeCountNormal = true;
+        lib::libdef::ms_bNextGetDeltaTimeCountNormal = true;
         engine::Random::Global().Seed(3);
         RegisterMissionComponents();
         RegisterStageComponents();
@@ -54,7 +54,7 @@ protected:
         engine::GameObject::Create("crystal", m_Field->transform());
         m_SceneManager->m_bField = true;
     }
-    ~PickupTest() override { lib::libdef::m_bNextGetDeltaTimeCountNormal = false; }
+    ~PickupTest() override { lib::libdef::ms_bNextGetDeltaTimeCountNormal = false; }
 
     // The pad-controlled character, its body a puppet with a hip node, standing at pos.
     CChara* Player(glm::vec3 pos = glm::vec3(0.0f))

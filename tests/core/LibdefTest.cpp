@@ -16,8 +16,8 @@ class TickTest : public ::testing::Test
 protected:
     void TearDown() override
     {
-        libdef::m_bNextGetDeltaTimeCountNormal = false;
-        libdef::m_bNextGetDeltaTimeCountNormalPrev = false;
+        libdef::ms_bNextGetDeltaTimeCountNormal = false;
+        libdef::ms_bNextGetDeltaTimeCountNormalPrev = false;
     }
     engine::World m_World;
 };
@@ -43,10 +43,10 @@ TEST_F(TickTest, FrameAfterCaptureCountsExactlyOne)
 {
     engine::Time::SetTimeScale(0.0f);
     m_World.Step(0.05f);
-    libdef::m_bNextGetDeltaTimeCountNormal = true;
+    libdef::ms_bNextGetDeltaTimeCountNormal = true;
     EXPECT_EQ(libdef::GetDeltaTimeCount(), 1.0f);
     EXPECT_EQ(libdef::GetUnscaledTimeCount(), 1.0f);
-    libdef::m_bNextGetDeltaTimeCountNormal = false;
+    libdef::ms_bNextGetDeltaTimeCountNormal = false;
     EXPECT_EQ(libdef::GetDeltaTimeCount(), 0.0f);
 }
 

@@ -29,10 +29,10 @@ protected:
     Enemy001Test()
     {
         RegisterEnemyComponents();
-        lib::libdef::m_bNextGetDeltaTimeCountNormal = true;
+        lib::libdef::ms_bNextGetDeltaTimeCountNormal = true;
         CChara::ms_bControl = true;
     }
-    ~Enemy001Test() override { lib::libdef::m_bNextGetDeltaTimeCountNormal = false; }
+    ~Enemy001Test() override { lib::libdef::ms_bNextGetDeltaTimeCountNormal = false; }
 
     CChara_Enemy001* Enemy(const std::string& code, glm::vec3 pos = glm::vec3(0.0f), int id = 200)
     {

@@ -93,8 +93,8 @@ TEST_F(ScreenManagerTest, CullCountsFromTheFirstFrameAndMarksTheOldestOfItsTypeO
         const GameObject* text = CGIndScreenManager::CreateString(glm::vec3(0.0f), "ABC", glm::vec4(1.0f));
         EXPECT_EQ(Marked(first), 0);
         Frame();
-        EXPECT_EQ(CGIndNumber::m_NumberNum, limit + 2);
-        EXPECT_EQ(CGIndNumber::m_StringNum, 1);
+        EXPECT_EQ(CGIndNumber::ms_NumberNum, limit + 2);
+        EXPECT_EQ(CGIndNumber::ms_StringNum, 1);
         // counted now: the next marks the oldest (ties in creation order) down to the limit
         GameObject* later = CGIndScreenManager::CreateNum(glm::vec3(0.0f), -1);
         EXPECT_TRUE(Num(first[0])->m_bDestroy);
@@ -104,14 +104,14 @@ TEST_F(ScreenManagerTest, CullCountsFromTheFirstFrameAndMarksTheOldestOfItsTypeO
         EXPECT_FALSE(text->GetComponent<CGIndNumber>()->m_bDestroy) << "texts are culled apart";
         // a marked number is not marked twice; the next oldest goes
         Frame();
-        EXPECT_EQ(CGIndNumber::m_NumberNum, limit + 1);
+        EXPECT_EQ(CGIndNumber::ms_NumberNum, limit + 1);
         CGIndScreenManager::CreateNum(glm::vec3(0.0f), -1);
         EXPECT_TRUE(Num(first[2])->m_bDestroy);
         EXPECT_FALSE(Num(first[3])->m_bDestroy);
         // all of them end with their animation; the counts go back to zero
         Frame(120);
-        EXPECT_EQ(CGIndNumber::m_NumberNum, 0);
-        EXPECT_EQ(CGIndNumber::m_StringNum, 0);
+        EXPECT_EQ(CGIndNumber::ms_NumberNum, 0);
+        EXPECT_EQ(CGIndNumber::ms_StringNum, 0);
         EXPECT_TRUE(CGIndNumber::LiveNumbers().empty());
     }
 }

@@ -60,12 +60,12 @@ protected:
         m_Gimmick->GetTransform().SetPosition(glm::vec3(10.0f, 0.0f, 0.0f));
         m_Camera = engine::GameObject::Create("camera")->AddComponent<CCamera>();
         m_Camera->SetEnabled(false);
-        CCamera::m_MainCamera = m_Camera;
+        CCamera::ms_MainCamera = m_Camera;
         SetView(true);
     }
     void TearDown() override
     {
-        CCamera::m_MainCamera.Reset();
+        CCamera::ms_MainCamera.Reset();
         CAttentionEmitter::ms_Create = nullptr;
         CSceneCharaLink::Set(nullptr);
         engine::Log::SetConsoleEnabled(true);
@@ -174,7 +174,7 @@ TEST_F(AttentionTest, ReArmedAfter120TicksOutOfViewInAll)
     EXPECT_EQ(s_Made, 2);
 
     // without a game camera the point counts as out of view
-    CCamera::m_MainCamera.Reset();
+    CCamera::ms_MainCamera.Reset();
     engine::GameObject::Destroy(m_Camera->GetGameObject());
     m_World.Step(lib::libdef::TICK_DIVISOR);
     s_Made = 0;

@@ -198,7 +198,7 @@ TEST_F(DemoTest, ReqBaseDemoPicksTheFirstUnseenRowOfTheMenuWhoseConditionHolds)
         gd.Init(false);
         GM::DemoParam().m_Param = c.rows;
         m_GM->m_GameStatus = c.status;
-        CDemo::m_CurrentDemoName.clear();
+        CDemo::ms_CurrentDemoName.clear();
         c.set();
         std::vector<bool> before;
         for (size_t i = 0; i < c.rows.size(); ++i)
@@ -209,7 +209,7 @@ TEST_F(DemoTest, ReqBaseDemoPicksTheFirstUnseenRowOfTheMenuWhoseConditionHolds)
             EXPECT_EQ(gd.GetDemoFlag(static_cast<int>(i)), before[i] || static_cast<int>(i) == c.seen) << i;
         if (c.scene)
         {
-            EXPECT_EQ(CDemo::m_CurrentDemoName, c.scene);
+            EXPECT_EQ(CDemo::ms_CurrentDemoName, c.scene);
             // the seen bit is set as the load starts, so leaving the menu early does not offer it again
             const std::vector<std::string> pending = m_World.GetSceneManager().PendingNames();
             EXPECT_NE(std::find(pending.begin(), pending.end(), c.scene), pending.end());
@@ -442,7 +442,7 @@ TEST_F(DemoTest, NamePlateHoldsItsLoopFor180TicksAndOpensOnlyForASpeaker)
 TEST_F(DemoTest, OperationsWithoutTheirObjectsDoNothing)
 {
     engine::LogCapture log;
-    CDemo::m_CurrentDemoName = "demo0099";
+    CDemo::ms_CurrentDemoName = "demo0099";
     CDemo::Term();
     CDemo::EnableBg(0, true);
     CDemo::EnableMotGfx(true);

@@ -245,8 +245,8 @@ public:
 // One tick a frame, as the tables count.
 struct OneTickFrames
 {
-    OneTickFrames() { lib::libdef::m_bNextGetDeltaTimeCountNormal = true; }
-    ~OneTickFrames() { lib::libdef::m_bNextGetDeltaTimeCountNormal = false; }
+    OneTickFrames() { lib::libdef::ms_bNextGetDeltaTimeCountNormal = true; }
+    ~OneTickFrames() { lib::libdef::ms_bNextGetDeltaTimeCountNormal = false; }
 };
 
 } // namespace evstest

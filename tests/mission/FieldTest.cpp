@@ -85,11 +85,11 @@ TEST(Field, QuakesComeEvery480To780TicksOfControl)
     game.m_Tables.m_FieldParam.m_Param = {row};
     FieldWorld w;
     w.sm->m_FieldIdx = 0;
-    CCamera::m_MainCamera.Reset();
+    CCamera::ms_MainCamera.Reset();
     CCamera* cam = engine::GameObject::Create("cam")->AddComponent<CCamera>();
     static bool s_bControl = false;
     CField::ms_IsControl = [] { return s_bControl; };
-    lib::libdef::m_bNextGetDeltaTimeCountNormal = true;
+    lib::libdef::ms_bNextGetDeltaTimeCountNormal = true;
     w.field->Start();
     auto quakeTicks = [&](bool control, int frames) {
         s_bControl = control;
@@ -120,7 +120,7 @@ TEST(Field, QuakesComeEvery480To780TicksOfControl)
     game.SetFlag(4, true);
     w.field->Update();
     EXPECT_EQ(w.field->m_TowerShakeCounter, tower - 1.0f);
-    lib::libdef::m_bNextGetDeltaTimeCountNormal = false;
+    lib::libdef::ms_bNextGetDeltaTimeCountNormal = false;
     CField::ms_IsControl = nullptr;
 }
 

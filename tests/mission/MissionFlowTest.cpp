@@ -145,7 +145,7 @@ protected:
         m_Loader->Update();
         for (int i = 0; i < physicsSteps; ++i)
             m_Sm->PhysicsStep();
-        lib::libdef::m_bNextGetDeltaTimeCountNormalPrev = true; // one tick a frame
+        lib::libdef::ms_bNextGetDeltaTimeCountNormalPrev = true; // one tick a frame
         m_Sm->Update();
         // The world is not stepped here: the HUD's fades and the dialog's animation are moved on by hand.
         for (engine::Component* c : m_World.GetComponentsInOrder())

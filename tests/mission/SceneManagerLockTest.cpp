@@ -25,7 +25,7 @@ TEST(SceneManagerLock, BarriersShowInTheirSlotsCloseTheArenaAndHoldTheCameraOnly
     };
     engine::GameObject* left = barrier(2, -4.0f);
     engine::GameObject* right = barrier(3, 10.0f);
-    CCamera::m_MainCamera.Reset();
+    CCamera::ms_MainCamera.Reset();
     CCamera* cam = engine::GameObject::Create("cam")->AddComponent<CCamera>();
     ASSERT_EQ(CCamera::GetCamera(), cam);
     EXPECT_FALSE(CSceneManager::IsFieldLockCollision());
@@ -63,11 +63,11 @@ TEST(SceneManagerLock, BarriersShowInTheirSlotsCloseTheArenaAndHoldTheCameraOnly
     // Without a game camera a barrier shows and holds its slot, but records no area.
     engine::GameObject::Destroy(cam->GetGameObject());
     world.Step(1.0f / 60.0f);
-    CCamera::m_MainCamera.Reset();
+    CCamera::ms_MainCamera.Reset();
     ASSERT_EQ(CCamera::GetCamera(), nullptr);
     sm->m_LockAreaMin.x = 0.0f;
     sm->SetEnableFieldLockCollision(0, 2, true, true);
     EXPECT_EQ(sm->m_FieldLockCollisionNoTbl[0], 2);
     EXPECT_EQ(sm->m_LockAreaMin.x, 0.0f);
-    CCamera::m_MainCamera.Reset();
+    CCamera::ms_MainCamera.Reset();
 }

@@ -31,7 +31,7 @@ TEST_F(CameraTest, GetCameraFindsAndCachesTheCamera)
     auto* obj = engine::GameObject::Create("Main Camera");
     auto* cam = obj->AddComponent<CCamera>();
     EXPECT_EQ(CCamera::GetCamera(), cam);
-    EXPECT_EQ(CCamera::m_MainCamera.Get(), cam);
+    EXPECT_EQ(CCamera::ms_MainCamera.Get(), cam);
     engine::GameObject::Destroy(obj);
     m_World.Step(0.0f);
     EXPECT_EQ(CCamera::GetCamera(), nullptr) << "a destroyed camera is looked up again";

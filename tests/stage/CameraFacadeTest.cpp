@@ -258,7 +258,7 @@ TEST_F(CameraFacadeTest, TheShimmerFilterIsFoundWhenTheCameraIsCreated)
     CCamera* cam = MakeCamera();
     EXPECT_EQ(cam->ShimmerFilter(), shimmer);
     EXPECT_EQ(cam->m_Camera->GetCamera().m_TransparencySortMode, engine::TransparencySortMode::Perspective);
-    CCamera::m_MainCamera = cam;
+    CCamera::ms_MainCamera = cam;
     CCameraHelper::SetShimmerFilterEnable(false);
     EXPECT_FALSE(shimmer->IsEnabled());
     CCameraHelper::SetShimmerFilterEnable(true);

@@ -19,12 +19,12 @@ protected:
     {
         m_World.SetActiveScene(m_World.CreateScene("test"));
         CCameraWorld::Reset();
-        CCamera::m_MainCamera.Reset();
+        CCamera::ms_MainCamera.Reset();
     }
     ~CameraFixture() override
     {
         CCameraWorld::Reset();
-        CCamera::m_MainCamera.Reset();
+        CCamera::ms_MainCamera.Reset();
     }
 
     engine::GameObject* CameraObject()

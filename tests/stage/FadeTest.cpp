@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        lib::libdef::m_bNextGetDeltaTimeCountNormalPrev = false;
+        lib::libdef::ms_bNextGetDeltaTimeCountNormalPrev = false;
         engine::Screen::SetResolution(1280, 720, false);
     }
     void Tick(int frames = 1)
@@ -109,7 +109,7 @@ TEST_F(FadeTest, ACaptureAskedForWithoutACaptureComponentIsStillTaken)
     EXPECT_TRUE(m_Fade->m_bBackupFlag);
     Tick();
     EXPECT_FALSE(m_Fade->m_bBackupFlag) << "a field change waiting for it goes on";
-    EXPECT_TRUE(lib::libdef::m_bNextGetDeltaTimeCountNormalPrev);
+    EXPECT_TRUE(lib::libdef::ms_bNextGetDeltaTimeCountNormalPrev);
 }
 
 TEST_F(FadeTest, AScreenSizeChangeRebuildsTheCaptureTexture)

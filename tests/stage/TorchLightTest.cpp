@@ -91,8 +91,8 @@ TEST(TorchLightAlphaTest, LightsCarveHolesThatMultiply)
 TEST_F(TorchLightTest, GridCoversTheScreenWithItsOwnQuads)
 {
     CCameraTorchLightFilter* f = MakeFilter();
-    EXPECT_EQ(CCameraTorchLightFilter::m_Instance, f);
-    EXPECT_NE(CCameraTorchLightFilter::m_InstanceAfter, nullptr);
+    EXPECT_EQ(CCameraTorchLightFilter::ms_Instance, f);
+    EXPECT_NE(CCameraTorchLightFilter::ms_InstanceAfter, nullptr);
     const float cw = 1280.0f / 9.0f, ch = 720.0f / 4.0f;
     EXPECT_EQ(f->m_Mesh.m_Vertices[0], glm::vec3(-cw, -ch, 0));
     EXPECT_NEAR(f->m_Mesh.m_Vertices[199].x, 1280.0f, 1e-3f);
@@ -231,7 +231,7 @@ TEST_F(TorchLightTest, HandshakeHoldsWhenHalvesSwitchOffAndOnDestroy)
     f->CollectLights(1.0f); // pending when destroyed
     engine::GameObject::Destroy(m_Object);
     m_World.Step(1.0f / 60.0f);
-    EXPECT_EQ(CCameraTorchLightFilter::m_Instance, nullptr);
+    EXPECT_EQ(CCameraTorchLightFilter::ms_Instance, nullptr);
 }
 
 TEST_F(TorchLightTest, ADestroyedCrystalFragmentTakesItsLightAlong)
@@ -264,11 +264,11 @@ TEST_F(TorchLightTest, TheManagerSceneHoldsTheFilterOffAndItsCamera)
     ASSERT_EQ(objects.size(), 2u);
     std::string error;
     ASSERT_TRUE(engine::SceneFile::BuildScene({{"objects", objects}}, *m_World.GetActiveScene(), error)) << error;
-    CCameraTorchLightFilter* f = CCameraTorchLightFilter::m_Instance;
+    CCameraTorchLightFilter* f = CCameraTorchLightFilter::ms_Instance;
     ASSERT_NE(f, nullptr);
-    ASSERT_NE(CCameraTorchLightFilter::m_InstanceAfter, nullptr);
+    ASSERT_NE(CCameraTorchLightFilter::ms_InstanceAfter, nullptr);
     EXPECT_FALSE(f->IsEnabled());
-    EXPECT_FALSE(CCameraTorchLightFilter::m_InstanceAfter->IsEnabled());
+    EXPECT_FALSE(CCameraTorchLightFilter::ms_InstanceAfter->IsEnabled());
     auto* light = engine::GameObject::Create("light");
     CCameraHelper::AddTorchLightFilter(light, 30.0f, 160.0f);
     EXPECT_TRUE(f->m_LightObjectList.empty()) << "off: a lit field's crystal registers nothing";

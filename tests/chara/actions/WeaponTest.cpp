@@ -248,7 +248,7 @@ TEST_F(WeaponTest, TheChainIsHeldAfterAPlacementThenHangsFromItsRoot)
     Frame(240);
     engine::Transform* rootCube = sword->FindChainCube(0);
     EXPECT_LT(glm::distance(rootCube->GetPosition(), NodePos(*sword, 0)), 0.02f) << "the root on its node";
-    const float link = 16.0f * CMotGfx2::m_BaseScale;
+    const float link = 16.0f * CMotGfx2::ms_BaseScale;
     glm::vec3 above = rootCube->GetPosition();
     for (int i = 1; i < 3; ++i)
     {

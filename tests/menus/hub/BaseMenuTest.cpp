@@ -48,7 +48,7 @@ protected:
         ASSERT_NE(m_GM, nullptr);
         GM::GameData().Init(false);
         m_GM->m_GameStatus = GM::BASEMENU;
-        M::m_BaseMenuFieldNo = -1;
+        M::ms_BaseMenuFieldNo = -1;
     }
     void RegisterLayers() override
     {
@@ -151,14 +151,14 @@ TEST_F(BaseMenuTest, FieldSceneAndTintFollowTheCounterAttacksFought)
     GM::GameData().m_CounterAttackCount = 5;
     SeeAllTutorials();
     OpenToMenu();
-    EXPECT_EQ(M::m_BaseMenuFieldNo, 2);
+    EXPECT_EQ(M::ms_BaseMenuFieldNo, 2);
     ASSERT_NE(m_Menu->GetField(), nullptr);
     EXPECT_EQ(m_Menu->GetField()->GetTransform().GetParent(), m_Menu->GetTransform());
     EXPECT_TRUE(m_Menu->GetField()->IsActiveSelf());
     M::Term();
     Frame();
     EXPECT_EQ(GameObject::Find("field"), nullptr);
-    EXPECT_EQ(M::m_BaseMenuFieldNo, 2); // kept
+    EXPECT_EQ(M::ms_BaseMenuFieldNo, 2); // kept
 }
 
 TEST_F(BaseMenuTest, CountdownTextAndItsDigits)

@@ -14,6 +14,8 @@ werror=OFF
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+# CTest runs a test a core; the software GL driver would start a rasteriser thread a core in each.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
 # run_one DIR NUMBER LOG: runs one test by its CTest number, alone, its output in LOG and on screen.
 run_one() {

@@ -7,6 +7,7 @@
 #include "chara/CCharaAvatarScenes.h"
 #include "chara/CCharaManager.h"
 #include "chara/RegisterCharaComponents.h"
+#include "chara/actions/CShotManager.h"
 #include "core/data/TestGame.h"
 #include "core/libdef.h"
 #include "engine/audio/AudioComponents.h"
@@ -27,8 +28,10 @@
 #include "stage/CShaderManager.h"
 #include "stage/RegisterStageComponents.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -107,6 +110,9 @@ protected:
     }
     // What a field scene names besides characters: its camera, sounds, effects and gimmicks.
     static void RegisterFieldComponents();
+    // The game's own projectile manager, its templates read from the manager scene, in the test
+    // world; null, with the reason in error, when it cannot be made.
+    static CShotManager* CreateGameShotManager(std::string& error);
     ~CharaTest() override
     {
         CSceneManager::ms_FloatCollList.clear();
@@ -185,4 +191,15 @@ inline void CharaTest::RegisterFieldComponents()
     RegisterMissionComponents();
     RegisterCharaComponents();
     CCamera::ms_MainCamera.Reset();
+}
+
+inline CShotManager* CharaTest::CreateGameShotManager(std::string& error)
+{
+    RegisterFieldComponents(); // the templates' particles, hit triggers and animations
+    std::ifstream in(std::string(GAME_CONTENT_DIR) + "/scenes/shotmanager.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    std::unique_ptr<engine::Component> made = CShotManager::FromSceneFields(scene["objects"][0]["components"][0], error);
+    if (!made)
+        return nullptr;
+    return static_cast<CShotManager*>(engine::GameObject::Create("shotmanager")->AddComponent(std::move(made)));
 }

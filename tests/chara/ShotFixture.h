@@ -5,8 +5,6 @@
 #include "chara/actions/CShotManager.h"
 #include "engine/scene/GameObject.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 
 // The character world with the game's own projectile manager (its templates from the manager
 // scene), a shooter of the player's side at (-2, 0) and a target of the enemies' side at (2, 0)
@@ -16,13 +14,9 @@ class ShotTest : public AttackTest
 protected:
     ShotTest()
     {
-        RegisterFieldComponents(); // the templates' particles, hit triggers and animations
-        std::ifstream in(std::string(GAME_CONTENT_DIR) + "/scenes/shotmanager.json");
-        const nlohmann::json scene = nlohmann::json::parse(in);
         std::string error;
-        auto made = CShotManager::FromSceneFields(scene["objects"][0]["components"][0], error);
-        EXPECT_NE(made, nullptr) << error;
-        m_Manager = static_cast<CShotManager*>(engine::GameObject::Create("shotmanager")->AddComponent(std::move(made)));
+        m_Manager = CreateGameShotManager(error);
+        EXPECT_NE(m_Manager, nullptr) << error;
         m_SceneManager->m_bField = true;
         m_U = MakeEnemy(glm::vec3(-2, 0, 0), 201);
         m_V = MakeEnemy(glm::vec3(2, 0, 0), 202);

@@ -6,8 +6,6 @@
 #include "enemies/RegisterEnemyComponents.h"
 #include "engine/base/Random.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -490,12 +488,8 @@ TEST_F(Enemy001LiveTest, AFinisherBreaksOffTheWeaponArmAndTheDeathWaitsForTheCli
 // reflectable homing missiles, from the muzzle from tick 55.
 TEST_F(Enemy001Test, TheVariantsShootTheirProjectiles)
 {
-    RegisterFieldComponents();
-    std::ifstream in(std::string(GAME_CONTENT_DIR) + "/scenes/shotmanager.json");
-    const nlohmann::json scene = nlohmann::json::parse(in);
     std::string error;
-    auto* shots = static_cast<CShotManager*>(engine::GameObject::Create("shotmanager")->AddComponent(
-        CShotManager::FromSceneFields(scene["objects"][0]["components"][0], error)));
+    CShotManager* shots = CreateGameShotManager(error);
     ASSERT_NE(shots, nullptr) << error;
     struct Case
     {

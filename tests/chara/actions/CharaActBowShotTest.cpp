@@ -8,8 +8,6 @@
 #include "engine/base/Random.h"
 #include "stage/CEffectManager.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -26,13 +24,9 @@ protected:
     CharaActBowShotTest()
     {
         engine::GameObject::Create("effectmanager")->AddComponent<CEffectManager>();
-        RegisterFieldComponents();
-        std::ifstream in(std::string(GAME_CONTENT_DIR) + "/scenes/shotmanager.json");
-        const nlohmann::json scene = nlohmann::json::parse(in);
         std::string error;
-        auto made = CShotManager::FromSceneFields(scene["objects"][0]["components"][0], error);
-        EXPECT_NE(made, nullptr) << error;
-        m_Shots = static_cast<CShotManager*>(engine::GameObject::Create("shotmanager")->AddComponent(std::move(made)));
+        m_Shots = CreateGameShotManager(error);
+        EXPECT_NE(m_Shots, nullptr) << error;
         engine::Random::Global().Seed(7);
     }
 

@@ -9,8 +9,6 @@
 #include "stage/CEffectManager.h"
 
 #include <algorithm>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -577,13 +575,8 @@ TEST_F(CharaActExceedTest, DelayedEffectsSpawnInOrderAndMirrorFacingBackwards)
 // none, and the use costs its 100 SP all the same.
 TEST_F(CharaActExceedTest, DecoysAddUpToSixAtMostThreeAUse)
 {
-    RegisterFieldComponents();
-    std::ifstream in(std::string(GAME_CONTENT_DIR) + "/scenes/shotmanager.json");
-    const nlohmann::json scene = nlohmann::json::parse(in);
     std::string error;
-    auto made = CShotManager::FromSceneFields(scene["objects"][0]["components"][0], error);
-    ASSERT_NE(made, nullptr) << error;
-    engine::GameObject::Create("shotmanager")->AddComponent(std::move(made));
+    ASSERT_NE(CreateGameShotManager(error), nullptr) << error;
     const int decoy = static_cast<int>(CShotInstance::eMOVTYPE::DECOY);
     CChara_Human001* c = Exceeder(301);
     for (const auto& [alive, after] : {std::pair{0, 3}, {4, 6}, {6, 6}})

@@ -5,8 +5,6 @@
 #include "stage/CEffectInstance.h"
 #include "stage/CEffectManager.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace
@@ -29,14 +27,10 @@ protected:
     CharaActGunTest()
     {
         engine::GameObject::Create("effectmanager")->AddComponent<CEffectManager>();
-        RegisterFieldComponents(); // the templates' particles
         // The game's projectile manager with its templates, so that the guns' shots are made.
-        std::ifstream in(std::string(GAME_CONTENT_DIR) + "/scenes/shotmanager.json");
-        const nlohmann::json scene = nlohmann::json::parse(in);
         std::string error;
-        auto made = CShotManager::FromSceneFields(scene["objects"][0]["components"][0], error);
-        EXPECT_NE(made, nullptr) << error;
-        m_Shots = static_cast<CShotManager*>(engine::GameObject::Create("shotmanager")->AddComponent(std::move(made)));
+        m_Shots = CreateGameShotManager(error);
+        EXPECT_NE(m_Shots, nullptr) << error;
     }
     size_t Shots() const { return m_Shots->m_InstanceList.size(); }
     CShotManager* m_Shots = nullptr;

@@ -24,9 +24,12 @@ run_one() {
   cat "$3"
   return $rc
 }
-# lsan_crashed LOG: the test passed and then LeakSanitizer itself failed at exit.
+# lsan_crashed LOG: LeakSanitizer itself failed at exit, after every assertion of a GoogleTest run
+# had passed, or in a test that is not a GoogleTest run (the game run by a script, whose exit status
+# the crash replaces). Either must then pass with the leak check left out.
 lsan_crashed() {
-  grep -q "LeakSanitizer has encountered a fatal error" "$1" && grep -q "^\[  PASSED  \]" "$1"
+  grep -q "LeakSanitizer has encountered a fatal error" "$1" &&
+    { grep -q "^\[  PASSED  \]" "$1" || ! grep -q "^\[==========\]" "$1"; }
 }
 
 # run_suite DIR [cmake options...] [-- build targets...]

@@ -1707,6 +1707,11 @@ public:
     void UpdateDSpd();
     void UpdateBSpd();
     glm::vec3 FloorVector(float s, float a, bool bTurn) const;
+    // Whether the X channel moves the character off the floor this frame (not along it).
+    bool IsXSpdOffFloor() const;
+    // Where a unit of X speed moves the character this frame, in the world; the Y channel's way up.
+    glm::vec3 XSpdAxis() const;
+    glm::vec3 YSpdAxis() const;
 
     // Floors and walls (CCharaFloor.cpp).
     bool FloorRayCast(engine::RaycastHit& hit, float& baserot, float& rot);

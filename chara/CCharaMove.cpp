@@ -232,12 +232,8 @@ void CChara::UpdateXSpd()
     }
     else
     {
-        const glm::vec3 pos = GetPos();
-        const bool off =
-            tstNOTFLG(NOT_FLAG::TAKEON) || (tstPRGFLG(PRG_FLAG::FLOAT) && !tstPRGFLG(PRG_FLAG::COLLIDERTAKEON) &&
-                                            std::abs(pos.y - m_TakeOnOffsetY - m_FloorY) >= 0.1f);
         const bool noRoll = tstNOTFLG(NOT_FLAG::NOUPDATESPDXYZROLL) != 0;
-        if (off)
+        if (IsXSpdOffFloor())
         {
             if (!noRoll)
                 tmpUpdateSpd += GetTransform()->GetRight() * s;
@@ -248,6 +244,28 @@ void CChara::UpdateXSpd()
             tmpUpdateSpd += FloorVector(s, (IsRev() ? 180.0f : 0.0f) - m_FloorBaseRot, !noRoll);
     }
     Integrate(m_XSpd, m_XAcc, dt);
+}
+
+bool CChara::IsXSpdOffFloor() const
+{
+    const glm::vec3 pos = GetPos();
+    return tstNOTFLG(NOT_FLAG::TAKEON) || (tstPRGFLG(PRG_FLAG::FLOAT) && !tstPRGFLG(PRG_FLAG::COLLIDERTAKEON) &&
+                                           std::abs(pos.y - m_TakeOnOffsetY - m_FloorY) >= 0.1f);
+}
+
+// The same choice as UpdateXSpd makes for a character that is not moving freely.
+glm::vec3 CChara::XSpdAxis() const
+{
+    const bool noRoll = tstNOTFLG(NOT_FLAG::NOUPDATESPDXYZROLL) != 0;
+    if (IsXSpdOffFloor())
+        return noRoll ? glm::vec3(IsRev() ? -1.0f : 1.0f, 0.0f, 0.0f) : GetTransform()->GetRight();
+    return FloorVector(1.0f, (IsRev() ? 180.0f : 0.0f) - m_FloorBaseRot, !noRoll);
+}
+
+glm::vec3 CChara::YSpdAxis() const
+{
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    return tstNOTFLG(NOT_FLAG::NOUPDATESPDXYZROLL) ? up : CalcVectorFromRollZ(up);
 }
 
 void CChara::UpdateYSpd()

@@ -183,11 +183,12 @@ void CChara::BoostDash()
             if (!target->tstPRGFLG(PRG::FLOAT) && !wasAirborne)
                 dir.y = 0.0f;
             dir = NormalOrZero(dir);
-            const float yaw = GetYaw() * DEG2RAD;
-            const float a = std::atan2(dir.y, dir.x) + (IsRev() ? yaw : -yaw);
+            // The angle in the character's own frame, along the ways its X and Y speeds move it. A
+            // world angle corrected by the yaw and the facing flips twice for a character turned
+            // round, and sent it away from its target.
+            const float a = std::atan2(glm::dot(dir, YSpdAxis()), glm::dot(dir, XSpdAxis()));
             m_ScripteFTmp[HOMING_ANGLE] = a;
-            const float s = IsRev() ? -1.0f : 1.0f;
-            SetXSpd(s * d * std::cos(a), -s * DASH_BRAKE * std::cos(a));
+            SetXSpd(d * std::cos(a), -DASH_BRAKE * std::cos(a));
             SetYSpd(d * std::sin(a), -DASH_BRAKE * std::sin(a));
             m_FloatDirXSpd = 1.0f;
             eftAngle = a / DEG2RAD;
@@ -219,8 +220,7 @@ void CChara::BoostDrift()
     if (IsValidSkillType(CSkillParamData::HOMINGBOOST) && code == C_FORWARD)
     {
         const float a = m_ScripteFTmp[HOMING_ANGLE];
-        const float s = IsRev() ? -1.0f : 1.0f;
-        SetXSpd(s * DRIFT * std::cos(a), -s * DRIFT_BRAKE * std::cos(a));
+        SetXSpd(DRIFT * std::cos(a), -DRIFT_BRAKE * std::cos(a));
         SetYSpd(DRIFT * std::sin(a), -DRIFT_BRAKE * std::sin(a));
         m_FloatDirXSpd = 1.0f;
         return;

@@ -200,6 +200,102 @@ TEST_F(CharaActBoostTest, AHomingBoostAimsLevelOrAtAnAirborneTarget)
     }
 }
 
+// A homing boost flies at its target whichever way the character faces (turned round by a turn, its
+// model's yaw 180): a target in front, behind or above is approached; coincident points keep the
+// dash's speed finite.
+TEST_F(CharaActBoostTest, AHomingBoostFliesAtItsTargetWhicheverWayItFaces)
+{
+    struct Case
+    {
+        const char* what;
+        bool turned;
+        float ahead, up; // the target's place: along the facing, and above the floor (airborne)
+        bool coincident;
+    };
+    const Case cases[] = {
+        {"in front", false, 4.5f, 0.0f, false},           {"behind", false, -4.5f, 0.0f, false},
+        {"above, ahead", false, 2.5f, 4.0f, false},       {"coincident", false, 0.0f, 0.0f, true},
+        {"turned, in front", true, 4.5f, 0.0f, false},     {"turned, behind", true, -4.5f, 0.0f, false},
+        {"turned, above, ahead", true, 2.5f, 4.0f, false}, {"turned, coincident", true, 0.0f, 0.0f, true},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        CChara_Human001* c = Booster({S::HOMINGBOOST});
+        if (k.turned)
+        {
+            Press(BACK);
+            Enter(c, A::TURN);
+            Press(0);
+            Until(40, [&] { return c->m_ActNo == A::KAMAE; });
+            Frame(2);
+        }
+        ASSERT_EQ(c->IsRev(), k.turned);
+        const float facing = k.turned ? -1.0f : 1.0f;
+        CChara* e = MakeEnemy(c->GetPos() + glm::vec3(facing * k.ahead, k.up, 0.0f));
+        Frame(10);
+        Enter(c, A::BOOST);
+        Until(7, [&] { return c->m_ActionTime >= 7.0f; });
+        if (k.up > 0.0f)
+        {
+            e->SetFloat();
+            e->SetYSpd(0.0f, 0.0f);
+            e->m_bTakeOn = false;
+        }
+        const glm::vec3 hip = c->GetNodePos(CChara::NODE_HIP);
+        if (k.coincident)
+            e->SetPos(e->GetPos() + glm::vec3(hip.x - e->GetNearDamageCollPos(hip).x, 0.0f, 0.0f));
+        glm::vec3 toTarget = e->GetNearDamageCollPos(hip) + glm::vec3(0.0f, 0.5f, 0.0f) - hip;
+        toTarget.z = 0.0f;
+        if (k.up == 0.0f)
+            toTarget.y = 0.0f;
+        // The first frame of the dash, before anything is in its way.
+        const glm::vec3 from = c->GetPos();
+        UntilStep(c, 2);
+        const glm::vec3 moved = c->GetPos() - from;
+        ASSERT_TRUE(std::isfinite(c->m_XSpd) && std::isfinite(c->m_YSpd));
+        EXPECT_NEAR(std::hypot(c->m_XSpd, c->m_YSpd), 1.05f - 0.0675f, 1e-3f) << "the dash at full speed";
+        // Coincident points give no direction to test: the two bodies push apart meanwhile.
+        if (!k.coincident)
+        {
+            EXPECT_GT(glm::dot(glm::normalize(moved), glm::normalize(toTarget)), 0.99f)
+                << "toward the target: moved " << moved.x << ", " << moved.y;
+        }
+        Destroy(c);
+        Destroy(e);
+        Frame();
+    }
+}
+
+// The boost's sphere strikes only a target already reeling in the air (a SONIC attack): a soldier
+// standing in the dash's way is passed through, the same soldier flung up and reeling is hit.
+TEST_F(CharaActBoostTest, TheBoostStrikesOnlyATargetReelingInTheAir)
+{
+    for (bool reeling : {false, true})
+    {
+        SCOPED_TRACE(reeling ? "reeling in the air" : "standing");
+        CChara_Human001* c = Booster();
+        CChara* e = MakeEnemy(c->GetPos() + glm::vec3(3.0f, 0.0f, 0.0f));
+        e->m_bAI = true; // a target of attacks
+        Frame(10);
+        Enter(c, A::BOOST);
+        Until(7, [&] { return c->m_ActionTime >= 7.0f; });
+        if (reeling)
+        {
+            e->SetPos(e->GetPos() + glm::vec3(0.0f, 0.6f, 0.0f));
+            e->SetFloat();
+            e->m_bTakeOn = false;
+            e->ActNoReq(A::FDAMAGE);
+            Frame();
+        }
+        UntilStep(c, 3);
+        EXPECT_EQ(e->m_LastDmgUniqueId == c->m_UniqueId, reeling);
+        Destroy(c);
+        Destroy(e);
+        Frame();
+    }
+}
+
 // Holding R through a boost with a usable second set and DUALWEAPON changes once at tick 12;
 // R first held after tick 12 changes at the end of "boost_1"; without the skill nothing changes.
 TEST_F(CharaActBoostTest, RThroughABoostChangesWeaponsOnce)

@@ -155,6 +155,8 @@ int main(int argc, char** argv)
         }
         engine::Log::Warning("game: running without drawing (" + deviceError + ")");
     }
+    if (device && !opt.m_Screenshot.empty())
+        device->KeepFramesReadable(true); // the run's screenshot is read after its last swap
     if (!device && script && script->HasScreenshots())
         engine::Log::Warning("game: input script " + opt.m_InputScript +
                              ": this run does not draw, so its screenshot lines write nothing");
@@ -285,10 +287,8 @@ int main(int argc, char** argv)
                 engine::FramePhases::Enter(engine::FramePhase::Sound);
                 engine::Audio::Update(dt);
                 engine::FramePhases::Switch(engine::FramePhase::Present);
-                if (device)
-                    device->Present();
-                else
-                    engine::Graphics::EndFrame(); // without drawing, the frame's draw submissions are dropped here
+                // The frame is read before it is presented: a frame drawn into the window is gone
+                // with its swap.
                 if (script)
                     for (const std::string& file : script->TakeScreenshots())
                         if (device && !device->SaveScreenshot(file))
@@ -297,6 +297,10 @@ int main(int argc, char** argv)
                                                std::to_string(frame));
                             rc = 1;
                         }
+                if (device)
+                    device->Present();
+                else
+                    engine::Graphics::EndFrame(); // without drawing, the frame's draw submissions are dropped here
                 if (!opt.m_bHeadless)
                     engine::Window::SwapBuffers();
                 engine::FramePhases::Leave();

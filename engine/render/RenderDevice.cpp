@@ -236,17 +236,74 @@ int RenderDevice::Height() const
     return m_MainTarget ? m_MainTarget->Height() : 0;
 }
 
+// A frame of the window's size goes straight into it: copying it there would cost the software
+// renderer a full-screen pass a frame.
+bool RenderDevice::WantsWindowTarget(int width, int height) const
+{
+    if (m_Kind != Kind::Window || m_bKeepReadable)
+        return false;
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    int w = 0, h = 0;
+    if (window)
+        SDL_GL_GetDrawableSize(window, &w, &h);
+    return w == width && h == height;
+}
+
 void RenderDevice::Resize(int width, int height)
 {
-    m_MainTarget = std::make_unique<RenderTexture>(std::max(1, width), std::max(1, height), true);
-    m_MainTarget->ColorTexture()->m_Name = "main target";
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (WantsWindowTarget(width, height))
+        m_MainTarget = RenderTexture::Window(width, height);
+    else
+    {
+        m_MainTarget = std::make_unique<RenderTexture>(width, height, true);
+        m_MainTarget->ColorTexture()->m_Name = "main target";
+    }
+    m_bPresented = false;
     ClearMainTarget();
 }
 
 void RenderDevice::MatchScreenSize()
 {
-    if (Width() != Screen::Width() || Height() != Screen::Height())
+    if (Width() != Screen::Width() || Height() != Screen::Height() ||
+        DrawsIntoWindow() != WantsWindowTarget(Screen::Width(), Screen::Height()))
         Resize(Screen::Width(), Screen::Height());
+}
+
+bool RenderDevice::DrawsIntoWindow() const
+{
+    return m_MainTarget && m_MainTarget->IsWindow();
+}
+
+void RenderDevice::KeepFramesReadable(bool bKeep)
+{
+    if (m_bKeepReadable == bKeep)
+        return;
+    m_bKeepReadable = bKeep;
+    if (DrawsIntoWindow() != WantsWindowTarget(Width(), Height()))
+        Resize(Width(), Height());
+}
+
+// Binds the main target for reading. A window's back buffer is undefined once swapped: a read
+// then gets what the driver left there, and later frames are kept off-screen so the next such
+// read is sound.
+bool RenderDevice::BindForRead()
+{
+    if (!m_MainTarget->Bind())
+        return false;
+    if (!m_MainTarget->IsWindow())
+    {
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        return true;
+    }
+    glReadBuffer(GL_BACK);
+    if (m_bPresented && !m_bKeepReadable)
+    {
+        renderlog::Info("RenderDevice: a frame was read after its swap; frames are kept off-screen from now on");
+        m_bKeepReadable = true;
+    }
+    return true;
 }
 
 void RenderDevice::ClearMainTarget()
@@ -261,6 +318,7 @@ void RenderDevice::ClearMainTarget()
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     gpu::ResetRenderState();
+    m_bPresented = false;
 }
 
 void RenderDevice::Present()
@@ -270,6 +328,12 @@ void RenderDevice::Present()
         // Without a swap nothing ends the frame, and the driver queues every frame's commands and
         // buffers without bound: hand the frame over to it.
         glFlush();
+        return;
+    }
+    if (m_MainTarget->IsWindow())
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m_bPresented = true;
         return;
     }
     SDL_Window* window = SDL_GL_GetCurrentWindow();
@@ -296,12 +360,11 @@ void RenderDevice::Present()
 
 bool RenderDevice::ReadPixels(PixelImage& out)
 {
-    if (!m_MainTarget->Bind())
+    if (!BindForRead())
         return false;
     const int w = Width(), h = Height();
     std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
     out.width = w;
     out.height = h;
@@ -316,10 +379,9 @@ bool RenderDevice::ReadPixels(PixelImage& out)
 glm::u8vec4 RenderDevice::ReadPixel(int x, int y)
 {
     glm::u8vec4 pixel(0);
-    if (x < 0 || y < 0 || x >= Width() || y >= Height() || !m_MainTarget->Bind())
+    if (x < 0 || y < 0 || x >= Width() || y >= Height() || !BindForRead())
         return pixel;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel[0]);
     return pixel;
 }
@@ -346,12 +408,11 @@ void RenderDevice::Finish()
 
 bool RenderDevice::CaptureScreen(Texture& texture)
 {
-    if (!m_MainTarget->Bind())
+    if (!BindForRead())
         return false;
     const uint32_t handle = texture.NativeHandle();
     if (!handle)
         return false;
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, std::min(Width(), texture.Width()),
                         std::min(Height(), texture.Height()));
     texture.MarkGpuWritten();

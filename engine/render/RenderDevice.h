@@ -12,9 +12,10 @@ struct PixelImage;
 class RenderTexture;
 class Texture;
 
-// The GL 3.3 core device. Every frame is drawn into an off-screen main target of a fixed size, on
-// the window's context or on a headless EGL context alike, so a frame gives the same pixels on
-// both; a windowed device then copies the target to the window. One device at a time.
+// The GL 3.3 core device. Every frame is drawn into a main target of a fixed size: headless, an
+// off-screen one; on a window, the window's own back buffer when it has the target's size (so
+// presenting is the swap alone), else an off-screen one copied to the window between bars. The
+// pixels are the same on every path. One device at a time.
 class RenderDevice
 {
 public:
@@ -55,11 +56,17 @@ public:
     // Opaque black, depth and stencil cleared: each frame starts from this.
     void ClearMainTarget();
 
-    // Ends a frame. Window: copies the main target to the window's back buffer, scaled to the
-    // drawable; the window then swaps. Headless: flushes, as nothing else would.
+    // Ends a frame. Window: copies an off-screen main target to the window's back buffer, scaled to
+    // the drawable; the window then swaps. Headless: flushes, as nothing else would.
     void Present();
+    // Window: whether frames are drawn straight into the window (see the class comment).
+    bool DrawsIntoWindow() const;
+    // Window: keep every frame in an off-screen target, so it can still be read after the swap
+    // (a screenshot taken once the run has ended). Off by default.
+    void KeepFramesReadable(bool bKeep);
 
-    // The main target as RGB, top row first.
+    // The main target as RGB, top row first. A frame drawn into the window is read before Present
+    // (its swap follows).
     bool ReadPixels(PixelImage& out);
     // One pixel of the main target in screen coordinates (y from the bottom); RGBA.
     glm::u8vec4 ReadPixel(int x, int y);
@@ -78,12 +85,16 @@ private:
 
     RenderDevice(Kind kind, std::unique_ptr<EglState> egl);
     bool Init(int width, int height, std::string* error);
+    bool WantsWindowTarget(int width, int height) const;
+    bool BindForRead();
 
     Kind m_Kind;
     std::unique_ptr<EglState> m_Egl;
     std::unique_ptr<RenderTexture> m_MainTarget;
     std::string m_RendererName;
     uint32_t m_Generation = 0;
+    bool m_bKeepReadable = false;
+    bool m_bPresented = false; // a frame drawn into the window was swapped away
 };
 
 } // namespace engine

@@ -16,6 +16,15 @@ RenderTexture::RenderTexture(int width, int height, bool bDepth)
     m_Color->m_Name = "render texture";
 }
 
+std::unique_ptr<RenderTexture> RenderTexture::Window(int width, int height)
+{
+    auto rt = std::make_unique<RenderTexture>(width, height, true);
+    rt->m_bWindow = true;
+    rt->m_Color->MarkGpuWritten(); // no pixels of its own to keep
+    rt->m_Color->m_Name = "window";
+    return rt;
+}
+
 RenderTexture::~RenderTexture()
 {
     if (m_Framebuffer && m_Generation == gpu::LiveGeneration())
@@ -31,6 +40,11 @@ bool RenderTexture::Bind()
     const uint32_t live = gpu::LiveGeneration();
     if (live == 0)
         return false;
+    if (m_bWindow)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return true;
+    }
     if (m_Generation != live || m_Framebuffer == 0)
     {
         m_Generation = live;

@@ -14,6 +14,9 @@ class RenderTexture
 {
 public:
     RenderTexture(int width, int height, bool bDepth = true);
+    // The window's own framebuffer, drawn into straight and shown by the swap: it has depth but
+    // no texture to read from (ColorTexture() is a stand-in that holds none of its pixels).
+    static std::unique_ptr<RenderTexture> Window(int width, int height);
     ~RenderTexture();
     RenderTexture(const RenderTexture&) = delete;
     RenderTexture& operator=(const RenderTexture&) = delete;
@@ -26,6 +29,7 @@ public:
     // Engine-internal: binds the framebuffer for drawing; false without a device or when incomplete.
     bool Bind();
     uint32_t Framebuffer() const { return m_Framebuffer; }
+    bool IsWindow() const { return m_bWindow; }
 
 private:
     std::shared_ptr<Texture> m_Color;
@@ -34,6 +38,7 @@ private:
     uint32_t m_DepthBuffer = 0;
     uint32_t m_Generation = 0;
     bool m_bComplete = false;
+    bool m_bWindow = false;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Immediate.h"
@@ -70,22 +71,51 @@ TEST_F(WindowPathTest, WindowAndHeadlessGiveTheSamePixels)
         auto device = RenderDevice::CreateOnCurrentContext(48, 32, &error);
         ASSERT_TRUE(device) << error;
         EXPECT_EQ(device->GetKind(), RenderDevice::Kind::Window);
-        DrawFrame();
-        PixelImage windowed;
-        ASSERT_TRUE(device->ReadPixels(windowed));
-        ASSERT_EQ(windowed.pixels.size(), headless.pixels.size());
-        EXPECT_TRUE(windowed.pixels == headless.pixels);
-
-        // What reaches the window is the same frame.
-        device->Present();
-        std::vector<uint8_t> shown(48 * 32 * 3);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 48, 32, GL_RGB, GL_UNSIGNED_BYTE, shown.data());
         const size_t stride = 48 * 3;
-        for (int y = 0; y < 32; ++y)
-            ASSERT_EQ(0, std::memcmp(shown.data() + stride * y, windowed.pixels.data() + stride * (31 - y), stride))
-                << "row " << y;
+        PixelImage windowed;
+        // Drawn straight into the window, then into an off-screen target copied to it: the same
+        // frame both ways, and what reaches the window is that frame.
+        for (const bool bReadable : {false, true})
+        {
+            SCOPED_TRACE(bReadable ? "off-screen" : "into the window");
+            device->KeepFramesReadable(bReadable);
+            EXPECT_EQ(device->DrawsIntoWindow(), !bReadable);
+            device->ClearMainTarget();
+            DrawFrame();
+            ASSERT_TRUE(device->ReadPixels(windowed));
+            ASSERT_EQ(windowed.pixels.size(), headless.pixels.size());
+            EXPECT_TRUE(windowed.pixels == headless.pixels);
+
+            device->Present();
+            std::vector<uint8_t> shown(48 * 32 * 3);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glReadBuffer(GL_BACK);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, 48, 32, GL_RGB, GL_UNSIGNED_BYTE, shown.data());
+            for (int y = 0; y < 32; ++y)
+                ASSERT_EQ(0,
+                          std::memcmp(shown.data() + stride * y, windowed.pixels.data() + stride * (31 - y), stride))
+                    << "row " << y;
+            Window::SwapBuffers();
+        }
+
+        // A frame drawn into the window and read after its swap (whatever the driver left there)
+        // has the frames kept off-screen from then on, so the next such read is sound.
+        device->KeepFramesReadable(false);
+        ASSERT_TRUE(device->DrawsIntoWindow());
+        DrawFrame();
+        device->Present();
+        Window::SwapBuffers();
+        {
+            LogCapture log;
+            PixelImage late;
+            EXPECT_TRUE(device->ReadPixels(late));
+            EXPECT_TRUE(log.Contains("read after its swap"));
+        }
+        device->MatchScreenSize();
+        EXPECT_FALSE(device->DrawsIntoWindow());
+        DrawFrame();
+        device->Present();
         Window::SwapBuffers();
 
         // A window of another aspect shows the frame unstretched between bars, until the main

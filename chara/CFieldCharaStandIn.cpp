@@ -59,6 +59,9 @@ std::unique_ptr<engine::Component> CFieldCharaStandIn::FromSceneFields(const nlo
             !engine::JsonFields::GetInRange(e, "sp", s->m_StartSp, 0, CChara::SP_MAX, why))
             return fail("exceed " + why);
     }
+    if (!engine::JsonFields::GetInRange(j, "respawns", s->m_RespawnNum, 0, CSceneManager::RESPAWN_INFINITY, why) ||
+        !engine::JsonFields::GetInRange(j, "life", s->m_StartLife, 1, MAX_ID, why))
+        return fail(why);
     if (auto it = j.find("lock"); it != j.end())
     {
         const nlohmann::json& l = *it;
@@ -91,6 +94,8 @@ void CFieldCharaStandIn::Start()
     {
         sm->m_bField = true;
         sm->m_FieldName = m_FieldName;
+        if (m_RespawnNum >= 0)
+            sm->m_RespawnNum = sm->m_RespawnMax = m_RespawnNum;
     }
     CChara::DisableUpdate();
     CChara::DisableMainUpdate();
@@ -271,8 +276,13 @@ void CFieldCharaStandIn::Update()
             return;
         CChara::EnableMainUpdate();
         CChara::OnControl();
-        if (CChara* player = CChara::GetControlChara(); player && m_StartSp > 0.0f)
-            player->m_Sp = m_StartSp;
+        if (CChara* player = CChara::GetControlChara())
+        {
+            if (m_StartSp > 0.0f)
+                player->m_Sp = m_StartSp;
+            if (m_StartLife > 0)
+                player->m_Life = std::min(m_StartLife, player->GetTotalHp());
+        }
         // The field's camera stand-in would go on walking through the real characters: put it away.
         while (CCameraTestTarget* t = CCameraTestTarget::Find(-1))
             t->GetGameObject()->SetActive(false);

@@ -50,6 +50,10 @@ public:
     int m_ExceedUnitId = 0;
     int m_ExceedLv = -1;
     float m_StartSp = 0.0f;
+    // The respawns the player has here, as a mission's own count (-1: the scene manager's), and the
+    // life it starts with (0: full), so a test field can show a death and the respawn.
+    int m_RespawnNum = -1;
+    int m_StartLife = 0;
     // Once the characters stand, start the field's start and job scripts of the running mission.
     bool m_bScript = false;
     // The scripts' barriers stood last frame (their enemies are then the arena's).

@@ -9,7 +9,8 @@ player boosts, guards, parries, throws and is grabbed beside its squad, and what
   and enemy_target_grabber);
 - three squad companions on the humanoid, each tinted (squad_red, squad_green, squad_blue), and a
   wandering field human (npc_wanderer);
-- two gun soldiers, a wall to fling enemies against and an auto-move zone of each kind.
+- two gun soldiers, a wall to fling enemies against, an auto-move zone of each kind and a burning
+  floor (a damage floor) before the wall, where the player, started at low life, dies and respawns.
 
 The characters' rows go into content/tables/chara.json and the skill the shot guard needs ("Sword
 Shield") into content/tables/skill.json; other rows are kept. Standard library only.
@@ -42,6 +43,8 @@ SKILLS = {
     "throw": ("Throw", 14, 126, 4, "Forward and attack beside an enemy throws it."),
     "airthrow": ("Air Throw", 14, 127, 6, "Forward and attack beside an enemy in the air throws it."),
 }
+START_LIFE = 20
+DAMAGE_FLOOR_X = 29.0
 ATTACK_KIND = 14
 ATTACK_CATEGORY = 3  # the category the attack skills are listed under
 LEARN_LV = 2
@@ -144,6 +147,9 @@ def make_field(skills):
             if c["type"] == "CFieldCharaStandIn":
                 c["field"] = "defence_testfield"
                 c["skills"] = skills
+                # Low enough that the burning floor kills the player in a few hits, with respawns.
+                c["life"] = START_LIFE
+                c["respawns"] = 3
     save("scenes/defence_test.json", stand)
     markers = [{"name": "chara"},
                marker("Marker_Player", 0.0, "player_woman", 0, 0, controlMode=0)]
@@ -166,12 +172,17 @@ def make_field(skills):
         {"name": "defence_testfield", "children": markers + [
             # Past the gun soldiers, on the way to the wall, so the player reaches them without
             # walking back through the swordsman and the grabber.
-            zone("AutoMove_Float", 21.0, 1, 0), zone("AutoMove_Move", 26.0, 0, 30)]},
+            zone("AutoMove_Float", 21.0, 1, 0), zone("AutoMove_Move", 26.0, 0, 30),
+            # A burning floor before the float zone, where the player dies, lies and respawns.
+            {"name": "DamageFloor_0", "layer": 0, "position": [DAMAGE_FLOOR_X, 0.5, 0], "components": [
+                {"type": "BoxCollider", "size": [1, 1, 8], "isTrigger": True}, {"type": "CFieldDamageFloor"}]}]},
         {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
             {"name": "Floor", "layer": 8, "position": [1, -0.5, 0], "components": [
                 {"type": "BoxCollider", "size": [80, 1, 8]}]},
             # The wall a blown-back enemy bounces off, high enough to stop the move zone's flight.
-            block("Wall", 31.0, 10.0, [0.4, 21, 8], [0.55, 0.5, 0.45, 1])]}]})
+            block("Wall", 31.0, 10.0, [0.4, 21, 8], [0.55, 0.5, 0.45, 1]),
+            # The burning floor's glow: a slab flush with the floor (its trigger is not drawn).
+            block("BurningFloor", DAMAGE_FLOOR_X, -0.495, [1, 1, 8], [0.9, 0.32, 0.1, 1])]}]})
 
 
 def save(rel, doc):

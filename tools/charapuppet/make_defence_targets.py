@@ -44,6 +44,9 @@ SKILLS = {
     "airthrow": ("Air Throw", 14, 127, 6, "Forward and attack beside an enemy in the air throws it."),
 }
 START_LIFE = 20
+MOVE_ZONE_X = 26.0
+# Turned 30 degrees, a lower zone leaves its west corner clear of one lying west of it.
+MOVE_ZONE_HIGH = 3
 DAMAGE_FLOOR_X = 29.0
 ATTACK_KIND = 14
 ATTACK_CATEGORY = 3  # the category the attack skills are listed under
@@ -165,14 +168,14 @@ def make_field(skills):
     block = lambda name, x, y, size, color, **extra: {
         "name": name, "layer": 8, "position": [x, y, 0], **extra,
         "components": [{"type": "BoxCollider", "size": size}, {"type": "CFieldBlockView", "color": color}]}
-    zone = lambda name, x, kind, roll: {
+    zone = lambda name, x, kind, roll, high=5: {
         "name": name, "layer": 0, "position": [x, 2.5, 0], "rotation": [0, 0, roll], "components": [
-            {"type": "BoxCollider", "size": [3, 5, 8], "isTrigger": True}, {"type": "CFieldAutoMoveBox", "m_Type": kind}]}
+            {"type": "BoxCollider", "size": [3, high, 8], "isTrigger": True}, {"type": "CFieldAutoMoveBox", "m_Type": kind}]}
     save("scenes/defence_testfield.json", {"objects": [
         {"name": "defence_testfield", "children": markers + [
             # Past the gun soldiers, on the way to the wall, so the player reaches them without
             # walking back through the swordsman and the grabber.
-            zone("AutoMove_Float", 21.0, 1, 0), zone("AutoMove_Move", 26.0, 0, 30),
+            zone("AutoMove_Float", 21.0, 1, 0), zone("AutoMove_Move", MOVE_ZONE_X, 0, 30, MOVE_ZONE_HIGH),
             # A burning floor before the float zone, where the player dies, lies and respawns.
             {"name": "DamageFloor_0", "layer": 0, "position": [DAMAGE_FLOOR_X, 0.5, 0], "components": [
                 {"type": "BoxCollider", "size": [1, 1, 8], "isTrigger": True}, {"type": "CFieldDamageFloor"}]}]},

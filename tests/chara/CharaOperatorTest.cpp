@@ -324,3 +324,22 @@ TEST_F(CharaOperatorTest, GettingDownNeedsAFloatingFloorUnderfoot)
     c->m_FloorTransform = floor;
     EXPECT_EQ(c->CheckAttack(), A::GETDOWN) << "on a floating floor";
 }
+
+// The weapon change cancels an attack once a chain: after a quick change (the count at 1) R in a
+// cancellable attack is passed over, with the count at 0 it is taken.
+TEST_F(CharaOperatorTest, AWeaponChangeCancelsAnAttackOncePerChain)
+{
+    const std::pair<int, A> cases[] = {{0, A::WEAPONCHANGE}, {1, A::NONE}};
+    for (const auto& [changes, want] : cases)
+    {
+        SCOPED_TRACE(changes);
+        CChara* c = Fighter();
+        c->m_AtkOperator.clear();
+        c->AddAttackOperator(ePAD::R, ePAD::NONE, ACT::STAND, A::WEAPONCHANGE, true).cancelweaponchange = true;
+        Attacking(c, ATK::ALWAYCANCEL, PRG::HIT);
+        c->m_CancelWeaponChangeNum = changes;
+        Hold(c, ePAD::NONE);
+        Hold(c, ePAD::R);
+        EXPECT_EQ(c->CheckAttack(), want);
+    }
+}

@@ -103,6 +103,15 @@ void AddEffects(engine::GameObject* o, int chain)
         o->AddComponent<engine::NoiseGrainEffect>();
 }
 
+// One chain run and the wait for the device: apart, so callgrind can count the measured frames
+// alone (--toggle-collect='*ChainFrame*'), without the warm-up's shader compiles.
+__attribute__((noinline)) void ChainFrame(engine::GameObject& o, const engine::Camera& camera,
+                                          engine::RenderDevice& device)
+{
+    engine::ImageEffect::RunChain(o, camera);
+    device.Finish();
+}
+
 void BM_ImageEffectChain(benchmark::State& state)
 {
     std::string error;
@@ -131,8 +140,7 @@ void BM_ImageEffectChain(benchmark::State& state)
             device->Finish();
             const double c0 = ThreadMs();
             const auto t0 = std::chrono::steady_clock::now();
-            engine::ImageEffect::RunChain(*o, camera);
-            device->Finish();
+            ChainFrame(*o, camera, *device);
             const auto t1 = std::chrono::steady_clock::now();
             cpu += ThreadMs() - c0;
             state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());

@@ -1,7 +1,5 @@
 #include "engine/render/BlurEffect.h"
 
-#include "engine/render/Material.h"
-#include "engine/render/RenderTexture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,19 +18,14 @@ uint32_t BlurEffect::FoldParts() const
     return ImageComposite::BASE;
 }
 
-void BlurEffect::Fold(RenderTexture& source, ImageComposite& composite)
+void BlurEffect::Fold(RenderTexture&, ImageComposite& composite)
 {
     // At a quarter of the size each way, so the spread (tuned at half size) halves. A tilt-shift
     // blur before this one vanishes under it (a few pixels against this spread): the final pass
     // drops it.
-    RenderTexture& quarter = Quarter(source, composite);
-    std::shared_ptr<RenderTexture> small = GetTemporary(quarter.Width(), quarter.Height());
     const int iterations = std::clamp(static_cast<int>(std::lround(GetFloat("iterations"))), 1, 4);
-    SeparableBlur(quarter, *small, GetFloat("blurSize") * 0.5f, iterations);
-    if (composite.base)
-        ReleaseTemporary(composite.base);
     composite.parts |= ImageComposite::BASE;
-    composite.base = small;
+    composite.baseSpread = RoundsSpread(GetFloat("blurSize") * 0.5f, iterations);
 }
 
 void BlurEffect::OnRenderImage(RenderTexture& source, const ImageTarget& destination)

@@ -103,7 +103,8 @@ uint32_t ColorCurvesEffect::FoldParts() const
 void ColorCurvesEffect::Fold(RenderTexture&, ImageComposite& composite)
 {
     composite.parts |= ImageComposite::CURVES;
-    composite.curves = m_Table;
+    // curves that leave every level as it is cost no lookup
+    composite.curves = m_bIdentity ? nullptr : m_Table;
     composite.saturation = GetFloat("saturation");
 }
 

@@ -64,20 +64,6 @@ void main()
 }
 )";
 
-// The same Gaussian in five bilinear reads, each between two taps standing for both, weighted as
-// their sum: as good for a glow, a little softer on fine lines.
-const char* SOFT_BLUR_FS = R"(uniform vec4 _Direction;
-void main()
-{
-    vec2 step = _Direction.xy * _MainTex_TexelSize.xy;
-    vec4 sum = texture(_MainTex, v_UV) * 0.2270270270;
-    sum += (texture(_MainTex, v_UV + step * 1.3846153846) + texture(_MainTex, v_UV - step * 1.3846153846)) * 0.3162162162;
-    sum += (texture(_MainTex, v_UV + step * 3.2307692308) + texture(_MainTex, v_UV - step * 3.2307692308)) * 0.0702702703;
-    o_Color = sum;
-}
-)";
-
-constexpr const char* SOFT_BLUR_SHADER = "Engine/ImageEffect/SoftBlurPass";
 constexpr const char* BLUR_SHADER = "Engine/ImageEffect/BlurPass";
 
 // Four bilinear taps a texel apart: the mean of the 4 x 4 source pixels under a quarter-size pixel.
@@ -90,30 +76,84 @@ const char* QUARTER_FS = R"(void main()
 }
 )";
 
-// A blurred base and the glow over it in one reduced-size picture, so the final pass reads one
-// texture: the base darkened first when the edge darkening came first, then the glow added. The
-// sum is clamped as the final pass clamps it.
-const char* MERGE_FS = R"(uniform sampler2D _GlowTex;
-uniform float _GlowIntensity;
+// The passes at a quarter of the size that blur along _Direction (tap steps in pixels), times
+// _Scale. PICTURE: the picture itself, darkened first (_Vignette) and with its glow (GLOW: the
+// bright parts above the threshold, times _GlowIntensity), in nine taps of a Gaussian, for a
+// blurred run, whose blur then softens the glow and streak as it softened them when each effect
+// had a pass of its own; else the glow alone, in five bilinear reads (each between two taps
+// standing for both, as good for a glow), of the bright parts (BRIGHT) or of the glow so far.
+// STREAK adds a streak along x from the bright parts of _StreakTex, fading out toward its ends;
+// its sum is not normalised, so a small bright spot still draws a visible line: eight bilinear
+// taps a side, each standing for two of sixteen a step apart.
+const char* GLOW_FS = R"(uniform vec4 _Direction;
+uniform float _Scale;
+uniform float _Threshold;
 uniform float _Vignette;
+uniform float _GlowIntensity;
+uniform sampler2D _StreakTex;
+uniform float _FlareLength;
+uniform float _FlareIntensity;
+uniform vec4 _FlareColor;
+float g_Dark;
+vec3 Bright(sampler2D tex, vec2 uv)
+{
+    return max(texture(tex, uv).rgb * g_Dark - vec3(_Threshold), vec3(0.0));
+}
+vec3 Tap(vec2 uv)
+{
+#if defined(PICTURE)
+    vec3 c = texture(_MainTex, uv).rgb * g_Dark;
+#ifdef GLOW
+    c += max(c - vec3(_Threshold), vec3(0.0)) * _GlowIntensity;
+#endif
+    return c;
+#elif defined(BRIGHT)
+    return Bright(_MainTex, uv);
+#else
+    return texture(_MainTex, uv).rgb;
+#endif
+}
 void main()
 {
-    vec3 c = texture(_MainTex, v_UV).rgb;
     vec2 d = (v_UV - 0.5) * 2.0;
-    c *= clamp(1.0 - dot(d, d) * 0.5 * _Vignette, 0.0, 1.0);
-    c += texture(_GlowTex, v_UV).rgb * _GlowIntensity;
-    o_Color = vec4(clamp(c, 0.0, 1.0), 1.0);
+    g_Dark = clamp(1.0 - dot(d, d) * 0.5 * _Vignette, 0.0, 1.0);
+    vec2 step = _Direction.xy * _MainTex_TexelSize.xy;
+#ifdef PICTURE
+    const float w[5] = float[](0.2270270270, 0.1945945946, 0.1216216216, 0.0540540541, 0.0162162162);
+    vec3 sum = Tap(v_UV) * w[0];
+    for (int i = 1; i < 5; ++i)
+        sum += (Tap(v_UV + step * float(i)) + Tap(v_UV - step * float(i))) * w[i];
+#else
+    vec3 sum = Tap(v_UV) * 0.2270270270;
+    sum += (Tap(v_UV + step * 1.3846153846) + Tap(v_UV - step * 1.3846153846)) * 0.3162162162;
+    sum += (Tap(v_UV + step * 3.2307692308) + Tap(v_UV - step * 3.2307692308)) * 0.0702702703;
+#endif
+    sum *= _Scale;
+#ifdef STREAK
+    float sx = _FlareLength / 16.0 * _MainTex_TexelSize.x;
+    vec3 line = Bright(_StreakTex, v_UV);
+    for (int i = 1; i <= 8; ++i)
+    {
+        float w = 2.0 - float(4 * i - 1) / 17.0;
+        float x = sx * (float(2 * i) - 0.5);
+        line += (Bright(_StreakTex, v_UV + vec2(x, 0.0)) + Bright(_StreakTex, v_UV - vec2(x, 0.0))) * w;
+    }
+    sum += min(line * 0.25, vec3(1.0)) * max(_FlareIntensity, 0.0) * _FlareColor.rgb;
+#endif
+    o_Color = vec4(sum, 1.0);
 }
 )";
 
 // The final pass; ImageComposite says what each part does. Each former pass wrote 8-bit colour,
 // so the sum is clamped before the colour work. A source of the destination's size is read texel
-// for texel (EXACT), which the software renderer does far faster than a filtered read.
+// for texel (EXACT), which the software renderer does far faster than a filtered read. With BASE
+// the pass works at a quarter of the size: _MainTex is the picture (darkened first, with its glow
+// and streak) blurred across, and is blurred down here.
 const char* COMPOSITE_FS = R"(uniform sampler2D _TiltTex;
 uniform float _TiltArea;
 uniform float _TiltMax;
 uniform sampler2D _GlowTex;
-uniform float _GlowIntensity;
+uniform vec4 _Direction;
 uniform sampler2D _CurveTex;
 uniform float _Saturation;
 uniform vec4 _MonoColor;
@@ -132,7 +172,13 @@ float Vignette()
 }
 void main()
 {
-#ifdef EXACT
+#if defined(BASE)
+    const float w[5] = float[](0.2270270270, 0.1945945946, 0.1216216216, 0.0540540541, 0.0162162162);
+    vec2 step = _Direction.xy * _MainTex_TexelSize.xy;
+    vec4 c = texture(_MainTex, v_UV) * w[0];
+    for (int i = 1; i < 5; ++i)
+        c += (texture(_MainTex, v_UV + step * float(i)) + texture(_MainTex, v_UV - step * float(i))) * w[i];
+#elif defined(EXACT)
     vec4 c = texelFetch(_MainTex, ivec2(gl_FragCoord.xy - _DestOrigin.xy), 0);
 #else
     vec4 c = texture(_MainTex, v_UV);
@@ -150,7 +196,7 @@ void main()
     c.rgb *= Vignette();
 #endif
 #ifdef GLOW
-    c.rgb += texture(_GlowTex, v_UV).rgb * _GlowIntensity;
+    c.rgb += texture(_GlowTex, v_UV).rgb;
 #endif
     c = clamp(c, 0.0, 1.0);
 #ifdef CURVES
@@ -191,6 +237,30 @@ Material& CompositeMaterial(uint32_t parts)
             if (parts & (1u << i))
                 defines += std::string("#define ") + names[i] + "\n";
         Shader::Register(name, ImageEffect::PassDesc(defines + COMPOSITE_FS));
+    }
+    if (!m)
+        m = std::make_unique<Material>(Shader::Find(name));
+    return *m;
+}
+
+// The quarter-size blur pass's shader for a set of GLOW_FS's defines, made on first use.
+constexpr uint32_t GLOW_PICTURE = 1;
+constexpr uint32_t GLOW_GLOW = 2;
+constexpr uint32_t GLOW_BRIGHT = 4;
+constexpr uint32_t GLOW_STREAK = 8;
+Material& GlowMaterial(uint32_t variant)
+{
+    static std::map<uint32_t, std::unique_ptr<Material>> materials;
+    std::unique_ptr<Material>& m = materials[variant];
+    const std::string name = "Engine/ImageEffect/Glow/" + std::to_string(variant);
+    if (!Shader::Exists(name))
+    {
+        std::string defines;
+        const char* names[] = {"PICTURE", "GLOW", "BRIGHT", "STREAK"};
+        for (int i = 0; i < 4; ++i)
+            if (variant & (1u << i))
+                defines += std::string("#define ") + names[i] + "\n";
+        Shader::Register(name, ImageEffect::PassDesc(defines + GLOW_FS));
     }
     if (!m)
         m = std::make_unique<Material>(Shader::Find(name));
@@ -429,18 +499,22 @@ void ImageEffect::SeparableBlur(RenderTexture& rt, float spread, int iterations)
     SeparableBlur(rt, rt, spread, iterations);
 }
 
-void ImageEffect::SeparableBlur(RenderTexture& from, RenderTexture& to, float spread, int iterations, bool bSoft)
+float ImageEffect::RoundsSpread(float spread, int iterations)
 {
-    // Gaussian rounds add up as their variances do: one round as soft as all of them, in two
-    // passes however many rounds are asked.
+    // Gaussian rounds add up as their variances do: one round as soft as all of them.
     float variance = 0.0f;
     for (int i = 0; i < iterations; ++i)
     {
         const float s = spread * (1.0f + static_cast<float>(i) * 0.5f);
         variance += s * s;
     }
-    const float s = std::sqrt(variance);
-    Material& blur = bSoft ? PassMaterial(SOFT_BLUR_SHADER, SOFT_BLUR_FS) : PassMaterial(BLUR_SHADER, BLUR_FS);
+    return std::sqrt(variance);
+}
+
+void ImageEffect::SeparableBlur(RenderTexture& from, RenderTexture& to, float spread, int iterations)
+{
+    const float s = RoundsSpread(spread, iterations);
+    Material& blur = PassMaterial(BLUR_SHADER, BLUR_FS);
     std::shared_ptr<RenderTexture> tmp = GetTemporary(from.Width(), from.Height());
     blur.SetVector("_Direction", {s, 0.0f, 0.0f, 0.0f});
     Blit(*from.ColorTexture(), ImageTarget::Whole(*tmp), blur);
@@ -463,80 +537,125 @@ void ImageEffect::RenderFolded(RenderTexture& source, const ImageTarget& destina
     Composite(source, composite, destination);
 }
 
-RenderTexture& ImageEffect::Quarter(RenderTexture& source, ImageComposite& composite)
+namespace
 {
-    if (!composite.quarter)
-    {
-        composite.quarter = GetTemporary((source.Width() + 3) / 4, (source.Height() + 3) / 4);
-        Blit(*source.ColorTexture(), ImageTarget::Whole(*composite.quarter),
-             PassMaterial("Engine/ImageEffect/QuarterDown", QUARTER_FS));
-    }
-    return *composite.quarter;
+
+// A pass that reads source between its texels, which may be the camera's own target (kept
+// unfiltered): filtered for the pass.
+void BlitFiltered(RenderTexture& source, const ImageTarget& destination, Material& material)
+{
+    Texture& tex = *source.ColorTexture();
+    const FilterMode was = tex.GetFilterMode();
+    tex.SetFilterMode(FilterMode::Bilinear);
+    ImageEffect::Blit(tex, destination, material);
+    tex.SetFilterMode(was);
 }
+
+} // namespace
 
 void ImageEffect::Composite(RenderTexture& source, ImageComposite& c, const ImageTarget& destination)
 {
-    std::shared_ptr<RenderTexture> tilt, merged;
-    const bool bBase = (c.parts & ImageComposite::BASE) && c.base;
+    using P = ImageComposite;
+    const bool bBase = (c.parts & P::BASE) != 0;
     if (bBase)
-        c.parts &= ~ImageComposite::TILT; // a few pixels of blur vanish under the base's
-    if (bBase && (c.parts & ImageComposite::GLOW) && c.glow)
+        c.parts &= ~P::TILT; // a few pixels of blur vanish under the base's
+    const float dark = c.parts & P::VIGNETTE_FIRST ? c.vignette : 0.0f;
+    const int qw = (source.Width() + 3) / 4, qh = (source.Height() + 3) / 4;
+    std::shared_ptr<RenderTexture> quarter, glow, base, tilt, small;
+    if (c.parts & (P::BASE | P::GLOW))
     {
-        // the glow joins the blurred base at its size, so the full-size pass reads one picture
-        merged = GetTemporary(c.base->Width(), c.base->Height());
-        Material& m = PassMaterial("Engine/ImageEffect/Merge", MERGE_FS);
-        m.SetTexture("_GlowTex", c.glow->ColorTexture());
-        m.SetFloat("_GlowIntensity", c.glowIntensity);
-        m.SetFloat("_Vignette", c.parts & ImageComposite::VIGNETTE_FIRST ? c.vignette : 0.0f);
-        Blit(*c.base->ColorTexture(), ImageTarget::Whole(*merged), m);
-        m.SetTexture("_GlowTex", nullptr);
-        c.parts &= ~ImageComposite::GLOW;
-        if (c.parts & ImageComposite::VIGNETTE_FIRST)
-            c.parts &= ~(ImageComposite::VIGNETTE | ImageComposite::VIGNETTE_FIRST);
+        // One quarter-size copy (each way) serves the glow and the blur.
+        quarter = GetTemporary(qw, qh);
+        BlitFiltered(source, ImageTarget::Whole(*quarter), PassMaterial("Engine/ImageEffect/QuarterDown", QUARTER_FS));
     }
-    if (c.parts & ImageComposite::TILT)
+    const bool bGlow = (c.parts & P::GLOW) != 0, bStreak = bGlow && c.flareIntensity > 0.0f;
+    const auto glowValues = [&](Material& m, glm::vec2 direction, float scale) {
+        m.SetVector("_Direction", {direction, 0.0f, 0.0f});
+        m.SetFloat("_Scale", scale);
+        m.SetFloat("_Threshold", c.glowThreshold);
+        m.SetFloat("_Vignette", dark);
+        m.SetFloat("_GlowIntensity", c.glowIntensity);
+        m.SetTexture("_StreakTex", bStreak ? quarter->ColorTexture() : nullptr);
+        m.SetFloat("_FlareLength", c.flareLength);
+        m.SetFloat("_FlareIntensity", c.flareIntensity);
+        m.SetColor("_FlareColor", c.flareColor);
+    };
+    if (bBase)
+    {
+        // The picture blurred across, darkened first, with its glow and streak; the final pass
+        // blurs it down. One blur softens the glow (its own spread under the blur's) and the
+        // streak, as the blur once softened them.
+        Material& m = GlowMaterial(GLOW_PICTURE | (bGlow ? GLOW_GLOW : 0) | (bStreak ? GLOW_STREAK : 0));
+        glowValues(m, {c.baseSpread, 0.0f}, 1.0f);
+        base = GetTemporary(qw, qh);
+        Blit(*quarter->ColorTexture(), ImageTarget::Whole(*base), m);
+        m.SetTexture("_StreakTex", nullptr);
+        // done here: the glow, and a first darkening
+        if (c.parts & P::VIGNETTE_FIRST)
+            c.parts &= ~(P::VIGNETTE | P::VIGNETTE_FIRST);
+        c.parts &= ~P::GLOW;
+    }
+    else if (bGlow)
+    {
+        // The bright parts blurred across, then down with the streak added sharp.
+        Material& a = GlowMaterial(GLOW_BRIGHT);
+        glowValues(a, {c.glowSpread, 0.0f}, 1.0f);
+        std::shared_ptr<RenderTexture> half = GetTemporary(qw, qh);
+        Blit(*quarter->ColorTexture(), ImageTarget::Whole(*half), a);
+        Material& d = GlowMaterial(bStreak ? GLOW_STREAK : 0);
+        glowValues(d, {0.0f, c.glowSpread}, c.glowIntensity);
+        glow = GetTemporary(qw, qh);
+        Blit(*half->ColorTexture(), ImageTarget::Whole(*glow), d);
+        d.SetTexture("_StreakTex", nullptr);
+        ReleaseTemporary(half);
+    }
+    if (c.parts & P::TILT)
     {
         // the half-size copy, mixed in by the distance from the middle
         tilt = GetTemporary((source.Width() + 1) / 2, (source.Height() + 1) / 2);
-        Copy(*source.ColorTexture(), ImageTarget::Whole(*tilt));
+        BlitFiltered(source, ImageTarget::Whole(*tilt), PassMaterial(COPY_SHADER, COPY_FS));
     }
-    Texture& from = merged ? *merged->ColorTexture() : bBase ? *c.base->ColorTexture() : *source.ColorTexture();
-    uint32_t variant = c.parts & ~ImageComposite::BASE;
-    if ((c.parts & ImageComposite::CURVES) && c.curves)
+    Texture& from = bBase ? *base->ColorTexture() : *source.ColorTexture();
+    // Over a blurred base the pass works at the quarter size, and the frame is a plain scaled
+    // copy of it, which the software renderer draws several times faster than any other pass.
+    if (bBase)
+        small = GetTemporary(qw, qh);
+    const ImageTarget to = small ? ImageTarget::Whole(*small) : destination;
+    uint32_t variant = c.parts;
+    if ((c.parts & P::CURVES) && c.curves)
         variant |= CURVE_TABLE;
-    if (from.Width() == destination.rect.z && from.Height() == destination.rect.w)
+    if (!bBase && from.Width() == to.rect.z && from.Height() == to.rect.w)
         variant |= EXACT;
     Material& m = CompositeMaterial(variant);
-    m.SetVector("_DestOrigin",
-                {static_cast<float>(destination.rect.x), static_cast<float>(destination.rect.y), 0.0f, 0.0f});
+    m.SetVector("_DestOrigin", {static_cast<float>(to.rect.x), static_cast<float>(to.rect.y), 0.0f, 0.0f});
+    m.SetVector("_Direction", {0.0f, c.baseSpread, 0.0f, 0.0f});
     if (tilt)
     {
         m.SetTexture("_TiltTex", tilt->ColorTexture());
         m.SetFloat("_TiltArea", c.tiltArea);
         m.SetFloat("_TiltMax", c.tiltMax);
     }
-    if (c.parts & ImageComposite::GLOW)
-    {
-        m.SetTexture("_GlowTex", c.glow->ColorTexture());
-        m.SetFloat("_GlowIntensity", c.glowIntensity);
-    }
-    if (c.parts & ImageComposite::CURVES)
+    if (glow)
+        m.SetTexture("_GlowTex", glow->ColorTexture());
+    if (c.parts & P::CURVES)
     {
         m.SetTexture("_CurveTex", c.curves);
         m.SetFloat("_Saturation", c.saturation);
     }
-    if (c.parts & ImageComposite::MONO)
+    if (c.parts & P::MONO)
     {
         m.SetColor("_MonoColor", c.monoColor);
         m.SetFloat("_MonoRate", c.monoRate);
     }
-    if (c.parts & ImageComposite::VIGNETTE)
+    if (c.parts & P::VIGNETTE)
         m.SetFloat("_Vignette", c.vignette);
-    Blit(from, destination, m);
+    Blit(from, to, m);
+    if (small)
+        Copy(*small->ColorTexture(), destination);
     // The pool owns the textures; the material must not keep them past the pass.
     for (const char* name : {"_TiltTex", "_GlowTex", "_CurveTex"})
         m.SetTexture(name, nullptr);
-    for (const std::shared_ptr<RenderTexture>* rt : {&c.base, &c.glow, &c.quarter, &tilt, &merged})
+    for (const std::shared_ptr<RenderTexture>* rt : {&quarter, &glow, &base, &tilt, &small})
         if (*rt)
             ReleaseTemporary(*rt);
     c = ImageComposite{};
@@ -561,7 +680,7 @@ ShaderDesc ImageEffect::PassDesc(const std::string& fragmentSource)
 
 void ImageEffect::Blit(Texture& source, const ImageTarget& destination, Material& material)
 {
-    if (!destination.texture || !destination.texture->Bind())
+    if (!destination.texture || !destination.texture->BindColorOnly())
         return;
     glViewport(destination.rect.x, destination.rect.y, destination.rect.z, destination.rect.w);
     // The material holds the source only for this pass: a texture kept would outlive the pool.
@@ -634,37 +753,53 @@ void ImageEffect::RunChain(GameObject& object, const Camera& camera)
     const glm::ivec4 rect = camera.PixelRect();
     ++P().chainCount;
 
-    // The frame so far, copied out of the target; effects then ping-pong between two textures,
-    // and the last one writes back into the camera's rectangle.
-    std::shared_ptr<RenderTexture> source = GetTemporary(rect.z, rect.w);
-    if (!target.Bind() || !source->Bind())
-    {
-        ReleaseTemporary(source);
+    // Folded effects over the whole target read the frame where it stands; a copy is made for an
+    // effect with a pass of its own and for a pass that would read the frame while writing it. A
+    // blurred run reads it only for its quarter-size copy. Effects then ping-pong between two
+    // textures, and the last one writes back into the camera's rectangle.
+    const std::shared_ptr<RenderTexture> frame(std::shared_ptr<RenderTexture>(), &target); // not owned
+    std::shared_ptr<RenderTexture> source;
+    const auto copyOut = [&]() {
+        std::shared_ptr<RenderTexture> copy = GetTemporary(rect.z, rect.w);
+        if (!target.Bind() || !copy->Bind())
+        {
+            ReleaseTemporary(copy);
+            return false;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy->Framebuffer());
+        glBlitFramebuffer(rect.x, rect.y, rect.x + rect.z, rect.y + rect.w, 0, 0, rect.z, rect.w,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        source = copy;
+        return true;
+    };
+    // (a window's framebuffer has no texture to read)
+    if (!target.IsWindow() && rect == glm::ivec4(0, 0, target.Width(), target.Height()) && target.Bind())
+        source = frame;
+    else if (!copyOut())
         return;
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, source->Framebuffer());
-    glBlitFramebuffer(rect.x, rect.y, rect.x + rect.z, rect.y + rect.w, 0, 0, rect.z, rect.w, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     // Folding effects fill one pending final pass; an effect with a pass of its own, or one whose
     // part is already taken, has the pending pass run first.
     std::shared_ptr<RenderTexture> spare;
     ImageComposite pending;
     bool bPending = false;
+    bool bFailed = false;
     const auto toSpare = [&](const auto& draw) {
         if (!spare)
             spare = GetTemporary(rect.z, rect.w);
         draw(ImageTarget::Whole(*spare));
         std::swap(source, spare);
+        if (spare == frame)
+            spare.reset();
     };
     const auto flush = [&](const ImageTarget& to) {
         Composite(*source, pending, to);
         bPending = false;
     };
     bool bWritten = false;
-    for (size_t i = 0; i < effects.size(); ++i)
+    for (size_t i = 0; i < effects.size() && !bFailed; ++i)
     {
         const uint32_t parts = effects[i]->FoldParts();
         if (parts != 0)
@@ -677,6 +812,11 @@ void ImageEffect::RunChain(GameObject& object, const Camera& camera)
         }
         if (bPending)
             toSpare(flush);
+        if (source == frame && !copyOut())
+        {
+            bFailed = true;
+            break;
+        }
         if (i + 1 == effects.size())
         {
             effects[i]->OnRenderImage(*source, {&target, rect});
@@ -685,9 +825,16 @@ void ImageEffect::RunChain(GameObject& object, const Camera& camera)
         }
         toSpare([&](const ImageTarget& to) { effects[i]->OnRenderImage(*source, to); });
     }
-    if (!bWritten)
-        flush({&target, rect});
-    ReleaseTemporary(source);
+    if (!bWritten && !bFailed)
+    {
+        // only a blurred base leaves the frame unread by the final pass
+        if (source == frame && !(pending.parts & ImageComposite::BASE))
+            bFailed = !copyOut();
+        if (!bFailed)
+            flush({&target, rect});
+    }
+    if (source != frame)
+        ReleaseTemporary(source);
     if (spare)
         ReleaseTemporary(spare);
     TrimPool();

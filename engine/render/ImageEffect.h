@@ -30,15 +30,14 @@ struct ImageTarget
 // What the chain's final pass does besides copying the picture back: the reduced-size blurs, the
 // glow and the per-pixel colour work of the effects that fold into it, instead of a full-screen
 // pass each. In the pass they apply in this order: the base picture (the source, or BASE), TILT,
-// (VIGNETTE_FIRST), GLOW, CURVES, MONO, VIGNETTE. The textures come from the pool; the chain gives
-// them back. The full-size pass reads as few textures as it can: the glow carries the streak, a
-// blurred base carries the glow (and a first vignette) already, and curves that leave every level
-// as it is cost no lookup.
+// (VIGNETTE_FIRST), GLOW, CURVES, MONO, VIGNETTE. Folding effects only note their values here; the
+// final pass makes its reduced-size pictures itself, knowing the whole run: with BASE everything is
+// worked at a quarter of the size and the full-size picture is a plain scaled copy of it.
 struct ImageComposite
 {
     enum Part : uint32_t
     {
-        BASE = 1,      // a blurred picture (reduced size) in place of the source
+        BASE = 1,      // the picture blurred (at a quarter of the size) in place of the source
         TILT = 2,      // the picture blurred, mixed in toward the top and bottom edges
         GLOW = 4,      // a glow added (with its streak)
         CURVES = 16,   // a curve per channel (when not all level for level), then a saturation
@@ -49,18 +48,20 @@ struct ImageComposite
         VIGNETTE_FIRST = 128,
     };
     uint32_t parts = 0;
-    std::shared_ptr<RenderTexture> base;
+    float baseSpread = 0.0f; // the blur's tap spread, quarter-size pixels
     float tiltArea = 0.0f;
     float tiltMax = 0.0f; // the blur radius at full strength, pixels
-    std::shared_ptr<RenderTexture> glow;
     float glowIntensity = 0.0f;
+    float glowThreshold = 0.0f;
+    float glowSpread = 0.0f;     // quarter-size pixels
+    float flareIntensity = 0.0f; // the streak along x through the bright parts; 0: none
+    float flareLength = 0.0f;    // its reach each side, quarter-size pixels
+    glm::vec4 flareColor{1.0f};
     std::shared_ptr<Texture> curves; // 256 x 1, a channel each; none when the curves change nothing
     float saturation = 1.0f;
     glm::vec4 monoColor{1.0f};
     float monoRate = 0.0f;
     float vignette = 0.0f;
-    // The quarter-size copy of the run's source, made once for every effect of the run that reads it.
-    std::shared_ptr<RenderTexture> quarter;
 };
 
 // An image effect: a component on a camera's object that works on the camera's finished frame.
@@ -113,11 +114,10 @@ public:
     // The parts of the final pass (ImageComposite::Part) the effect fills with its present
     // parameters; 0 (the default) when it needs a pass of its own.
     virtual uint32_t FoldParts() const { return 0; }
-    // Fills its parts; source is the picture at the effect's place in the chain, which its
-    // reduced-size passes may read.
+    // Fills its parts; source is the picture at the effect's place in the chain.
     virtual void Fold(RenderTexture& source, ImageComposite& composite);
-    // The final pass: source (or the composite's base) through the composite's parts into
-    // destination; then the composite's textures go back to the pool and it is emptied.
+    // The final pass: source through the composite's parts into destination (with BASE, source is
+    // only read for its quarter-size copy); then the composite is emptied.
     static void Composite(RenderTexture& source, ImageComposite& composite, const ImageTarget& destination);
 
     // One full-screen pass: the material with "_MainTex" = source and "_MainTex_TexelSize" =
@@ -165,12 +165,10 @@ protected:
     // whose taps lie spread pixels apart, the later ones a half wider each (so one round of two
     // passes, however many rounds are asked).
     static void SeparableBlur(RenderTexture& rt, float spread, int iterations);
-    // The same from one texture into another of its size; bSoft reads five times a pass instead of
-    // nine, for soft pictures such as a glow.
-    static void SeparableBlur(RenderTexture& from, RenderTexture& to, float spread, int iterations, bool bSoft = false);
-    // The quarter-size (each way) copy of source that composite keeps for its run, each pixel the
-    // mean of its 4 x 4 pixels; made on first use. The composite gives it back.
-    static RenderTexture& Quarter(RenderTexture& source, ImageComposite& composite);
+    // The same from one texture into another of its size.
+    static void SeparableBlur(RenderTexture& from, RenderTexture& to, float spread, int iterations);
+    // The spread of one Gaussian round as soft as iterations rounds of SeparableBlur's.
+    static float RoundsSpread(float spread, int iterations);
     // An effect that only folds draws itself alone through Fold and the final pass.
     void RenderFolded(RenderTexture& source, const ImageTarget& destination);
 

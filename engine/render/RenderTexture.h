@@ -28,13 +28,19 @@ public:
 
     // Engine-internal: binds the framebuffer for drawing; false without a device or when incomplete.
     bool Bind();
+    // Engine-internal: binds a framebuffer of the colour alone, for passes that use no depth (the
+    // software renderer keeps its fast path for plain copies only without a depth buffer).
+    bool BindColorOnly();
     uint32_t Framebuffer() const { return m_Framebuffer; }
     bool IsWindow() const { return m_bWindow; }
 
 private:
+    bool Make();
+
     std::shared_ptr<Texture> m_Color;
     bool m_bDepth;
     uint32_t m_Framebuffer = 0;
+    uint32_t m_ColorFramebuffer = 0; // with a depth buffer: the colour alone; else m_Framebuffer
     uint32_t m_DepthBuffer = 0;
     uint32_t m_Generation = 0;
     bool m_bComplete = false;

@@ -1,10 +1,9 @@
 // Each standard image effect, and the test field's whole chain, against pictures written down from
 // the first, one-pass-per-effect chain: the reduced-size and folded passes must keep the look.
 // Tolerance: the mean difference over all channels at most 2 levels of 255, and at most 5% of the
-// pixels with a channel off by more than 16 (measured: the colour work alone 0, bloom 0.57 and
-// 0.23%, blur 0.73 and 0%, tilt shift 1.33 and 3.6%, the field's chain 1.57 and 3.8%, with the
-// full-screen blur 1.85 and 3.9%: thin lines at the edge of the tilt band and the streak drawn
-// after the blur rather than under it). The pictures drawn are
+// pixels with a channel off by more than 16 (measured: the colour work alone 0, bloom 0.63 and
+// 0.24%, blur 0.84 and 0%, tilt shift 1.33 and 3.6%, the field's chain 1.62 and 3.8%: thin lines
+// at the edge of the tilt band; with the full-screen blur 1.46 and 1.7%). The pictures drawn are
 // written beside the test (look_<name>.png) to be looked at. GAME_WRITE_LOOKS=1 writes the
 // references instead (only on purpose: they are what the look is held to).
 #include "RenderFixture.h"

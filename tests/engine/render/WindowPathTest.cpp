@@ -3,7 +3,14 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
+#include "engine/render/BloomEffect.h"
+#include "engine/render/CameraComponent.h"
 #include "engine/render/Immediate.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneRendering.h"
+#include "engine/render/VignettingEffect.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/Texture.h"
 
@@ -137,6 +144,51 @@ TEST_F(WindowPathTest, WindowAndHeadlessGiveTheSamePixels)
         device->MatchScreenSize();
         EXPECT_EQ(device->Width(), Screen::Width());
         EXPECT_EQ(device->Height(), Screen::Height());
+    }
+    Window::Close();
+}
+
+// A frame drawn into the window has no texture to sample: the camera's image effects must read a
+// copy of it and give the picture a headless frame gets.
+TEST_F(WindowPathTest, ImageEffectsOverAFrameDrawnIntoTheWindow)
+{
+    const auto drawWithEffects = [](RenderDevice& device, PixelImage& out) {
+        World world;
+        SceneRendering::Install(world);
+        world.SetActiveScene(world.CreateScene("test"));
+        GameObject* cameraObject = GameObject::Create("camera");
+        auto* camera = cameraObject->AddComponent<CameraComponent>();
+        camera->m_Camera = OrthoCamera();
+        camera->m_Camera.m_BackgroundColor = {0.6f, 0.5f, 0.4f, 1.0f};
+        auto* quad = GameObject::Create("quad")->AddComponent<MeshRenderer>();
+        quad->SetMesh(Quad(-0.5f, -0.5f, 0.25f, 0.75f, {1.0f, 1.0f, 0.9f, 1.0f}));
+        quad->SetMaterial(MaterialOf(Shader::UNLIT_TRANSPARENT));
+        cameraObject->AddComponent<BloomEffect>()->SetFloat("threshold", 0.5f);
+        cameraObject->AddComponent<VignettingEffect>()->SetFloat("intensity", 2.0f);
+        world.Step(1.0f / 60.0f);
+        ASSERT_TRUE(device.ReadPixels(out));
+    };
+    PixelImage headless;
+    {
+        std::string error;
+        auto device = RenderDevice::CreateHeadless(64, 64, &error);
+        if (!device)
+            GTEST_SKIP() << "headless GL unavailable: " << error;
+        drawWithEffects(*device, headless);
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    if (!Window::Open("render test", 64, 64, &error))
+        GTEST_SKIP() << "no GL window here: " << error;
+    {
+        auto device = RenderDevice::CreateOnCurrentContext(64, 64, &error);
+        ASSERT_TRUE(device) << error;
+        ASSERT_TRUE(device->DrawsIntoWindow());
+        PixelImage windowed;
+        drawWithEffects(*device, windowed);
+        ASSERT_EQ(windowed.pixels.size(), headless.pixels.size());
+        EXPECT_NE(windowed.pixels[0], windowed.pixels[3 * 32]) << "the corner is darkened";
+        EXPECT_TRUE(windowed.pixels == headless.pixels);
     }
     Window::Close();
 }

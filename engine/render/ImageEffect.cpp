@@ -145,10 +145,9 @@ void main()
 )";
 
 // The final pass; ImageComposite says what each part does. Each former pass wrote 8-bit colour,
-// so the sum is clamped before the colour work. A source of the destination's size is read texel
-// for texel (EXACT), which the software renderer does far faster than a filtered read. With BASE
-// the pass works at a quarter of the size: _MainTex is the picture (darkened first, with its glow
-// and streak) blurred across, and is blurred down here.
+// so the sum is clamped before the colour work. With BASE the pass works at a quarter of the size:
+// _MainTex is the picture (darkened first, with its glow and streak) blurred across, and is
+// blurred down here.
 const char* COMPOSITE_FS = R"(uniform sampler2D _TiltTex;
 uniform float _TiltArea;
 uniform float _TiltMax;
@@ -159,7 +158,6 @@ uniform float _Saturation;
 uniform vec4 _MonoColor;
 uniform float _MonoRate;
 uniform float _Vignette;
-uniform vec4 _DestOrigin;
 float Curve(float v, int channel)
 {
     // the table holds level i / 255 at texel i
@@ -178,8 +176,6 @@ void main()
     vec4 c = texture(_MainTex, v_UV) * w[0];
     for (int i = 1; i < 5; ++i)
         c += (texture(_MainTex, v_UV + step * float(i)) + texture(_MainTex, v_UV - step * float(i))) * w[i];
-#elif defined(EXACT)
-    vec4 c = texelFetch(_MainTex, ivec2(gl_FragCoord.xy - _DestOrigin.xy), 0);
 #else
     vec4 c = texture(_MainTex, v_UV);
 #endif
@@ -218,9 +214,8 @@ void main()
 }
 )";
 
-// Shader variants of the final pass beyond the parts.
+// A shader variant of the final pass beyond the parts.
 constexpr uint32_t CURVE_TABLE = 1u << 8;
-constexpr uint32_t EXACT = 1u << 9;
 
 // The final pass's shader for a set of parts, made on first use.
 Material& CompositeMaterial(uint32_t parts)
@@ -232,8 +227,8 @@ Material& CompositeMaterial(uint32_t parts)
     {
         std::string defines;
         const char* names[] = {"BASE", "TILT",     "GLOW",           "FLARE_UNUSED", "CURVES",
-                               "MONO", "VIGNETTE", "VIGNETTE_FIRST", "CURVE_TABLE",  "EXACT"};
-        for (int i = 0; i < 10; ++i)
+                               "MONO", "VIGNETTE", "VIGNETTE_FIRST", "CURVE_TABLE"};
+        for (int i = 0; i < 9; ++i)
             if (parts & (1u << i))
                 defines += std::string("#define ") + names[i] + "\n";
         Shader::Register(name, ImageEffect::PassDesc(defines + COMPOSITE_FS));
@@ -624,10 +619,8 @@ void ImageEffect::Composite(RenderTexture& source, ImageComposite& c, const Imag
     uint32_t variant = c.parts;
     if ((c.parts & P::CURVES) && c.curves)
         variant |= CURVE_TABLE;
-    if (!bBase && from.Width() == to.rect.z && from.Height() == to.rect.w)
-        variant |= EXACT;
+    const bool bExact = !bBase && from.Width() == to.rect.z && from.Height() == to.rect.w;
     Material& m = CompositeMaterial(variant);
-    m.SetVector("_DestOrigin", {static_cast<float>(to.rect.x), static_cast<float>(to.rect.y), 0.0f, 0.0f});
     m.SetVector("_Direction", {0.0f, c.baseSpread, 0.0f, 0.0f});
     if (tilt)
     {
@@ -649,7 +642,13 @@ void ImageEffect::Composite(RenderTexture& source, ImageComposite& c, const Imag
     }
     if (c.parts & P::VIGNETTE)
         m.SetFloat("_Vignette", c.vignette);
+    // A source of the destination's size is read unfiltered, texel for texel, which the software
+    // renderer does faster than a filtered read or a texel fetch.
+    const FilterMode was = from.GetFilterMode();
+    if (bExact)
+        from.SetFilterMode(FilterMode::Point);
     Blit(from, to, m);
+    from.SetFilterMode(was);
     if (small)
         Copy(*small->ColorTexture(), destination);
     // The pool owns the textures; the material must not keep them past the pass.

@@ -17,6 +17,8 @@
 #include <epoxy/gl.h>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace engine
 {
@@ -48,18 +50,18 @@ uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize;
 )";
 
-// Nine taps of a Gaussian along _Direction (pixels per tap step).
+// The weights of a Gaussian in nine taps, the middle one first; the blurs below read them.
+const char* GAUSS_FS = R"(const float GAUSS[5] = float[](0.2270270270, 0.1945945946, 0.1216216216, 0.0540540541, 0.0162162162);
+)";
+
+// Nine taps of that Gaussian along _Direction (pixels per tap step).
 const char* BLUR_FS = R"(uniform vec4 _Direction;
 void main()
 {
-    const float w[5] = float[](0.2270270270, 0.1945945946, 0.1216216216, 0.0540540541, 0.0162162162);
     vec2 step = _Direction.xy * _MainTex_TexelSize.xy;
-    vec4 sum = texture(_MainTex, v_UV) * w[0];
+    vec4 sum = texture(_MainTex, v_UV) * GAUSS[0];
     for (int i = 1; i < 5; ++i)
-    {
-        sum += texture(_MainTex, v_UV + step * float(i)) * w[i];
-        sum += texture(_MainTex, v_UV - step * float(i)) * w[i];
-    }
+        sum += (texture(_MainTex, v_UV + step * float(i)) + texture(_MainTex, v_UV - step * float(i))) * GAUSS[i];
     o_Color = sum;
 }
 )";
@@ -119,10 +121,9 @@ void main()
     g_Dark = clamp(1.0 - dot(d, d) * 0.5 * _Vignette, 0.0, 1.0);
     vec2 step = _Direction.xy * _MainTex_TexelSize.xy;
 #ifdef PICTURE
-    const float w[5] = float[](0.2270270270, 0.1945945946, 0.1216216216, 0.0540540541, 0.0162162162);
-    vec3 sum = Tap(v_UV) * w[0];
+    vec3 sum = Tap(v_UV) * GAUSS[0];
     for (int i = 1; i < 5; ++i)
-        sum += (Tap(v_UV + step * float(i)) + Tap(v_UV - step * float(i))) * w[i];
+        sum += (Tap(v_UV + step * float(i)) + Tap(v_UV - step * float(i))) * GAUSS[i];
 #else
     vec3 sum = Tap(v_UV) * 0.2270270270;
     sum += (Tap(v_UV + step * 1.3846153846) + Tap(v_UV - step * 1.3846153846)) * 0.3162162162;
@@ -171,11 +172,10 @@ float Vignette()
 void main()
 {
 #if defined(BASE)
-    const float w[5] = float[](0.2270270270, 0.1945945946, 0.1216216216, 0.0540540541, 0.0162162162);
     vec2 step = _Direction.xy * _MainTex_TexelSize.xy;
-    vec4 c = texture(_MainTex, v_UV) * w[0];
+    vec4 c = texture(_MainTex, v_UV) * GAUSS[0];
     for (int i = 1; i < 5; ++i)
-        c += (texture(_MainTex, v_UV + step * float(i)) + texture(_MainTex, v_UV - step * float(i))) * w[i];
+        c += (texture(_MainTex, v_UV + step * float(i)) + texture(_MainTex, v_UV - step * float(i))) * GAUSS[i];
 #else
     vec4 c = texture(_MainTex, v_UV);
 #endif
@@ -217,49 +217,44 @@ void main()
 // A shader variant of the final pass beyond the parts.
 constexpr uint32_t CURVE_TABLE = 1u << 8;
 
-// The final pass's shader for a set of parts, made on first use.
-Material& CompositeMaterial(uint32_t parts)
+// The shader family/variant made on first use from source after a #define of names[i] for each
+// bit i set in variant, and a material of its own on it.
+Material& VariantMaterial(const std::string& family, const std::vector<const char*>& names, uint32_t variant,
+                          const char* source)
 {
-    static std::map<uint32_t, std::unique_ptr<Material>> materials;
-    std::unique_ptr<Material>& m = materials[parts];
-    const std::string name = "Engine/ImageEffect/Composite/" + std::to_string(parts);
+    static std::map<std::string, std::unique_ptr<Material>> materials;
+    const std::string name = family + "/" + std::to_string(variant);
+    std::unique_ptr<Material>& m = materials[name];
     if (!Shader::Exists(name))
     {
         std::string defines;
-        const char* names[] = {"BASE", "TILT",     "GLOW",           "FLARE_UNUSED", "CURVES",
-                               "MONO", "VIGNETTE", "VIGNETTE_FIRST", "CURVE_TABLE"};
-        for (int i = 0; i < 9; ++i)
-            if (parts & (1u << i))
+        for (size_t i = 0; i < names.size(); ++i)
+            if (variant & (1u << i))
                 defines += std::string("#define ") + names[i] + "\n";
-        Shader::Register(name, ImageEffect::PassDesc(defines + COMPOSITE_FS));
+        Shader::Register(name, ImageEffect::PassDesc(defines + GAUSS_FS + source));
     }
     if (!m)
         m = std::make_unique<Material>(Shader::Find(name));
     return *m;
 }
 
-// The quarter-size blur pass's shader for a set of GLOW_FS's defines, made on first use.
+// The final pass's shader for a set of parts.
+Material& CompositeMaterial(uint32_t parts)
+{
+    static const std::vector<const char*> names = {"BASE", "TILT",     "GLOW",           "FLARE_UNUSED", "CURVES",
+                                                   "MONO", "VIGNETTE", "VIGNETTE_FIRST", "CURVE_TABLE"};
+    return VariantMaterial("Engine/ImageEffect/Composite", names, parts, COMPOSITE_FS);
+}
+
+// The quarter-size blur pass's shader for a set of GLOW_FS's defines.
 constexpr uint32_t GLOW_PICTURE = 1;
 constexpr uint32_t GLOW_GLOW = 2;
 constexpr uint32_t GLOW_BRIGHT = 4;
 constexpr uint32_t GLOW_STREAK = 8;
 Material& GlowMaterial(uint32_t variant)
 {
-    static std::map<uint32_t, std::unique_ptr<Material>> materials;
-    std::unique_ptr<Material>& m = materials[variant];
-    const std::string name = "Engine/ImageEffect/Glow/" + std::to_string(variant);
-    if (!Shader::Exists(name))
-    {
-        std::string defines;
-        const char* names[] = {"PICTURE", "GLOW", "BRIGHT", "STREAK"};
-        for (int i = 0; i < 4; ++i)
-            if (variant & (1u << i))
-                defines += std::string("#define ") + names[i] + "\n";
-        Shader::Register(name, ImageEffect::PassDesc(defines + GLOW_FS));
-    }
-    if (!m)
-        m = std::make_unique<Material>(Shader::Find(name));
-    return *m;
+    static const std::vector<const char*> names = {"PICTURE", "GLOW", "BRIGHT", "STREAK"};
+    return VariantMaterial("Engine/ImageEffect/Glow", names, variant, GLOW_FS);
 }
 
 // The full-screen quad, made again under a new device.
@@ -509,7 +504,8 @@ float ImageEffect::RoundsSpread(float spread, int iterations)
 void ImageEffect::SeparableBlur(RenderTexture& from, RenderTexture& to, float spread, int iterations)
 {
     const float s = RoundsSpread(spread, iterations);
-    Material& blur = PassMaterial(BLUR_SHADER, BLUR_FS);
+    static const std::string source = std::string(GAUSS_FS) + BLUR_FS;
+    Material& blur = PassMaterial(BLUR_SHADER, source.c_str());
     std::shared_ptr<RenderTexture> tmp = GetTemporary(from.Width(), from.Height());
     blur.SetVector("_Direction", {s, 0.0f, 0.0f, 0.0f});
     Blit(*from.ColorTexture(), ImageTarget::Whole(*tmp), blur);

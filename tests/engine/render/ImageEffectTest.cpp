@@ -1,13 +1,18 @@
 #include "ImageEffectFixture.h"
 
+#include "engine/platform/Window.h"
+#include "engine/render/BlurEffect.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/ImageEffect.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/SceneRendering.h"
 #include "engine/render/VignettingEffect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 namespace engine::test
@@ -135,6 +140,63 @@ TEST_F(ImageEffectTest, ParametersAreReadFromSceneFieldsAndCheckedByName)
     VignettingEffect copy(effect);
     copy.SetFloat("intensity", 0.9f);
     EXPECT_FLOAT_EQ(effect.GetFloat("intensity"), 0.25f);
+}
+
+// A blurred run reads the frame where it stands, but a frame drawn straight into the window has no
+// texture to read: there the chain reads a copy, and the picture is the headless one (within a
+// level: the window's framebuffer takes no fast path for the last copy).
+class ImageEffectWindowTest : public ImageEffectTest
+{
+protected:
+    void SetUp() override {} // each device is made in the test
+};
+
+TEST_F(ImageEffectWindowTest, ABlurredRunOverAFrameDrawnIntoTheWindow)
+{
+    const auto draw = [](RenderDevice& device, PixelImage& out, bool bBlur) {
+        World world;
+        SceneRendering::Install(world);
+        world.SetActiveScene(world.CreateScene("test"));
+        GameObject* cameraObject = GameObject::Create("camera");
+        cameraObject->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+        auto* camera = cameraObject->AddComponent<CameraComponent>();
+        camera->m_Camera = OrthoCamera();
+        camera->m_Camera.m_BackgroundColor = {0.1f, 0.1f, 0.2f, 1.0f};
+        auto* quad = GameObject::Create("quad")->AddComponent<MeshRenderer>();
+        quad->SetMesh(Quad(-0.5f, -0.5f, 0.25f, 0.75f, {1.0f, 0.9f, 0.3f, 1.0f}));
+        quad->SetMaterial(MaterialOf(Shader::UNLIT_TRANSPARENT));
+        if (bBlur)
+            cameraObject->AddComponent<BlurEffect>();
+        world.Step(1.0f / 60.0f);
+        ASSERT_TRUE(device.ReadPixels(out));
+    };
+    PixelImage sharp, headless;
+    {
+        std::string error;
+        auto device = RenderDevice::CreateHeadless(64, 64, &error);
+        if (!device)
+            GTEST_SKIP() << "headless GL unavailable: " << error;
+        draw(*device, sharp, false);
+        draw(*device, headless, true);
+    }
+    ASSERT_NE(sharp.pixels, headless.pixels) << "the blur ran";
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    if (!Window::Open("image effect test", 64, 64, &error))
+        GTEST_SKIP() << "no GL window here: " << error;
+    {
+        auto device = RenderDevice::CreateOnCurrentContext(64, 64, &error);
+        ASSERT_TRUE(device) << error;
+        ASSERT_TRUE(device->DrawsIntoWindow());
+        PixelImage windowed;
+        draw(*device, windowed, true);
+        ASSERT_EQ(windowed.pixels.size(), headless.pixels.size());
+        int worst = 0;
+        for (size_t i = 0; i < windowed.pixels.size(); ++i)
+            worst = std::max(worst, std::abs(int(windowed.pixels[i]) - int(headless.pixels[i])));
+        EXPECT_LE(worst, 1);
+    }
+    Window::Close();
 }
 
 } // namespace

@@ -1709,9 +1709,10 @@ public:
     glm::vec3 FloorVector(float s, float a, bool bTurn) const;
     // Whether the X channel moves the character off the floor this frame (not along it).
     bool IsXSpdOffFloor() const;
-    // Where a unit of X speed moves the character this frame, in the world; the Y channel's way up.
-    glm::vec3 XSpdAxis() const;
-    glm::vec3 YSpdAxis() const;
+    // Where s units of the X channel (the Y channel) move the character this frame, in the world,
+    // when it does not move freely; the speed updates and the homing boost's aim share it.
+    glm::vec3 XSpdMove(float s) const;
+    glm::vec3 YSpdMove(float s) const;
 
     // Floors and walls (CCharaFloor.cpp).
     bool FloorRayCast(engine::RaycastHit& hit, float& baserot, float& rot);

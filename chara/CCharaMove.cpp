@@ -231,18 +231,7 @@ void CChara::UpdateXSpd()
         tmpUpdateSpd += glm::vec3(s * std::cos(b), s * std::sin(b), 0.0f);
     }
     else
-    {
-        const bool noRoll = tstNOTFLG(NOT_FLAG::NOUPDATESPDXYZROLL) != 0;
-        if (IsXSpdOffFloor())
-        {
-            if (!noRoll)
-                tmpUpdateSpd += GetTransform()->GetRight() * s;
-            else
-                tmpUpdateSpd += glm::vec3(IsRev() ? -s : s, 0.0f, 0.0f);
-        }
-        else
-            tmpUpdateSpd += FloorVector(s, (IsRev() ? 180.0f : 0.0f) - m_FloorBaseRot, !noRoll);
-    }
+        tmpUpdateSpd += XSpdMove(s);
     Integrate(m_XSpd, m_XAcc, dt);
 }
 
@@ -253,26 +242,24 @@ bool CChara::IsXSpdOffFloor() const
                                            std::abs(pos.y - m_TakeOnOffsetY - m_FloorY) >= 0.1f);
 }
 
-// The same choice as UpdateXSpd makes for a character that is not moving freely.
-glm::vec3 CChara::XSpdAxis() const
+glm::vec3 CChara::XSpdMove(float s) const
 {
     const bool noRoll = tstNOTFLG(NOT_FLAG::NOUPDATESPDXYZROLL) != 0;
     if (IsXSpdOffFloor())
-        return noRoll ? glm::vec3(IsRev() ? -1.0f : 1.0f, 0.0f, 0.0f) : GetTransform()->GetRight();
-    return FloorVector(1.0f, (IsRev() ? 180.0f : 0.0f) - m_FloorBaseRot, !noRoll);
+        return noRoll ? glm::vec3(IsRev() ? -s : s, 0.0f, 0.0f) : GetTransform()->GetRight() * s;
+    return FloorVector(s, (IsRev() ? 180.0f : 0.0f) - m_FloorBaseRot, !noRoll);
 }
 
-glm::vec3 CChara::YSpdAxis() const
+glm::vec3 CChara::YSpdMove(float s) const
 {
-    const glm::vec3 up(0.0f, 1.0f, 0.0f);
-    return tstNOTFLG(NOT_FLAG::NOUPDATESPDXYZROLL) ? up : CalcVectorFromRollZ(up);
+    const glm::vec3 v(0.0f, s, 0.0f);
+    return tstNOTFLG(NOT_FLAG::NOUPDATESPDXYZROLL) ? v : CalcVectorFromRollZ(v);
 }
 
 void CChara::UpdateYSpd()
 {
     const float dt = Dt();
-    const glm::vec3 v(0.0f, dt * m_YSpd, 0.0f);
-    tmpUpdateSpd += tstNOTFLG(NOT_FLAG::NOUPDATESPDXYZROLL) ? v : CalcVectorFromRollZ(v);
+    tmpUpdateSpd += YSpdMove(dt * m_YSpd);
     m_YSpd += m_YAcc * dt;
     if (m_YSpd < -0.5f && !tstPRGFLG(PRG_FLAG::ACTIVE))
         m_YSpd = -0.5f;

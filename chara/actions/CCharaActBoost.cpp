@@ -186,7 +186,7 @@ void CChara::BoostDash()
             // The angle in the character's own frame, along the ways its X and Y speeds move it. A
             // world angle corrected by the yaw and the facing flips twice for a character turned
             // round, and sent it away from its target.
-            const float a = std::atan2(glm::dot(dir, YSpdAxis()), glm::dot(dir, XSpdAxis()));
+            const float a = std::atan2(glm::dot(dir, YSpdMove(1.0f)), glm::dot(dir, XSpdMove(1.0f)));
             m_ScripteFTmp[HOMING_ANGLE] = a;
             SetXSpd(d * std::cos(a), -DASH_BRAKE * std::cos(a));
             SetYSpd(d * std::sin(a), -DASH_BRAKE * std::sin(a));

@@ -531,13 +531,12 @@ void ImageEffect::RenderFolded(RenderTexture& source, const ImageTarget& destina
 namespace
 {
 
-// A pass that reads source between its texels, which may be the camera's own target (kept
-// unfiltered): filtered for the pass.
-void BlitFiltered(RenderTexture& source, const ImageTarget& destination, Material& material)
+// A pass that reads tex through the given filter, whatever the texture keeps outside the pass
+// (the camera's own target is kept unfiltered).
+void BlitFiltered(Texture& tex, FilterMode mode, const ImageTarget& destination, Material& material)
 {
-    Texture& tex = *source.ColorTexture();
     const FilterMode was = tex.GetFilterMode();
-    tex.SetFilterMode(FilterMode::Bilinear);
+    tex.SetFilterMode(mode);
     ImageEffect::Blit(tex, destination, material);
     tex.SetFilterMode(was);
 }
@@ -557,30 +556,34 @@ void ImageEffect::Composite(RenderTexture& source, ImageComposite& c, const Imag
     {
         // One quarter-size copy (each way) serves the glow and the blur.
         quarter = GetTemporary(qw, qh);
-        BlitFiltered(source, ImageTarget::Whole(*quarter), PassMaterial("Engine/ImageEffect/QuarterDown", QUARTER_FS));
+        BlitFiltered(*source.ColorTexture(), FilterMode::Bilinear, ImageTarget::Whole(*quarter),
+                     PassMaterial("Engine/ImageEffect/QuarterDown", QUARTER_FS));
     }
     const bool bGlow = (c.parts & P::GLOW) != 0, bStreak = bGlow && c.flareIntensity > 0.0f;
-    const auto glowValues = [&](Material& m, glm::vec2 direction, float scale) {
+    // One quarter-size pass of GLOW_FS; the streak reads the quarter-size copy.
+    const auto glowPass = [&](uint32_t variant, glm::vec2 direction, float scale, RenderTexture& from,
+                              RenderTexture& to) {
+        Material& m = GlowMaterial(variant);
         m.SetVector("_Direction", {direction, 0.0f, 0.0f});
         m.SetFloat("_Scale", scale);
         m.SetFloat("_Threshold", c.glowThreshold);
         m.SetFloat("_Vignette", dark);
         m.SetFloat("_GlowIntensity", c.glowIntensity);
-        m.SetTexture("_StreakTex", bStreak ? quarter->ColorTexture() : nullptr);
+        m.SetTexture("_StreakTex", variant & GLOW_STREAK ? quarter->ColorTexture() : nullptr);
         m.SetFloat("_FlareLength", c.flareLength);
         m.SetFloat("_FlareIntensity", c.flareIntensity);
         m.SetColor("_FlareColor", c.flareColor);
+        Blit(*from.ColorTexture(), ImageTarget::Whole(to), m);
+        m.SetTexture("_StreakTex", nullptr); // the pool owns it
     };
     if (bBase)
     {
         // The picture blurred across, darkened first, with its glow and streak; the final pass
         // blurs it down. One blur softens the glow (its own spread under the blur's) and the
         // streak, as the blur once softened them.
-        Material& m = GlowMaterial(GLOW_PICTURE | (bGlow ? GLOW_GLOW : 0) | (bStreak ? GLOW_STREAK : 0));
-        glowValues(m, {c.baseSpread, 0.0f}, 1.0f);
         base = GetTemporary(qw, qh);
-        Blit(*quarter->ColorTexture(), ImageTarget::Whole(*base), m);
-        m.SetTexture("_StreakTex", nullptr);
+        glowPass(GLOW_PICTURE | (bGlow ? GLOW_GLOW : 0) | (bStreak ? GLOW_STREAK : 0), {c.baseSpread, 0.0f}, 1.0f,
+                 *quarter, *base);
         // done here: the glow, and a first darkening
         if (c.parts & P::VIGNETTE_FIRST)
             c.parts &= ~(P::VIGNETTE | P::VIGNETTE_FIRST);
@@ -589,22 +592,18 @@ void ImageEffect::Composite(RenderTexture& source, ImageComposite& c, const Imag
     else if (bGlow)
     {
         // The bright parts blurred across, then down with the streak added sharp.
-        Material& a = GlowMaterial(GLOW_BRIGHT);
-        glowValues(a, {c.glowSpread, 0.0f}, 1.0f);
         std::shared_ptr<RenderTexture> half = GetTemporary(qw, qh);
-        Blit(*quarter->ColorTexture(), ImageTarget::Whole(*half), a);
-        Material& d = GlowMaterial(bStreak ? GLOW_STREAK : 0);
-        glowValues(d, {0.0f, c.glowSpread}, c.glowIntensity);
+        glowPass(GLOW_BRIGHT, {c.glowSpread, 0.0f}, 1.0f, *quarter, *half);
         glow = GetTemporary(qw, qh);
-        Blit(*half->ColorTexture(), ImageTarget::Whole(*glow), d);
-        d.SetTexture("_StreakTex", nullptr);
+        glowPass(bStreak ? GLOW_STREAK : 0, {0.0f, c.glowSpread}, c.glowIntensity, *half, *glow);
         ReleaseTemporary(half);
     }
     if (c.parts & P::TILT)
     {
         // the half-size copy, mixed in by the distance from the middle
         tilt = GetTemporary((source.Width() + 1) / 2, (source.Height() + 1) / 2);
-        BlitFiltered(source, ImageTarget::Whole(*tilt), PassMaterial(COPY_SHADER, COPY_FS));
+        BlitFiltered(*source.ColorTexture(), FilterMode::Bilinear, ImageTarget::Whole(*tilt),
+                     PassMaterial(COPY_SHADER, COPY_FS));
     }
     Texture& from = bBase ? *base->ColorTexture() : *source.ColorTexture();
     // Over a blurred base the pass works at the quarter size, and the frame is a plain scaled
@@ -640,11 +639,10 @@ void ImageEffect::Composite(RenderTexture& source, ImageComposite& c, const Imag
         m.SetFloat("_Vignette", c.vignette);
     // A source of the destination's size is read unfiltered, texel for texel, which the software
     // renderer does faster than a filtered read or a texel fetch.
-    const FilterMode was = from.GetFilterMode();
     if (bExact)
-        from.SetFilterMode(FilterMode::Point);
-    Blit(from, to, m);
-    from.SetFilterMode(was);
+        BlitFiltered(from, FilterMode::Point, to, m);
+    else
+        Blit(from, to, m);
     if (small)
         Copy(*small->ColorTexture(), destination);
     // The pool owns the textures; the material must not keep them past the pass.

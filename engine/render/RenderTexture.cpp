@@ -61,7 +61,6 @@ bool RenderTexture::Make()
     m_ColorFramebuffer = m_Framebuffer;
     if (m_bDepth)
     {
-        m_ColorFramebuffer = m_Framebuffer;
         glGenFramebuffers(1, &m_Framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);

@@ -51,6 +51,7 @@ void Input::NewFrame()
         s.m_Script->Apply(s.m_FrameIndex);
         s.m_bApplyingScript = false;
     }
+    s.LatchPresses();
 
     // Touches reported as ended last frame are gone now.
     std::erase_if(s.m_Fingers, [](const InputState::Finger& f) { return f.m_bReportedEnd; });
@@ -108,10 +109,10 @@ float Input::GetAxisRaw(std::string_view name)
     {
         float buttons = 0.0f;
         for (PadButton pb : b->m_NegativeButtons)
-            if (pad.m_Buttons[static_cast<size_t>(pb)])
+            if (pad.Button(static_cast<size_t>(pb)))
                 buttons -= 1.0f;
         for (PadButton pb : b->m_PositiveButtons)
-            if (pad.m_Buttons[static_cast<size_t>(pb)])
+            if (pad.Button(static_cast<size_t>(pb)))
                 buttons += 1.0f;
         value = Strongest(value, std::clamp(buttons, -1.0f, 1.0f));
         for (PadAxis a : b->m_PadAxes)
@@ -137,7 +138,7 @@ bool Input::GetButton(std::string_view name)
             return true;
     for (const auto& [id, pad] : s.m_Pads)
         for (PadButton pb : b->m_PadButtons)
-            if (pad.m_Buttons[static_cast<size_t>(pb)])
+            if (pad.Button(static_cast<size_t>(pb)))
                 return true;
     return false;
 }
@@ -163,7 +164,7 @@ const std::vector<Touch>& Input::GetTouches()
 void Input::SetKey(int scancode, bool bDown)
 {
     InputState& s = InputState::Get();
-    if (InputRecorder::IsRecording() && s.Key(scancode) != bDown)
+    if (InputRecorder::IsRecording() && s.KeyHeld(scancode) != bDown)
     {
         // names with spaces ("Left Shift") are written with '_' so a line splits into words
         std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
@@ -172,7 +173,11 @@ void Input::SetKey(int scancode, bool bDown)
             InputRecorder::Record("key " + name + (bDown ? " down" : " up"));
     }
     if (bDown)
+    {
+        if (!s.KeyHeld(scancode))
+            s.m_KeysPressed.insert(scancode);
         s.m_Keys.insert(scancode);
+    }
     else
         s.m_Keys.erase(scancode);
 }
@@ -189,7 +194,11 @@ void Input::SetPadButton(int pad, PadButton button, bool bDown)
     if (InputRecorder::IsRecording())
         InputRecorder::Record(std::string("pad ") + PAD_BUTTON_NAMES[static_cast<size_t>(button)] +
                               (bDown ? " down" : " up"));
-    InputState::Get().m_Pads[pad].m_Buttons[static_cast<size_t>(button)] = bDown;
+    InputState::PadState& p = InputState::Get().m_Pads[pad];
+    const size_t b = static_cast<size_t>(button);
+    if (bDown && !p.m_Buttons[b])
+        p.m_Pressed[b] = true;
+    p.m_Buttons[b] = bDown;
 }
 
 void Input::SetPadAxis(int pad, PadAxis axis, float value)
@@ -294,9 +303,22 @@ void Input::Reset()
     s.m_bTouchScreenSeen = false;
 }
 
+void InputState::LatchPresses()
+{
+    m_KeysLatched = std::move(m_KeysPressed);
+    m_KeysPressed.clear();
+    for (auto& [id, pad] : m_Pads)
+    {
+        pad.m_Latched = pad.m_Pressed;
+        pad.m_Pressed.fill(false);
+    }
+}
+
 void InputState::ResetDevices()
 {
     m_Keys.clear();
+    m_KeysPressed.clear();
+    m_KeysLatched.clear();
     // open pads come back with their next event
     m_Pads.clear();
     m_AxisOverrides.clear();

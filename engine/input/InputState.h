@@ -19,6 +19,11 @@ struct InputState
     {
         std::array<bool, static_cast<size_t>(PadButton::Count)> m_Buttons{};
         std::array<float, static_cast<size_t>(PadAxis::Count)> m_Axes{};
+        // went down since the last frame began / went down before this frame began: a tap
+        // shorter than a frame still reads as held for the frame that sees it
+        std::array<bool, static_cast<size_t>(PadButton::Count)> m_Pressed{};
+        std::array<bool, static_cast<size_t>(PadButton::Count)> m_Latched{};
+        bool Button(size_t b) const { return m_Buttons[b] || m_Latched[b]; }
     };
     struct Finger
     {
@@ -32,12 +37,18 @@ struct InputState
 
     static InputState& Get();
 
-    bool Key(int scancode) const { return m_Keys.count(scancode) != 0; }
+    // Held now, or went down since the frame before this one began (a tap inside one frame).
+    bool Key(int scancode) const { return m_Keys.count(scancode) != 0 || m_KeysLatched.count(scancode) != 0; }
+    bool KeyHeld(int scancode) const { return m_Keys.count(scancode) != 0; }
+    // Turns the presses seen since the last frame began into this frame's latches.
+    void LatchPresses();
     Finger* FindFinger(int id);
     void ResetDevices();
 
     int64_t m_FrameIndex = -1;
     std::set<int> m_Keys;
+    std::set<int> m_KeysPressed; // went down since the last frame began
+    std::set<int> m_KeysLatched; // went down before this frame began
     std::map<int, PadState> m_Pads;
     std::map<std::string, float, std::less<>> m_AxisOverrides;
     std::vector<Finger> m_Fingers; // in the order they came down

@@ -158,6 +158,43 @@ TEST_F(InputTest, VirtualButtonsReadOnScreenHoldsAndBoundDevices)
     EXPECT_FALSE(VirtualButtons::IsRegistered("Fire1"));
 }
 
+TEST_F(InputTest, AKeyOrPadTapInsideOneFrameReadsAsHeldForThatFrame)
+{
+    // the key and the pad button go down and up between two frames (a slow frame)
+    Input::NewFrame();
+    Input::SetKey(SDL_SCANCODE_SPACE, true);
+    Input::SetKey(SDL_SCANCODE_SPACE, false);
+    Input::SetPadButton(3, PadButton::X, true);
+    Input::SetPadButton(3, PadButton::X, false);
+    Input::SetKey(SDL_SCANCODE_RIGHT, true);
+    Input::SetKey(SDL_SCANCODE_RIGHT, false);
+    EXPECT_FALSE(VirtualButtons::IsDown("Jump")); // the frame in hand is the one before
+    Input::NewFrame();
+    EXPECT_TRUE(VirtualButtons::IsDown("Jump"));
+    EXPECT_TRUE(VirtualButtons::IsDown("Fire1"));
+    EXPECT_TRUE(Input::GetKey(SDL_SCANCODE_SPACE));
+    EXPECT_EQ(Input::GetAxisRaw("LeftRight"), 1.0f);
+    Input::NewFrame();
+    EXPECT_FALSE(VirtualButtons::IsDown("Jump"));
+    EXPECT_FALSE(VirtualButtons::IsDown("Fire1"));
+    EXPECT_EQ(Input::GetAxisRaw("LeftRight"), 0.0f);
+
+    // a script's press and release on one frame count the same; a held key stays held
+    std::string error;
+    auto script = InputScript::Parse("1 key Return down\n1 key Return up\n1 key J down\n", error);
+    ASSERT_NE(script, nullptr);
+    Input::Reset();
+    Input::SetScript(script);
+    Input::NewFrame();
+    EXPECT_FALSE(VirtualButtons::IsDown("Jump"));
+    Input::NewFrame();
+    EXPECT_TRUE(VirtualButtons::IsDown("Jump"));
+    EXPECT_TRUE(VirtualButtons::IsDown("Fire1"));
+    Input::NewFrame();
+    EXPECT_FALSE(VirtualButtons::IsDown("Jump"));
+    EXPECT_TRUE(VirtualButtons::IsDown("Fire1"));
+}
+
 TEST_F(InputTest, ScriptPlaysItsFramesInOrder)
 {
     std::string error;

@@ -93,10 +93,13 @@ inline int loop()
 {
     return engine::Animator::StringToHash("loop");
 }
-// True once the current state of the layer has played through (normalized time 1 or more).
+// True once the current state of the layer has played through (normalized time 1 or more). A
+// trigger set this frame is taken only in the animator's own pass, after the game's updates: until
+// then the state being left is not the end of the clip the trigger asked for.
 inline bool IsEnd(const engine::Animator* animator, int layerIndex)
 {
-    return animator && animator->GetCurrentAnimatorStateInfo(layerIndex).m_NormalizedTime >= 1.0f;
+    return animator && !animator->IsTransitionPending(layerIndex) &&
+           animator->GetCurrentAnimatorStateInfo(layerIndex).m_NormalizedTime >= 1.0f;
 }
 } // namespace animator
 } // namespace KorvoUtil

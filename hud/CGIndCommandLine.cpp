@@ -18,6 +18,7 @@ enum class eARG
     PLAIN,
     INT,
     FLOAT100, // the value divided by 100, as a float
+    ITEMNAME, // the value is an item id; the line shows its name
 };
 struct sLineType
 {
@@ -34,7 +35,7 @@ constexpr std::array<sLineType, CGIndCommandLine::CMDTYPE_NUM> LINE_TYPES{{
     {484, eARG::PLAIN},    // BOOSTRECOVER
     {485, eARG::PLAIN},    // BOOSTEMPTY
     {486, eARG::INT},      // LVUP
-    {487, eARG::INT},      // ITEMGET
+    {487, eARG::ITEMNAME}, // ITEMGET
     {488, eARG::FLOAT100}, // CAPACITY
     {489, eARG::INT},      // RELOAD_L
     {490, eARG::INT},      // RELOAD_R
@@ -74,6 +75,7 @@ std::string CGIndCommandLine::MakeText(eCMDTYPE type, int data)
     case eARG::PLAIN: return pattern;
     case eARG::INT: return engine::Format(pattern, {data});
     case eARG::FLOAT100: return engine::Format(pattern, {static_cast<float>(data) / 100.0f});
+    case eARG::ITEMNAME: return engine::Format(pattern, {CGameManager::ItemParam().GetName(data)});
     }
     return pattern;
 }

@@ -17,6 +17,8 @@ public:
     CGIndTapEffect(const CGIndTapEffect& other) : engine::Cloneable<CGIndTapEffect>(other) {}
 
     engine::Animator* GetAnimator() const { return m_Animator.Get(); }
+    // Plays the mark again from its start (fires "open"); for a control or an animation to bind.
+    void Tap();
 
     void Awake() override;
     void Update() override;

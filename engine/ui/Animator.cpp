@@ -93,6 +93,17 @@ bool Animator::Play(int stateHash, int layer, float normalizedTime)
     return true;
 }
 
+bool Animator::IsTransitionPending(int layer) const
+{
+    if (!m_Controller || m_Triggers.empty() || layer < 0 || layer >= static_cast<int>(m_Layers.size()))
+        return false;
+    const int current = m_Layers[static_cast<size_t>(layer)].m_State;
+    for (const auto& t : m_Controller->m_Layers[static_cast<size_t>(layer)].m_Transitions)
+        if ((t.m_From < 0 || t.m_From == current) && m_Triggers.count(t.m_TriggerHash) != 0)
+            return true;
+    return false;
+}
+
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const
 {
     AnimatorStateInfo info;

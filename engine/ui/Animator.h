@@ -51,6 +51,9 @@ public:
     void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
     void ResetTrigger(int hash);
     bool IsTriggerSet(int hash) const { return m_Triggers.count(hash) != 0; }
+    // A set trigger will move the layer out of its current state at its next advance: until
+    // then the current state is the one being left.
+    bool IsTransitionPending(int layer) const;
     // Starts a state by name or hash at a normalized time; false when the layer has no such state.
     bool Play(std::string_view stateName, int layer = 0, float normalizedTime = 0.0f);
     bool Play(int stateHash, int layer = 0, float normalizedTime = 0.0f);

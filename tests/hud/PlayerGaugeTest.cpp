@@ -4,6 +4,7 @@
 #include "hud/CGIndCommandLine.h"
 #include "hud/CGIndPlayerDying.h"
 #include "hud/CGIndPlayerGauge.h"
+#include "engine/ui/Animator.h"
 
 using namespace engine;
 using CMD = CGIndCommandLine::eCMDTYPE;
@@ -41,6 +42,13 @@ protected:
                                 "st0", "st1", "stadd0", "stadd1"});
         for (int i = 0; i < 10; ++i)
             AddNamed<Image>(m_Row, {"boostchip" + std::to_string(i), "boostbg" + std::to_string(i)});
+        if (Animated())
+        {
+            std::string error;
+            auto controller = AnimatorController::Load("hud_gauge", error);
+            ASSERT_NE(controller, nullptr) << error;
+            root->AddComponent<Animator>()->SetController(controller);
+        }
         m_Gauge = root->AddComponent<CGIndPlayerGauge>();
         Frame(); // first frame: starts hidden
     }
@@ -58,6 +66,8 @@ protected:
     }
     std::string TextOf(int id) { return m_Gauge->GetText(id)->GetText(); }
     bool Shown(int image) { return m_Gauge->GetImage(image)->GetGameObject()->IsActiveSelf(); }
+    // With the gauge's own animation controller (the open and close clips play), or without one.
+    virtual bool Animated() const { return false; }
     void OpenFully()
     {
         CGIndPlayerGauge::Open();
@@ -72,7 +82,15 @@ protected:
     CGIndPlayerGauge* m_Gauge = nullptr;
 };
 
-TEST_F(PlayerGaugeTest, StartsHiddenAndOpensOnceWhileOpenOrOpening)
+// The gauge with its animation: it opens over the 15-tick open clip and closes over the 10-tick
+// close clip (the clip a trigger asks for starts in the animator's pass after the game's updates).
+class PlayerGaugeAnimatedTest : public PlayerGaugeTest
+{
+protected:
+    bool Animated() const override { return true; }
+};
+
+TEST_F(PlayerGaugeAnimatedTest, StartsHiddenAndOpensOnceWhileOpenOrOpening)
 {
     EXPECT_EQ(m_Gauge->GetStep(), CGIndPlayerGauge::NONE);
     EXPECT_FALSE(m_Gauge->IsEnabled());
@@ -80,10 +98,16 @@ TEST_F(PlayerGaugeTest, StartsHiddenAndOpensOnceWhileOpenOrOpening)
     EXPECT_EQ(m_Gauge->GetStep(), 1); // Open runs one update at once
     CGIndPlayerGauge::Open();
     EXPECT_EQ(m_Gauge->GetStep(), 1);
-    Frame(2);
+    Animator* anim = m_Gauge->GetGameObject()->GetComponent<Animator>();
+    Frame(14);
+    EXPECT_EQ(m_Gauge->GetStep(), 1) << "the open clip still plays";
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(CGIndPlayerGauge::BASE).IsName("open"));
+    Frame(3);
     EXPECT_EQ(m_Gauge->GetStep(), CGIndPlayerGauge::MAIN);
     CGIndPlayerGauge::Open();
     EXPECT_EQ(m_Gauge->GetStep(), CGIndPlayerGauge::MAIN);
+    Frame();
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(CGIndPlayerGauge::BASE).IsName("loop"));
 
     // a close in progress is turned back into an opening
     CGIndPlayerGauge::Close();
@@ -93,7 +117,11 @@ TEST_F(PlayerGaugeTest, StartsHiddenAndOpensOnceWhileOpenOrOpening)
     CGIndPlayerGauge::Open();
     EXPECT_EQ(m_Gauge->GetStep(), 1);
     CGIndPlayerGauge::Close();
-    Frame(2);
+    Frame(9);
+    EXPECT_EQ(m_Gauge->GetStep(), 201) << "the close clip still plays";
+    EXPECT_TRUE(m_Gauge->IsEnabled());
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(CGIndPlayerGauge::BASE).IsName("close"));
+    Frame(4);
     EXPECT_EQ(m_Gauge->GetStep(), CGIndPlayerGauge::NONE);
     EXPECT_FALSE(m_Gauge->IsEnabled());
 }
@@ -296,5 +324,10 @@ TEST_F(PlayerGaugeTest, CombatLogTextFormatsByType)
     EXPECT_EQ(CGIndCommandLine::MakeText(CMD::MYDAMAGE, 42), engine::Format(s.GetString(478), {42}));
     EXPECT_EQ(CGIndCommandLine::MakeText(CMD::BACKSTAB, 9), s.GetString(522));
     EXPECT_EQ(CGIndCommandLine::MakeText(static_cast<CMD>(16), 1), "");
+    // a picked-up item's line names it; the line's data stays the id
+    const std::string rawHide = CGameManager::ItemParam().GetName(101);
+    ASSERT_FALSE(rawHide.empty());
+    EXPECT_EQ(CGIndCommandLine::MakeText(CMD::ITEMGET, 101), engine::Format(s.GetString(487), {rawHide}));
+    EXPECT_EQ(CGIndCommandLine::MakeText(CMD::ITEMGET, 101).find("101"), std::string::npos);
 }
 } // namespace

@@ -85,6 +85,30 @@ TEST_F(HudIndicatorTest, ATapEffectPlaysOnceEachTimeItIsShown)
     }
 }
 
+TEST_F(HudIndicatorTest, ATapPlaysTheMarkAgainFromItsStart)
+{
+    GameObject* go = Template::Instantiate("TapEffect", nullptr);
+    ASSERT_NE(go, nullptr);
+    auto* effect = go->GetComponent<CGIndTapEffect>();
+    go->SetActive(true);
+    for (int i = 0; i < 17; ++i)
+        Frame();
+    ASSERT_TRUE(go->IsActiveSelf());
+    const float late = effect->GetAnimator()->GetCurrentAnimatorStateInfo(0).m_NormalizedTime;
+    EXPECT_GT(late, 0.9f);
+    // tapped on the frame its clip ends: it does not hide, it starts over
+    Frame();
+    effect->Tap();
+    int frames = 0;
+    while (go->IsActiveSelf() && frames < 100)
+    {
+        Frame();
+        ++frames;
+    }
+    EXPECT_GE(frames, 17);
+    EXPECT_LE(frames, 20);
+}
+
 TEST_F(HudIndicatorTest, ATapEffectWithoutAnimatorHidesAtOnce)
 {
     GameObject* go = GameObject::Create("bare");

@@ -628,7 +628,7 @@ void CResult::UpdateAddBounsList()
     m_EffectReq.Reset();
 }
 
-// The scroll view draws no mask: rows outside its viewport are hidden instead.
+// The scroll view cuts what lies outside its viewport; rows wholly outside are switched off.
 void CResult::ShowRowsInView()
 {
     const engine::ScrollRect* scroll = m_ScrollView.Get();
@@ -642,7 +642,7 @@ void CResult::ShowRowsInView()
         if (engine::GameObject* row = m_BonusRows[i].Get())
         {
             const float y0 = m_RowHeight * static_cast<float>(i) - top; // row top below the viewport's top
-            row->SetActive(y0 >= -0.5f && y0 + m_RowHeight <= viewH + 0.5f);
+            row->SetActive(y0 < viewH - 0.5f && y0 + m_RowHeight > 0.5f);
         }
 }
 

@@ -41,11 +41,14 @@ void CFade::Awake()
 
 void CFade::FitImage()
 {
+    // stretched over the parent, so it covers the screen whenever the canvas is laid out
     engine::RectTransform* own = GetComponent<engine::RectTransform>();
     if (own && m_ParentRect.Get())
     {
-        own->m_AnchorMin = own->m_AnchorMax = glm::vec2(0.5f);
-        own->m_SizeDelta = m_ParentRect->GetSize();
+        own->m_AnchorMin = glm::vec2(0.0f);
+        own->m_AnchorMax = glm::vec2(1.0f);
+        own->m_SizeDelta = glm::vec2(0.0f);
+        own->SetAnchoredPosition(glm::vec2(0.0f));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIDrawList.h"
 
 #include <algorithm>
@@ -47,8 +48,26 @@ void PopulateTree(const Transform& t, UIDrawList& list, bool bRoot)
     for (const Text* text : go->GetComponents<Text>())
         if (text->IsEnabled())
             text->Populate(list);
+    // a scroll view shows its content through its own rectangle only
+    bool bClip = false;
+    if (const ScrollRect* scroll = go->GetComponent<ScrollRect>(); scroll && scroll->IsEnabled())
+        if (const RectTransform* rt = go->GetComponent<RectTransform>())
+        {
+            const auto corners = rt->GetWorldCorners();
+            glm::vec2 mn(corners[0]);
+            glm::vec2 mx(corners[0]);
+            for (const glm::vec3& c : corners)
+            {
+                mn = glm::min(mn, glm::vec2(c));
+                mx = glm::max(mx, glm::vec2(c));
+            }
+            list.PushClip(mn, mx);
+            bClip = true;
+        }
     for (const Transform* child : t.GetChildren())
         PopulateTree(*child, list, false);
+    if (bClip)
+        list.PopClip();
 }
 } // namespace
 

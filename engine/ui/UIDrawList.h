@@ -24,20 +24,18 @@ struct UIDrawBatch
 };
 
 // What the UI asks to draw this frame, in draw order. The UI logic fills it without touching
-// the GPU; UIRenderer draws it, and tests read it.
+// the GPU; UIRenderer draws it, and tests read it. While a clip rectangle is pushed (a scroll
+// view's viewport), triangles are cut to it: what lies outside is not drawn.
 struct UIDrawList
 {
     std::vector<UIDrawBatch> batches;
 
-    void AddTriangle(const std::shared_ptr<Texture>& texture, const UIVertex& a, const UIVertex& b, const UIVertex& c)
-    {
-        if (batches.empty() || batches.back().texture != texture)
-            batches.push_back({texture, {}});
-        auto& v = batches.back().vertices;
-        v.push_back(a);
-        v.push_back(b);
-        v.push_back(c);
-    }
+    // Screen rectangles (min x, min y, max x, max y), each the intersection with the one below it.
+    void PushClip(glm::vec2 min, glm::vec2 max);
+    void PopClip();
+    bool IsClipping() const { return !clips.empty(); }
+
+    void AddTriangle(const std::shared_ptr<Texture>& texture, const UIVertex& a, const UIVertex& b, const UIVertex& c);
     size_t TriangleCount() const
     {
         size_t n = 0;
@@ -45,7 +43,16 @@ struct UIDrawList
             n += b.vertices.size() / 3;
         return n;
     }
-    void Clear() { batches.clear(); }
+    void Clear()
+    {
+        batches.clear();
+        clips.clear();
+    }
+
+private:
+    void Emit(const std::shared_ptr<Texture>& texture, const UIVertex& a, const UIVertex& b, const UIVertex& c);
+
+    std::vector<glm::vec4> clips;
 };
 
 } // namespace engine

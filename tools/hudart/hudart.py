@@ -472,8 +472,9 @@ def common_dialog():
     for_raycast = dict(image((0, 0, 0, 0.55)))
     for_raycast["raycastTarget"] = True
     window = obj("window", [rt((0, 0), (600, 300)), image((0.06, 0.1, 0.16, 0.95), "hud_panel")], [
-        obj("title", [rt((16, -8), (200, 24), TL), text("", 0.5, (0.7, 0.85, 1, 1))]),
-        obj("title_text", [rt((0, -36), (560, 34), (0.5, 1)), text("", 0.8, align="center")]),
+        # the panel's picture rounds its corners away: the kind label sits at the top's middle
+        obj("title", [rt((0, -14), (240, 22), (0.5, 1)), text("", 0.5, (0.7, 0.85, 1, 1), "center")]),
+        obj("title_text", [rt((0, -40), (560, 34), (0.5, 1)), text("", 0.8, align="center")]),
         obj("dialog_text", [rt((0, 20), (560, 100)), text("", 0.65, align="center")]),
         button("button_l", (-140, -110), (220, 56), "button_l_text", (0.45, 0.2, 0.2, 1)),
         button("button_r", (140, -110), (220, 56), "button_r_text"),
@@ -520,10 +521,11 @@ def combat_eval():
     kids = [
         obj("bg", [rt(stretch=True), image((0.04, 0.07, 0.12, 0.85), "hud_panel")]),
         obj("title_all", [rt((0, 34), (320, 30))], [obj("text", [rt(stretch=True), text("", 0.6, gold, "center")])]),
-        obj("score_all", [rt((-40, -10), (240, 34))], [
-            obj("score", [rt((0, 0), (80, 34), (0, 0.5)), text("", 0.5, blue)]),
-            obj("score_no", [rt((0, 0), (160, 34), (1, 0.5)), text("", 0.7, align="right")])]),
-        obj("rank_all", [rt((110, -10), (120, 60))], [
+        # the score's digits end before the rank's label begins (x 35 and 50 of the panel's 380)
+        obj("score_all", [rt((-75, -10), (220, 34))], [
+            obj("score", [rt((0, 0), (70, 34), (0, 0.5)), text("", 0.5, blue)]),
+            obj("score_no", [rt((0, 0), (150, 34), (1, 0.5)), text("", 0.7, align="right")])]),
+        obj("rank_all", [rt((115, -10), (130, 60))], [
             obj("rank_title", [rt((0, 0), (60, 30), (0, 0.5)), text("", 0.5, blue)])] + rank_imgs),
     ]
     return obj("CombatEval", [rt((0, 200), (380, 110)), {"type": "Animator", "controller": "hud_combateval"},
@@ -666,8 +668,14 @@ def scene(existing):
     # keep what other parts of the game put in the scene; the HUD canvas is ours
     root = existing["objects"][0]
     ours = ("HudCanvas", "PauseCanvas", "DialogCanvas", "EventSystem", "ScreenManager", "ScreenCanvas", "WorldCanvas",
-            "IndicatorDummyCamera", "SkillGet", "Noise", "NoticeCanvas")
+            "IndicatorDummyCamera", "SkillGet", "Noise", "NoticeCanvas", "Fade", "FadeCanvas")
     kept = [c for c in root.get("children", []) if c["name"] not in ours]
+    # the screen fade: its own canvas over every other (CFade sets the order by kind), the
+    # image on the fade's object, stretched over the canvas
+    fade = obj("FadeCanvas", [rt(stretch=True),
+                              {"type": "Canvas", "sortingOrder": 1000, "referenceResolution": [1280, 720],
+                               "match": 1.0}],
+               [obj("Fade", [rt(stretch=True), image((0, 0, 0, 0)), {"type": "CFade"}])])
     hud = obj("HudCanvas", [{"type": "Canvas", "sortingOrder": 5, "referenceResolution": [1280, 720], "match": 1.0}],
               [player_dying(), player_gauge(), extra_panel(), level_up()] + banners() +
               [combat_eval(), tutorial_panel(), button_info(), info_message(), sp_item_get()])
@@ -680,7 +688,7 @@ def scene(existing):
     dialog = obj("DialogCanvas",
                  [{"type": "Canvas", "sortingOrder": 50, "referenceResolution": [1280, 720], "match": 1.0}],
                  [common_dialog()])
-    root["children"] = (kept + screen_manager() +
+    root["children"] = ([fade] + kept + screen_manager() +
                         [hud, notice, pause, dialog, obj("EventSystem", [{"type": "EventSystem"}])] + noise_overlay())
     return existing
 
@@ -701,10 +709,8 @@ def showcase():
                                {"type": "ScrollRect", "vertical": True, "horizontal": False},
                                {"type": "PanuScrollList", "dir": "vertical", "visibleCountMax": 8}],
               [obj("content", [content]), row])
-    # rows beyond the viewport are covered by the frame drawn after the list
-    covers = [obj("cover_top", [rt((-370, 80), (450, 60)), image(bg)]),
-              obj("cover_bottom", [rt((-370, -200), (450, 60)), image(bg)]),
-              obj("list_title", [rt((-370, 70), (440, 30)), text("10,000 rows, 8 pooled objects", 0.55,
+    # the scroll view cuts its pooled rows at its edges
+    covers = [obj("list_title", [rt((-370, 70), (440, 30)), text("10,000 rows, 8 pooled objects", 0.55,
                                                                   (0.7, 0.85, 1, 1), "center")])]
     buttons = []
     for i, (name, label) in enumerate([("ShowcaseOk", "One button"), ("ShowcaseYesNo", "Yes / No"),

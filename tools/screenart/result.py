@@ -20,8 +20,9 @@ from hudart import (RANK_LETTERS, T10, T15, T20, clip, copy_string_table, curve,
                     image, layer, minus, obj, patch_string_table, polygon, render, rect, rounded_rect, rt, text, tl,
                     union)
 
-ROW_H = 40
-VIEW_ROWS = 8
+# ten rows in view, the most a mission's bonuses usually give; more scroll under the finger
+ROW_H = 32
+VIEW_ROWS = 10
 
 # ---------------------------------------------------------------------------------------------
 # Sprites

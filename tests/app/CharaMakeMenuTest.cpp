@@ -8,6 +8,10 @@
 #include "mission/CSceneManager.h"
 #include "screens/CCharaMakeMenu.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
 using GM = CGameManager;
 using M = CCharaMakeMenu;
 using FLAG = CGameFlags::eFLAG;
@@ -78,6 +82,41 @@ TEST_F(CharaMakeMenuTest, ANewGameOpensOnTheFreshRecordAndIgnoresItsOwnStartValu
     EXPECT_EQ(GM::CharaData().m_Sex, 2);
     EXPECT_TRUE(PreviewDrawn(1));
     EXPECT_FALSE(PreviewDrawn(0));
+}
+
+// The eight heads of each sex are eight looks: each part scene wears a puppet of its own, whose
+// hair has a picture of its own (its cut) and, across the eight, a colour of its own.
+TEST(CharaMakeHeads, EachSexOffersEightHeadsThatLookDifferent)
+{
+    const auto read = [](const std::string& path) {
+        std::ifstream in(std::string(GAME_CONTENT_DIR) + "/" + path);
+        return nlohmann::json::parse(in, nullptr, false);
+    };
+    for (int first : {100, 300})
+    {
+        std::set<std::string> puppets;
+        std::set<std::vector<float>> hairPictures;
+        for (int id = first; id < first + 8; ++id)
+        {
+            SCOPED_TRACE(id);
+            const nlohmann::json scene = read("scenes/head_" + std::to_string(id) + ".json");
+            ASSERT_FALSE(scene.is_discarded());
+            const std::string data = scene["objects"][0]["components"][0].value("data", "");
+            puppets.insert(data);
+            const nlohmann::json puppet = read(data);
+            ASSERT_FALSE(puppet.is_discarded()) << data;
+            std::string atlasName;
+            for (const auto& node : puppet["nodes"])
+                if (node.value("name", "") == "hair")
+                    atlasName = node["param"].value("atlasName", "");
+            for (const auto& a : puppet["atlasBanks"][0]["atlases"])
+                if (a.value("name", "") == atlasName)
+                    hairPictures.insert({a["uv"][0][0].get<float>(), a["uv"][0][1].get<float>(),
+                                         a["size"][0].get<float>(), a["size"][1].get<float>()});
+        }
+        EXPECT_EQ(puppets.size(), 8u) << first;
+        EXPECT_EQ(hairPictures.size(), 8u) << first;
+    }
 }
 
 TEST_F(CharaMakeMenuTest, HeadTouchesWaitForBothModelsAndTheSameHeadDoesNothing)

@@ -4,7 +4,7 @@
 sets with every clip the character core and the movement bodies play, the crawler the character
 tests fight, the blob shadow and their shared texture.
 
-Writes content/puppets/chara/*.json and chara.png. Standard library only; run it again after a
+Writes content/puppets/chara/*.json, chara.png and heads.png (the creation heads). Standard library only; run it again after a
 change and commit the output.
 
 Layout units are pixels, x right, y down; a figure is about 300 pixels tall (1.7 world units).
@@ -18,6 +18,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "content", "puppets", "chara")
 TEX = "puppets/chara/chara.png"
+HEADS_TEX = "puppets/chara/heads.png"
 TEX_W, TEX_H = 512, 512
 CHARA_LAYER = 9
 BASE_SCALE = 0.005666  # layout pixels to world units (the puppets' common base scale)
@@ -451,11 +452,100 @@ HAIR_CHAINS = {
 HAIR_LINKS = 3
 
 
+# The heads character creation offers, eight a sex: 100-107 for sex 1 and 300-307 for sex 2, in
+# the order of its head pictures, with their skin and hair colours (tools/screenart/charamakemenu.py
+# draws the pictures from the same lists). 300 and 301 are the two heads the other characters wear
+# too, and keep their look; the others differ by the hair's cut and colour.
+LOOK_SKIN = [(236, 196, 160), (220, 170, 130), (190, 140, 100), (150, 100, 70)]
+LOOK_HAIR = [(40, 30, 25), (120, 70, 30), (200, 170, 90), (90, 90, 100), (160, 40, 30), (30, 40, 90),
+             (230, 230, 230), (70, 120, 60)]
+# hair cuts: the cap's width and height in pixels and its outline
+CUTS = ["crop", "spikes", "bowl", "flattop", "swept", "ridge", "round", "bangs"]
+CUT_SIZE = {"crop": (64, 24), "spikes": (66, 38), "bowl": (68, 40), "flattop": (62, 40), "swept": (72, 34),
+            "ridge": (64, 42), "round": (84, 54), "bangs": (68, 46)}
+NEW_HEADS = ["%d" % (100 + n) for n in range(8)] + ["%d" % (300 + n) for n in range(2, 8)]
+for _t in NEW_HEADS:
+    _n, _sex = int(_t) % 100, 1 if _t.startswith("1") else 2
+    # sex 2 wears the longer lock; the lock's length also follows the cut
+    HAIR_CHAINS[_t] = ({"width": 12, "length": 22 + 4 * (_n % 3), "spacing": 10, "at": (-28, 0)} if _sex == 1 else
+                       {"width": 16 + 2 * (_n % 2), "length": 52 + 8 * (_n % 3), "spacing": 20 + 3 * (_n % 3),
+                        "at": (-30, 4)})
+
+
+def cut_mask(cut, w, h, x, y):
+    """True where the hair covers pixel (x, y) of a w x h cap (y down, the face looks to +x)."""
+    u, v = (x + 0.5) / w, (y + 0.5) / h
+    dx = (u - 0.5) * 2.0
+    dome = dx * dx + ((v - 1.0) / 1.0) ** 2 <= 1.0  # the upper half of an ellipse on the bottom edge
+    if cut == "crop":
+        return dome
+    if cut == "spikes":
+        tooth = abs(((u * 5.0) % 1.0) - 0.5) * 2.0  # 0 at a spike's tip, 1 between two
+        return dx * dx + ((v - 1.0) / 0.72) ** 2 <= 1.0 or (v > 0.05 + 0.3 * tooth and abs(dx) < 0.9 and v < 0.5)
+    if cut == "bowl":
+        return dome and not (u > 0.72 and v > 0.78)
+    if cut == "flattop":
+        return v > 0.08 and abs(dx) < 0.92 - 0.25 * max(0.0, v - 0.75) * 4.0
+    if cut == "swept":
+        # swept forward to a point over the brow
+        return dx * dx + ((v - 1.0) / 0.8) ** 2 <= 1.0 or (u > 0.6 and v > 0.35 and v < 1.0 - (u - 0.6) * 1.5)
+    if cut == "ridge":
+        return (abs(dx) < 0.22 and v > 0.02) or dx * dx + ((v - 1.0) / 0.45) ** 2 <= 1.0
+    if cut == "round":
+        return (dx * dx + ((v - 0.62) / 0.62) ** 2 <= 1.0) and not (u > 0.66 and v > 0.72)
+    if cut == "bangs":
+        return dome or (v > 0.5 and u > 0.25 and u < 0.95 and ((u * 6.0) % 1.0) < 0.8)
+    return dome
+
+
+def paint_head_regions():
+    """The new heads' regions, packed after every other region so the older ones keep their place:
+    a face per skin tone and a cap and a lock per head."""
+    for i, skin in enumerate(LOOK_SKIN):
+        name = "face_tone%d" % i
+        region(name, 58, 62, skin, pattern="round")
+        paint(name, 36, 24, 6, 8, (30, 30, 40))
+        paint(name, 44, 44, 8, 3, (150, 80, 70))
+    for tag in NEW_HEADS:
+        n, sex = int(tag) % 100, 1 if tag.startswith("1") else 2
+        hair = LOOK_HAIR[n]
+        cut = CUTS[n]
+        w, h = CUT_SIZE[cut]
+        if sex == 2:
+            h += 26
+        name = region("hair_" + tag, w, h, hair)
+        x0, y0, _, _ = REGIONS[name]
+        rim = tuple(max(0, c - 70) for c in hair)
+        # the cap fills its cut's height at the top; sex 2's hair falls below it down the back
+        cap_h = CUT_SIZE[cut][1]
+        for y in range(h):
+            for x in range(w):
+                inside = y < cap_h and cut_mask(cut, w, cap_h, x, y)
+                if sex == 2 and (x + 0.5) / w < 0.3:
+                    inside = True
+                if not inside:
+                    PIXELS[y0 + y][x0 + x] = (0, 0, 0, 0)
+                    continue
+                edge = any(not (0 <= x + ox < w and 0 <= y + oy < h) for ox, oy in ((-2, 0), (2, 0), (0, -2), (0, 2)))
+                PIXELS[y0 + y][x0 + x] = (rim if edge else hair) + (255,)
+        lock = HAIR_CHAINS[tag]
+        region("hairlock_" + tag, lock["width"], lock["length"], hair, pattern="strand")
+
+
 def make_head(tag):
     p = Puppet()
-    p.node("head", None, (0, 0), "face_" + tag, (-29, -58), 5)
-    p.node("eye", "head", (10, -30))
-    p.node("hair", "head", (0, -50), "hair_" + tag, (-34, -10), 6)
+    if tag in NEW_HEADS:
+        n, sex = int(tag) % 100, 1 if tag.startswith("1") else 2
+        cut = CUTS[n]
+        w, h = CUT_SIZE[cut]
+        p.node("head", None, (0, 0), "face_tone%d" % (n % 4), (-29, -58), 5)
+        p.node("eye", "head", (10, -30))
+        # the cap's bottom edge sits where the two first heads' does (32 above the head's origin)
+        p.node("hair", "head", (0, -50), "hair_" + tag, (-w / 2 - 2, 18 - h), 6)
+    else:
+        p.node("head", None, (0, 0), "face_" + tag, (-29, -58), 5)
+        p.node("eye", "head", (10, -30))
+        p.node("hair", "head", (0, -50), "hair_" + tag, (-34, -10), 6)
     chain = HAIR_CHAINS[tag]
     lock = "hairlock_" + tag
     p.node("hair_0", "hair", chain["at"], lock, (-chain["width"] / 2, 0), 4)
@@ -997,7 +1087,7 @@ def shadow_child():
 
 def make_scenes():
     """Avatar-part scenes by equipment code, model scenes by resource code, voice banks, the field."""
-    for code in ("body_700", "body_701", "head_300", "head_301", "acces_501", "acces_803", "acces_812",
+    for code in ("body_700", "body_701", "head_300", "head_301", *("head_" + t for t in NEW_HEADS), "acces_501", "acces_803", "acces_812",
                  "sword_10000", "sword_10001", "gun_10600", "gun_10601", *EXCEED_UNITS, *BOWS, *SHURIKENS, *LONGSWORDS) + tuple(
                      "gun_%d" % g[0] for g in GUNS) + tuple("sword_%d" % w[0] for w in SWORDS):
         part = {"name": code, "components": [{"type": "CMotGfx2", "data": "puppets/chara/%s.json" % code}]}
@@ -1049,6 +1139,15 @@ def main():
     make_parts()
     make_enemy()
     write_png(os.path.join(OUT, "chara.png"))
+    # the creation heads on a sheet of their own: the shared one is full
+    global TEX, PIXELS
+    TEX = HEADS_TEX
+    PIXELS = [[(0, 0, 0, 0)] * TEX_W for _ in range(TEX_H)]
+    _shelf.update(x=0, y=0, h=0)
+    paint_head_regions()
+    for tag in NEW_HEADS:
+        make_head(tag)
+    write_png(os.path.join(OUT, "heads.png"))
     make_scenes()
 
 

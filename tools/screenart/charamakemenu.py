@@ -2,8 +2,8 @@
 """Writes character creation's content: the scene "charamakemenu" (its menu, drop-downs, head
 buttons and cursors at the paths CCharaMakeMenu finds them), its animation controllers, the sixteen
 flat head pictures (eight per sex) and the heads the preview wears: equipment rows 100 to 107 (sex
-1) and 302 to 307 (sex 2, beside 300 and 301) with their part scenes, copies of the two head
-models, and the man's body 500.
+1) and 302 to 307 (sex 2, beside 300 and 301), whose part scenes and models
+tools/charapuppet/make_chara.py writes, and the man's body 500.
 
     python3 tools/screenart/charamakemenu.py [--check]
 
@@ -74,11 +74,13 @@ def label(name, y):
 
 
 def dropdown(name, cursor, y, n):
-    """A drop-down whose list opens beside it, to the right: its rows are copies of "item"."""
+    """A drop-down whose list opens beside it, to the right, past the play button: its rows are
+    copies of "item"."""
     item = obj("item", [rt((0, 0), (220, 44), (0, 1)), image((0.15, 0.3, 0.55, 1), "hud_panel"), {"type": "Button"}],
                [obj("item_label", [rt(stretch=True), text("", 0.6, (1, 1, 1, 1), "center")])], active=False)
     item["components"][1]["raycastTarget"] = True
-    lst = obj("list", [rt((220, 22), (220, 44 * n), (0.5, 0.5), (0.5, 1)),
+    # clear of the voice row's play button (x -195..-105), which would draw over an open list
+    lst = obj("list", [rt((340, 22), (220, 44 * n), (0.5, 0.5), (0.5, 1)),
                        image((0.05, 0.08, 0.14, 0.95), "hud_panel")], [item], active=False)
     look = image((0.12, 0.22, 0.4, 1), "hud_panel")
     look["raycastTarget"] = True
@@ -140,18 +142,12 @@ def backdrop():
 
 
 def head_scenes():
-    """The preview's heads: copies of the two head models under the new heads' codes; and the man's
-    body 500, which character creation gives a man, a copy of the uniform 700."""
+    """The man's body 500, which character creation gives a man, a copy of the uniform 700. The
+    preview's heads (equipment 100-107 and 300-307) come from tools/charapuppet/make_chara.py."""
     out = {}
     body = json.load(open(os.path.join(ROOT, "content", "scenes", "body_700.json"), encoding="utf-8"))
     body["objects"][0]["name"] = "body_500"
     out["body_500"] = body
-    for ids, model in ((HEADS1, "head_300"), (HEADS2[2:], "head_301")):
-        src = json.load(open(os.path.join(ROOT, "content", "scenes", model + ".json"), encoding="utf-8"))
-        for i in ids:
-            s = copy.deepcopy(src)
-            s["objects"][0]["name"] = "head_%d" % i
-            out["head_%d" % i] = s
     return out
 
 

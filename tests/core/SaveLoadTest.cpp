@@ -206,6 +206,9 @@ TEST_F(SaveLoadTest, SlotTexts)
                               TimeCase{12960000 + 216000 * 2 + 3600 * 3, "01:02:03"}})
         EXPECT_EQ(SL::GetPlayTimeString(c.playTime, false), time + c.text) << c.playTime;
     EXPECT_EQ(SL::GetPlayTimeString(0, true), console + "00:00:00");
+    // the label is a word and the clock follows it after a space ("Play Time 00:06:50")
+    ASSERT_FALSE(time.empty());
+    EXPECT_EQ(time.back(), ' ');
     const std::string lv = strings.GetString(CStringParam::SAVEDATA_LV);
     EXPECT_EQ(SL::GetLvString(5), lv + "05");
     EXPECT_EQ(SL::GetLvString(99), lv + "99");

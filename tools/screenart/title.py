@@ -132,7 +132,9 @@ def slot(i, y):
 
 
 def title_load():
-    kids = [obj("panel", [rt((0, -10), (840, 560)), image(PANEL, "hud_panel")]),
+    # the menu stays behind the slots: a dark backdrop keeps its buttons from showing through
+    kids = [full("dim", [image((0.0, 0.0, 0.0, 0.8))]),
+            obj("panel", [rt((0, -10), (840, 560)), image(PANEL, "hud_panel")]),
             obj("info", [rt((0, 230), (780, 40)), text("", 0.65, PALE, "center")]),
             slot(0, 130), slot(1, 10), slot(2, -110),
             button("Button", (0, -220), (260, 56), "back_text", (0.45, 0.2, 0.2, 1))]

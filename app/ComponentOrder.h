@@ -119,6 +119,8 @@ class Component;
     ROW(CGIndNoise)                                                                                      \
     ROW(CGIndPlayerGauge)                                                                                \
     ROW(CGIndPlayerDying)                                                                                \
+    ROW(CGIndPlayerHUD)                                                                                  \
+    ROW(CGIndBulletGauge)                                                                                \
     ROW(CGIndLevelUp)                                                                                    \
     ROW(CGIndSkillGet)                                                                                   \
     ROW(CGIndInfoMessage)                                                                                \
@@ -132,6 +134,13 @@ class Component;
     ROW(CGIndScreenManager)                                                                              \
     ROW(CGIndWorldCanvas)                                                                                \
     ROW(CGIndNumber)                                                                                     \
+    ROW(CGIndExclamation)                                                                                \
+    ROW(CGIndAttention)                                                                                  \
+    ROW(CGIndFlag)                                                                                       \
+    ROW(CGIndLandingArea)                                                                                \
+    ROW(CGIndFieldChange)                                                                                \
+    ROW(CGIndEnemyGauge)                                                                                 \
+    ROW(CGIndEnemyGaugeOffScreen)                                                                        \
     ROW(CGIndCombatEval)                                                                                 \
     ROW(CGIndTutorial)                                                                                   \
     ROW(CGIndButtonInfo)                                                                                 \

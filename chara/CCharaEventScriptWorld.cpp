@@ -1,3 +1,4 @@
+#include "chara/CCharaGauges.h"
 #include "chara/CCharaEventScriptWorld.h"
 
 #include "chara/CChara.h"
@@ -27,6 +28,8 @@
 #include "mission/CField.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCamera.h"
+#include "hud/CGIndNumber.h"
+#include "hud/CGIndPlayerHUD.h"
 #include "stage/CCameraHelper.h"
 #include "stage/CFade.h"
 #include "stage/CSoundManager.h"
@@ -283,8 +286,12 @@ void CCharaEventScriptWorld::SetHaveSeenEnemy(const std::string& code)
     if (CGameManager::GetInstance())
         CGameManager::GameData().SetHaveSeenEnemyFlag(code, true);
 }
-void CCharaEventScriptWorld::OpenMonster() { NotBuilt("CGIndPlayerHUD.OpenMonster"); }
-void CCharaEventScriptWorld::Indicator(int kind, int a, int)
+void CCharaEventScriptWorld::OpenMonster()
+{
+    if (CGIndPlayerHUD* hud = CGIndPlayerHUD::GetInstance())
+        hud->OpenMonster();
+}
+void CCharaEventScriptWorld::Indicator(int kind, int a, int b)
 {
     switch (kind)
     {
@@ -322,6 +329,7 @@ void CCharaEventScriptWorld::Indicator(int kind, int a, int)
         if (a == 1)
             CGIndMissionClear::Open();
         return;
+    case 11: CGIndFlag::SetEanble(a == 1, b); return;
     case 12:
         if (ms_BookResult)
             ms_BookResult();
@@ -437,6 +445,7 @@ void SetEndContentLv(CChara* c)
     const int lv = CSceneManager::GetEndContentEnemyLevel(c->GetCode());
     c->m_BaseParam.LvUp(c->Param(), lv);
     c->InitLife(false);
+    CCharaGauges::RefreshName(*c);
 }
 } // namespace
 void CCharaEventScriptWorld::ActivateWaveChara(int handle)

@@ -1,3 +1,4 @@
+#include "chara/CCharaGauges.h"
 #include "chara/CCharaHelper.h"
 
 #include "anim/CMotGfx2.h"
@@ -227,9 +228,11 @@ void CCharaHelper::SetRenderQueueRev(int id, int queue)
 
 void CCharaHelper::SetDefaultEnemyName(int id)
 {
-    // The enemy gauge takes the name again once gauges exist.
     if (CChara* c = Find(id))
+    {
         c->m_NameChangeCodeIdx = -1;
+        CCharaGauges::RefreshName(*c);
+    }
 }
 
 void CCharaHelper::SetMotGfxViewClip(int id, bool bViewClip)

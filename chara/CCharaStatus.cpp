@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "hud/CGIndEnemyGauge.h"
 #include "hud/CGIndPlayerGauge.h"
 #include "hud/CGIndScreenManager.h"
 #include "mission/CCombatEvalManager.h"
@@ -408,7 +409,9 @@ void CChara::ClearAddEffectIcon()
 {
     if (m_Id == 0)
         CGIndPlayerGauge::SetAddEftIcon();
-    // Enemy gauges redraw from their character's slots once the gauges exist.
+    if (engine::GameObject* g = m_EnemyGauge.Get())
+        if (CGIndEnemyGauge* gauge = g->GetComponent<CGIndEnemyGauge>())
+            gauge->UpdateEftIcon();
 }
 
 void CChara::ClearDamageAddEffect()

@@ -12,6 +12,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "hud/CGIndCommandLine.h"
+#include "chara/CCharaGauges.h"
+#include "hud/CGIndEnemyGauge.h"
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndMinMap.h"
 #include "hud/CGIndScreenManager.h"
@@ -245,8 +247,31 @@ void CChara::InitOhter()
         return;
     using ID = CGIndScreenManager::eINDID;
     m_EnemyGauge = CGIndScreenManager::Create(ID::ENEMYGUAGE, glm::vec3(0, 0, -1));
+    if (engine::GameObject* g = m_EnemyGauge.Get())
+        if (CGIndEnemyGauge* gauge = g->GetComponent<CGIndEnemyGauge>())
+            gauge->SetChara(this);
     if (m_No == 1)
         m_EnemyGaugeOffScreen = CGIndScreenManager::Create(ID::ENEMYGUAGE_OFFSCREEN, glm::vec3(0, 0, -1));
+    if (engine::GameObject* g = m_EnemyGaugeOffScreen.Get())
+        if (CGIndEnemyGaugeOffScreen* gauge = g->GetComponent<CGIndEnemyGaugeOffScreen>())
+            gauge->SetChara(this);
+}
+
+void CCharaGauges::SetGaugeNodeIndex(CChara& chara, int idx)
+{
+    if (engine::GameObject* g = chara.m_EnemyGauge.Get())
+        if (CGIndEnemyGauge* gauge = g->GetComponent<CGIndEnemyGauge>())
+            gauge->SetGaugeNodeIndex(idx);
+    if (engine::GameObject* g = chara.m_EnemyGaugeOffScreen.Get())
+        if (CGIndEnemyGaugeOffScreen* gauge = g->GetComponent<CGIndEnemyGaugeOffScreen>())
+            gauge->SetGaugeNodeIndex(idx);
+}
+
+void CCharaGauges::RefreshName(CChara& chara)
+{
+    if (engine::GameObject* g = chara.m_EnemyGauge.Get())
+        if (CGIndEnemyGauge* gauge = g->GetComponent<CGIndEnemyGauge>())
+            gauge->SetName();
 }
 
 bool CChara::PreProc()

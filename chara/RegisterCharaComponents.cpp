@@ -32,6 +32,8 @@
 #include "engine/scene/GameObject.h"
 #include "hud/CGIndButtonInfo.h"
 #include "hud/CGIndPlayerGauge.h"
+#include "hud/CGIndEnemyGauge.h"
+#include "hud/CGIndNumber.h"
 #include "hud/CGIndScreenManager.h"
 #include "mission/CEventScripte.h"
 #include "core/CGameManager.h"
@@ -170,6 +172,76 @@ void RegisterCharaComponents()
         info.m_bBoss = c->m_bBoss;
         info.m_bAttacking = c->tstACTFLG(CChara::ACT_FLAG::ATTACK) != 0;
         return info;
+    };
+    CGIndExclamation::ms_FindChara = [](uint32_t uniqueId, sExclamationChara& out) {
+        const CChara* c = CChara::GetObjectFromUniqueId(uniqueId);
+        if (!c)
+            return false;
+        out.m_bAttacking = c->tstACTFLG(CChara::ACT_FLAG::ATTACK) != 0;
+        out.m_NodePos = c->GetNodePos("exclamation");
+        return true;
+    };
+    CGIndEnemyGauge::ms_ReadChara = [](uint32_t uniqueId, int nodeIndex, sEnemyGaugeChara& out) {
+        CChara* c = CChara::GetObjectFromUniqueId(uniqueId);
+        if (!c)
+            return false;
+        const CMotGfx2* body = c->Body();
+        out.m_bDraw = body && body->GetDraw();
+        out.m_bAtNode = nodeIndex != -1 && body;
+        out.m_NodePos = out.m_bAtNode ? glm::vec3(body->GetWorldMatrix(nodeIndex)[3]) : c->GetFootPos();
+        out.m_Life = c->m_Life;
+        out.m_TotalHp = c->GetTotalHp();
+        out.m_LifePercent = c->GetLifePercent(1.0f);
+        out.m_bMissionTarget = c->m_bMissionTarget;
+        out.m_bBoss = c->m_bBoss;
+        out.m_SuperArmMaxDmg = c->m_SuperArmMaxDmg;
+        out.m_SuperArmNowDmg = c->m_SuperArmNowDmg;
+        using AF = CChara::ACT_FLAG;
+        out.m_bDamageAction = c->tstACTFLG(AF::DAMAGE) || c->tstACTFLG(AF::DOWN) || c->tstACTFLG(AF::DOWNB) ||
+                              c->tstACTFLG(AF::TDOWN);
+        out.m_bActive = c->m_bActive;
+        out.m_bNotGauge = c->tstNOTFLG(CChara::NOT_FLAG::GAUGE) != 0;
+        out.m_Side = c->m_No;
+        out.m_bAI = c->m_bAI;
+        out.m_bBack = c->m_bBack;
+        out.m_bWarping = c->IsNotEventCharaWarp();
+        out.m_bEventChara = c->m_bEventChara;
+        out.m_bDestroyAtkChance = c->tstFLG(CChara::FLAG::DESTROYATKCHANCE) != 0;
+        for (size_t i = 0; i < out.m_AddEffect.size(); ++i)
+            out.m_AddEffect[i] = c->m_AddEffectDescArray[i].m_DamageAddEffect;
+        out.m_Lv = c->Param().m_Lv;
+        out.m_NameChangeCodeIdx = c->m_NameChangeCodeIdx;
+        out.m_Name = c->m_BaseParam.GetName();
+        return true;
+    };
+    CGIndPlayerHUD::ms_ReadControlChara = [](sHudFollowChara& out) {
+        const CChara* c = CChara::GetControlChara();
+        if (!c)
+            return false;
+        const CMotGfx2* body = c->Body();
+        out.m_bBody = body != nullptr;
+        if (body)
+            out.m_Node0 = body->GetWorldMatrix(0);
+        out.m_Roll = c->GetRoll();
+        out.m_bFloat = c->tstPRGFLG(CChara::PRG_FLAG::FLOAT) != 0;
+        out.m_TakeOnOffsetY = c->m_TakeOnOffsetY;
+        out.m_bActive = c->m_bActive;
+        out.m_bNotGauge = c->tstNOTFLG(CChara::NOT_FLAG::GAUGE) != 0;
+        const CCharaData& rec = c->Param();
+        const size_t k = static_cast<size_t>(rec.m_CurrentWeaponSlot);
+        if (k < c->m_RWeaponBulletMax.size())
+        {
+            out.m_Hand[0] = {c->m_RWeaponBulletMax[k], c->m_RWeaponBulletNum[k], c->m_RWeaponCollTime[k],
+                             c->m_RWeaponCollTimeMax[k], rec.m_WeaponR[k].GetEquipType()};
+            out.m_Hand[1] = {c->m_LWeaponBulletMax[k], c->m_LWeaponBulletNum[k], c->m_LWeaponCollTime[k],
+                             c->m_LWeaponCollTimeMax[k], rec.m_WeaponL[k].GetEquipType()};
+        }
+        return true;
+    };
+    CGIndLandingArea::ms_GroundPos = [](const glm::vec3& from, glm::vec3& out) {
+        glm::vec3 normal;
+        out = CChara::_GetGroundPosAndNormal(from, normal, glm::vec3(0.0f, -1.0f, 0.0f), 0.0f);
+        return true;
     };
     CGIndScreenManager::ms_AreaEnemyNum = [] { return CCharaManager::GetAreaNum(1, nullptr); };
     CGIndButtonInfo::ms_PromptPoint = [](glm::vec3& out) {

@@ -4,6 +4,7 @@
 #include "engine/scene/WeakRef.h"
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -58,8 +59,15 @@ private:
     bool m_bCounted = false;
 };
 
-// First versions of the other field markers: each keeps what the factory hands it and stays where
-// it was placed until the field it hangs under is unloaded.
+// The character an exclamation mark warns for, as the mark reads it each frame.
+struct sExclamationChara
+{
+    bool m_bAttacking = false;
+    glm::vec3 m_NodePos{0.0f}; // its "exclamation" node
+};
+
+// An exclamation mark over a character about to attack; it follows the character and ends with its
+// animation, when the character is gone, or when the attack it warned of is over.
 class CGIndExclamation : public engine::Component
 {
 public:
@@ -73,8 +81,18 @@ public:
     uint32_t m_UniqueId = 0;
     bool m_bAttackCheck = false;
     glm::vec3 m_Offset{0.0f};
+
+    // The character layer's answer for a unique id; false when the character is gone.
+    static inline std::function<bool(uint32_t, sExclamationChara&)> ms_FindChara;
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::WeakRef<engine::Animator> m_Animator;
 };
 
+// A named mark on a field object; it stands on its world point and ends with its animation.
 class CGIndAttention : public engine::Component
 {
 public:
@@ -82,18 +100,46 @@ public:
     void SetParam(const std::string& name) { m_Name = name; }
     glm::vec3 m_Pos{0.0f};
     std::string m_Name;
+    engine::Text* GetText() const { return m_Text.Get(); }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::WeakRef<engine::Animator> m_Animator;
+    engine::WeakRef<engine::Text> m_Text;
+    bool m_bStarted = false;
 };
 
+// The flag of an event box; it lives with the field and plays its leaving clip once switched off.
 class CGIndFlag : public engine::Component
 {
 public:
+    enum class eSTEP : int
+    {
+        INIT = 0,
+        MAIN = 1,
+        EXIT = 2,
+    };
     void SetId(int id) { m_Id = id; }
     void SetPos(const glm::vec3& pos) { m_Pos = pos; }
+    // Switches off (or on) every live flag of this id, and every flag of id -1.
+    static void SetEanble(bool enable, int id);
     bool m_bEnable = true;
     int m_Id = -1;
     glm::vec3 m_Pos{0.0f};
+    eSTEP m_Step = eSTEP::INIT;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    static inline std::vector<CGIndFlag*> ms_Live;
+    engine::WeakRef<engine::Animator> m_Animator;
 };
 
+// Where a shot or attack will land: hidden for its delay, then shown for its lifetime.
 class CGIndLandingArea : public engine::Component
 {
 public:
@@ -108,11 +154,30 @@ public:
     float m_Delay = 0.0f;
     bool m_bGroundFit = false;
     glm::vec3 m_Pos{0.0f};
+
+    // The character layer's ground cast straight down from a point; false when nothing is hit.
+    static inline std::function<bool(const glm::vec3&, glm::vec3&)> ms_GroundPos;
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::WeakRef<engine::GameObject> m_BaseObject;
+    engine::WeakRef<engine::Animator> m_Animator;
+    bool m_bStarted = false;
 };
 
+// The arrow at a field exit: hidden while the field is locked, kept still during loads and fades.
 class CGIndFieldChange : public engine::Component
 {
 public:
     void SetPos(const glm::vec3& pos) { m_Pos = pos; }
     glm::vec3 m_Pos{0.0f};
+    bool m_bActive = false;
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::WeakRef<engine::GameObject> m_BaseObject;
 };

@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/CGIndEnemyGauge.h"
 #include "hud/CGIndNumber.h"
 #include "stage/CCamera.h"
 #include "stage/CCameraHelper.h"
@@ -337,7 +338,9 @@ bool CGIndScreenManager::DestoryGauge(const CChara* chara)
     for (auto it = m->m_GaugeList.begin(); it != m->m_GaugeList.end(); ++it)
     {
         engine::GameObject* go = it->Get();
-        if (go && ms_IsGaugeOf && ms_IsGaugeOf(go, chara))
+        const auto* g = go ? go->GetComponent<CGIndEnemyGauge>() : nullptr;
+        const auto* o = go ? go->GetComponent<CGIndEnemyGaugeOffScreen>() : nullptr;
+        if ((g && g->CheckChara(chara)) || (o && o->CheckChara(chara)))
         {
             m->m_GaugeList.erase(it);
             engine::GameObject::Destroy(go);

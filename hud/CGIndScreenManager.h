@@ -76,11 +76,9 @@ public:
 
     // Seams of the layers above, set at start: hang an object under the current field's screen
     // canvas (nothing without a field); the enemy-side characters counted in the current area;
-    // whether a gauge object belongs to a character (enemy gauges); what the marks read of a
-    // character.
+    // what the marks read of a character.
     static inline std::function<void(engine::Transform*)> ms_SetFieldScreenCanvasChild;
     static inline std::function<int()> ms_AreaEnemyNum;
-    static inline std::function<bool(engine::GameObject*, const CChara*)> ms_IsGaugeOf;
     struct sCharaInfo
     {
         uint32_t m_UniqueId = 0;

@@ -10,9 +10,11 @@
 #include "engine/ui/Text.h"
 #include "hud/CGIndAutoSave.h"
 #include "hud/CGIndButtonInfo.h"
+#include "hud/CGIndBulletGauge.h"
 #include "hud/CGIndCaption.h"
 #include "hud/CGIndCombatEval.h"
 #include "hud/CGIndCommonDialog.h"
+#include "hud/CGIndEnemyGauge.h"
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndInfoMessage.h"
 #include "hud/CGIndLevelUp.h"
@@ -21,6 +23,7 @@
 #include "hud/CGIndNowLoading.h"
 #include "hud/CGIndPlayerDying.h"
 #include "hud/CGIndPlayerGauge.h"
+#include "hud/CGIndPlayerHUD.h"
 #include "hud/CGIndScreenManager.h"
 #include "hud/CGIndSkillGet.h"
 #include "hud/CGIndSpItemGet.h"
@@ -54,12 +57,16 @@ void RegisterHudComponents()
     ComponentRegistry::Register<CSpokeStandIn>("CSpokeStandIn");
     ComponentRegistry::Register<CGIndPlayerGauge>("CGIndPlayerGauge");
     ComponentRegistry::Register<CGIndPlayerDying>("CGIndPlayerDying");
+    ComponentRegistry::Register<CGIndPlayerHUD>("CGIndPlayerHUD");
+    ComponentRegistry::Register<CGIndBulletGauge>("CGIndBulletGauge");
     ComponentRegistry::Register<CGIndLevelUp>("CGIndLevelUp");
     ComponentRegistry::Register<CGIndExtra>("CGIndExtra");
     ComponentRegistry::Register<CGIndCommonDialog>("CGIndCommonDialog");
     ComponentRegistry::Register<CGIndCaption>("CGIndCaption");
     ComponentRegistry::Register("CGIndScreenManager", &CGIndScreenManager::FromSceneFields);
     ComponentRegistry::Register<CGIndScreenCanvas>("CGIndScreenCanvas");
+    ComponentRegistry::Register<CGIndEnemyGauge>("CGIndEnemyGauge");
+    ComponentRegistry::Register<CGIndEnemyGaugeOffScreen>("CGIndEnemyGaugeOffScreen");
     ComponentRegistry::Register<CGIndWorldCanvas>("CGIndWorldCanvas");
     ComponentRegistry::Register<CIndcatorDumyCamera>("CIndcatorDumyCamera");
     ComponentRegistry::Register<CGIndCombatEval>("CGIndCombatEval");

@@ -12,12 +12,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "hud/CGIndBulletGauge.h"
 #include "hud/CGIndCaption.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndMissionBanner.h"
 #include "hud/CGIndMissionHud.h"
 #include "hud/CGIndNowLoading.h"
+#include "hud/CGIndPlayerHUD.h"
 #include "hud/CGIndSpItemGet.h"
 #include "hud/CGIndTutorial.h"
 #include "mission/CCombatEvalManager.h"
@@ -252,9 +254,9 @@ void CSceneManager::InitScene()
     Chara().OffControl();
     Chara().OffAdsorbItem();
     CGIndMissionHud::OnMissionStart();
-    NotYet("CGIndPlayerHUD.SetEnable");
+    CGIndPlayerHUD::SetEnable(true);
     NotYet("CGIndPlayerDying.SetEnable");
-    NotYet("CGIndBulletGauge.Open");
+    CGIndBulletGauge::Open();
     CCameraHelper::Reset();
     CCameraHelper::SetGUIType(CCameraGUI3D::NORMAL);
     // 13-15.
@@ -329,8 +331,9 @@ void CSceneManager::TermScene()
         NotYet("CGIndCommuMessage.ClearPlayedList");
         sm->m_PlayedEventList.clear();
         sm->ClearGetGassCrystalList();
-        for (const char* name : {"CGIndPlayerHUD.SetEnable", "CGIndMinMap.Clear", "CGIndBulletGauge.Clear"})
-            NotYet(name);
+        CGIndPlayerHUD::SetEnable(false);
+        NotYet("CGIndMinMap.Clear");
+        CGIndBulletGauge::Clear();
         CGIndMissionHud::OnMissionEnd();
         sm->StopFieldBgm();
         sm->ClearFieldLockCollision();

@@ -4,6 +4,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/CGIndEnemyGauge.h"
 #include "hud/CGIndNumber.h"
 #include "hud/CGIndScreenManager.h"
 #include "stage/CCamera.h"
@@ -31,7 +32,6 @@ protected:
         ASSERT_NE(m_Canvas, nullptr);
         m_SavedHang = CGIndScreenManager::ms_SetFieldScreenCanvasChild;
         m_SavedInfo = CGIndScreenManager::ms_CharaInfo;
-        m_SavedGaugeOf = CGIndScreenManager::ms_IsGaugeOf;
         CGIndScreenManager::ms_SetFieldScreenCanvasChild = [this](Transform* t) {
             t->SetParent(&m_Canvas->GetTransform(), true);
         };
@@ -40,7 +40,6 @@ protected:
     {
         CGIndScreenManager::ms_SetFieldScreenCanvasChild = m_SavedHang;
         CGIndScreenManager::ms_CharaInfo = m_SavedInfo;
-        CGIndScreenManager::ms_IsGaugeOf = m_SavedGaugeOf;
         CGameManager::ms_bEnablePadControl = false;
         CGameManager::Instance()->m_bUI = true;
         HudTest::TearDown();
@@ -57,7 +56,6 @@ protected:
     GameObject* m_Canvas = nullptr;
     std::function<void(Transform*)> m_SavedHang;
     std::function<CGIndScreenManager::sCharaInfo(const CChara*)> m_SavedInfo;
-    std::function<bool(GameObject*, const CChara*)> m_SavedGaugeOf;
 };
 
 TEST_F(ScreenManagerTest, NumbersShowTheMagnitudeRedForDamageBlueForHealing)
@@ -236,6 +234,7 @@ TEST_F(ScreenManagerTest, UiSwitchOffCreatesNoMarkersButArrowsAndPlainCopies)
 
 TEST_F(ScreenManagerTest, CreateRefusesEmptySlotsAndIdsOutsideTheTable)
 {
+    m_Manager->m_IndTemplateArray[0].clear();
     EXPECT_EQ(CGIndScreenManager::Create(ID::ENEMYGUAGE, glm::vec3(0.0f)), nullptr);
     EXPECT_EQ(CGIndScreenManager::Create(static_cast<ID>(9), glm::vec3(0.0f)), nullptr);
     EXPECT_EQ(CGIndScreenManager::Create(static_cast<ID>(-1), glm::vec3(0.0f)), nullptr);
@@ -247,22 +246,23 @@ TEST_F(ScreenManagerTest, CreateRefusesEmptySlotsAndIdsOutsideTheTable)
 
 TEST_F(ScreenManagerTest, DestoryGaugeRemovesOneGaugeOfTheCharacterAtATime)
 {
-    // stand-in gauge templates until the enemy gauges come
-    m_Manager->m_IndTemplateArray[0] = "hud/ind_flag";
-    m_Manager->m_IndTemplateArray[2] = "hud/ind_flag";
     int a = 0, b = 0;
-    const auto* charaA = reinterpret_cast<const CChara*>(&a);
+    const auto* charaA = reinterpret_cast<const CChara*>(&a); // compared, never read
     const auto* charaB = reinterpret_cast<const CChara*>(&b);
-    std::vector<std::pair<GameObject*, const CChara*>> owners;
+    std::vector<GameObject*> gauges;
     for (auto [id, who] : {std::pair{ID::ENEMYGUAGE, charaA}, std::pair{ID::ENEMYGUAGE_OFFSCREEN, charaA},
                            std::pair{ID::ENEMYGUAGE, charaB}})
-        owners.emplace_back(CGIndScreenManager::Create(id, glm::vec3(0.0f)), who);
-    CGIndScreenManager::ms_IsGaugeOf = [&](GameObject* go, const CChara* c) {
-        for (auto& [g, who] : owners)
-            if (g == go)
-                return who == c;
-        return false;
-    };
+    {
+        GameObject* go = CGIndScreenManager::Create(id, glm::vec3(0.0f));
+        ASSERT_NE(go, nullptr);
+        if (auto* g = go->GetComponent<CGIndEnemyGauge>())
+            g->SetChara(who);
+        else
+            go->GetComponent<CGIndEnemyGaugeOffScreen>()->SetChara(who);
+        gauges.push_back(go);
+    }
+    EXPECT_EQ(gauges[0]->GetTransform().GetParent(), CGIndWorldCanvas::Instance()->GetTransform());
+    EXPECT_EQ(gauges[1]->GetTransform().GetParent(), CGIndScreenCanvas::Instance()->GetTransform());
     ASSERT_EQ(m_Manager->GetGaugeList().size(), 3u);
     EXPECT_FALSE(CGIndScreenManager::DestoryGauge(charaA));
     EXPECT_FALSE(CGIndScreenManager::DestoryGauge(charaA));
@@ -270,9 +270,11 @@ TEST_F(ScreenManagerTest, DestoryGaugeRemovesOneGaugeOfTheCharacterAtATime)
     EXPECT_EQ(m_Manager->GetGaugeList().size(), 1u);
     int none = 0;
     EXPECT_TRUE(CGIndScreenManager::DestoryGauge(reinterpret_cast<const CChara*>(&none)));
-    m_Manager->RemoveGaugeList(owners[2].first);
+    // a gauge destroyed by other means leaves the list by itself
+    GameObject::Destroy(gauges[2]);
+    Frame();
     EXPECT_TRUE(m_Manager->GetGaugeList().empty());
-    m_Manager->RemoveGaugeList(owners[2].first); // not there: nothing
+    m_Manager->RemoveGaugeList(gauges[2]); // not there: nothing
 }
 
 TEST_F(ScreenManagerTest, MarkersKeepWhatTheFactoryGaveThem)

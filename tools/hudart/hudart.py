@@ -103,6 +103,37 @@ STATUS_ICONS = [
     union(rect(-0.25, -0.8, 0.25, 0.8), rect(-0.8, -0.25, 0.8, 0.25)),                        # life recover
 ]
 
+# The radio speakers' faces by speaker id: a head with eyes cut out and a headgear of its own.
+def face(gear):
+    eyes = union(disc(-0.25, 0.0, 0.09), disc(0.25, 0.0, 0.09), rect(-0.22, -0.45, 0.22, -0.38))
+    return minus(union(disc(0, -0.05, 0.58), rect(-0.45, -0.95, 0.45, -0.6), gear), eyes)
+
+
+FACES = [
+    face(polygon([(-0.65, 0.2), (0, 0.95), (0.65, 0.2)])),                          # 0 operator: cap
+    face(rect(-0.7, 0.25, 0.7, 0.5)),                                               # 1 commander: visor
+    face(union(disc(-0.55, 0.35, 0.22), disc(0.55, 0.35, 0.22))),                   # 2 scout: buns
+    face(polygon([(-0.6, 0.3), (-0.4, 0.95), (0, 0.5), (0.4, 0.95), (0.6, 0.3)])),  # 3 ally: spikes
+    face(union(rect(-0.75, -0.2, -0.6, 0.4), rect(0.6, -0.2, 0.75, 0.4))),          # 4 voice only: headset
+    face(disc(0, 0.55, 0.3)),                                                       # 5 doctor: top knot
+    face(polygon([(-0.7, 0.15), (0.7, 0.15), (0.45, 0.7), (-0.45, 0.7)])),           # 6 engineer: helmet
+    face(rect(-0.15, 0.45, 0.15, 0.95)),                                            # 7 enemy: antenna
+]
+
+# The weapon kinds' icons: sword, long sword, gun, arrow, shuriken.
+WEAPON_ICONS = [
+    ("sword", union(polygon([(-0.12, -0.3), (0.12, -0.3), (0.08, 0.9), (0, 1.0), (-0.08, 0.9)]),
+                    rect(-0.45, -0.42, 0.45, -0.3), rect(-0.08, -0.9, 0.08, -0.42))),
+    ("longsword", union(polygon([(-0.1, -0.35), (0.1, -0.35), (0.1, 0.95), (-0.1, 0.95)]),
+                        rect(-0.55, -0.47, 0.55, -0.35), rect(-0.07, -0.95, 0.07, -0.47))),
+    ("gun", union(rect(-0.85, 0.1, 0.75, 0.4), polygon([(-0.85, 0.1), (-0.35, 0.1), (-0.5, -0.7), (-0.85, -0.7)]),
+                  rect(0.75, 0.2, 0.9, 0.4))),
+    ("arrow", union(polygon([(0.95, 0.95), (0.35, 0.75), (0.75, 0.35)]),
+                    polygon([(0.6, 0.5), (0.5, 0.6), (-0.8, -0.7), (-0.7, -0.8)]),
+                    polygon([(-0.7, -0.95), (-0.95, -0.7), (-0.65, -0.55), (-0.55, -0.65)]))),
+    ("shuriken", minus(star(4, 0.95, 0.3), disc(0, 0, 0.15))),
+]
+
 COUNTER_GLYPHS = [(str(d), str(d)) for d in range(10)] + [("dot", "."), ("colon", ":"), ("slash", "/")]
 RANK_LETTERS = ["S", "A", "B", "C", "D", "E", "F"]
 
@@ -154,6 +185,10 @@ def write_sprites(out_sprites):
               render(64, 64, minus(disc(0, 0, 0.95), disc(0, 0, 0.7))))
     for i, shape in enumerate(STATUS_ICONS):
         write_png(os.path.join(out_sprites, "hud_st_%02d.png" % (i + 1)), 32, 32, render(32, 32, shape))
+    for i, shape in enumerate(FACES):
+        write_png(os.path.join(out_sprites, "hud_face_%02d.png" % i), 64, 64, render(64, 64, shape))
+    for name, shape in WEAPON_ICONS:
+        write_png(os.path.join(out_sprites, "hud_weapon_%s.png" % name), 32, 32, render(32, 32, shape))
     cut_glyphs(out_sprites)
 
 
@@ -330,6 +365,27 @@ def controllers():
     out["hud_marker"] = {"clips": [
         clip("marker_open", 1.0, [curve("", "scale", [[0, [0.4, 0.4, 1]], [T10, [1.2, 1.2, 1]], [T20, [1, 1, 1]]])])],
         "layers": [layer("Base Layer", "open", [{"name": "open", "clip": "marker_open"}], [("open", "open")])]}
+    clips, base = base_layer("window")
+    out["hud_window"] = {"clips": clips, "layers": [base]}
+    # the enemy gauge: its status icons pulse on layer 1 (weight 1 while any shows)
+    out["hud_enemygauge"] = {"clips": [
+        clip("enemygauge_base", 1.0, [], loop=True),
+        clip("enemygauge_st", 1.0, [curve("base/stadd0", "alpha", [[0, 0.2], [0.5, 0.8], [1.0, 0.2]]),
+                                    curve("base/stadd1", "alpha", [[0, 0.2], [0.5, 0.8], [1.0, 0.2]])], loop=True)],
+        "layers": [layer("Base Layer", "base", [{"name": "base", "clip": "enemygauge_base"}], []),
+                   layer("St", "st", [{"name": "st", "clip": "enemygauge_st"}], [])]}
+    # an attention mark pops in, holds and fades out, then ends
+    out["hud_attention"] = {"clips": [
+        clip("attention_open", 2.5, [curve("", "scale", [[0, [0.4, 0.4, 1]], [T10, [1.1, 1.1, 1]], [T20, [1, 1, 1]]]),
+                                     curve("base", "alpha", [[0, 1], [2.1, 1], [2.5, 0]])])],
+        "layers": [layer("Base Layer", "open", [{"name": "open", "clip": "attention_open"}], [("open", "open")])]}
+    # a flag stands until switched off; "open" plays it out and it stays hidden
+    out["hud_flag"] = {"clips": [
+        clip("flag_idle", 1.0, [curve("base", "alpha", [[0, 1], [1.0, 1]])], loop=True),
+        clip("flag_leave", T20, [curve("base", "alpha", [[0, 1], [T20, 0]]),
+                                 curve("base", "scale", [[0, [1, 1, 1]], [T20, [1.3, 1.3, 1]]])])],
+        "layers": [layer("Base Layer", "idle", [{"name": "idle", "clip": "flag_idle"},
+                                                {"name": "leave", "clip": "flag_leave"}], [("open", "leave")])]}
     out["hud_levelup"] = {"clips": [
         clip("levelup_open", 1.0, [curve("base", "alpha", [[0, 0], [T10, 1], [0.8, 1], [1.0, 0]]),
                                    curve("base", "scale", [[0, [0.5, 0.5, 1]], [T10, [1.15, 1.15, 1]],
@@ -430,6 +486,45 @@ def player_gauge():
 def player_dying():
     return obj("PlayerDying", [rt(stretch=True), {"type": "CGIndPlayerDying"}],
                [obj("base", [rt(stretch=True), image((0.9, 0.05, 0.05, 0.55), "hud_vignette")], active=False)])
+
+
+def player_hud():
+    # the container beside the player: the radio window (face, two voice-only captions), the item
+    # and monster windows; each window plays "open", "loop" and "close"
+    panel = (0.04, 0.07, 0.12, 0.82)
+    gold, cyan = (1, 0.85, 0.3, 1), (0.6, 1, 1, 1)
+
+    def window(name, pos, size, kids):
+        return obj(name, [rt(pos, size), {"type": "Animator", "controller": "hud_window"}],
+                   [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}],
+                        [obj("bg", [rt(stretch=True), image(panel, "hud_panel")])] + kids)], active=False)
+
+    radio = window("btl_main_indicator", (70, 40), (120, 120), [
+        obj("indicator_chara", [rt((0, 6), (96, 96)), image((0.85, 0.95, 1, 1), "hud_face_00")]),
+        obj("soundonly_0", [rt((0, 38), (116, 20)), text("", 0.32, gold, "center")]),
+        obj("soundonly_1", [rt((0, -48), (116, 20)), text("", 0.32, gold, "center")])])
+    item = window("btl_item_indicator", (70, -50), (120, 44), [
+        obj("icon", [rt((-38, 0), (30, 30)), image(gold, "hud_st_16")]),
+        obj("label", [rt((14, 0), (80, 30)), text("ITEM", 0.45, gold, "center")])])
+    monster = window("btl_monster_indicator", (70, -100), (120, 44), [
+        obj("icon", [rt((-38, 0), (30, 30)), image(cyan, "hud_ring")]),
+        obj("label", [rt((14, 0), (80, 30)), text("SCAN", 0.45, cyan, "center")])])
+    hud = obj("PlayerHUD", [rt((0, 0), (10, 10)), {"type": "CGIndPlayerHUD"}], [radio, item, monster])
+    hud["rotation"] = [0, 10, 0]
+    return hud
+
+
+def bullet_gauge():
+    # both hands' panels: weapon icon, rounds left, reload bar; the right one sits beside the left
+    def hand(n, x):
+        return obj("barrett_%d" % n, [rt((x, 0), (90, 34))], [
+            obj("bg", [rt(stretch=True), image((0.04, 0.07, 0.12, 0.78), "hud_panel")]),
+            obj("icon%d" % n, [rt((-28, 3), (26, 26)), image((1, 1, 1, 1), "hud_weapon_gun")]),
+            obj("num%d" % n, [rt((16, 3), (56, 26)), text("000", 0.55, align="center")]),
+            obj("empty%d" % n, [rt((0, -13), (84, 4)), image((1, 0.75, 0.3, 1), "hud_bar", "horizontal")])],
+            active=False)
+    return obj("BulletGauge", [rt((0, 0), (10, 10)), {"type": "CGIndBulletGauge"}],
+               [obj("base", [rt(stretch=True)], [hand(2, -48), hand(1, 48)])])
 
 
 def level_up():
@@ -610,9 +705,9 @@ def banners():
     ]
 
 
-# Templates of the field markers (content/templates/hud/), by CGIndScreenManager.eINDID; the two
-# enemy-gauge slots stay empty until the enemy gauges are built.
-IND_TEMPLATES = ["", "hud/ind_screen", "", "hud/ind_exclamation", "hud/ind_arrow", "hud/ind_exclamation_large",
+# Templates of the field markers and enemy gauges (content/templates/hud/), by
+# CGIndScreenManager.eINDID.
+IND_TEMPLATES = ["hud/ind_enemy_gauge", "hud/ind_screen", "hud/ind_enemy_gauge_offscreen", "hud/ind_exclamation", "hud/ind_arrow", "hud/ind_exclamation_large",
                  "hud/ind_landing_area", "hud/ind_attention", "hud/ind_flag"]
 SCREEN_CANVAS_TEMPLATE = "hud/ind_screen_canvas"
 
@@ -626,8 +721,8 @@ def marker_templates():
             [obj("num", [rt(stretch=True), text("", 0.75, align="center")])]),
     ])
 
-    def mark(name, size, kids, comps=None):
-        return obj(name, [rt((0, 0), size), {"type": "Animator", "controller": "hud_marker"}] + (comps or []), kids)
+    def mark(name, size, kids, controller="hud_marker"):
+        return obj(name, [rt((0, 0), size), {"type": "Animator", "controller": controller}], kids)
 
     out["ind_exclamation"] = mark("ind_exclamation", (40, 60),
                                   [obj("mark", [rt(stretch=True), text("!", 1.6, (1, 0.85, 0.2, 1), "center")])])
@@ -638,16 +733,63 @@ def marker_templates():
     out["ind_landing_area"] = obj("ind_landing_area", [rt((0, 0), (90, 90)),
                                                        {"type": "Animator", "controller": "hud_marker"}],
                                   [obj("base", [rt(stretch=True), image((1, 0.3, 0.2, 0.8), "hud_ring")])])
-    out["ind_attention"] = mark("ind_attention", (200, 36), [obj("base", [rt(stretch=True)], [
+    out["ind_attention"] = mark("ind_attention", (200, 36), [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [
         obj("bg", [rt(stretch=True), image((0.04, 0.07, 0.12, 0.8), "hud_panel")]),
-        obj("text", [rt(stretch=True), text("", 0.5, (1, 0.85, 0.3, 1), "center")])])])
-    out["ind_flag"] = mark("ind_flag", (36, 48), [
+        obj("text", [rt(stretch=True), text("", 0.5, (1, 0.85, 0.3, 1), "center")])])], "hud_attention")
+    out["ind_flag"] = mark("ind_flag", (36, 48), [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [
         obj("pole", [rt((-12, 0), (4, 48)), image((0.9, 0.9, 0.9, 1))]),
-        obj("cloth", [rt((4, 10), (28, 20)), image((1, 0.75, 0.3, 1), "hud_chip")])])
+        obj("cloth", [rt((4, 10), (28, 20)), image((1, 0.75, 0.3, 1), "hud_chip")])])], "hud_flag")
+    out["ind_enemy_gauge"] = enemy_gauge()
+    out["ind_enemy_gauge_offscreen"] = enemy_gauge_offscreen()
     # each field copies this; the markers under it die with the field. Below the HUD (order 5).
     out["ind_screen_canvas"] = obj("ind_screen_canvas", [
         {"type": "Canvas", "sortingOrder": 4, "referenceResolution": [1280, 720], "match": 1.0}])
     return out
+
+
+def enemy_gauge():
+    # name over the life bar, the armour bar under it, tags left, status icons right; "base" starts
+    # shown (the gauge takes it so on its first frame)
+    W = 150
+    kids = [
+        obj("name", [rt((0, 22), (W + 60, 22)), text("", 0.42, align="center")]),
+        obj("enemy_target", [rt((-W / 2 - 26, 3), (48, 16)), text("TARGET", 0.3, (1, 0.85, 0.3, 1), "center")]),
+        obj("finish_destroyattack", [rt((-W / 2 - 26, -12), (48, 16)),
+                                     text("BREAK", 0.3, (1, 0.4, 0.3, 1), "center")]),
+        obj("enemy_gage_bg", [rt((0, 4), (W + 4, 11)), image((0, 0, 0, 0.7), "hud_bar")]),
+        obj("enemy_gage", [rt((0, 4), (W, 7)), image(tuple(FULL_BLUE), "hud_bar", "horizontal")]),
+        obj("armor_gage_bg", [rt((0, -5), (W + 4, 6)), image((0, 0, 0, 0.7), "hud_bar")]),
+        obj("armor_gage", [rt((0, -5), (W, 3)), image((1, 0.85, 0.3, 1), "hud_bar", "horizontal")]),
+        obj("enemy_finish_icon", [rt((0, -22), (28, 28)), image((1, 0.4, 0.3, 0.95), "hud_ring")], active=False),
+    ]
+    for i in range(2):
+        x = W / 2 + 16 + 22 * i
+        kids.append(obj("stbg%d" % i, [rt((x, 4), (20, 20)), image((0, 0, 0, 0.7), "hud_panel")], active=False))
+    for i in range(2):
+        x = W / 2 + 16 + 22 * i
+        kids += [obj("st%d" % i, [rt((x, 4), (16, 16)), image((1, 1, 1, 1), "hud_st_01")], active=False),
+                 obj("stadd%d" % i, [rt((x, 4), (16, 16)), image((1, 1, 1, 0.5), "hud_st_01")], active=False)]
+    return obj("ind_enemy_gauge", [rt((0, 0), (W, 40)), {"type": "Animator", "controller": "hud_enemygauge"},
+                                   {"type": "CGIndEnemyGauge"}],
+               [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], kids)])
+
+
+def enemy_gauge_offscreen():
+    # a small life gauge held inside the screen edge, with an arrow out towards the enemy
+    arrows = [("arrow_0", (0, 30), 0), ("arrow_1", (30, 0), -90), ("arrow_2", (-30, 0), 90), ("arrow_3", (0, -30), 180)]
+    kids = [obj("obj0", [rt((0, 0), (44, 44)), image(tuple(FULL_BLUE), "hud_ring")]),
+            obj("obj1", [rt((0, 0), (30, 30)), image(tuple(FULL_BLUE), "hud_panel")]),
+            obj("gage_bg", [rt((0, -30), (44, 6)), image((0, 0, 0, 0.7), "hud_bar")]),
+            obj("gage", [rt((0, -30), (42, 4)), image(tuple(FULL_BLUE), "hud_bar", "horizontal")])]
+    for name, pos, z in arrows:
+        a = obj(name, [rt(pos, (18, 18)), image(tuple(FULL_BLUE), "hud_arrow")], active=False)
+        a["rotation"] = [0, 0, z]
+        kids.append(a)
+    return obj("ind_enemy_gauge_offscreen", [rt((0, 0), (60, 60)), {"type": "CGIndEnemyGaugeOffScreen"}],
+               [obj("base", [rt(stretch=True)], kids, active=False)])
+
+
+FULL_BLUE = [0, 0.35, 1, 1]
 
 
 def screen_manager():
@@ -677,7 +819,7 @@ def scene(existing):
                                "match": 1.0}],
                [obj("Fade", [rt(stretch=True), image((0, 0, 0, 0)), {"type": "CFade"}])])
     hud = obj("HudCanvas", [{"type": "Canvas", "sortingOrder": 5, "referenceResolution": [1280, 720], "match": 1.0}],
-              [player_dying(), player_gauge(), extra_panel(), level_up()] + banners() +
+              [player_dying(), player_hud(), bullet_gauge(), player_gauge(), extra_panel(), level_up()] + banners() +
               [combat_eval(), tutorial_panel(), button_info(), info_message(), sp_item_get()])
     # the skill banner also plays over the result screen (order 20), which waits for it
     notice = obj("NoticeCanvas", [{"type": "Canvas", "sortingOrder": 30, "referenceResolution": [1280, 720],
@@ -731,6 +873,7 @@ def showcase():
 # English texts of the HUD's strings (placeholders only: a written text is left alone)
 
 STRINGS = {
+    735: "Lv",
     186: "Items Delivered",
     187: "You handed over {0}",
     188: "x{0}.",
@@ -760,7 +903,7 @@ STRINGS = {
 }
 
 # Texts that were written as stand-ins before the HUD had its own, replaced like placeholders.
-STAND_INS = {"Level Up!", "Title"}
+STAND_INS = {"Level Up!", "Title", "Enemy Lv"}
 
 
 def patch_string_table(path, strings, placeholder=lambda text: text.startswith("[")):

@@ -121,6 +121,7 @@ class Component;
     ROW(CGIndPlayerDying)                                                                                \
     ROW(CGIndPlayerHUD)                                                                                  \
     ROW(CGIndBulletGauge)                                                                                \
+    ROW(CGIndMinMap)                                                                                     \
     ROW(CGIndLevelUp)                                                                                    \
     ROW(CGIndSkillGet)                                                                                   \
     ROW(CGIndInfoMessage)                                                                                \

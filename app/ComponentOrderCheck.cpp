@@ -39,6 +39,7 @@
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndInfoMessage.h"
 #include "hud/CGIndLevelUp.h"
+#include "hud/CGIndMinMap.h"
 #include "hud/CGIndMissionBanner.h"
 #include "hud/CGIndNoise.h"
 #include "hud/CGIndNowLoading.h"

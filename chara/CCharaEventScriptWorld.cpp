@@ -364,8 +364,14 @@ void CCharaEventScriptWorld::SetObjectPosFromIceBlock(const std::string& name, i
 {
     CField::SetObjectPosFromIceBlock(name, type, x, y);
 }
-void CCharaEventScriptWorld::AddMinMapIcon(int, const std::string&, int) { NotBuilt("CGIndMinMap.AddIcon"); }
-void CCharaEventScriptWorld::DelMinMapIcon(int, const std::string&) { NotBuilt("CGIndMinMap.DelIcon"); }
+void CCharaEventScriptWorld::AddMinMapIcon(int type, const std::string& field, int point)
+{
+    CGIndMinMap::AddIcon(static_cast<CGIndMinMap::eICONTYPE>(type), field, point);
+}
+void CCharaEventScriptWorld::DelMinMapIcon(int type, const std::string& field)
+{
+    CGIndMinMap::DelIcon(static_cast<CGIndMinMap::eICONTYPE>(type), field);
+}
 void CCharaEventScriptWorld::ExtraOpen(int type, const std::string& s0, const std::string& s1)
 {
     using T = CGIndExtra::eTYPE;

@@ -33,6 +33,7 @@
 #include "hud/CGIndButtonInfo.h"
 #include "hud/CGIndPlayerGauge.h"
 #include "hud/CGIndEnemyGauge.h"
+#include "hud/CGIndMinMap.h"
 #include "hud/CGIndNumber.h"
 #include "hud/CGIndScreenManager.h"
 #include "mission/CEventScripte.h"
@@ -238,6 +239,7 @@ void RegisterCharaComponents()
         }
         return true;
     };
+    CGIndMinMap::ms_IsControlChara = [] { return CChara::GetControlChara() != nullptr; };
     CGIndLandingArea::ms_GroundPos = [](const glm::vec3& from, glm::vec3& out) {
         glm::vec3 normal;
         out = CChara::_GetGroundPosAndNormal(from, normal, glm::vec3(0.0f, -1.0f, 0.0f), 0.0f);

@@ -18,6 +18,7 @@
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndInfoMessage.h"
 #include "hud/CGIndLevelUp.h"
+#include "hud/CGIndMinMap.h"
 #include "hud/CGIndMissionBanner.h"
 #include "hud/CGIndNoise.h"
 #include "hud/CGIndNowLoading.h"
@@ -59,6 +60,7 @@ void RegisterHudComponents()
     ComponentRegistry::Register<CGIndPlayerDying>("CGIndPlayerDying");
     ComponentRegistry::Register<CGIndPlayerHUD>("CGIndPlayerHUD");
     ComponentRegistry::Register<CGIndBulletGauge>("CGIndBulletGauge");
+    ComponentRegistry::Register<CGIndMinMap>("CGIndMinMap");
     ComponentRegistry::Register<CGIndLevelUp>("CGIndLevelUp");
     ComponentRegistry::Register<CGIndExtra>("CGIndExtra");
     ComponentRegistry::Register<CGIndCommonDialog>("CGIndCommonDialog");

@@ -16,6 +16,7 @@
 #include "hud/CGIndCaption.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CGIndExtra.h"
+#include "hud/CGIndMinMap.h"
 #include "hud/CGIndMissionBanner.h"
 #include "hud/CGIndMissionHud.h"
 #include "hud/CGIndNowLoading.h"
@@ -332,7 +333,7 @@ void CSceneManager::TermScene()
         sm->m_PlayedEventList.clear();
         sm->ClearGetGassCrystalList();
         CGIndPlayerHUD::SetEnable(false);
-        NotYet("CGIndMinMap.Clear");
+        CGIndMinMap::Clear();
         CGIndBulletGauge::Clear();
         CGIndMissionHud::OnMissionEnd();
         sm->StopFieldBgm();
@@ -501,7 +502,8 @@ void CSceneManager::LoadField(const std::string& name)
     }
     if (HasGame() && m_FieldIdx >= 0)
         GM::GameData().SetFieldFlag(m_FieldIdx);
-    NotYet("CGIndMinMap.SetCurrentParam");
+    if (CGIndMinMap* map = CGIndMinMap::GetInstance())
+        map->SetCurrentParam(m_FieldIdx);
     engine::Log::Info("LoadField:" + name + ":" + std::to_string(m_FieldIdx));
     const CFieldParamData row = fields.Get(name);
     if (row.m_Code != "none")
@@ -658,7 +660,7 @@ bool CSceneManager::Update_StepINIT_2()
         CGIndFieldName::Open(m_FieldName);
         CItemManager::FieldChange(CItemManager::INIT_1, glm::vec3(0.0f));
         CGIndCaption::ClearCaption();
-        NotYet("CGIndMinMap.SetPlayerIconActive");
+        CGIndMinMap::SetPlayerIconActive(true);
         PlayFieldBgm(1.0f, 120.0f);
         m_bUseCharaEntryPoint = false;
     }

@@ -4,6 +4,7 @@
 #include "core/CGameManager.h"
 #include "core/data/CDataLink.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "hud/CGIndMinMap.h"
 #include "hud/CGIndCombatEval.h"
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndMissionBanner.h"
@@ -64,6 +65,14 @@ void RegisterMissionComponents()
         return sm ? sm->m_FieldIdx : -1;
     };
     CGIndScreenManager::ms_SetFieldScreenCanvasChild = &CSceneManager::SetFieldScreenCanvasChild;
+    CGIndMinMap::ms_CurrentFieldName = [] {
+        const CSceneManager* sm = CSceneManager::GetInstance();
+        return sm ? sm->m_FieldName : std::string();
+    };
+    CGIndMinMap::ms_CurrentFieldIdx = [] {
+        const CSceneManager* sm = CSceneManager::GetInstance();
+        return sm ? sm->m_FieldIdx : -1;
+    };
     CGIndNowLoading::ms_LoadNum = &CSceneLoader::GetNum;
     CGIndCombatEval::ms_AddAreaScoreTotal = &CCombatEvalManager::AddAreaScoreTotal;
     CGIndCombatEval::ms_CalcAreaRank = &CCombatEvalManager::CalcAreaRank;

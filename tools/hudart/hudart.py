@@ -187,6 +187,12 @@ def write_sprites(out_sprites):
         write_png(os.path.join(out_sprites, "hud_st_%02d.png" % (i + 1)), 32, 32, render(32, 32, shape))
     for i, shape in enumerate(FACES):
         write_png(os.path.join(out_sprites, "hud_face_%02d.png" % i), 64, 64, render(64, 64, shape))
+    for i, shape in enumerate(MAP_ICON_SHAPES):
+        write_png(os.path.join(out_sprites, "hud_map_icon_%02d.png" % i), 32, 32, render(32, 32, shape))
+    write_png(os.path.join(out_sprites, "hud_map_icon_player.png"), 32, 32,
+              render(32, 32, polygon([(0, 0.95), (0.75, -0.8), (0, -0.35), (-0.75, -0.8)])))
+    write_png(os.path.join(out_sprites, "hud_frame.png"), 64, 64,
+              render(64, 64, minus(rounded_rect(0.97, 0.97, 0.25), rounded_rect(0.9, 0.9, 0.2))))
     for name, shape in WEAPON_ICONS:
         write_png(os.path.join(out_sprites, "hud_weapon_%s.png" % name), 32, 32, render(32, 32, shape))
     cut_glyphs(out_sprites)
@@ -527,6 +533,63 @@ def bullet_gauge():
                [obj("base", [rt(stretch=True)], [hand(2, -48), hand(1, 48)])])
 
 
+# Minimap world maps: each child is a field's rectangle (pivot top-left), a link "a@b" or a point
+# "code#n"; positions in map units, the current field is centred in the panel.
+WORLD_MAPS = [
+    # mission 0: the arena and the tunnel beyond it
+    [("field_001_001", (0, 0), (70, 40)), ("field_001_001@field_001_002", (70, -17), (16, 6)),
+     ("field_001_002", (86, -5), (60, 30)),
+     ("field_001_001#0", (18, -20)), ("field_001_001#1", (52, -20)), ("field_001_002#0", (116, -20))],
+    [("field_005_005", (0, 0), (80, 50))],
+    # the test yards in a row
+    [("field_000_001", (0, 0), (40, 30)), ("field_000_001@field_000_002", (40, -12), (10, 6)),
+     ("field_000_002", (50, 0), (40, 30)), ("field_000_002@field_000_003", (90, -12), (10, 6)),
+     ("field_000_003", (100, 0), (40, 30))],
+    [], [], [],
+]
+MAP_ICONS = ["boss", "area", "item", "target", "human", "coin"]
+
+
+def world_map(i, children):
+    kids = []
+    for c in children:
+        name, pos = c[0], c[1]
+        if "#" in name:
+            kids.append(obj(name, [rt(pos, (6, 6), TL, (0.5, 0.5)), image((0.6, 0.8, 1, 0.35), "hud_ring")]))
+        elif "@" in name:
+            kids.append(obj(name, [rt(pos, c[2], TL, (0, 1)), image((0.55, 0.75, 1, 0.85))]))
+        else:
+            kids.append(obj(name, [rt(pos, c[2], TL, (0, 1)), image((0.2, 0.45, 0.8, 0.85), "hud_panel")]))
+    return obj("minmap%d" % i, [rt((0, 0), (0, 0))], kids)
+
+
+def minimap():
+    # the corner map: the world maps under "bg01" (the current field centred on its origin), the
+    # player's marker over them; a frame round it
+    maps = [world_map(i, m) for i, m in enumerate(WORLD_MAPS)]
+    shake = obj("shakebase", [rt((0, 0), (240, 150))], [
+        obj("bg", [rt(stretch=True), image((0.04, 0.07, 0.12, 0.7), "hud_panel")]),
+        obj("bg01", [rt((0, 0), (0, 0))], maps),
+        obj("map_player", [rt((0, 0), (14, 14)), image((1, 0.85, 0.3, 1), "hud_map_icon_player")], active=False),
+        obj("frame", [rt(stretch=True), image((0.55, 0.75, 1, 0.5), "hud_frame")])])
+    return obj("MinMap", [rt((-160, -205), (240, 150), (1, 1)), {"type": "CGIndMinMap"}],
+               [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [shake], active=False)])
+
+
+def minimap_icon():
+    return obj("minmap_icon", [rt((0, 0), (16, 16)), image((1, 1, 1, 1), "hud_map_icon_00")])
+
+
+MAP_ICON_SHAPES = [
+    star(5, 0.95, 0.45),                                                       # boss
+    minus(disc(0, 0, 0.9), disc(0, 0, 0.55)),                                  # area
+    polygon([(0, 0.9), (0.8, 0), (0, -0.9), (-0.8, 0)]),                       # item
+    union(minus(disc(0, 0, 0.95), disc(0, 0, 0.7)), disc(0, 0, 0.3)),          # target
+    union(disc(0, 0.5, 0.32), polygon([(-0.6, -0.9), (0.6, -0.9), (0.35, 0.1), (-0.35, 0.1)])),  # human
+    union(minus(disc(0, 0, 0.9), disc(0, 0, 0.62)), rect(-0.12, -0.45, 0.12, 0.45)),  # coin
+]
+
+
 def level_up():
     return obj("LevelUp", [rt((0, 120), (400, 90)), {"type": "Animator", "controller": "hud_levelup"},
                            {"type": "CGIndLevelUp"}],
@@ -739,6 +802,7 @@ def marker_templates():
     out["ind_flag"] = mark("ind_flag", (36, 48), [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [
         obj("pole", [rt((-12, 0), (4, 48)), image((0.9, 0.9, 0.9, 1))]),
         obj("cloth", [rt((4, 10), (28, 20)), image((1, 0.75, 0.3, 1), "hud_chip")])])], "hud_flag")
+    out["minmap_icon"] = minimap_icon()
     out["ind_enemy_gauge"] = enemy_gauge()
     out["ind_enemy_gauge_offscreen"] = enemy_gauge_offscreen()
     # each field copies this; the markers under it die with the field. Below the HUD (order 5).
@@ -819,7 +883,7 @@ def scene(existing):
                                "match": 1.0}],
                [obj("Fade", [rt(stretch=True), image((0, 0, 0, 0)), {"type": "CFade"}])])
     hud = obj("HudCanvas", [{"type": "Canvas", "sortingOrder": 5, "referenceResolution": [1280, 720], "match": 1.0}],
-              [player_dying(), player_hud(), bullet_gauge(), player_gauge(), extra_panel(), level_up()] + banners() +
+              [player_dying(), player_hud(), bullet_gauge(), minimap(), player_gauge(), extra_panel(), level_up()] + banners() +
               [combat_eval(), tutorial_panel(), button_info(), info_message(), sp_item_get()])
     # the skill banner also plays over the result screen (order 20), which waits for it
     notice = obj("NoticeCanvas", [{"type": "Canvas", "sortingOrder": 30, "referenceResolution": [1280, 720],

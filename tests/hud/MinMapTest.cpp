@@ -1,0 +1,226 @@
+#include "HudFixture.h"
+#include "core/CGameData.h"
+#include "core/CGameFlags.h"
+#include "core/data/CDataLink.h"
+#include "core/data/CGameTables.h"
+#include "engine/ui/RectTransform.h"
+#include "hud/CGIndExtra.h"
+#include "hud/CGIndMinMap.h"
+
+using namespace engine;
+using ICON = CGIndMinMap::eICONTYPE;
+
+namespace
+{
+// The HUD scene's minimap with world maps of its own: map 0 holds the areas of fields A, B and C,
+// the link A@B, points A#1 and B#2; map 1 holds field D alone.
+class MinMapTest : public HudTest
+{
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        ASSERT_NE(m_World.GetSceneManager().LoadScene("ind_common"), nullptr);
+        Frame();
+        m_Map = CGIndMinMap::Instance();
+        ASSERT_NE(m_Map, nullptr);
+        const CFieldParam& f = CDataLink::Tables().m_FieldParam;
+        A = f.GetIdx("field_000_001");
+        B = f.GetIdx("field_000_002");
+        C = f.GetIdx("field_000_003");
+        D = f.GetIdx("field_005_005");
+        ASSERT_TRUE(A >= 0 && B >= 0 && C >= 0 && D >= 0);
+        for (int w = 0; w < CGIndMinMap::WORLD_NUM; ++w)
+            for (Transform* c : std::vector<Transform*>(m_Map->GetWorldMap(w)->GetTransform().GetChildren()))
+                GameObject::Destroy(c->GetGameObject());
+        Frame(); // the scene's own maps are gone at the frame's end
+        Add(0, "field_000_001", {0, 0}, {60, 40});
+        Add(0, "field_000_001@field_000_002", {60, -17}, {16, 6});
+        Add(0, "field_000_002", {76, 0}, {60, 40});
+        Add(0, "field_000_003", {152, 0}, {60, 40});
+        Add(0, "field_000_001#1", {20, -20}, {6, 6});
+        Add(0, "field_000_002#2", {100, -10}, {6, 6});
+        Add(0, "field_000_002#x", {100, -30}, {6, 6});
+        Add(1, "field_005_005", {0, 0}, {80, 50});
+        Add(1, "field_001_001", {80, 0}, {80, 50});
+        Add(1, "field_001_002", {160, 0}, {80, 50});
+        m_Map->ReadWorldMaps();
+        CGIndMinMap::ms_CurrentFieldIdx = [this] { return m_Field; };
+        CGIndMinMap::ms_CurrentFieldName = [this] { return CDataLink::Tables().m_FieldParam.GetCode(m_Field); };
+        CGIndMinMap::ms_IsControlChara = [] { return true; };
+    }
+    void TearDown() override
+    {
+        CGIndMinMap::ms_CurrentFieldIdx = nullptr;
+        CGIndMinMap::ms_CurrentFieldName = nullptr;
+        CGIndMinMap::ms_IsControlChara = nullptr;
+        CDataLink::ms_RunningMissionId = nullptr;
+        HudTest::TearDown();
+    }
+    GameObject* Add(int world, const std::string& name, glm::vec2 pos, glm::vec2 size)
+    {
+        GameObject* go = GameObject::Create(name, &m_Map->GetWorldMap(world)->GetTransform());
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->m_AnchorMin = rt->m_AnchorMax = glm::vec2(0, 1);
+        rt->m_Pivot = glm::vec2(0, 1);
+        rt->m_SizeDelta = size;
+        go->GetTransform().SetLocalPosition({pos.x, pos.y, 0});
+        return go;
+    }
+    static void Visit(int idx) { CGameManager::GameData().SetFieldFlag(idx); }
+    GameObject* Entry(int world, const std::string& name)
+    {
+        return m_Map->GetWorldMap(world)->GetTransform().Find(name)->GetGameObject();
+    }
+    void Enter(int field)
+    {
+        m_Field = field;
+        Visit(field);
+        m_Map->SetCurrentParam(field);
+    }
+    CGIndMinMap* m_Map = nullptr;
+    int A = -1, B = -1, C = -1, D = -1;
+    int m_Field = -1;
+};
+
+TEST_F(MinMapTest, NamesReadAsAreasLinksAndPointsAndABadPointIsNone)
+{
+    using T = CGIndMinMap::sParam2FieldIdx;
+    const auto& e = m_Map->GetEntries(0);
+    ASSERT_EQ(e.size(), 7u);
+    EXPECT_EQ(e[0].m_Type, T::AREA);
+    EXPECT_EQ(e[0].m_Idx0, A);
+    EXPECT_FLOAT_EQ(e[0].m_PivotX, 30.0f);
+    EXPECT_FLOAT_EQ(e[0].m_PivotY, 20.0f);
+    EXPECT_EQ(e[1].m_Type, T::CONNECT);
+    EXPECT_EQ(e[1].m_Idx0, A);
+    EXPECT_EQ(e[1].m_Idx1, B);
+    EXPECT_EQ(e[4].m_Type, T::POINT);
+    EXPECT_EQ(e[4].m_Idx1, 1);
+    EXPECT_EQ(e[6].m_Type, T::NONE) << "a point named by no number";
+    EXPECT_FALSE(m_Map->GetWorldMap(0)->IsActiveSelf()) << "hidden once read";
+}
+
+TEST_F(MinMapTest, OpenShowsVisitedFieldsAndLinksOfBothVisitedEnds)
+{
+    Enter(A);
+    CGIndMinMap::Open();
+    EXPECT_TRUE(Entry(0, "field_000_001")->IsActiveSelf());
+    EXPECT_FALSE(Entry(0, "field_000_002")->IsActiveSelf());
+    EXPECT_FALSE(Entry(0, "field_000_001@field_000_002")->IsActiveSelf());
+    EXPECT_TRUE(m_Map->GetBaseObject()->IsActiveSelf());
+    Frame();
+    EXPECT_EQ(m_Map->GetStep(), CGIndMinMap::MAIN);
+    Enter(B);
+    CGIndMinMap::Open();
+    EXPECT_TRUE(Entry(0, "field_000_001@field_000_002")->IsActiveSelf());
+    // the current field's centre comes to the map's origin
+    EXPECT_EQ(m_Map->GetCurrentMinmapPos(), glm::vec3(-76 - 30, 20 - 0, 0));
+    EXPECT_EQ(m_Map->GetWorldMap(0)->GetTransform().GetLocalPosition(), m_Map->GetCurrentMinmapPos());
+}
+
+TEST_F(MinMapTest, CompletionCountsEveryAreaAndPointButNotLinks)
+{
+    EXPECT_EQ(m_Map->CalcCompleteRate(), 0) << "no current world map";
+    // 3 areas, 2 points, 1 link (and the point without a number, which stands for nothing)
+    m_Map->SetCurrentParam(A);
+    EXPECT_EQ(m_Map->CalcCompleteRate(), 0);
+    Visit(A);
+    Visit(B);
+    EXPECT_EQ(m_Map->CalcCompleteRate(), 80) << "2 areas and both points of 5";
+    Visit(C);
+    EXPECT_EQ(m_Map->CalcCompleteRate(), 100);
+    // 1 of 3 areas, no points
+    Enter(D);
+    EXPECT_EQ(m_Map->CalcCompleteRate(), 33);
+}
+
+TEST_F(MinMapTest, IconsGoOnTheirFieldOneDelIconACallAndNotAcrossMaps)
+{
+    Enter(A);
+    CGIndMinMap::AddIcon(ICON::TARGET, "field_000_001", 1);
+    CGIndMinMap::AddIcon(ICON::TARGET, "field_000_001", -1);
+    CGIndMinMap::AddIcon(ICON::TARGET, "field_000_002", -1);
+    CGIndMinMap::AddIcon(ICON::BOSS, "field_005_005", -1); // another world map: nothing
+    CGIndMinMap::AddIcon(ICON::BOSS, "no_such_field", -1);
+    ASSERT_EQ(m_Map->GetIconList().size(), 3u);
+    const auto& first = m_Map->GetIconList()[0];
+    EXPECT_EQ(first.m_PointIdx, 4);
+    EXPECT_EQ(first.m_IconObject->GetTransform().GetLocalPosition(), glm::vec3(30, -20, 0)) << "the area's centre";
+    CGIndMinMap::DelIcon(ICON::TARGET, "none");
+    EXPECT_EQ(m_Map->GetIconList().size(), 2u) << "one a call";
+    CGIndMinMap::DelIcon(ICON::TARGET, "none");
+    EXPECT_EQ(m_Map->GetIconList().size(), 1u);
+    CGIndMinMap::DelIcon(ICON::TARGET, "none");
+    EXPECT_EQ(m_Map->GetIconList().size(), 1u) << "B's stays";
+    // after a load selects another world map, the old map's icon matches nothing
+    Enter(D);
+    CGIndMinMap::DelIcon(ICON::TARGET, "field_005_005");
+    CGIndMinMap::DelIcon(ICON::TARGET, "field_000_002");
+    EXPECT_EQ(m_Map->GetIconList().size(), 1u);
+    // a rescue counts on the objective panel
+    CGIndMinMap::AddIcon(ICON::HUMAN, "field_005_005", -1);
+    CGIndMinMap::DelIcon(ICON::HUMAN, "none");
+    EXPECT_EQ(m_Map->GetIconList().size(), 1u);
+}
+
+TEST_F(MinMapTest, PlayerIconStandsOnItsPoint)
+{
+    Enter(B);
+    CGIndMinMap::SetPointId(2);
+    EXPECT_EQ(m_Map->GetPointId(), 2);
+    const glm::vec3 map = m_Map->GetWorldMap(0)->GetTransform().GetLocalPosition();
+    EXPECT_EQ(m_Map->GetPlayerIcon()->GetTransform().GetLocalPosition(), glm::vec3(map.x + 100, map.y - 10, 0));
+    CGIndMinMap::SetPointId(7);
+    EXPECT_EQ(m_Map->GetPointId(), 2) << "a point the field lacks changes nothing";
+}
+
+TEST_F(MinMapTest, NoCurrentWorldMapAndTheSpecialMission)
+{
+    m_Map->SetCurrentParam(-1);
+    EXPECT_EQ(m_Map->GetCurrentWorldIdx(), -1);
+    EXPECT_EQ(m_Map->GetCurrentMinmapObject(), nullptr);
+    CGIndMinMap::AddIcon(ICON::AREA, "field_000_001", -1);
+    CGIndMinMap::SetPointId(1);
+    EXPECT_TRUE(m_Map->GetIconList().empty());
+    CDataLink::ms_RunningMissionId = [] { return CGameManager::SPMISSIONID; };
+    CGIndMinMap::Open();
+    EXPECT_FALSE(m_Map->GetBaseObject()->IsActiveSelf());
+    EXPECT_EQ(m_Map->GetStep(), CGIndMinMap::NONE);
+}
+
+TEST_F(MinMapTest, CloseClearsTheIconsOnTheNextUpdate)
+{
+    Enter(A);
+    CGIndMinMap::Open();
+    CGIndMinMap::AddIcon(ICON::ITEM, "field_000_001", -1);
+    CGIndMinMap::Close();
+    EXPECT_EQ(m_Map->GetIconList().size(), 1u);
+    Frame();
+    EXPECT_TRUE(m_Map->GetIconList().empty()) << "a closed map has lost its icons";
+    EXPECT_FALSE(m_Map->GetBaseObject()->IsActiveSelf());
+}
+
+TEST_F(MinMapTest, CoinsAroundTheClear)
+{
+    Enter(A);
+    Visit(B);
+    int got = -1, max = -1;
+    m_Map->GetCoinParam(got, max);
+    EXPECT_EQ(max, 3);
+    EXPECT_EQ(got, 0);
+    std::vector<WeakRef<GameObject>> icons;
+    m_Map->CreateTekutekuIcon(icons);
+    EXPECT_TRUE(icons.empty()) << "not cleared yet";
+    CGameManager::GameData().SetFlag(CGameFlags::eFLAG::CLEARSAVE, true);
+    CGameManager::GameData().SetFlag(static_cast<int>(CGameFlags::eFLAG::TEKUTEKU_0) + A, true);
+    m_Map->GetCoinParam(got, max);
+    EXPECT_EQ(got, 1);
+    m_Map->CreateTekutekuIcon(icons);
+    ASSERT_EQ(icons.size(), 1u) << "B only: visited, its coin still hidden";
+    EXPECT_EQ(icons[0]->GetTransform().GetLocalPosition(), glm::vec3(76 + 30 + 48, -20 + 24, 0));
+    CDataLink::ms_RunningMissionId = [] { return CGameManager::ADDNEWMISSIONID1; };
+    m_Map->GetCoinParam(got, max);
+    EXPECT_EQ(max, 0) << "an added mission has no coins";
+}
+} // namespace

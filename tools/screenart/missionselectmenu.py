@@ -28,8 +28,10 @@ MAP_W, MAP_H = 1920, 1200  # the map's scroll content; the screen is 1280 x 720
 # Where each battle line sits on the map (from the top-left), so that the line's scroll position
 # shows it: NY, WI, DUNGEON, DETH, CA, AK, NEST, ARIZ.
 ICONS = [(1500, 800), (1700, 600), (1150, 1000), (1620, 1080), (1000, 600), (500, 350), (250, 560), (800, 1060)]
-# Zone points by number; the zone-point table names 0, 3 and 7.
-ZONE_POINTS = {0: (1380, 720), 3: (1560, 540), 7: (1240, 900), 12: (560, 430)}
+# Zone points by number; the zone-point table names 0, 3 and 7. Each lies near its battle line's
+# icon, where the map shows it when the line is chosen: clear of the header (the map's top 96 as
+# the line's scroll places it) and of the mission list on the left.
+ZONE_POINTS = {0: (1380, 720), 3: (1640, 690), 7: (1240, 900), 12: (560, 430)}
 ZONE_SIZES = [("s", 70), ("m", 100), ("l", 140), ("xs", 48), ("xl", 190)]
 GOLD = (1, 0.85, 0.3, 1)
 PALE = (0.7, 0.85, 1, 1)

@@ -219,12 +219,17 @@ def dropdown(x, y):
                 obj("arrow", [rt((-14, 0), (24, 40), (1, 0.5)), text("v", 0.5, align="center")]), lst])
 
 
+# The list and detail panels open below the screen's header (its title and location row end at
+# 56), which stays in sight above them.
+TOP = 56
+
+
 def detail_panel():
     lx, dx = 40, 560
     kids = [
-        obj("shade", [rt(stretch=True), touch_image((0, 0, 0, 0.8))]),
-        obj("list_panel", [at(lx - 16, 24, 500, 620), image(SOLID)]),
-        obj("detail_panel", [at(dx - 16, 24, 712, 620), image(SOLID)]),
+        obj("shade", [at(0, TOP, 1280, 720 - TOP), touch_image((0, 0, 0, 0.8))]),
+        obj("list_panel", [at(lx - 16, 24, 500, 620 - TOP + 40), image(SOLID)]),
+        obj("detail_panel", [at(dx - 16, 24, 712, 620 - TOP + 40), image(SOLID)]),
         label("location_title_00", lx, 36, 200, 28, scale=0.5, color=PALE),
         label("location_text_00", lx + 130, 34, 330, 32, scale=0.65, color=GOLD),
         label("mission_list_title", lx, 74, 300, 28, scale=0.5, color=PALE),
@@ -271,6 +276,10 @@ def detail_panel():
         # last, so its open list lies over the panel
         dropdown(dx + 230, 560),
     ]
+    for k in kids[1:]:
+        if k["name"] in ("help_text", "button_info_text"):
+            continue
+        k["components"][0]["anchoredPosition"][1] -= TOP
     return obj("mission_detail", [rt(stretch=True), {"type": "CanvasGroup"},
                                    {"type": "Animator", "controller": "msn_detail"}],
                [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], kids)])

@@ -51,7 +51,8 @@ void CChara_Human001::SetupCommand()
         boost.AddTapNeutralTap(ePAD::A, 16.0f, ePAD::BUTTON);
     if (IsValidSkillType(CSkillParamData::DASH))
         AddCommand(A::DASH, false, COND::GROUND, false, false, false).AddTapNeutralTap(ePAD::FORWARD, 16.0f);
-    if (Param().m_Exceed.m_BaseEquipId != 0)
+    // A fitted unit counts only when the equipment table knows its weapon type.
+    if (GetExceedType() != 0)
     {
         auto onB = [this](A act, COND cond, bool exceed) {
             AddCommand(act, false, cond, false, false, exceed).AddStep(STEP::PUSH, ePADTYPE::TRIG, ePAD::B, ePAD::B,

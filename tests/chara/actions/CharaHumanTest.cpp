@@ -160,6 +160,18 @@ TEST_F(CharaHumanTest, TheDashTapAndTheExceedCommandGating)
         Destroy(p);
         Frame();
     }
+
+    // A unit id the equipment table has no row for is no unit: B leaves no exceed command.
+    m_Game.m_Chara.m_Exceed.m_BaseEquipId = 0;
+    CChara_Human001* u = Player();
+    u->Param().m_Exceed.m_BaseEquipId = 99999;
+    ASSERT_EQ(u->GetExceedType(), 0);
+    u->SetupCommand();
+    u->m_Pad = sPAD();
+    u->m_Pad.normal = u->m_Pad.trigger = ePAD::B;
+    u->UpdateCommand();
+    EXPECT_NE(u->m_CommandActNo, A::EXCEED);
+    EXPECT_NE(u->m_CommandActNo, A::FEXCEED);
 }
 
 // A companion first in line 12 units behind a standing leader warps beside it, fades in over 16

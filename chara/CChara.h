@@ -1082,6 +1082,8 @@ public:
     engine::WeakRef<engine::CharacterController> m_CharacterController;
     bool m_bCharacterControllerNoChange = false;
     engine::WeakRef<engine::GameObject> m_FloorTransform;
+    // The floating floor a drop-through is still leaving: its capsule passes that floor only.
+    engine::WeakRef<engine::GameObject> m_GetDownFloor;
     bool m_bNotLockClip = false; // a locked arena sets its wall flags but does not clamp
 
     // Behaviour switches.

@@ -115,6 +115,8 @@ bool CChara::FloorRayCast(engine::RaycastHit& hit, float& baserot, float& rot)
         const CFieldFloatColl* f = go ? CSceneManager::GetFloatCollParamFromList(&go->GetTransform()) : nullptr;
         if (!f)
             return false;
+        if (m_ActNo == eACT::GETDOWN && go == m_GetDownFloor.Get())
+            return true;
         return tstNOTFLG(NOT_FLAG::FLOATFLOORHIT) || (m_No == 1 && f->m_bCharaColl);
     };
     auto anySlope = [](const engine::RaycastHit& h) {

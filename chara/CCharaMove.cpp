@@ -357,6 +357,7 @@ void CChara::MovePos(const glm::vec3& mov)
     {
         // While floating floors let the character through (a drop), its capsule passes them too.
         cc->SetIgnoreLayers(tstNOTFLG(NOT_FLAG::FLOATFLOORHIT) ? 1u << CGameManager::FIELDFLOAT : 0u);
+        cc->SetIgnoreObject(m_ActNo == eACT::GETDOWN ? m_GetDownFloor.Get() : nullptr);
         cc->Move(mov);
     }
 }

@@ -162,6 +162,7 @@ bool CChara::ActGetDown()
         SetFloat();
         // The floating floor underfoot lets the character through until the drop is under way.
         orNOTFLG(NOT_FLAG::FLOATFLOORHIT);
+        m_GetDownFloor = m_FloorTransform;
         m_ScripteFTmp[0] = GetPos().y; // the floor it drops from
         PlayAnim("fall", 1.0f, 0.0f);
         SetYSpd(0.0f, GRAVITY);
@@ -172,13 +173,15 @@ bool CChara::ActGetDown()
     case 1:
         if (m_ActionTime < GETDOWN_PASS_TICKS)
             return true;
-        // Our capsule is solid against floating floors: it must be clear below the floor first, or
-        // it would be pushed back up onto it.
+        // Any other floating floor catches the character from now on. Our capsule is solid against
+        // floating floors, so it passes the one it left until it is clear below it, or it would be
+        // pushed back up onto it.
+        clrNOTFLG(NOT_FLAG::FLOATFLOORHIT);
         if (const engine::CharacterController* cc = Controller();
             cc && IsCharacterControllerEnable() &&
             cc->GetWorldCenter().y + cc->GetHeight() * 0.5f > m_ScripteFTmp[0] - GETDOWN_FLOOR_CLEAR)
             return true;
-        clrNOTFLG(NOT_FLAG::FLOATFLOORHIT);
+        m_GetDownFloor.Reset();
         m_ActStep = 2;
         return true;
     default: return true; // the landing ends it

@@ -19,10 +19,20 @@ constexpr int MAX_RECOVER = 4;
 constexpr float MIN_MOVE = 1e-5f;
 const glm::vec3 UP(0.0f, 1.0f, 0.0f);
 
-bool Blocks(const btCollisionObject* o, const btCollisionObject* self, int layer, uint32_t ignore)
+// What the capsule passes besides its own layers' non-colliders: layers by bit and one object.
+struct Passed
+{
+    uint32_t layers = 0;
+    const GameObject* object = nullptr;
+};
+
+bool Blocks(const btCollisionObject* o, const btCollisionObject* self, int layer, const Passed& pass)
 {
     const int other = o->getUserIndex();
-    const bool ignored = other >= 0 && other < 32 && ((ignore >> other) & 1u) != 0;
+    const bool ignored = other >= 0 && other < 32 && ((pass.layers >> other) & 1u) != 0;
+    if (pass.object)
+        if (const auto* c = static_cast<const Collider*>(o->getUserPointer()); c && c->GetGameObject() == pass.object)
+            return false;
     return o != self && (o->getUserIndex2() & PhysicsWorld::KIND_TRIGGER) == 0 && !ignored &&
            LayerMatrix::Collides(layer, other);
 }
@@ -30,7 +40,7 @@ bool Blocks(const btCollisionObject* o, const btCollisionObject* self, int layer
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback
 {
     SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, int layer,
-                  uint32_t ignore)
+                  const Passed& ignore)
         : ClosestConvexResultCallback(from, to), m_Self(self), m_Layer(layer), m_Ignore(ignore),
           m_Dir((to - from).normalized())
     {}
@@ -50,13 +60,13 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback
     }
     const btCollisionObject* m_Self;
     int m_Layer;
-    uint32_t m_Ignore;
+    Passed m_Ignore;
     btVector3 m_Dir;
 };
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback
 {
-    PenetrationCallback(const btCollisionObject* self, int layer, uint32_t ignore)
+    PenetrationCallback(const btCollisionObject* self, int layer, const Passed& ignore)
         : m_Self(self), m_Layer(layer), m_Ignore(ignore)
     {}
     bool needsCollision(btBroadphaseProxy* proxy) const override
@@ -76,7 +86,7 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback
     }
     const btCollisionObject* m_Self;
     int m_Layer;
-    uint32_t m_Ignore;
+    Passed m_Ignore;
     float m_Depth = -1e-4f; // only real penetrations
     btVector3 m_Normal{0, 0, 0};
 };
@@ -141,7 +151,7 @@ bool CharacterController::SweepTo(const glm::vec3& from, const glm::vec3& to, Sw
 {
     const btVector3 f = bt::Vec(from);
     const btVector3 t = bt::Vec(to);
-    SweepCallback cb(f, t, GetBulletObject(), GetLayer(), m_IgnoreLayers);
+    SweepCallback cb(f, t, GetBulletObject(), GetLayer(), Passed{m_IgnoreLayers, m_IgnoreObject.Get()});
     const btTransform tf(btQuaternion::getIdentity(), f);
     const btTransform tt(btQuaternion::getIdentity(), t);
     m_World->GetBullet()->convexSweepTest(static_cast<const btConvexShape*>(GetBulletShape()), tf, tt, cb, 0.0f);
@@ -230,13 +240,18 @@ float CharacterController::MoveAlong(glm::vec3& pos, const glm::vec3& motion, in
     return firstMoved;
 }
 
+void CharacterController::SetIgnoreObject(GameObject* go)
+{
+    m_IgnoreObject = go;
+}
+
 void CharacterController::Recover(glm::vec3& pos)
 {
     btCollisionObject* self = GetBulletObject();
     for (int i = 0; i < MAX_RECOVER; ++i)
     {
         self->getWorldTransform().setOrigin(bt::Vec(pos));
-        PenetrationCallback cb(self, GetLayer(), m_IgnoreLayers);
+        PenetrationCallback cb(self, GetLayer(), Passed{m_IgnoreLayers, m_IgnoreObject.Get()});
         m_World->GetBullet()->contactTest(self, cb);
         if (cb.m_Normal.length2() < 1e-8f)
             break;

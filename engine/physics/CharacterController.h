@@ -69,6 +69,9 @@ public:
     // with them, such as a floating floor a character drops through; 0: none.
     void SetIgnoreLayers(uint32_t mask) { m_IgnoreLayers = mask; }
     uint32_t GetIgnoreLayers() const { return m_IgnoreLayers; }
+    // One object whose colliders the capsule passes through (the one floating floor a character
+    // is still leaving); none by default.
+    void SetIgnoreObject(GameObject* go);
     // The contacts of the last move, in the order they were met.
     const std::vector<ControllerColliderHit>& GetLastContacts() const { return m_Contacts; }
     unsigned GetCollisionFlags() const { return m_Flags; }
@@ -94,6 +97,7 @@ private:
     uint64_t m_ClearAt = 0; // the world's change count when a move last left the capsule clear
     bool m_bClear = false;
     uint32_t m_IgnoreLayers = 0;
+    WeakRef<GameObject> m_IgnoreObject;
     std::vector<ControllerColliderHit> m_Contacts;
     HitCallback m_OnHit;
 };

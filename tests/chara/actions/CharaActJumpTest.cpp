@@ -1,5 +1,9 @@
 #include "CharaActFixture.h"
 
+#include "core/CGameManager.h"
+#include "engine/physics/CharacterController.h"
+#include "mission/CFieldFloatColl.h"
+
 #include <algorithm>
 
 namespace
@@ -258,4 +262,37 @@ TEST_F(CharaActJumpTest, TheSlideIsALowAttackThatRunsOutByItself)
     // Ticks 4 to 31 of the push, then the stance at tick 32 stops what is left of it:
     // 28 x 0.28 - 0.00875 x (1 + ... + 28).
     EXPECT_NEAR(c->GetPos().x - x, 4.2875f, 1e-3f);
+}
+
+// A drop through a floating floor passes that floor, and once its 20 ticks have gone (a fall of
+// about 1.6) the next floating floor catches it, though the capsule is still leaving the first.
+TEST_F(CharaActJumpTest, ADropThroughAFloatingFloorLandsOnTheNextOneBelow)
+{
+    auto plank = [](float top) {
+        engine::GameObject* go = engine::GameObject::Create("plank");
+        go->SetLayer(CGameManager::FIELDFLOAT);
+        go->GetTransform().SetPosition(glm::vec3(0.0f, top - 0.1f, 0.0f));
+        go->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(40.0f, 0.2f, 8.0f));
+        go->AddComponent<CFieldFloatColl>();
+        return go;
+    };
+    engine::GameObject* upper = plank(6.0f);
+    engine::GameObject* lower = plank(6.0f - 1.8f);
+    CChara_Human001* c = Player();
+    c->SetPos(glm::vec3(0.0f, 6.0f, 0.0f));
+    c->ForceTakeOn(true);
+    Frame(2);
+    ASSERT_EQ(c->m_FloorTransform.Get(), upper);
+    ASSERT_FALSE(c->tstPRGFLG(PRG::FLOAT));
+    const engine::CharacterController* cc = c->Controller();
+    ASSERT_TRUE(cc);
+    ASSERT_GT(cc->GetHeight() + 0.3f, 1.8f) << "the capsule is still leaving the upper plank on reaching the lower";
+
+    Enter(c, A::GETDOWN);
+    ASSERT_EQ(c->m_ActNo, A::GETDOWN);
+    for (int i = 0; i < 200 && (c->m_ActNo == A::GETDOWN || c->tstPRGFLG(PRG::FLOAT)); ++i)
+        Frame();
+    EXPECT_FALSE(c->tstPRGFLG(PRG::FLOAT));
+    EXPECT_NEAR(c->GetPos().y, 6.0f - 1.8f, 0.1f);
+    EXPECT_EQ(c->m_FloorTransform.Get(), lower);
 }

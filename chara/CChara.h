@@ -2045,7 +2045,6 @@ protected:
     bool HasAddEffect(CEquipData::eADDEFF kind) const;
     void ClearHarmfulAddEffect(CEquipData::eADDEFF kind);
     bool IsAbsorbDamageFloor() const;
-    float CalcDelayEffectRollZ(float rollZ) const;
     void UpdateLifeGauges(float dt);
     int GetMinLife();
     void FoldLife();

@@ -5,6 +5,7 @@
 #include "chara/CChara.h"
 
 #include "anim/CMotGfx2.h"
+#include "chara/actions/CWeapon.h"
 #include "core/data/CSkillData.h"
 #include "core/libdef.h"
 #include "engine/base/Log.h"
@@ -313,18 +314,6 @@ void CChara::ReqDelayEffect(int id, float delay, const glm::vec3& offset, const 
     m_DelayEffectList.push_back({id, delay, offset, rot, scale});
 }
 
-float CChara::CalcDelayEffectRollZ(float rollZ) const
-{
-    // The aim of a shot rollZ degrees off the facing: the floor slope (none in the air) and the
-    // yaw added, mirrored when the body faces back, then turned by the gravity roll.
-    const engine::Transform* t = GetTransform();
-    const float yaw = t ? engine::Transform::QuatToEuler(t->GetRotation()).y : 0.0f;
-    float r = (t ? GetFloorRoll(true) : 0.0f) + rollZ + yaw;
-    if (std::abs(GetRoll()) > 90.0f)
-        r = -r;
-    return r + m_RollZ;
-}
-
 void CChara::UpdateDelayEffect()
 {
     const float dt = Dt();
@@ -348,7 +337,7 @@ void CChara::UpdateDelayEffect()
         const CMotGfx2* body = Body();
         const glm::vec3 hip = body ? body->GetNodePos(NODE_HIP) : GetPos();
         const glm::vec3 pos = hip + CalcVectorFromRollZ(e.m_Offset);
-        const glm::quat rot = engine::Transform::EulerToQuat(glm::vec3(0.0f, 0.0f, CalcDelayEffectRollZ(e.m_Rot.z)));
+        const glm::quat rot = engine::Transform::EulerToQuat(glm::vec3(0.0f, 0.0f, CWeaponGun::_CalcRolZ(this, e.m_Rot.z)));
         if (CEffectInstance* eft = CEffectManager::Create(e.m_Id, pos, rot))
             eft->GetTransform()->SetLocalScale(e.m_Scale);
         e.m_Id = -1;

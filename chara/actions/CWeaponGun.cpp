@@ -68,7 +68,7 @@ CShotInstance* Projectile(CChara* c, HAND hand, CShotManager::eTYPE type, const 
 
 float CWeaponGun::_CalcRolZ(const CChara* c, float rollZ)
 {
-    if (!c)
+    if (!c || !c->GetTransform())
         return rollZ;
     float r = c->GetFloorRoll(true) + rollZ + c->GetYaw();
     if (std::abs(c->GetRoll()) > 90.0f)

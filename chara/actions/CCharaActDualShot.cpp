@@ -38,10 +38,11 @@ void Move(CChara& c, float xs, float xa)
 }
 
 // The point the dual-sword shots hand to the left sword: 3 ahead of the character along its
-// facing and 1 down; the sword takes its height from the hip (and the ground, on foot).
+// facing and 1 down, both under its gravity roll (on a wall ahead is up the wall); the sword takes
+// its height from the hip (and the ground, on foot).
 glm::vec3 LaunchPoint(const CChara& c)
 {
-    return c.GetPos() + glm::vec3(c.IsRev() ? -3.0f : 3.0f, -1.0f, 0.0f);
+    return c.GetPos() + c.CalcVectorFromRollZ(glm::vec3(c.IsRev() ? -3.0f : 3.0f, -1.0f, 0.0f));
 }
 
 void WeaponClips(CChara& c, const char* clip, bool bBoth)

@@ -1,7 +1,9 @@
 #include "CharaActFixture.h"
 
+#include "chara/actions/CShotInstance.h"
 #include "chara/actions/CShotManager.h"
 #include "chara/actions/CWeapon.h"
+#include "engine/scene/Transform.h"
 #include "stage/CEffectInstance.h"
 #include "stage/CEffectManager.h"
 
@@ -256,6 +258,35 @@ TEST_F(CharaActGunTest, TheDualSwordShotsFireAtTheirTicks)
         Frame();
         EXPECT_EQ(Shots(), before + 1) << "the wave at tick " << k.tick;
         Frame(60);
+    }
+}
+
+// The dual-sword wave starts 3 ahead of the character along its facing under every gravity roll
+// (up a wall, back along a ceiling), not 3 along the world's X.
+TEST_F(CharaActGunTest, TheDualSwordWaveStartsAheadUnderEveryGravityRoll)
+{
+    for (float roll : {0.0f, 90.0f, 180.0f, 270.0f})
+    {
+        SCOPED_TRACE(roll);
+        CChara_Human001* c = Player(SONICBLADE, GLADIUS);
+        Enter(c, A::KAMAE);
+        Frame(2);
+        c->m_RollZ = c->m_TargetRollZ = roll;
+        c->GetTransform()->SetRotation(engine::Transform::EulerToQuat(glm::vec3(0.0f, 0.0f, roll)));
+        c->orPRGFLG(PRG::FLOAT); // no floor on a wall here: the wave keeps its launch height
+        for (int i = 0; i < 200 && Shots() > 0; ++i)
+            Frame(); // the last case's wave gone
+        const size_t before = Shots();
+        Enter(c, A::SHOT1);
+        for (int i = 0; i < 40 && Shots() == before; ++i)
+            Frame();
+        ASSERT_GT(Shots(), before);
+        // From where the body stood when it fired (the frame then moves it).
+        const glm::vec3 d = m_Shots->m_InstanceList.back()->GetGameObject()->GetTransform().GetPosition() - c->m_OldPos;
+        const glm::vec3 ahead = c->CalcVectorFromRollZ(glm::vec3(c->IsRev() ? -1.0f : 1.0f, 0.0f, 0.0f));
+        EXPECT_NEAR(glm::dot(d, ahead), 3.0f, 1e-3f);
+        engine::GameObject::Destroy(c->GetGameObject());
+        Frame();
     }
 }
 

@@ -63,6 +63,10 @@ TEST_F(CharaActBoostTest, EachLeverRowDashesAndDriftsAlongItsDirection)
             const float along = c->m_XSpd * k.dx + c->m_YSpd * k.dy;
             EXPECT_NEAR(along, d - 0.0675f, 0.0701f);
             EXPECT_NEAR(c->m_XSpd * k.dy - c->m_YSpd * k.dx, 0.0f, 1e-4f) << "no speed across the row";
+            // Each tick of the dash brakes by 0.0675 along the row, whichever row.
+            Frame();
+            ASSERT_EQ(c->m_ActStep, 2) << "still dashing";
+            EXPECT_NEAR(along - (c->m_XSpd * k.dx + c->m_YSpd * k.dy), 0.0675f, 1e-4f) << "the braking";
             UntilStep(c, 3);
             EXPECT_NEAR(c->m_XSpd * k.dx + c->m_YSpd * k.dy, 0.065f, 0.003f) << "the drift";
             if (k.dx == 0.0f)

@@ -18,7 +18,10 @@
 
 namespace
 {
-constexpr float TURN_PER_FRAME = 6.0f;
+// Degrees a tick (a 60th of a second, one frame at the game's rate). Scaled by the frame's ticks,
+// so a slow frame or slowed time keeps the turn in step with the timed rise and fall around it,
+// and stopped time stops it.
+constexpr float TURN_PER_TICK = 6.0f;
 constexpr float TURN_WAIT = 32.0f; // ticks of the rise before the turn
 // Damage, down, throw and thrown poses.
 constexpr int POSE_BLOCKS_CHANGE = 12736;
@@ -121,7 +124,7 @@ bool CChara::ActGravityChange()
     case 2:
     {
         const bool up = m_TargetRollZ > m_StartRollZ;
-        m_RollZ += (up ? TURN_PER_FRAME : -TURN_PER_FRAME) * dt;
+        m_RollZ += (up ? TURN_PER_TICK : -TURN_PER_TICK) * dt;
         const bool done = up ? m_RollZ >= m_TargetRollZ : m_RollZ <= m_TargetRollZ;
         if (done)
         {

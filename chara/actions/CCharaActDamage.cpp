@@ -294,8 +294,10 @@ bool CChara::ActDead()
             NextAction(eACT::WAKEUP);
             return false;
         }
-        // The pad-controlled character waits for its respawn; any other is gone with the next
-        // frame (or waits for its re-pop), so no corpse stays behind in the registry.
+        // The pad-controlled character waits for its respawn. Any other is gone with the next
+        // frame (or waits for its re-pop), so no corpse stays behind in the registry: the respawn
+        // wait would also start the dying vignette on the main camera, the player's filter, for
+        // every enemy or companion that dies, and nothing reads an AI character's respawn time.
         if (m_ControlMode == PAD)
             SetRespawnTime();
         else

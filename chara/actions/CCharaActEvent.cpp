@@ -34,7 +34,8 @@ constexpr float GRAVITY = -0.00786f;
 constexpr float DEG2RAD = 0.017453292f;
 // The float zone: rise speed, the drift toward the zone's centre and the float after leaving it.
 constexpr float FLOAT_RISE = 0.075f, FLOAT_DRIFT_RATE = 17.5f, FLOAT_AFTER = 30.0f;
-// The move zone: the flight's speed range and how the lever bends it.
+// The move zone: the flight's speed range and how the lever bends it. The speed changes by its
+// step each tick (one frame at 60 a second), as the speeds it feeds move by ticks.
 constexpr float MOVE_SPD = 0.125f, MOVE_SPD_MIN = 0.1f, MOVE_SPD_MAX = 0.2f, MOVE_SPD_STEP = 0.01f,
                 MOVE_BEND = 0.045f, MOVE_MIN_FLIGHT = 16.0f;
 constexpr float AUTOMOVE_TAKEOFF = 32.0f;

@@ -15,6 +15,7 @@
 #include "hud/CGIndScreenManager.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCamera.h"
+#include "stage/CCameraHelper.h"
 #include "stage/CSoundManager.h"
 
 #include <charconv>
@@ -139,6 +140,10 @@ std::unique_ptr<engine::Component> CField::FromSceneFields(const nlohmann::json&
 
 void CField::Awake()
 {
+    // A scene that brings its own camera clips ("resCamera") keeps still: no earthquakes or tower
+    // shakes. Only the per-frame update stops; the locators are still cached at the start.
+    if (const engine::World* w = engine::World::Current(); w && w->FindGameObject("resCamera"))
+        m_bUpdateOff = true;
     const std::string& name = CGIndScreenManager::GetScreenCanvasTemplate();
     if (name.empty())
         return;
@@ -182,9 +187,15 @@ void CField::Start()
 void CField::SetNextEnvShake() { m_EnvShakeCounter = NextShakeDelay(); }
 void CField::SetNextTwoerShake() { m_TowerShakeCounter = NextShakeDelay(); }
 
+void CField::OnDestroy()
+{
+    // A camera clip the field's scripts started must not outlive the field.
+    CCameraHelper::StopAnim();
+}
+
 void CField::Update()
 {
-    if (!ms_IsControl || !ms_IsControl())
+    if (m_bUpdateOff || !ms_IsControl || !ms_IsControl())
         return;
     const CFieldParamData row = CDataLink::Tables().m_FieldParam.GetFromIdx(CSceneManager::GetFieldIdx());
     CGameDataLink* game = CDataLink::GameData();

@@ -45,6 +45,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     // Makes child a child of the field's screen canvas, keeping its world placement; nothing
     // without a canvas or a child.
@@ -80,6 +81,7 @@ public:
     bool m_bLocatorCached = false;
     float m_EnvShakeCounter = 0.0f;
     float m_TowerShakeCounter = 0.0f;
+    bool m_bUpdateOff = false; // set on creation in a scene with a "resCamera"
     // The copy of the HUD's screen-canvas template that the field's markers hang under, so they
     // go with the field.
     engine::WeakRef<engine::GameObject> m_ScreenCanvas;

@@ -7,6 +7,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/platform/Content.h"
+#include "engine/render/ClipPlayer.h"
+#include "engine/render/TransformClip.h"
 #include "engine/ui/UIComponents.h"
 #include "hud/CGIndScreenManager.h"
 #include "mission/CField.h"
@@ -14,6 +16,7 @@
 #include "stage/CCamera.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace
 {
@@ -120,6 +123,53 @@ TEST(Field, QuakesComeEvery480To780TicksOfControl)
     game.SetFlag(4, true);
     w.field->Update();
     EXPECT_EQ(w.field->m_TowerShakeCounter, tower - 1.0f);
+    lib::libdef::ms_bNextGetDeltaTimeCountNormal = false;
+    CField::ms_IsControl = nullptr;
+}
+
+// A field scene with its own camera clips ("resCamera") has no quakes, though its locators are
+// still cached; the field root's end stops the camera clip its scripts started.
+TEST(Field, ACameraClipSceneKeepsStillAndTheFieldsEndStopsTheClip)
+{
+    CTestGame game(false);
+    CFieldParamData row;
+    row.m_Code = "field_q";
+    row.m_EarthQuake = 1;
+    game.m_Tables.m_FieldParam.m_Param = {row};
+    engine::World world;
+    world.CreateScene("f");
+    CSceneManager* sm = engine::GameObject::Create("SceneManager")->AddComponent<CSceneManager>();
+    sm->m_bField = true;
+    sm->m_FieldIdx = 0;
+    CCamera::ms_MainCamera.Reset();
+    CCamera* cam = engine::GameObject::Create("cam")->AddComponent<CCamera>();
+    engine::GameObject* root = engine::GameObject::Create("field");
+    engine::GameObject* res = engine::GameObject::Create("resCamera", &root->GetTransform());
+    std::string error;
+    auto clip = engine::TransformClip::FromJson(
+        nlohmann::json::parse(R"({"position": [[0, 0, 1, -20], [2, 6, 1, -20]]})"), "dolly", error);
+    ASSERT_TRUE(clip) << error;
+    res->AddComponent<engine::ClipPlayer>()->AddClip(clip, "dolly");
+    engine::GameObject::Create("locator_7", &root->GetTransform())->AddComponent<CFieldLocator>();
+    CField* field = root->AddComponent<CField>();
+
+    CField::ms_IsControl = [] { return true; };
+    lib::libdef::ms_bNextGetDeltaTimeCountNormal = true;
+    world.Step(lib::libdef::TICK_DIVISOR);
+    EXPECT_EQ(field->m_LocatorCacheTbl.size(), 1u) << "the start still runs";
+    const float quake = field->m_EnvShakeCounter;
+    ASSERT_GT(quake, 0.0f);
+    for (int i = 0; i < 900; ++i)
+        world.Step(lib::libdef::TICK_DIVISOR);
+    EXPECT_EQ(field->m_EnvShakeCounter, quake) << "no quake is counted";
+    EXPECT_EQ(cam->m_EnvShake.m_Shake.y, 0.0f);
+
+    cam->PlayAnim("dolly");
+    ASSERT_EQ(cam->m_PlayAnimName, "dolly");
+    engine::GameObject::Destroy(root);
+    world.Step(lib::libdef::TICK_DIVISOR);
+    EXPECT_TRUE(cam->m_PlayAnimName.empty());
+    EXPECT_FALSE(cam->GetGameObject()->GetComponent<engine::ClipPlayer>()->GetClip("dolly"));
     lib::libdef::ms_bNextGetDeltaTimeCountNormal = false;
     CField::ms_IsControl = nullptr;
 }

@@ -665,11 +665,10 @@ bool CSceneManager::Update_StepINIT_2()
         m_bUseCharaEntryPoint = false;
     }
     m_bCameraInit = false;
-    // Every field of a mission names its start event by the mission: it is kept as played by field and
-    // name, so each field's runs once in a play-through.
+    // Each field's start event has a name of its own that contains the mission's start name
+    // (EV_START_001, EV_START_001_002): kept as played by that name, it runs once a play-through.
     const std::optional<std::string> start = FindStartEvent();
-    const std::string played = start ? m_FieldName + ":" + *start : std::string();
-    if (!start || IsPlayedEvent(played))
+    if (!start || IsPlayedEvent(*start))
     {
         if (m_bField)
         {
@@ -681,7 +680,7 @@ bool CSceneManager::Update_StepINIT_2()
         return false;
     }
     if (StartEvent(*start, false))
-        m_PlayedEventList.push_back(played);
+        m_PlayedEventList.push_back(*start);
     return false;
 }
 

@@ -424,13 +424,26 @@ TEST_F(MissionFlow, StartEventRunsOncePerPlayThroughAndBarriersDropAtItsEnd)
     EXPECT_EQ(m_Sm->m_Step, STEP::MAIN);
     EXPECT_FALSE(CSceneManager::IsFieldLockCollision()) << "released with the script's end";
     EXPECT_TRUE(m_Link.Saw("OnControl"));
-    EXPECT_TRUE(CSceneManager::IsPlayedEvent("field_001_001:EV_START_001")) << "kept by field and name";
+    EXPECT_TRUE(CSceneManager::IsPlayedEvent("EV_START_001")) << "kept by its name, as scripts and boxes ask";
     // Back in the same field: the start event is skipped.
     m_Link.m_Calls.clear();
     CSceneManager::FieldChange("field_001_001", glm::vec3(0.0f), false);
     RunToSettled(1, 10);
     EXPECT_EQ(m_Sm->m_Step, STEP::MAIN);
     EXPECT_TRUE(m_Link.Saw("OnControl"));
+    // The next field's start event holds the mission's name in its own: it runs once too.
+    m_Scripts["field_001_002"] = {{"EV_START_001_002", evstest::Asset({4, 2})}};
+    m_World.GetSceneManager().Register("field_001_002", [this](engine::Scene&) {
+        engine::GameObject::Create("field")->AddComponent<CField>()->m_EventScripteTbl = m_Scripts["field_001_002"];
+    });
+    CSceneManager::FieldChange("field_001_002", glm::vec3(0.0f), false);
+    frames = 0;
+    while (m_Sm->m_Step != STEP::EVENT && frames++ < 30)
+        Frame();
+    EXPECT_EQ(m_Sm->m_Step, STEP::EVENT);
+    RunToSettled(1, 10);
+    EXPECT_EQ(m_Sm->m_Step, STEP::MAIN);
+    EXPECT_EQ(m_Sm->m_PlayedEventList, (std::vector<std::string>{"EV_START_001", "EV_START_001_002"}));
 
     // A script the field does not hold starts nothing.
     EXPECT_FALSE(CSceneManager::StartEvent("EV_NOTHERE", true));

@@ -141,7 +141,7 @@ def main():
     ]})
     save_scene("field_001_002", {"objects": [
         camera(),
-        field_root([{"name": "EV_START_001", "file": "EV_START_001_002"}], [
+        field_root(["EV_START_001_002"], [
             {"name": "CharaEntryPoint", "position": [-30, 0, 0]},
             {"name": "chara"},
             # Out of reach overhead: a light in the dark.

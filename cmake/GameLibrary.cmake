@@ -23,7 +23,7 @@ game_library(stage DEPS game_anim)
 game_library(hud DEPS game_stage)
 # mission/: missions, fields, pickups, the scene manager.
 game_library(mission DEPS game_hud)
-# chara/, chara/actions/: the characters.
+# chara/, chara/actions/, chara/field/: the characters, their actions, the field gimmicks acting on them.
 game_library(chara DEPS game_mission)
 game_library(enemies DEPS game_chara)
 game_library(bosses DEPS game_enemies)

@@ -1,6 +1,6 @@
 #include "screens/RegisterScreenComponents.h"
 
-#include "chara/CCharaEventScriptWorld.h"
+#include "chara/field/CCharaEventScriptWorld.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "mission/CSceneManager.h"
 #include "screens/CCharaMakeMenu.h"

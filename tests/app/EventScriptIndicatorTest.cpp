@@ -1,7 +1,7 @@
 // What an event script's indicator command does to the HUD of the common UI scene.
 #include "hud/HudFixture.h"
 
-#include "chara/CCharaEventScriptWorld.h"
+#include "chara/field/CCharaEventScriptWorld.h"
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndMissionBanner.h"
 #include "hud/CGIndMissionHud.h"

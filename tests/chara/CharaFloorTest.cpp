@@ -1,6 +1,6 @@
 #include "CharaFixture.h"
 
-#include "chara/CFieldGravityChangeBox.h"
+#include "chara/field/CFieldGravityChangeBox.h"
 
 #include "engine/base/Log.h"
 #include "engine/physics/CharacterController.h"

@@ -1,8 +1,8 @@
 #include "CharaFixture.h"
 
-#include "chara/CCharaEventScriptWorld.h"
 #include "chara/CCharaHelper.h"
 #include "chara/CCharaShadow.h"
+#include "chara/field/CCharaEventScriptWorld.h"
 #include "core/CGameManager.h"
 #include "engine/physics/Collider.h"
 

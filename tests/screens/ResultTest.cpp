@@ -1,4 +1,4 @@
-#include "chara/CCharaEventScriptWorld.h"
+#include "chara/field/CCharaEventScriptWorld.h"
 #include "core/CGameData.h"
 #include "core/CGameFlags.h"
 #include "core/CSaveLoad.h"

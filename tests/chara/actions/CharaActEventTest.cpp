@@ -1,7 +1,7 @@
 #include "CharaActDefenceFixture.h"
 
-#include "chara/CFieldAutoMoveBox.h"
 #include "chara/actions/CWeaponSword.h"
+#include "chara/field/CFieldAutoMoveBox.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "stage/CLocus.h"

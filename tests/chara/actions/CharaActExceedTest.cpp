@@ -1,9 +1,9 @@
 #include "CharaActFixture.h"
 
 #include "anim/CMotGfxData.h"
-#include "chara/CFieldUseObjects.h"
 #include "chara/actions/CShotInstance.h"
 #include "chara/actions/CShotManager.h"
+#include "chara/field/CFieldUseObjects.h"
 #include "engine/base/Random.h"
 #include "stage/CEffectComponents.h"
 #include "stage/CEffectManager.h"

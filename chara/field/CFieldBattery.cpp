@@ -1,6 +1,6 @@
 // The field's hazards on the enemies' side: batteries (crater, lava vent, spark emitter, mine
 // placer) and damage floors.
-#include "chara/actions/CFieldBattery.h"
+#include "chara/field/CFieldBattery.h"
 
 #include "chara/CChara.h"
 #include "chara/CCharaOfCollider.h"

@@ -2,8 +2,8 @@
 #include "FieldWorldFixture.h"
 
 #include "chara/CChara.h"
-#include "chara/CFieldAutoMoveBox.h"
-#include "chara/CFieldGravityChangeBox.h"
+#include "chara/field/CFieldAutoMoveBox.h"
+#include "chara/field/CFieldGravityChangeBox.h"
 #include "core/libdef.h"
 #include "core/data/CStringParam.h"
 #include "engine/base/Format.h"

@@ -1,7 +1,7 @@
 // The field's hazards: the batteries' phases and emissions, and the damage floor.
-#include "ShotFixture.h"
+#include "chara/ShotFixture.h"
 
-#include "chara/actions/CFieldBattery.h"
+#include "chara/field/CFieldBattery.h"
 #include "core/CGameManager.h"
 #include "core/data/CStringParam.h"
 #include "engine/scene/Transform.h"

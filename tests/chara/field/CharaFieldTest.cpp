@@ -1,9 +1,9 @@
 // The character test field with what it adds for trying movement: the porter that carries a floor and
 // whoever stands on it, the arena that holds the player between two barriers for a while, the ramp
 // on to the gravity box, and the skills the field gives the player.
-#include "chara/CChara_FieldCarrier.h"
-#include "chara/CFieldCharaStandIn.h"
 #include "chara/actions/CharaActFixture.h"
+#include "chara/field/CChara_FieldCarrier.h"
+#include "chara/field/CFieldCharaStandIn.h"
 #include "mission/CFieldFloatColl.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "chara/CChara_FieldCarrier.h"
+#include "chara/field/CChara_FieldCarrier.h"
 
 #include "core/libdef.h"
 #include "mission/CFieldFloatColl.h"

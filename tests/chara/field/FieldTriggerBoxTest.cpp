@@ -2,7 +2,7 @@
 #include "FieldWorldFixture.h"
 
 #include "chara/CChara.h"
-#include "chara/CFieldTriggerBoxes.h"
+#include "chara/field/CFieldTriggerBoxes.h"
 #include "core/CGameFlags.h"
 #include "core/CGameManager.h"
 #include "core/libdef.h"

@@ -2,7 +2,7 @@
 #include "FieldWorldFixture.h"
 
 #include "chara/CChara.h"
-#include "chara/CFieldUseObjects.h"
+#include "chara/field/CFieldUseObjects.h"
 #include "core/CGameFlags.h"
 #include "core/CGameManager.h"
 #include "core/libdef.h"

@@ -1,6 +1,6 @@
 // The field volumes that change the mission's state: the exit, the event and flag boxes, the
 // minimap point, the squad-off box and boss 008's area.
-#include "chara/CFieldTriggerBoxes.h"
+#include "chara/field/CFieldTriggerBoxes.h"
 
 #include "chara/CChara.h"
 #include "chara/CCharaHelper.h"

@@ -1,5 +1,5 @@
 // The field objects used with X: the crystal block, the switch, the treasure box and its request.
-#include "chara/CFieldUseObjects.h"
+#include "chara/field/CFieldUseObjects.h"
 
 #include "chara/CCharaOfCollider.h"
 #include "chara/CItemCharaTaker.h"

@@ -1,7 +1,7 @@
-#include "chara/CCharaGauges.h"
-#include "chara/CCharaEventScriptWorld.h"
+#include "chara/field/CCharaEventScriptWorld.h"
 
 #include "chara/CChara.h"
+#include "chara/CCharaGauges.h"
 #include "chara/CCharaHelper.h"
 #include "chara/CCharaManager.h"
 #include "core/CGameData.h"

@@ -1,4 +1,4 @@
-#include "chara/CFieldCharaStandIn.h"
+#include "chara/field/CFieldCharaStandIn.h"
 
 #include "anim/CMotGfxManager.h"
 #include "chara/CChara.h"

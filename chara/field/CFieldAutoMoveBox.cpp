@@ -1,4 +1,4 @@
-#include "chara/CFieldAutoMoveBox.h"
+#include "chara/field/CFieldAutoMoveBox.h"
 
 #include "chara/CChara.h"
 #include "chara/CCharaOfCollider.h"

@@ -14,7 +14,9 @@
 #include "stage/CCameraCompanions.h"
 #include "stage/CFade.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace
 {
@@ -165,6 +167,31 @@ TEST_F(FadeTest, TheCapturedFrameIsFrozenAndDarkensOverItsTicks)
     m_World.SetRenderHook({});
     engine::Graphics::EndFrame();
     m_World.Step(0.0f); // let the objects go while the device lives
+}
+
+// The common UI's fade as the game loads it: an image on the fade's object and a canvas on its
+// parent; without them no fade is ever seen (a skip's fade to black was a cut).
+TEST(FadeContent, TheCommonUiFadeHasItsImageAndItsCanvas)
+{
+    std::ifstream in(std::string(GAME_CONTENT_DIR) + "/scenes/ind_common.json");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(scene.is_discarded());
+    const auto has = [](const nlohmann::json& o, const char* type) {
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == type)
+                return true;
+        return false;
+    };
+    int found = 0;
+    for (const auto& parent : scene["objects"][0]["children"])
+        for (const auto& child : parent.value("children", nlohmann::json::array()))
+            if (has(child, "CFade"))
+            {
+                ++found;
+                EXPECT_TRUE(has(child, "Image"));
+                EXPECT_TRUE(has(parent, "Canvas"));
+            }
+    EXPECT_EQ(found, 1);
 }
 
 } // namespace

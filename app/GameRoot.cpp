@@ -121,6 +121,11 @@ void SetGameManagerHooks()
     // the menus sit beside the screens and reach the journal window through these
     CGIndJournalSeam::ms_CheckJournal = &CGIndJournalMenu::CheckJournal;
     CGIndJournalSeam::ms_OpenJournl = &CGIndJournalMenu::OpenJournl;
+    CGIndJournalSeam::ms_OpenEnemyJournalFromItemId = &CGIndJournalMenu::OpenEnemyJournalFromItemId;
+    CGIndJournalSeam::ms_IsCheckJournal = [] {
+        const CGIndJournalMenu* journal = CGIndJournalMenu::GetInstance();
+        return journal && journal->IsCheckJournal();
+    };
     h.m_SoundPause = [](bool bPause) {
         CSoundManager::SetBGMTmpVolumeAll(bPause ? 0.25f : 1.0f);
         CSoundManager::SetVoicePause(bPause);

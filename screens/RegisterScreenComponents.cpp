@@ -12,6 +12,8 @@
 #include "screens/CSystemMenu.h"
 #include "screens/CTitle.h"
 
+#include <nlohmann/json.hpp>
+
 void RegisterScreenComponents()
 {
     using engine::ComponentRegistry;
@@ -21,7 +23,14 @@ void RegisterScreenComponents()
     ComponentRegistry::Register<CMissionFaild>("CMissionFaild");
     ComponentRegistry::Register<CStaffRoll>("CStaffRoll");
     ComponentRegistry::Register("CCharaMakeMenu", &CCharaMakeMenu::FromSceneFields);
-    ComponentRegistry::Register<CGIndJournalMenu>("CGIndJournalMenu");
+    ComponentRegistry::Register("CGIndJournalMenu", &CGIndJournalMenu::FromSceneFields);
+    ComponentRegistry::Register(
+        "CGIndJournalMenu_ScrollListItem_Journal",
+        [](const nlohmann::json& j, std::string&) -> std::unique_ptr<engine::Component> {
+            auto c = std::make_unique<CGIndJournalMenu_ScrollListItem_Journal>();
+            c->m_ScrollSize = j.value("scrollSize", 40.0f);
+            return c;
+        });
     CCharaEventScriptWorld::ms_BookResult = [] {
         CResult::SetResult();
         if (CResult::CheckOnlineScoreEntry())

@@ -75,36 +75,29 @@ float Text::MeasureWidth(int font, const std::string& text)
     return *std::max_element(widths.begin(), widths.end());
 }
 
-void Text::Populate(UIDrawList& list) const
+bool Text::Build(const glm::vec4& r, std::vector<UIVertex>& out) const
 {
-    const GameObject* go = GetGameObject();
-    const RectTransform* rt = go ? go->GetComponent<RectTransform>() : nullptr;
+    out.clear();
     const UIFontSource& src = Source();
-    if (!rt || m_Text.empty() || !src.m_Glyph)
-        return;
-    glm::vec4 color = m_Color;
-    color.a *= CanvasGroup::EffectiveAlpha(go);
-    if (color.a <= 0.0f)
-        return;
-    const std::shared_ptr<Texture> tex = src.m_Texture ? src.m_Texture(m_Font) : nullptr;
+    if (m_Text.empty() || !src.m_Glyph)
+        return true;
+    bool complete = true;
     const std::u16string text = Utf8ToUtf16(m_Text);
     const std::vector<float> widths = LineWidths(m_Font, text);
     const float s = m_FontScale;
     const float lineH = src.m_LineHeight * s;
     const float blockH = lineH * static_cast<float>(widths.size());
-    const glm::vec4 r = rt->GetRect();
     // y of the first line's top, in the rectangle's local space (y up)
     float top = r.y + r.w;
     if (m_VAlign == VAlign::Middle)
         top = r.y + (r.w + blockH) * 0.5f;
     else if (m_VAlign == VAlign::Bottom)
         top = r.y + blockH;
-    const glm::mat4 m = go->GetTransform().GetLocalToWorldMatrix();
     auto vertex = [&](glm::vec2 p, glm::vec2 uv) {
         UIVertex v;
-        v.position = glm::vec3(m * glm::vec4(p, 0.0f, 1.0f));
+        v.position = glm::vec3(p, 0.0f);
         v.uv = uv;
-        v.color = color;
+        v.color = m_Color;
         return v;
     };
 
@@ -132,7 +125,10 @@ void Text::Populate(UIDrawList& list) const
         }
         UIGlyph g;
         if (!FindGlyph(m_Font, c, g))
+        {
+            complete = false;
             continue;
+        }
         if (prev)
             penX += Kerning(m_Font, prev, c) * s;
         prev = c;
@@ -145,10 +141,60 @@ void Text::Populate(UIDrawList& list) const
             const float v1 = 1.0f - g.m_UV.y, v0 = 1.0f - (g.m_UV.y + g.m_UVSize.y);
             const UIVertex a = vertex(mn, {u0, v0}), b = vertex({mn.x, mx.y}, {u0, v1}), cc = vertex(mx, {u1, v1}),
                            d = vertex({mx.x, mn.y}, {u1, v0});
-            list.AddTriangle(tex, a, b, cc);
-            list.AddTriangle(tex, a, cc, d);
+            out.insert(out.end(), {a, b, cc, a, cc, d});
         }
         penX += g.m_XAdvance * s;
+    }
+    return complete;
+}
+
+bool Text::RebuildIfChanged() const
+{
+    const GameObject* go = GetGameObject();
+    const RectTransform* rt = go ? go->GetComponent<RectTransform>() : nullptr;
+    MeshKey key{m_Text, m_Color, m_Font, m_FontScale, m_Align, m_VAlign, rt ? rt->GetRect() : glm::vec4(0.0f),
+                static_cast<bool>(Source().m_Glyph)};
+    if (m_bMeshBuilt && key == m_MeshKey)
+        return false;
+    m_MeshKey = std::move(key);
+    ++m_RebuildCount;
+    // glyphs the font cannot give yet (its fonts still loading) are asked for again next time
+    m_bMeshBuilt = Build(m_MeshKey.m_Rect, m_MeshVertices);
+    if (go)
+        for (TextMeshModifier* mod : go->GetComponents<TextMeshModifier>())
+            if (const auto* c = dynamic_cast<const Component*>(mod); c && c->IsEnabled())
+                mod->ModifyMesh(*this, m_MeshVertices);
+    return true;
+}
+
+const std::vector<UIVertex>& Text::GetMesh() const
+{
+    return m_MeshVertices;
+}
+
+void Text::Populate(UIDrawList& list) const
+{
+    const GameObject* go = GetGameObject();
+    const RectTransform* rt = go ? go->GetComponent<RectTransform>() : nullptr;
+    const UIFontSource& src = Source();
+    if (!rt || m_Text.empty() || !src.m_Glyph)
+        return;
+    const float alpha = CanvasGroup::EffectiveAlpha(go);
+    if (m_Color.a * alpha <= 0.0f)
+        return;
+    RebuildIfChanged();
+    const std::shared_ptr<Texture> tex = src.m_Texture ? src.m_Texture(m_Font) : nullptr;
+    const glm::mat4 m = go->GetTransform().GetLocalToWorldMatrix();
+    const auto& v = m_MeshVertices;
+    for (size_t i = 0; i + 2 < v.size(); i += 3)
+    {
+        UIVertex t[3] = {v[i], v[i + 1], v[i + 2]};
+        for (UIVertex& x : t)
+        {
+            x.position = glm::vec3(m * glm::vec4(x.position, 1.0f));
+            x.color.a *= alpha;
+        }
+        list.AddTriangle(tex, t[0], t[1], t[2]);
     }
 }
 

@@ -1,17 +1,31 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/ui/UIDrawList.h"
 
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine
 {
 
+class Text;
 class Texture;
 struct UIDrawList;
+
+// A component on a text's object that is told each time the text's glyph mesh is rebuilt (after
+// every change of the text, its colour, font, size, alignment or rectangle) and may rewrite it:
+// six vertices a drawn glyph quad, in character order (characters the layout draws nothing for,
+// line feeds and spaces, have none), in the rectangle's local space, in the text's colour.
+class TextMeshModifier
+{
+public:
+    virtual ~TextMeshModifier() = default;
+    virtual void ModifyMesh(const Text& text, std::vector<UIVertex>& vertices) = 0;
+};
 
 // One glyph of a baked font, as the text component lays it out.
 struct UIGlyph
@@ -68,9 +82,40 @@ public:
     // Width of the widest line, in layout units before m_FontScale.
     static float MeasureWidth(int font, const std::string& text);
     void Populate(UIDrawList& list) const;
+    // Rebuilds the glyph mesh and runs the object's mesh modifiers when something it is made of
+    // changed since the last build, or the last build missed glyphs; true when it rebuilt. Done
+    // each frame after the updates and before drawing.
+    bool RebuildIfChanged() const;
+    // The mesh as last built (rectangle-local), and how many times it was built.
+    const std::vector<UIVertex>& GetMesh() const;
+    int GetRebuildCount() const { return m_RebuildCount; }
+
+    void LateUpdate() override { RebuildIfChanged(); }
+
 
     static void SetFontSource(UIFontSource source);
     static const UIFontSource& GetFontSource();
+
+private:
+    // What the mesh was built from.
+    struct MeshKey
+    {
+        std::string m_Text;
+        glm::vec4 m_Color{0.0f};
+        int m_Font = 0;
+        float m_FontScale = 0.0f;
+        Align m_Align = Align::Left;
+        VAlign m_VAlign = VAlign::Middle;
+        glm::vec4 m_Rect{0.0f};
+        bool m_bFonts = false;
+        bool operator==(const MeshKey&) const = default;
+    };
+    // False when a glyph was missing.
+    bool Build(const glm::vec4& rect, std::vector<UIVertex>& out) const;
+    mutable MeshKey m_MeshKey;
+    mutable bool m_bMeshBuilt = false;
+    mutable std::vector<UIVertex> m_MeshVertices;
+    mutable int m_RebuildCount = 0;
 };
 
 } // namespace engine

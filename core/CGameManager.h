@@ -175,6 +175,13 @@ public:
     // This platform is played by touch: false. Tests switch it on to run the pad paths.
     static bool IsEnablePadControl() { return ms_bEnablePadControl; }
     static inline bool ms_bEnablePadControl = false;
+    // Whether the menus, the common dialog and the full map walk and answer from the keys and a
+    // pad (the virtual pad's directions, OK and CANCEL) beside their touches. Always on in the game
+    // (every screen answers the keyboard, a pad and touch alike); tests switch it off to see the
+    // touch-only behaviour. The other uses of pad control (on-screen layout, number limits) stay
+    // with IsEnablePadControl.
+    static bool IsEnablePadNavigation() { return ms_bEnablePadNavigation || ms_bEnablePadControl; }
+    static inline bool ms_bEnablePadNavigation = true;
 
     static std::string MakeString(const std::string& str0, const std::string& str1);
     static std::string MakeString1(const std::string& str, int num);

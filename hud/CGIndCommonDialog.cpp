@@ -296,7 +296,7 @@ void CGIndCommonDialog::Update()
         if (!anim || KorvoUtil::animator::IsEnd(anim, 0))
         {
             SetTouchable(true);
-            if (CGameManager::IsEnablePadControl())
+            if (CGameManager::IsEnablePadNavigation())
             {
                 // the pad starts on the current answer, or on the centre button
                 if (m_Flag & YESNO)
@@ -309,7 +309,7 @@ void CGIndCommonDialog::Update()
         break;
     case MAIN:
     {
-        if (!CGameManager::IsEnablePadControl())
+        if (!CGameManager::IsEnablePadNavigation())
             break;
         if (m_Flag & NUMBER)
         {

@@ -4,8 +4,13 @@
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "core/CInputManager.h"
+#include "core/libdef.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hud/CPanuComponents.h"
 #include "hud/CGIndCaption.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CGIndExtra.h"
@@ -55,10 +60,144 @@ void CHudShowcase::Setup()
                     if (CHudShowcase* s = self.Get())
                         s->OpenDialog(k);
                 });
+                // the keys and a pad start on the first dialog button
+                if (k == 0)
+                    m_PadNavi.SetFirst(b);
             }
+    SetupExtras();
     CGIndExtra::Open(CGIndExtra::eTYPE::TIME, "3600", "");
     CGIndMissionTitle::Open();
     CGIndCaption::SetCaption("The HUD showcase: tap a button, drag the list.");
+}
+
+namespace
+{
+engine::GameObject* Rect(const std::string& name, engine::Transform* parent, glm::vec2 pos, glm::vec2 size)
+{
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    auto* rt = go->AddComponent<engine::RectTransform>();
+    rt->m_SizeDelta = size;
+    rt->SetInitialAnchoredPosition(pos);
+    return go;
+}
+engine::Image* Panel(engine::GameObject* go, const glm::vec4& color)
+{
+    engine::Image* img = go->AddComponent<engine::Image>();
+    img->m_Sprite = engine::Sprite::Load("hud_panel");
+    img->m_Color = color;
+    return img;
+}
+engine::Text* Label(engine::GameObject* go, const std::string& s, float scale)
+{
+    engine::Text* t = go->AddComponent<engine::Text>();
+    t->SetText(s);
+    t->m_FontScale = scale;
+    t->m_Align = engine::Text::Align::Center;
+    return t;
+}
+const glm::vec4 ROW_COLOR{0.2f, 0.3f, 0.45f, 1.0f};
+const glm::vec4 ROW_CURSOR_COLOR{0.9f, 0.7f, 0.2f, 1.0f};
+const glm::vec4 ROW_FOCUS_COLOR{1.0f, 0.5f, 0.15f, 1.0f};
+} // namespace
+
+void CHudShowcase::SetupExtras()
+{
+    engine::Transform* root = GetTransform();
+    // the cursor list: a button that takes the pad, over rows that a tap places the cursor on
+    engine::GameObject* list = Rect("ShowcaseCursorList", root, {530, 170}, {190, 200});
+    Panel(list, {0.08f, 0.1f, 0.14f, 1.0f});
+    engine::WeakRef<CHudShowcase> self(this);
+    list->AddComponent<engine::Button>()->AddListener([self] {
+        if (CHudShowcase* s = self.Get())
+            s->m_bListFocus = true;
+    });
+    Label(Rect("title", &list->GetTransform(), {0, 85}, {190, 26}), "cursor list", 0.5f);
+    m_ListCursor.Init(CURSOR_LIST_ROWS, CURSOR_LIST_NUM, eSoundID::CURSOR);
+    for (int i = 0; i < CURSOR_LIST_ROWS; ++i)
+    {
+        engine::GameObject* row = Rect("cursor_row" + std::to_string(i), &list->GetTransform(),
+                                       {0, 46 - 32 * i}, {170, 28});
+        m_CursorRowImages.emplace_back(Panel(row, ROW_COLOR));
+        row->AddComponent<engine::Button>()->AddListener([self, i] {
+            if (CHudShowcase* s = self.Get())
+                s->m_ListCursor.SetCursor(s->m_ListCursor.GetOffset() + i);
+        });
+        m_CursorRows.emplace_back(Label(Rect("label", &row->GetTransform(), {0, 0}, {170, 28}), "", 0.5f));
+    }
+    // a blinking image
+    engine::GameObject* blink = Rect("ShowcaseBlink", root, {530, 30}, {190, 50});
+    Panel(blink, glm::vec4(1.0f));
+    CPanuImageBlink* b = blink->AddComponent<CPanuImageBlink>();
+    b->m_StartColor = {0.2f, 0.45f, 0.8f, 1.0f};
+    b->m_EndColor = {1.0f, 0.85f, 0.3f, 1.0f};
+    b->m_Curve.m_Keys = {{0.0f, 0.0f}, {0.6f, 1.0f}, {1.2f, 0.0f}};
+    Label(Rect("label", &blink->GetTransform(), {0, 0}, {190, 50}), "blink", 0.6f);
+    // a counter with its leading zeros dimmed
+    engine::GameObject* counter = Rect("ShowcaseCounter", root, {530, -50}, {190, 50});
+    m_Counter = Label(counter, "000", 1.0f);
+    counter->AddComponent<CTextEffectZeroPadding>();
+    // a chip dragged in its frame, springing back when let go past it
+    engine::GameObject* frame = Rect("ShowcaseScroller", root, {530, -190}, {190, 170});
+    Panel(frame, {0.08f, 0.1f, 0.14f, 1.0f})->m_bRaycastTarget = true;
+    CPanuScroller* sc = frame->AddComponent<CPanuScroller>();
+    sc->Mode = CPanuScroller::ElasticMode::Spring;
+    sc->Min = {-45.0f, -50.0f};
+    sc->Max = {45.0f, 50.0f};
+    sc->ElasticPower = 0.9f;
+    m_Scroller = sc;
+    engine::GameObject* chip = Rect("chip", &frame->GetTransform(), {0, 0}, {90, 50});
+    Panel(chip, {0.2f, 0.45f, 0.8f, 1.0f})->m_bRaycastTarget = false;
+    Label(Rect("label", &chip->GetTransform(), {0, 0}, {90, 50}), "drag", 0.55f);
+    m_Chip = chip;
+    ShowListCursor();
+}
+
+void CHudShowcase::ShowListCursor()
+{
+    for (int i = 0; i < static_cast<int>(m_CursorRows.size()); ++i)
+    {
+        if (engine::Text* t = m_CursorRows[static_cast<size_t>(i)].Get())
+            t->SetText(engine::Format("entry {0:D2}", {m_ListCursor.GetOffset() + i}));
+        if (engine::Image* img = m_CursorRowImages[static_cast<size_t>(i)].Get())
+            img->m_Color = i != m_ListCursor.GetDispCursor() ? ROW_COLOR
+                                                             : (m_bListFocus ? ROW_FOCUS_COLOR : ROW_CURSOR_COLOR);
+    }
+}
+
+void CHudShowcase::UpdateExtras()
+{
+    if (m_bListFocus && !CPadNavigator::IsDialogRunning())
+    {
+        if (CInputManager::IsPadTrigger(CInputManager::GetCANCEL()) ||
+            CInputManager::IsPadTrigger(ePAD::LEFT | ePAD::RIGHT))
+            m_bListFocus = false;
+        else
+            m_ListCursor.Update();
+    }
+    else
+        m_PadNavi.Update(GetGameObject());
+    ShowListCursor();
+    if (m_ListCursor.GetCursor() != m_LastCursor)
+    {
+        m_LastCursor = m_ListCursor.GetCursor();
+        CHudTrace::Line("cursor list " + std::to_string(m_LastCursor) + " window " +
+                        std::to_string(m_ListCursor.GetOffset()));
+    }
+    // the counter counts seconds
+    m_CounterTime += lib::libdef::GetDeltaTimeCount();
+    const int value = static_cast<int>(m_CounterTime / 60.0f) % 1000;
+    if (value != m_CounterValue)
+    {
+        m_CounterValue = value;
+        if (engine::Text* t = m_Counter.Get())
+            t->SetText(engine::Format("{0:D3}", {value}));
+    }
+    if (CPanuScroller* sc = m_Scroller.Get())
+    {
+        sc->UpdateDelta();
+        if (engine::GameObject* chip = m_Chip.Get())
+            chip->GetTransform().SetLocalPosition(sc->Position);
+    }
 }
 
 void CHudShowcase::OpenDialog(int kind)
@@ -92,6 +231,7 @@ void CHudShowcase::Update()
         CHudTrace::Line("showcase answer " + m_LastAnswer);
     }
     m_bDialogWasRunning = running;
+    UpdateExtras();
     const PanuScrollList* l = m_List.Get();
     if (l && l->CurrentIdx() != m_LastCurrentIdx)
     {

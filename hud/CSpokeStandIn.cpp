@@ -14,6 +14,13 @@ void CSpokeStandIn::Awake()
                 s->OnClick_Back();
         });
     }
+    m_PadNavi.AddCancel(GetGameObject());
+}
+
+void CSpokeStandIn::Update()
+{
+    // the keys and a pad: OK or CANCEL on the one button
+    m_PadNavi.Update(GetGameObject());
 }
 
 void CSpokeStandIn::OnClick_Back()

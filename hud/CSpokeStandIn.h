@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "hud/CPadNavigator.h"
 
 // Stands in for a hub screen that is not built yet (weapon construction, skill tree, options): the
 // button it sits on returns to the base menu, or to the title when the options were opened there.
@@ -10,7 +11,9 @@ public:
     void Awake() override;
     // What a touch of the button does.
     void OnClick_Back();
+    void Update() override;
 
 private:
     bool m_bRequested = false;
+    CPadNavigator m_PadNavi;
 };

@@ -394,6 +394,7 @@ void CCharaMakeMenu::Update()
     {
         if (m_MenuType == MAKE)
             UpdateMake();
+        m_PadNavi.Update(GetGameObject());
     }
     else if (m_Step == INIT)
         UpdateOpening();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Singleton.h"
+#include "hud/CPadNavigator.h"
 #include "engine/scene/WeakRef.h"
 
 #include <memory>
@@ -142,4 +143,5 @@ private:
     std::vector<engine::WeakRef<engine::Dropdown>> m_DropdownArray;
     std::vector<engine::WeakRef<engine::GameObject>> m_CursorObjArray;
     engine::WeakRef<engine::AudioSource> m_VoiceSource;
+    CPadNavigator m_PadNavi;
 };

@@ -118,7 +118,8 @@ bool CMissionFaild::CheckTutorial()
 
 bool CMissionFaild::IsGotoNext()
 {
-    return CInputManager::IsPadTrigger(ePAD::TOUCH);
+    return CInputManager::IsPadTrigger(ePAD::TOUCH) ||
+           (CGameManager::IsEnablePadNavigation() && CInputManager::IsPadTrigger(CInputManager::GetOK()));
 }
 
 void CMissionFaild::Update()

@@ -63,6 +63,12 @@ void CPauseMenu::Awake()
                                                                   &CPauseMenu::OnClickButton_Button1};
     for (int i = 0; i < BUTTON_NUM; ++i)
         KorvoUtil::ui::BindClick(GetButton(i), this, handlers[static_cast<size_t>(i)]);
+    // the keys and a pad start on resume, which CANCEL presses too
+    if (engine::Button* resume = GetButton(BUTTON0))
+    {
+        m_PadNavi.SetFirst(resume->GetGameObject());
+        m_PadNavi.AddCancel(resume->GetGameObject());
+    }
 }
 
 void CPauseMenu::Start()
@@ -156,7 +162,6 @@ void CPauseMenu::OnClickButton_Button1()
     m_Cursor = RETIRE;
     m_Step = RETIRE_DIALOG;
     SetTouchable(false);
-    // no interface selection to clear: the window is driven by touch only
 }
 
 void CPauseMenu::Update()
@@ -179,6 +184,7 @@ void CPauseMenu::Update()
             m_Step = MAIN;
         }
         break;
+    case MAIN: m_PadNavi.Update(m_BaseObject.Get()); break;
     case EXIT:
         if (anim)
             anim->SetTrigger(KorvoUtil::animator::close());

@@ -3,6 +3,7 @@
 #include "core/CVirtualJoystick.h"
 #include "core/Singleton.h"
 #include "engine/scene/WeakRef.h"
+#include "hud/CPadNavigator.h"
 
 #include <vector>
 
@@ -85,4 +86,5 @@ private:
     engine::WeakRef<engine::GameObject> m_BaseObject;
     std::vector<engine::WeakRef<engine::Text>> m_TextArray;
     std::vector<engine::WeakRef<engine::Button>> m_ButtonArray;
+    CPadNavigator m_PadNavi;
 };

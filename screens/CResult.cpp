@@ -344,7 +344,8 @@ void CResult::Update()
     case EXTRA: UpdateExtra(); break;
     case GETBONUSITEM: UpdateGetBonusItem(); break;
     case EXIT: UpdateExit(); break;
-    default: break; // MAIN waits for the OK button
+    case MAIN: m_PadNavi.Update(GetGameObject()); break; // waits for the OK button
+    default: break;
     }
     CScreenTrace::Steps("result", m_Step, m_SubStep, 0);
 }
@@ -404,7 +405,8 @@ void CResult::UpdateResultIn()
         }
         break;
     case 201:
-        if (CInputManager::IsPadTrigger(ePAD::TOUCH))
+        if (CInputManager::IsPadTrigger(ePAD::TOUCH) ||
+            (CGameManager::IsEnablePadNavigation() && CInputManager::IsPadTrigger(CInputManager::GetOK())))
         {
             m_BounsListAnimTimer = 0.0f;
             FixBonusList();

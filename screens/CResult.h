@@ -2,6 +2,7 @@
 
 #include "core/Singleton.h"
 #include "engine/scene/WeakRef.h"
+#include "hud/CPadNavigator.h"
 
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -174,4 +175,5 @@ private:
     std::vector<engine::WeakRef<engine::Text>> m_SkillCompTextArray;
     std::vector<engine::WeakRef<engine::Image>> m_ImageArray;
     std::vector<engine::WeakRef<engine::GameObject>> m_BonusRows;
+    CPadNavigator m_PadNavi;
 };

@@ -121,6 +121,11 @@ void CTitle::Awake()
     BindButton(load, "Button", &CTitle::OnClick_BackButton);
     m_LoadButtonBack = button(load, "Button");
     BindButton(m_License.m_Base.Get(), "close/Button", &CTitle::OnClick_LicenseClose);
+    if (engine::Transform* t = m_License.m_Base.Get() ? m_License.m_Base.Get()->GetTransform().Find("close/Button")
+                                                      : nullptr)
+        m_PadNavi.AddCancel(t->GetGameObject());
+    if (engine::Button* b = m_LoadButtonBack.Get())
+        m_PadNavi.AddCancel(b->GetGameObject());
 
     m_ButtonInfoText =
         KorvoUtil::ui::GetComponentRefArray<engine::Text>(m_TitleMain.m_Base.Get(), {"button_info_text"})[0];
@@ -353,6 +358,7 @@ void CTitle::Update()
         case LOADGAME: UpdateSlot(); break;
         case WARNING: UpdateWarning(); break;
         }
+        m_PadNavi.Update(GetGameObject());
     }
     CScreenTrace::Steps("title", m_Step, m_SubStep, m_MenuType);
 }

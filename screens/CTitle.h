@@ -3,6 +3,7 @@
 #include "core/CGameData.h"
 #include "core/Singleton.h"
 #include "engine/scene/WeakRef.h"
+#include "hud/CPadNavigator.h"
 
 #include <array>
 #include <memory>
@@ -136,4 +137,5 @@ private:
     float m_WarningTime = 0.0f;
     int m_LoadSlotCursor = 0;
     int m_NewGameSaveRequestId = -1;
+    CPadNavigator m_PadNavi;
 };

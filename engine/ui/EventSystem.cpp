@@ -144,6 +144,12 @@ GameObject* EventSystem::RaycastTop(const glm::vec2& screenPoint)
     return top;
 }
 
+GameObject* EventSystem::PressTargetAt(const glm::vec2& screenPoint)
+{
+    PointerHandler* h = HandlerUp(RaycastTop(screenPoint), [](PointerHandler& x) { return x.IsPointerTarget(); });
+    return h ? dynamic_cast<Component*>(h)->GetGameObject() : nullptr;
+}
+
 void EventSystem::Process()
 {
     auto& presses = Presses();

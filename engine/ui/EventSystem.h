@@ -50,6 +50,8 @@ public:
 
     // The top-most object under the point that takes touches, or null.
     static GameObject* RaycastTop(const glm::vec2& screenPoint);
+    // The object whose control a press at the point would go to, or null.
+    static GameObject* PressTargetAt(const glm::vec2& screenPoint);
     // Runs one frame of touches; the component does it each frame, tests may call it.
     static void Process();
 

@@ -44,6 +44,22 @@ glm::vec2 WorldToScreenPoint(const glm::vec3& world)
     return glm::vec2(world);
 }
 
+namespace
+{
+glm::vec2 CentreOf(const GameObject& go, const RectTransform& rect)
+{
+    const glm::vec4 r = rect.GetRect();
+    const glm::vec4 centre =
+        go.GetTransform().GetLocalToWorldMatrix() * glm::vec4(r.x + r.z * 0.5f, r.y + r.w * 0.5f, 0.0f, 1.0f);
+    return WorldToScreenPoint(glm::vec3(centre));
+}
+bool OnScreen(const glm::vec2& p)
+{
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    return std::isfinite(p.x) && std::isfinite(p.y) && p.x >= 0 && p.y >= 0 && p.x <= w && p.y <= h;
+}
+} // namespace
+
 bool ScreenCentreOf(std::string_view path, glm::vec2& screenPoint, std::string& why)
 {
     GameObject* go = GameObject::Find(path);
@@ -58,19 +74,23 @@ bool ScreenCentreOf(std::string_view path, glm::vec2& screenPoint, std::string& 
         why = "the object is no UI rectangle";
         return false;
     }
-    const glm::vec4 r = rect->GetRect();
-    const glm::vec4 centre =
-        go->GetTransform().GetLocalToWorldMatrix() * glm::vec4(r.x + r.z * 0.5f, r.y + r.w * 0.5f, 0.0f, 1.0f);
-    screenPoint = WorldToScreenPoint(glm::vec3(centre));
-    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
-    if (!std::isfinite(screenPoint.x) || !std::isfinite(screenPoint.y) || screenPoint.x < 0 || screenPoint.y < 0 ||
-        screenPoint.x > w || screenPoint.y > h)
+    screenPoint = CentreOf(*go, *rect);
+    if (!OnScreen(screenPoint))
     {
         why = "its centre " + std::to_string(screenPoint.x) + " " + std::to_string(screenPoint.y) +
               " is off the screen";
         return false;
     }
     return true;
+}
+
+bool ScreenCentreOf(const GameObject& go, glm::vec2& screenPoint)
+{
+    const RectTransform* rect = go.GetComponent<RectTransform>();
+    if (!rect)
+        return false;
+    screenPoint = CentreOf(go, *rect);
+    return OnScreen(screenPoint);
 }
 
 } // namespace engine::RectTransformUtility

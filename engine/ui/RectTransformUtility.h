@@ -8,6 +8,7 @@
 namespace engine
 {
 
+class GameObject;
 class RectTransform;
 
 // Screen points (pixels, origin bottom-left) against rectangles of overlay canvases, whose
@@ -24,6 +25,9 @@ glm::vec2 WorldToScreenPoint(const glm::vec3& world);
 // now; false with the reason when there is no such object, it is no UI rectangle or its centre is
 // off the screen. Scripted clicks land here.
 bool ScreenCentreOf(std::string_view path, glm::vec2& screenPoint, std::string& why);
+// The screen point at the centre of the object's UI rectangle as laid out now; false when it has
+// none or the centre is off the screen.
+bool ScreenCentreOf(const GameObject& go, glm::vec2& screenPoint);
 } // namespace RectTransformUtility
 
 } // namespace engine

@@ -350,7 +350,10 @@ void CBaseMenu::Update()
     case LOGO: Step_LOGO(); break;
     case DEMO: Step_DEMO(); break;
     case MENUINIT: Step_MENUINIT(); break;
-    case MENUMAIN: Step_MENUMAIN(); break;
+    case MENUMAIN:
+        Step_MENUMAIN();
+        m_PadNavi.Update(GetGameObject());
+        break;
     case COUNTERATTACKDEMO: Step_COUNTERATTACKDEMO(); break;
     case COUNTERATTACKDIALOG: Step_COUNTERATTACKDIALOG(); break;
     case MENUEXIT: bSkipCounter = Step_MENUEXIT(); break;

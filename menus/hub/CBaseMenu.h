@@ -2,6 +2,7 @@
 
 #include "core/Singleton.h"
 #include "engine/scene/WeakRef.h"
+#include "hud/CPadNavigator.h"
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -224,4 +225,5 @@ private:
     // The exit's status request is made once: the hub lives one more frame after the game
     // manager takes it, and a second request would restart the next screen.
     bool m_bStatusRequested = false;
+    CPadNavigator m_PadNavi;
 };

@@ -433,6 +433,10 @@ void CMissionSelectMenu::Awake()
     KorvoUtil::ui::BindClick(m_Button_MissionTopJournal.Get(), this, &CMissionSelectMenu::OnClick_JournalButton);
     KorvoUtil::ui::BindClick(m_Button_MissionSelectOK.Get(), this, &CMissionSelectMenu::OnClick_DetailOKButton);
     KorvoUtil::ui::BindClick(m_Button_MissionSelectCancel.Get(), this, &CMissionSelectMenu::OnClick_DetailBackButton);
+    // CANCEL leaves the detail first, then the map
+    for (engine::Button* back : {m_Button_MissionSelectCancel.Get(), m_Button_MissionTopBack.Get()})
+        if (back)
+            m_PadNavi.AddCancel(back->GetGameObject());
     engine::WeakRef<CMissionSelectMenu> self(this);
     if (engine::Dropdown* d = m_ModeDropdown.Get())
         d->AddListener([self](int value) {
@@ -702,6 +706,7 @@ void CMissionSelectMenu::Update()
             TOP_Update();
         else
             SELECT_Update();
+        m_PadNavi.Update(GetGameObject());
         break;
     case EXIT:
         if (m_SubStep == INIT)

@@ -3,6 +3,7 @@
 #include "core/Singleton.h"
 #include "core/data/CZonePointParam.h"
 #include "engine/scene/WeakRef.h"
+#include "hud/CPadNavigator.h"
 #include "hud/PanuScrollList.h"
 
 #include <array>
@@ -320,4 +321,5 @@ private:
     std::vector<int> m_MissionIdxList;
     std::vector<bool> m_MissionSkillCompList;
     bool m_bStarted = false; // the mission was handed over
+    CPadNavigator m_PadNavi;
 };

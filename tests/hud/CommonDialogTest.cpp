@@ -146,13 +146,15 @@ TEST_F(CommonDialogTest, NumberStepsWrapAndSkip)
 
 TEST_F(CommonDialogTest, ListenersAreCopiedForDispatchAndPadIsIdleWithoutPadControl)
 {
+    // with pad navigation off (touch alone) the keys do nothing
+    CGameManager::ms_bEnablePadNavigation = false;
     OpenAndWait(D::YESNO);
-    // the pad does nothing on the touch platform
     Input::SetKey(40 /* return */, true);
     Frame();
     Input::SetKey(40, false);
     Frame(3);
     EXPECT_EQ(m_Dialog->GetStep(), D::MAIN);
+    CGameManager::ms_bEnablePadNavigation = true;
 
     // a handler that rebinds its own button runs once per click
     Button* b = m_Dialog->GetButton(D::ARROW_LEFT);

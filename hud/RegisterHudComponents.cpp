@@ -31,6 +31,7 @@
 #include "hud/CGIndTapEffect.h"
 #include "hud/CGIndTutorial.h"
 #include "hud/CHudShowcase.h"
+#include "hud/CPanuComponents.h"
 #include "hud/CSpokeStandIn.h"
 #include "hud/PanuScrollList.h"
 
@@ -45,6 +46,102 @@ bool FontManagerLoaded()
         return true;
     engine::World* world = engine::World::Current();
     return world && world->FindObjectOfType<CFontManager>() && CFontManager::Instance();
+}
+} // namespace
+
+namespace
+{
+glm::vec4 Vec4(const nlohmann::json& j, const char* key, const glm::vec4& def)
+{
+    if (!j.contains(key) || !j[key].is_array() || j[key].size() != 4)
+        return def;
+    return {j[key][0].get<float>(), j[key][1].get<float>(), j[key][2].get<float>(), j[key][3].get<float>()};
+}
+glm::vec2 Vec2(const nlohmann::json& j, const char* key, const glm::vec2& def)
+{
+    if (!j.contains(key) || !j[key].is_array() || j[key].size() != 2)
+        return def;
+    return {j[key][0].get<float>(), j[key][1].get<float>()};
+}
+
+// The components layouts attach, with the values a layout sets (the others keep their defaults).
+void RegisterUiComponents()
+{
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register("CPanuImageBlink", [](const nlohmann::json& j, std::string& error) -> std::unique_ptr<engine::Component> {
+        auto c = std::make_unique<CPanuImageBlink>();
+        c->m_StartColor = Vec4(j, "startColor", c->m_StartColor);
+        c->m_EndColor = Vec4(j, "endColor", c->m_EndColor);
+        // "curve": [[time, value], ...] by time
+        for (const auto& k : j.value("curve", nlohmann::json::array()))
+        {
+            if (!k.is_array() || k.size() != 2)
+            {
+                error = "CPanuImageBlink: a \"curve\" key is [time, value]";
+                return nullptr;
+            }
+            c->m_Curve.m_Keys.emplace_back(k[0].get<float>(), k[1].get<float>());
+        }
+        return c;
+    });
+    ComponentRegistry::Register("CPanuLanguageAutoAdjust", [](const nlohmann::json& j, std::string&) -> std::unique_ptr<engine::Component> {
+        auto c = std::make_unique<CPanuLanguageAutoAdjust>();
+        c->m_Japne = j.value("japanese", 1.0f);
+        c->m_English = j.value("english", 1.0f);
+        c->m_French = j.value("french", 1.0f);
+        c->m_German = j.value("german", 1.0f);
+        c->m_Spanish = j.value("spanish", 1.0f);
+        c->m_ScaleType = j.value("scaleType", 0);
+        c->m_JapneOfsX = j.value("japaneseOfsX", 0.0f);
+        c->m_EnglishOfsX = j.value("englishOfsX", 0.0f);
+        c->m_FrenchOfsX = j.value("frenchOfsX", 0.0f);
+        c->m_GermanOfsX = j.value("germanOfsX", 0.0f);
+        c->m_SpanishOfsX = j.value("spanishOfsX", 0.0f);
+        c->m_JapneOfsY = j.value("japaneseOfsY", 0.0f);
+        c->m_EnglishOfsY = j.value("englishOfsY", 0.0f);
+        c->m_FrenchOfsY = j.value("frenchOfsY", 0.0f);
+        c->m_GermanOfsY = j.value("germanOfsY", 0.0f);
+        c->m_SpanishOfsY = j.value("spanishOfsY", 0.0f);
+        c->m_Scale = j.value("scale", 0.65f);
+        c->m_OffsetX = j.value("offsetX", -12.6f);
+        c->m_OffsetY = j.value("offsetY", -3.9f);
+        return c;
+    });
+    ComponentRegistry::Register("CPanuPlatformOffset", [](const nlohmann::json& j, std::string&) -> std::unique_ptr<engine::Component> {
+        auto c = std::make_unique<CPanuPlatformOffset>();
+        const glm::vec2 ofs = Vec2(j, "offset", glm::vec2(0.0f));
+        c->m_SmOffset = glm::vec3(ofs, 0.0f);
+        c->m_SmScale = j.value("scale", 1.0f);
+        return c;
+    });
+    ComponentRegistry::Register("CPanuScroller", [](const nlohmann::json& j, std::string& error) -> std::unique_ptr<engine::Component> {
+        auto c = std::make_unique<CPanuScroller>();
+        const std::string mode = j.value("mode", std::string("clamp"));
+        if (mode != "clamp" && mode != "spring")
+        {
+            error = "CPanuScroller: \"mode\" is clamp or spring, not \"" + mode + "\"";
+            return nullptr;
+        }
+        c->Mode = mode == "spring" ? CPanuScroller::ElasticMode::Spring : CPanuScroller::ElasticMode::Clamp;
+        c->SpringPower = j.value("springPower", 0.35f);
+        c->ElasticPower = j.value("elasticPower", 0.9f);
+        c->Min = Vec2(j, "min", c->Min);
+        c->Max = Vec2(j, "max", c->Max);
+        return c;
+    });
+    ComponentRegistry::Register("CTextEffectMultiLineAutoAdjust", [](const nlohmann::json& j, std::string&) -> std::unique_ptr<engine::Component> {
+        auto c = std::make_unique<CTextEffectMultiLineAutoAdjust>();
+        c->m_Scale = j.value("scale", 0.65f);
+        c->m_OffsetX = j.value("offsetX", -12.6f);
+        c->m_OffsetY = j.value("offsetY", -3.9f);
+        c->SetAddX(j.value("addX", 0.0f));
+        return c;
+    });
+    ComponentRegistry::Register("CTextEffectZeroPadding", [](const nlohmann::json& j, std::string&) -> std::unique_ptr<engine::Component> {
+        auto c = std::make_unique<CTextEffectZeroPadding>();
+        c->m_bShadow = j.value("shadow", false);
+        return c;
+    });
 }
 } // namespace
 
@@ -95,6 +192,7 @@ void RegisterHudComponents()
         return c;
     });
     ComponentRegistry::Register<CHudShowcase>("CHudShowcase");
+    RegisterUiComponents();
     ComponentRegistry::Register<CGIndMissionTitle>("CGIndMissionTitle");
     ComponentRegistry::Register<CGIndFieldName>("CGIndFieldName");
     ComponentRegistry::Register<CGIndMissionClear>("CGIndMissionClear");
@@ -119,6 +217,8 @@ void RegisterHudComponents()
         out.m_XAdvance = g.m_XAdvance;
         return true;
     };
+    // texts made while the font manager's scene still loads are built again once it is there
+    fonts.m_Ready = [] { return FontManagerLoaded(); };
     fonts.m_Kerning = [](int font, char16_t a, char16_t b) {
         return FontManagerLoaded() ? CFontManager::GetFontKerningAMount(font, a, b) : 0.0f;
     };

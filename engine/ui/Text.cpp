@@ -75,13 +75,12 @@ float Text::MeasureWidth(int font, const std::string& text)
     return *std::max_element(widths.begin(), widths.end());
 }
 
-bool Text::Build(const glm::vec4& r, std::vector<UIVertex>& out) const
+void Text::Build(const glm::vec4& r, std::vector<UIVertex>& out) const
 {
     out.clear();
     const UIFontSource& src = Source();
     if (m_Text.empty() || !src.m_Glyph)
-        return true;
-    bool complete = true;
+        return;
     const std::u16string text = Utf8ToUtf16(m_Text);
     const std::vector<float> widths = LineWidths(m_Font, text);
     const float s = m_FontScale;
@@ -125,10 +124,7 @@ bool Text::Build(const glm::vec4& r, std::vector<UIVertex>& out) const
         }
         UIGlyph g;
         if (!FindGlyph(m_Font, c, g))
-        {
-            complete = false;
             continue;
-        }
         if (prev)
             penX += Kerning(m_Font, prev, c) * s;
         prev = c;
@@ -145,21 +141,21 @@ bool Text::Build(const glm::vec4& r, std::vector<UIVertex>& out) const
         }
         penX += g.m_XAdvance * s;
     }
-    return complete;
 }
 
 bool Text::RebuildIfChanged() const
 {
     const GameObject* go = GetGameObject();
     const RectTransform* rt = go ? go->GetComponent<RectTransform>() : nullptr;
+    const UIFontSource& src = Source();
     MeshKey key{m_Text, m_Color, m_Font, m_FontScale, m_Align, m_VAlign, rt ? rt->GetRect() : glm::vec4(0.0f),
-                static_cast<bool>(Source().m_Glyph)};
+                src.m_Glyph && (!src.m_Ready || src.m_Ready())};
     if (m_bMeshBuilt && key == m_MeshKey)
         return false;
     m_MeshKey = std::move(key);
+    m_bMeshBuilt = true;
     ++m_RebuildCount;
-    // glyphs the font cannot give yet (its fonts still loading) are asked for again next time
-    m_bMeshBuilt = Build(m_MeshKey.m_Rect, m_MeshVertices);
+    Build(m_MeshKey.m_Rect, m_MeshVertices);
     if (go)
         for (TextMeshModifier* mod : go->GetComponents<TextMeshModifier>())
             if (const auto* c = dynamic_cast<const Component*>(mod); c && c->IsEnabled())

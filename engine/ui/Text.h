@@ -46,6 +46,9 @@ struct UIFontSource
     std::function<bool(int font, char16_t code, UIGlyph& out)> m_Glyph;
     std::function<float(int font, char16_t first, char16_t second)> m_Kerning;
     float m_LineHeight = 33.0f;
+    // Whether the fonts can give glyphs yet (absent: as soon as m_Glyph is set); a text built
+    // before they could is built again once they can.
+    std::function<bool()> m_Ready;
 };
 
 // A text drawn with a baked font in its rectangle: colour, line feeds, left, centred or right
@@ -83,8 +86,8 @@ public:
     static float MeasureWidth(int font, const std::string& text);
     void Populate(UIDrawList& list) const;
     // Rebuilds the glyph mesh and runs the object's mesh modifiers when something it is made of
-    // changed since the last build, or the last build missed glyphs; true when it rebuilt. Done
-    // each frame after the updates and before drawing.
+    // changed since the last build (or the fonts became ready); true when it rebuilt. Done each
+    // frame after the updates and before drawing.
     bool RebuildIfChanged() const;
     // The mesh as last built (rectangle-local), and how many times it was built.
     const std::vector<UIVertex>& GetMesh() const;
@@ -110,8 +113,7 @@ private:
         bool m_bFonts = false;
         bool operator==(const MeshKey&) const = default;
     };
-    // False when a glyph was missing.
-    bool Build(const glm::vec4& rect, std::vector<UIVertex>& out) const;
+    void Build(const glm::vec4& rect, std::vector<UIVertex>& out) const;
     mutable MeshKey m_MeshKey;
     mutable bool m_bMeshBuilt = false;
     mutable std::vector<UIVertex> m_MeshVertices;

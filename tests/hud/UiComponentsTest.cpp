@@ -3,7 +3,10 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawList.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "hud/CPanuComponents.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -273,4 +276,36 @@ TEST_F(UiComponentsTest, ZeroPaddingDimsTheLeadingZerosOnly)
     EXPECT_EQ(Padded(z, text, "00 7", 3), (std::vector<float>{1, 1, 1}));
 }
 
+} // namespace
+
+namespace
+{
+// Layouts set these components' values in content files.
+TEST(UiComponentsContentTest, LayoutsSetTheirValues)
+{
+    RegisterHudComponents();
+    std::string error;
+    auto sc = engine::ComponentRegistry::Create(
+        "CPanuScroller", nlohmann::json::parse(R"({"mode": "spring", "min": [-5, -6], "max": [7, 8], "elasticPower": 0.8})"),
+        error);
+    ASSERT_NE(sc, nullptr) << error;
+    const auto* s = dynamic_cast<CPanuScroller*>(sc.get());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Mode, CPanuScroller::ElasticMode::Spring);
+    EXPECT_EQ(s->Min, glm::vec2(-5, -6));
+    EXPECT_EQ(s->Max, glm::vec2(7, 8));
+    EXPECT_FLOAT_EQ(s->ElasticPower, 0.8f);
+    EXPECT_EQ(engine::ComponentRegistry::Create("CPanuScroller", nlohmann::json::parse(R"({"mode": "bounce"})"), error),
+              nullptr);
+    EXPECT_NE(error.find("bounce"), std::string::npos);
+    auto bl = engine::ComponentRegistry::Create(
+        "CPanuImageBlink", nlohmann::json::parse(R"({"endColor": [1, 0, 0, 1], "curve": [[0, 0], [0.5, 1]]})"), error);
+    ASSERT_NE(bl, nullptr) << error;
+    const auto* b = dynamic_cast<CPanuImageBlink*>(bl.get());
+    EXPECT_FLOAT_EQ(b->m_Curve.Length(), 0.5f);
+    EXPECT_EQ(b->m_EndColor, glm::vec4(1, 0, 0, 1));
+    for (const char* name : {"CPanuLanguageAutoAdjust", "CPanuPlatformOffset", "CTextEffectMultiLineAutoAdjust",
+                             "CTextEffectZeroPadding"})
+        EXPECT_TRUE(engine::ComponentRegistry::IsRegistered(name)) << name;
+}
 } // namespace

@@ -143,7 +143,8 @@ public:
     virtual void PlaySe(int, const glm::vec3&) {}
     virtual void PlayBgm(int, int, float, bool, bool, float) {}
     virtual void StopBgmAll() {}
-    virtual void StopBgmFade(int, float) {}
+    // bNotPause: the fade runs on unscaled time, also while the game stands still.
+    virtual void StopBgmFade(int, float, bool) {}
     virtual void StopBgm(int) {}
     virtual bool IsPlayBgm(int) { return false; }
     virtual void TakeOverBattleBgm(int, float) {}

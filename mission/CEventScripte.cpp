@@ -316,7 +316,7 @@ int UpdateStopBgmCmd(Self& s, int pc)
     if (ch == -1)
         W().StopBgmAll();
     else if (s.Word(pc, 2) != 0)
-        W().StopBgmFade(ch, s.Fix(pc, 2));
+        W().StopBgmFade(ch, s.Fix(pc, 2), false);
     else
         W().StopBgm(ch);
     return Next(pc, 47);
@@ -691,8 +691,9 @@ int UpdateCheckEndContentCmd(Self& s, int pc)
             return -1;
         }
         W().AwardEndContentItem();
-        W().StopBgmFade(0, 60.0f);
-        W().StopBgmFade(1, 60.0f);
+        // The game stands still here (time scale 0): the music fades on unscaled time.
+        W().StopBgmFade(0, 60.0f, true);
+        W().StopBgmFade(1, 60.0f, true);
         W().SetFade(1, glm::vec4(0.0f), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), 60.0f, true);
         W().AutoSaveReq();
         s.m_EndContentStep = 3;

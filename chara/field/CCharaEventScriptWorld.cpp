@@ -268,7 +268,10 @@ void CCharaEventScriptWorld::PlayBgm(int ch, int id, float vol, bool loop, bool 
     CSoundManager::PlayBGM(Channel(ch), static_cast<CSoundManager::eBGM>(id), vol, loop, force, fade);
 }
 void CCharaEventScriptWorld::StopBgmAll() { CSoundManager::StopBGMAll(); }
-void CCharaEventScriptWorld::StopBgmFade(int ch, float time) { CSoundManager::StopBGMFade(Channel(ch), time, false); }
+void CCharaEventScriptWorld::StopBgmFade(int ch, float time, bool bNotPause)
+{
+    CSoundManager::StopBGMFade(Channel(ch), time, bNotPause);
+}
 void CCharaEventScriptWorld::StopBgm(int ch) { CSoundManager::StopBGM(Channel(ch)); }
 bool CCharaEventScriptWorld::IsPlayBgm(int ch) { return CSoundManager::IsPlayBGM(Channel(ch)); }
 void CCharaEventScriptWorld::TakeOverBattleBgm(int id, float fade) { CSceneManager::TakeOverBattleBgm(id, fade); }

@@ -87,7 +87,7 @@ public:
     void PlaySe(int id, const glm::vec3& pos) override;
     void PlayBgm(int ch, int id, float vol, bool loop, bool force, float fade) override;
     void StopBgmAll() override;
-    void StopBgmFade(int ch, float time) override;
+    void StopBgmFade(int ch, float time, bool bNotPause) override;
     void StopBgm(int ch) override;
     bool IsPlayBgm(int ch) override;
     void TakeOverBattleBgm(int id, float fade) override;

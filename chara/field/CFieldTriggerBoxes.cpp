@@ -9,6 +9,7 @@
 #include "core/CGameManager.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "hud/CGIndMinMap.h"
@@ -455,6 +456,18 @@ void CFieldReturnLastTakeOnPos::OnTriggerStay(engine::Collider* other)
     CChara* c = CharaOfCollider(other);
     if (!c)
         return;
+    // A body in two return volumes is put back and charged once in a physics step.
+    const engine::PhysicsWorld* pw = engine::PhysicsWorld::Get(nullptr, false);
+    const int64_t step = pw ? pw->GetStepCount() : -1;
+    if (step != ms_ReturnStep)
+    {
+        ms_ReturnStep = step;
+        ms_Returned.clear();
+    }
+    if (std::any_of(ms_Returned.begin(), ms_Returned.end(),
+                    [c](const engine::WeakRef<CChara>& r) { return r.Get() == c; }))
+        return;
+    ms_Returned.emplace_back(c);
     // The one that fell is moved (enemies share ids), so only who moved loses life.
     const float facing = engine::Transform::QuatToEuler(c->GetTransform()->GetRotation()).y;
     CCharaHelper::SetDefaultKamae(*c, ReturnPos(*c), facing, false);

@@ -184,4 +184,9 @@ public:
 
     bool m_bUseReturnPos = false;
     glm::vec3 m_ReturnPos{0.0f};
+
+private:
+    // Who was put back in this physics step (by any return volume).
+    static inline int64_t ms_ReturnStep = -1;
+    static inline std::vector<engine::WeakRef<CChara>> ms_Returned;
 };

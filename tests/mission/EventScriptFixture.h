@@ -133,7 +133,10 @@ public:
     int GetScreenWidth() override { return m_ScreenWidth; }
 
     void StopBgmAll() override { Rec("StopBgmAll"); }
-    void StopBgmFade(int ch, float t) override { Rec("StopBgmFade " + std::to_string(ch) + " " + std::to_string(t)); }
+    void StopBgmFade(int ch, float t, bool bNotPause) override
+    {
+        Rec("StopBgmFade " + std::to_string(ch) + " " + std::to_string(t) + " " + std::to_string(bNotPause));
+    }
     void StopBgm(int ch) override { Rec("StopBgm " + std::to_string(ch)); }
     bool IsPlayBgm(int) override { return m_bBgm; }
     void PlayVoice(int id) override { Rec("PlayVoice " + std::to_string(id)); }

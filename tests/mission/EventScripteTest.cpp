@@ -389,7 +389,7 @@ TEST(EventScriptCommands, CameraFilterAndSound)
         CEventScripte s;
         StartScript(s, Asset({47, -1, 2000, 47, 1, 2000, 47, 2, 0}));
         s.Update();
-        EXPECT_EQ(w.m_Calls, (std::vector<std::string>{"StopBgmAll", "StopBgmFade 1 2.000000", "StopBgm 2"}));
+        EXPECT_EQ(w.m_Calls, (std::vector<std::string>{"StopBgmAll", "StopBgmFade 1 2.000000 0", "StopBgm 2"}));
     }
     {
         SCOPED_TRACE("op 44 word 1000 at 1920 wide is 1.5, the rest kept");
@@ -809,8 +809,8 @@ TEST(EventScriptWave, Checkpoint)
     w2.m_DialogResult = 1;
     w2.m_Calls.clear();
     EXPECT_EQ(t.Update(), 0);
-    EXPECT_EQ(w2.m_Calls, (std::vector<std::string>{"AwardEndContentItem", "StopBgmFade 0 60.000000",
-                                                    "StopBgmFade 1 60.000000", "SetFade 1 a1.000000 60.000000 1",
+    EXPECT_EQ(w2.m_Calls, (std::vector<std::string>{"AwardEndContentItem", "StopBgmFade 0 60.000000 1",
+                                                    "StopBgmFade 1 60.000000 1", "SetFade 1 a1.000000 60.000000 1",
                                                     "AutoSaveReq"}));
     w2.m_Calls.clear();
     EXPECT_EQ(t.Update(), 0);

@@ -10,6 +10,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMatrix.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Content.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -465,6 +466,30 @@ TEST_F(FieldTriggerBoxTest, TheReturnVolumePutsBackWhoFellAndOnlyThePlayerPays)
     EXPECT_EQ(pit->ReturnPos(*b), glm::vec3(1, 12, 1));
     m_Sm->m_FieldName = "field_005_008";
     EXPECT_EQ(pit->ReturnPos(*b), glm::vec3(1, 12, 1));
+}
+
+// A body in two return volumes at once is put back and charged once in a physics step, and the
+// next step may charge it again.
+TEST_F(FieldTriggerBoxTest, AReturnChargesOnceAStep)
+{
+    engine::GameObject* floor = engine::GameObject::Create("floor");
+    floor->SetLayer(8);
+    floor->GetTransform().SetPosition(glm::vec3(0, -0.5f, 0));
+    floor->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(40, 1, 8));
+    engine::Collider* player = Body("player", 0, CChara::PAD, glm::vec3(4, -30, 0));
+    CChara* p = player->GetGameObject()->GetComponent<CChara>();
+    p->m_LastTakeOnPos = glm::vec3(4, 0, 0);
+    const int quarter = -static_cast<int>(static_cast<float>(p->GetTotalHp()) * 0.25f);
+    auto* a = Volume<CFieldReturnLastTakeOnPos>("pitA");
+    auto* b = Volume<CFieldReturnLastTakeOnPos>("pitB");
+    engine::PhysicsWorld::Get()->Step(0.02f);
+    a->OnTriggerStay(player);
+    b->OnTriggerStay(player);
+    EXPECT_EQ(p->m_AddLife, quarter) << "charged once";
+    engine::PhysicsWorld::Get()->Step(0.02f);
+    p->SetPos(glm::vec3(4, -30, 0));
+    b->OnTriggerStay(player);
+    EXPECT_EQ(p->m_AddLife, 2 * quarter) << "a fall in the next step pays again";
 }
 
 // The second offset is for a player turned more than 90 degrees either way, and only when enabled.

@@ -133,6 +133,11 @@ bool Parse(std::span<const uint8_t> bytes, const sLimits& limits, sAsset& out, i
     if (size < 0 || static_cast<uint64_t>(size) > bytes.size() - 16)
         return fail(-1, "command stream of " + std::to_string(size) + " bytes does not fit the asset");
     const size_t words = static_cast<size_t>(size) / 4;
+    // The count is not read, but one the stream cannot hold (each command is a word at least) marks
+    // an asset that is not what it says.
+    if (a.m_Header.m_CmdNum < 0 || static_cast<uint64_t>(a.m_Header.m_CmdNum) > words)
+        return fail(-1, "header command count " + std::to_string(a.m_Header.m_CmdNum) + " does not fit the " +
+                            std::to_string(words) + "-word command stream");
     a.m_Words.resize(words);
     for (size_t i = 0; i < words; ++i)
         a.m_Words[i] = ReadLe(bytes, 16 + 4 * i);

@@ -668,19 +668,19 @@ bool CSceneManager::Update_StepINIT_2()
     // Each field's start event has a name of its own that contains the mission's start name
     // (EV_START_001, EV_START_001_002): kept as played by that name, it runs once a play-through.
     const std::optional<std::string> start = FindStartEvent();
-    if (!start || IsPlayedEvent(*start))
+    if (start && !IsPlayedEvent(*start) && StartEvent(*start, false))
     {
-        if (m_bField)
-        {
-            CCameraHelper::orFLG(CCamera::WARP);
-            CCameraHelper::SetState(CCamera::eSTATE::FIELD);
-            Chara().OnControl();
-        }
-        SetStep(eSTEP::MAIN);
+        m_PlayedEventList.push_back(*start);
         return false;
     }
-    if (StartEvent(*start, false))
-        m_PlayedEventList.push_back(*start);
+    // No start event, or one that cannot be played (said once): the field goes on without it.
+    if (m_bField)
+    {
+        CCameraHelper::orFLG(CCamera::WARP);
+        CCameraHelper::SetState(CCamera::eSTATE::FIELD);
+        Chara().OnControl();
+    }
+    SetStep(eSTEP::MAIN);
     return false;
 }
 
@@ -935,9 +935,16 @@ bool CSceneManager::StartEvent(const std::string& id, bool bPlayedEvent)
         engine::Log::Warning("StartEvent " + id + " Not Found");
         return false;
     }
+    // An asset that failed to load is not parsed (nor logged) again each time it is asked for.
+    if (std::find(sm->m_BrokenEventList.begin(), sm->m_BrokenEventList.end(), asset->m_Name) !=
+        sm->m_BrokenEventList.end())
+        return false;
     sm->m_EventScripte.Free();
     if (!sm->m_EventScripte.LoadTextAsset(asset->m_Bytes, asset->m_Name))
+    {
+        sm->m_BrokenEventList.push_back(asset->m_Name);
         return false;
+    }
     sm->m_EventScripte.Start();
     if (bPlayedEvent && !IsPlayedEvent(id))
         sm->m_PlayedEventList.push_back(id);

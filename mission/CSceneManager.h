@@ -275,6 +275,7 @@ public:
     // The barrier number held by the left (0) and right (1) slot; -1 for none.
     std::array<int, 2> m_FieldLockCollisionNoTbl{-1, -1};
     std::vector<std::string> m_PlayedEventList;
+    std::vector<std::string> m_BrokenEventList; // event assets that failed to load, by asset name
     std::vector<sGetGassCrystal> m_GetFieldGassCrystalList;
     int m_FieldGassCrystalIdx = 0;
     CField* m_Field = nullptr;

@@ -52,6 +52,16 @@ TEST(EventScriptLoad, AcceptedAssetsGiveTheirWordsAndPool)
     }
 }
 
+namespace
+{
+std::vector<uint8_t> WithCommandCount(std::vector<uint8_t> bytes, int32_t count)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i));
+    return bytes;
+}
+} // namespace
+
 TEST(EventScriptLoad, EachFaultIsRefusedWithOneLineAndTheInterpreterFreed)
 {
     evs::sLimits lim = CEventScripte::CurrentLimits();
@@ -67,6 +77,8 @@ TEST(EventScriptLoad, EachFaultIsRefusedWithOneLineAndTheInterpreterFreed)
         {"under 16 bytes", std::vector<uint8_t>(15, 0), "no header"},
         {"negative size", Bytes(-4, {}, ""), "does not fit"},
         {"size past the asset", Bytes(64, {30}, ""), "does not fit"},
+        {"command count past the stream", WithCommandCount(Asset({30, 30}), 0x7fffffff), "command count 2147483647"},
+        {"negative command count", WithCommandCount(Asset({30}), -1), "command count -1"},
         {"opcode 0", Asset({0}), "word 0: opcode 0 unknown"},
         {"opcode -1", Asset({30, -1}), "word 1: opcode -1 unknown"},
         {"opcode 84", Asset({84}), "opcode 84 unknown"},

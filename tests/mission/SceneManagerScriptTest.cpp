@@ -44,6 +44,26 @@ TEST(SceneManagerScript, MainAndJobScripts)
     EXPECT_EQ(sm->m_PlayedEventList.size(), 1u) << "listed once";
 }
 
+// A broken asset is parsed and logged once, however often it is asked for (a trigger box stood in,
+// the start step).
+TEST(SceneManagerScript, ABrokenEventIsLoadedAndLoggedOnce)
+{
+    evstest::FakeWorld fake;
+    engine::World world;
+    world.CreateScene("s");
+    auto* sm = engine::GameObject::Create("SceneManager")->AddComponent<CSceneManager>();
+    sm->m_bField = true;
+    CField* field = engine::GameObject::Create("field")->AddComponent<CField>();
+    field->m_EventScripteTbl.push_back({"EV_START_000", evstest::Asset({84})});
+    field->m_EventScripteTbl.push_back({"EV_OK", evstest::Asset({1, 0})});
+    engine::LogCapture log;
+    for (int frame = 0; frame < 10; ++frame)
+        EXPECT_FALSE(CSceneManager::StartEvent("EV_START_000", true));
+    EXPECT_EQ(log.Count("opcode 84 unknown"), 1u);
+    EXPECT_FALSE(CSceneManager::IsPlayedEvent("EV_START_000"));
+    EXPECT_TRUE(CSceneManager::StartEvent("EV_OK", true)) << "the other events still play";
+}
+
 TEST(SceneManagerScript, WaveLevelsAndFieldChange)
 {
     CTestGame game(false);

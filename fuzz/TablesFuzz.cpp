@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Read<CTutorialParam>(text);
     Read<CJournalParam>(text);
     Read<CZonePointParam>(text);
+    Read<CWaveLevelParam>(text);
 
     std::string error;
     if (const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false); !doc.is_discarded())

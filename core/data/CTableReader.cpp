@@ -145,7 +145,8 @@ bool CTableReader::Parse(const std::string& file, std::string_view text, nlohman
     {
         rows = nlohmann::json::parse(text.begin(), text.end());
     }
-    catch (const nlohmann::json::parse_error& e)
+    // A number past the range of a double (1e400) is an out_of_range error, not a parse_error.
+    catch (const nlohmann::json::exception& e)
     {
         error = file + ": not valid JSON: " + e.what();
         return false;

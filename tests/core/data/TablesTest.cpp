@@ -86,6 +86,18 @@ TEST(Tables, BadContentIsRefusedWithFileRowAndField)
              return t.LoadText("[{", e);
          },
          {"tables/item.json", "JSON"}},
+        {"number past a double",
+         [](std::string& e) {
+             CItemParam t;
+             return t.LoadText(R"([{"m_Id": 1e400}])", e);
+         },
+         {"tables/item.json", "1e400"}},
+        {"number past a double, below",
+         [](std::string& e) {
+             CWaveLevelParam t;
+             return t.LoadText("[-1e400]", e);
+         },
+         {"tables/wave_level.json", "-1e400"}},
         {"not an array",
          [](std::string& e) {
              CItemParam t;

@@ -19,10 +19,15 @@ namespace
 bool ParseNumber(const std::string& flag, const std::string& text, long long lo, long long hi, long long& out,
                  std::string& error)
 {
+    // Digits with an optional minus only: strtoll alone would also take " 10" and "+10".
+    const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+    const bool bDigits = text.size() > digits &&
+                         std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
+                                     [](unsigned char c) { return std::isdigit(c) != 0; });
     char* end = nullptr;
     errno = 0;
-    out = std::strtoll(text.c_str(), &end, 10);
-    const bool bNumber = end && end != text.c_str() && *end == '\0';
+    out = bDigits ? std::strtoll(text.c_str(), &end, 10) : 0;
+    const bool bNumber = bDigits && end && end != text.c_str() && *end == '\0';
     if (bNumber && errno != ERANGE && out >= lo && out <= hi)
         return true;
     error = flag + " '" + text + "' is " + (bNumber ? "out of range" : "not a whole number") +
@@ -30,10 +35,16 @@ bool ParseNumber(const std::string& flag, const std::string& text, long long lo,
     return false;
 }
 
-// A flag whose value is a plain string.
+// A flag whose value is a plain string. An empty one names nothing (and an empty field means the
+// flag was not given), so it is refused.
 sCommandLineFlag Text(const char* name, const char* value, std::string Options::*field)
 {
-    return {name, value, false, [field](Options& o, const std::string& v, std::string&) {
+    return {name, value, false, [name, field](Options& o, const std::string& v, std::string& error) {
+                if (v.empty())
+                {
+                    error = std::string(name) + " needs a value; it was given an empty one";
+                    return false;
+                }
                 o.*field = v;
                 return true;
             }};
@@ -247,6 +258,12 @@ bool CheckCommandLinePaths(const Options& opt, std::string& error)
         error = "the content folder " + opt.m_ContentDir + " does not exist";
         return false;
     }
+    // Every run starts from the first scene; a folder without it is not the game's content.
+    if (!std::filesystem::is_regular_file(std::filesystem::path(opt.m_ContentDir) / "scenes/main.json", ec))
+    {
+        error = "the content folder " + opt.m_ContentDir + " holds no game content (there is no scenes/main.json)";
+        return false;
+    }
     if (!opt.m_Screenshot.empty() && !EndsWithPng(opt.m_Screenshot))
     {
         error = "--screenshot " + opt.m_Screenshot + " does not end in .png; the screenshot is written as PNG";
@@ -275,6 +292,15 @@ bool CheckCommandLinePaths(const Options& opt, std::string& error)
         const std::string& path = *files[k].second;
         if (path.empty())
             continue;
+        // An output replaces only a regular file: a link, a device or a pipe in its place stays.
+        const auto kind = std::filesystem::symlink_status(path, ec).type();
+        if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular &&
+            kind != std::filesystem::file_type::directory && kind != std::filesystem::file_type::none)
+        {
+            error = std::string(files[k].first) + " " + path +
+                    " is not a regular file (a link, a device or a pipe); outputs replace only regular files";
+            return false;
+        }
         if (std::filesystem::is_directory(path, ec) || ::access(FolderOf(path).c_str(), W_OK | X_OK) != 0 ||
             (std::filesystem::exists(path, ec) && ::access(path.c_str(), W_OK) != 0))
         {
@@ -285,26 +311,33 @@ bool CheckCommandLinePaths(const Options& opt, std::string& error)
     return true;
 }
 
-void CheckDataFolder()
+bool CheckDataFolder()
 {
     const std::string dir = engine::Storage::PersistentDataPath();
     if (dir.empty())
     {
         engine::Log::Warning("game: there is no data folder; nothing will be saved");
-        return;
+        return false;
     }
     std::error_code ec;
     if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
     {
         engine::Log::Warning("game: the data folder " + dir + " is a file, not a folder; nothing will be saved");
-        return;
+        return false;
     }
     const bool bExisted = engine::Storage::DirectoryExists(dir);
     if (!bExisted && !engine::Storage::CreateDirectories(dir))
+    {
         engine::Log::Warning("game: the data folder " + dir +
                              " does not exist and cannot be made; nothing will be saved");
-    else if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return false;
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+    {
         engine::Log::Warning("game: the data folder " + dir + " cannot be written; nothing will be saved");
-    else if (!bExisted)
+        return false;
+    }
+    if (!bExisted)
         engine::Log::Info("game: made the data folder " + dir);
+    return true;
 }

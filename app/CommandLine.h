@@ -75,5 +75,6 @@ std::string UsageText();
 // screenshot only where the run draws.
 bool CheckCommandLinePaths(const Options& opt, std::string& error);
 
-// A data folder that cannot hold saves is said once, at start (a warning: the game still runs).
-void CheckDataFolder();
+// A data folder that cannot hold saves is said once, at start (a warning: the game still runs);
+// false then.
+bool CheckDataFolder();

@@ -72,6 +72,9 @@ void PickAgainAtStartUp(const std::vector<sWeaponPick>& picks)
 
 int main(int argc, char** argv)
 {
+    // From the start: a file-size limit must fail a write (which is reported), not kill the game
+    // while a sound back end or a driver writes before the first save.
+    engine::Storage::IgnoreFileSizeSignal();
     Options opt;
     std::string argError;
     switch (ParseCommandLine(argc, argv, opt, argError))
@@ -94,10 +97,7 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnStopSignal);
     if (!opt.m_DataDir.empty())
         engine::Storage::SetPersistentDataPath(opt.m_DataDir);
-    CheckDataFolder();
     engine::Content::SetRoot(opt.m_ContentDir);
-    engine::Random::Global().Seed(
-        opt.m_bSeed ? opt.m_Seed : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
     std::shared_ptr<engine::InputScript> script; // kept for the pictures its lines ask for
     if (!opt.m_InputScript.empty())
@@ -123,6 +123,21 @@ int main(int argc, char** argv)
                 }
         engine::Input::SetScript(script);
     }
+    // The seed given wins, then the one a recording was made with; else one is picked and said, so
+    // the run can be repeated.
+    uint32_t seed = opt.m_Seed;
+    if (!opt.m_bSeed && script && script->HasSeed())
+    {
+        seed = script->Seed();
+        engine::Log::Info("game: seed " + std::to_string(seed) + " from the input script");
+    }
+    else if (!opt.m_bSeed)
+    {
+        seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        engine::Log::Info("game: seed " + std::to_string(seed) + " (picked; --seed " + std::to_string(seed) +
+                          " repeats it)");
+    }
+    engine::Random::Global().Seed(seed);
     if (!opt.m_RecordInput.empty())
         engine::InputRecorder::Start();
 
@@ -137,6 +152,8 @@ int main(int argc, char** argv)
         engine::Window::AddEventHook(&engine::Input::HandleEvent);
         engine::Input::InitGamepads();
     }
+    // Made only now: a run that could not open its window leaves no folder behind.
+    engine::Storage::SetDataFolderRefused(!CheckDataFolder());
 
     // Headless runs draw off-screen when they can; without GL they still run, they only cannot draw.
     // Drawing only reads the game's state, so a run without it steps the same frames.
@@ -218,10 +235,24 @@ int main(int argc, char** argv)
             auto last = Clock::now();
             engine::FrameStatsReporter frameStats;
             engine::FramePhaseLog phaseLog;
+            // Rows go to the file as frames end; only the numbers for the summary stay in memory.
+            engine::Storage::AtomicFileWriter statsFile;
             if (opt.m_bFrameStats)
             {
                 engine::FramePhases::SetEnabled(true);
                 world.SetPhaseClassifier(&FramePhaseOf);
+                std::string csvError;
+                if (!opt.m_FrameStatsFile.empty())
+                {
+                    if (statsFile.Open(opt.m_FrameStatsFile, &csvError))
+                        statsFile.Write(engine::FramePhaseLog::CsvHeader());
+                    else
+                    {
+                        engine::Log::Error("game: cannot write the frame stats " + opt.m_FrameStatsFile + ": " +
+                                           csvError);
+                        rc = 1;
+                    }
+                }
             }
             CharaTrace trace;
             EnemyTrace enemyTrace;
@@ -308,6 +339,8 @@ int main(int argc, char** argv)
                 {
                     phaseLog.Add(engine::FramePhases::EndFrame(),
                                  std::chrono::duration<double>(Clock::now() - frameStart).count());
+                    if (statsFile.IsOpen())
+                        statsFile.Write(phaseLog.CsvRow(phaseLog.FrameCount() - 1));
                     frameStats.AddFrame(engine::Graphics::LastFrameStats(), stepSeconds, dt);
                 }
                 if (bPaced)
@@ -317,10 +350,8 @@ int main(int argc, char** argv)
             if (opt.m_bFrameStats)
             {
                 engine::Log::Info("frame stats by phase:\n" + phaseLog.Summary());
-                const std::string csv = phaseLog.Csv();
                 std::string csvError;
-                if (!opt.m_FrameStatsFile.empty() &&
-                    !engine::Storage::WriteFileAtomic(opt.m_FrameStatsFile, csv.data(), csv.size(), &csvError))
+                if (statsFile.IsOpen() && !statsFile.Commit(&csvError))
                 {
                     engine::Log::Error("game: cannot write the frame stats " + opt.m_FrameStatsFile + ": " + csvError);
                     rc = 1;
@@ -427,7 +458,8 @@ int main(int argc, char** argv)
     engine::Audio::Close();
     if (!opt.m_RecordInput.empty())
     {
-        const std::string text = engine::InputRecorder::Stop();
+        // The seed goes first, so the recording replays the same run without a --seed.
+        const std::string text = "0 seed " + std::to_string(seed) + "\n" + engine::InputRecorder::Stop();
         std::string error;
         if (!engine::Storage::WriteFileAtomic(opt.m_RecordInput, text.data(), text.size(), &error))
         {

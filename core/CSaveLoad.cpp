@@ -194,8 +194,13 @@ int CSaveLoad_PC::SaveBytes(CSaveLoad::eSAVEDATATYPE type, const std::vector<uin
             CSaveLoad::ms_Written(type, bytes, true);
         return type;
     }
-    // The previous file, if any, is still whole.
-    engine::Log::Error("[SaveData Error] slot " + std::to_string(type) + " not saved: " + error);
+    // The previous file, if any, is still whole. A data folder refused at start was said then: its
+    // failed saves are no new fault.
+    const std::string message = "[SaveData Error] slot " + std::to_string(type) + " not saved: " + error;
+    if (engine::Storage::DataFolderRefused())
+        engine::Log::Warning(message);
+    else
+        engine::Log::Error(message);
     m_ResultArray[slot] = CSaveLoad::FAILD;
     if (CSaveLoad::ms_Written)
         CSaveLoad::ms_Written(type, bytes, false);

@@ -40,7 +40,7 @@ bool IsClickLift(const InputScript& script, const InputScript::Event& e)
 
 std::string Print(const InputScript& script)
 {
-    std::string out;
+    std::string out = script.HasSeed() ? "0 seed " + std::to_string(script.Seed()) + "\n" : std::string();
     for (const InputScript::Event& e : script.Events())
     {
         if (IsClickLift(script, e))
@@ -104,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto again = InputScript::Parse(printed, error);
     if (!again)
         Finding("its own print was refused: " + error, printed);
+    if (again->HasSeed() != script->HasSeed() || again->Seed() != script->Seed())
+        Finding("its own print read back another seed", printed);
     if (again->Events().size() != script->Events().size())
         Finding("its own print read back a different number of events", printed);
     // A click's lift may change places with other lines' events of its frame; the rest keeps its order.

@@ -12,6 +12,7 @@
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CScreenTrace.h"
 #include "mission/CSceneManager.h"
+#include "screens/SaveFailure.h"
 #include "stage/CFade.h"
 #include "stage/CSoundManager.h"
 
@@ -227,8 +228,17 @@ void CPauseMenu::Update()
             // the slot must already hold what the base menu reads: no mission items, its start step
             CGameManager::ItemData().ClearMissionItem();
             CGameManager::GameData().m_BaseMenuStep = CGameData::START;
-            CSaveLoad::AutoSaveReq();
+            if (OpenDialogIfSaveFailed(CSaveLoad::AutoSaveReq()))
+            {
+                m_Step = 303;
+                break;
+            }
         }
+        [[fallthrough]];
+    case 303:
+        // after a failed return-to-base save, once the player has read so
+        if (m_Step == 303 && CGIndCommonDialog::IsRuning())
+            break;
         CSoundManager::StopBGMFade(CH::BGM_0, EXIT_FADE_TIME, true);
         CSoundManager::StopBGMFade(CH::BGM_1, EXIT_FADE_TIME, true);
         CFade::SetFade(CFade::NORMAL, glm::vec4(0.0f), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), EXIT_FADE_TIME, true);

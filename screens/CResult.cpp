@@ -31,6 +31,7 @@
 #include "mission/CCombatEvalManager.h"
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
+#include "screens/SaveFailure.h"
 #include "stage/CCameraHelper.h"
 #include "stage/CFade.h"
 #include "stage/CSoundManager.h"
@@ -542,7 +543,18 @@ void CResult::UpdateExit()
     case 0:
         // the hub reads the slot as it is saved here, so the base-menu step is set first
         CGameManager::GameData().m_BaseMenuStep = CGameData::START;
-        CSaveLoad::AutoSaveReq();
+        if (OpenDialogIfSaveFailed(CSaveLoad::AutoSaveReq()))
+        {
+            m_SubStep = 100;
+            break;
+        }
+        CFade::SetFade(CFade::eTYPE::NORMAL, glm::vec4(0, 0, 0, 0), glm::vec4(0, 0, 0, 1), FADE_TIME, false);
+        m_SubStep = 200;
+        break;
+    case 100:
+        // the autosave failed: the player has read so before the screen goes on as it would
+        if (CGIndCommonDialog::IsRuning())
+            break;
         CFade::SetFade(CFade::eTYPE::NORMAL, glm::vec4(0, 0, 0, 0), glm::vec4(0, 0, 0, 1), FADE_TIME, false);
         m_SubStep = 200;
         break;

@@ -18,6 +18,7 @@
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CScreenTrace.h"
 #include "mission/CSceneLoader.h"
+#include "screens/SaveFailure.h"
 #include "stage/CCameraHelper.h"
 #include "stage/CFade.h"
 #include "stage/CSoundManager.h"
@@ -29,6 +30,7 @@ constexpr glm::vec4 BLACK{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr int SUB_NEWGAME_SETUP = 101;
 constexpr int SUB_NEWGAME_SAVEWAIT = 102;
+constexpr int SUB_NEWGAME_SAVEFAILED = 103;
 constexpr int SUB_EXIT_WAIT = 201;
 
 void PlaySE(eSoundID se)
@@ -511,12 +513,21 @@ void CTitle::UpdateSlot()
             m_NewGameSaveRequestId = -1;
             m_SubStep = EXIT;
         }
+        else if (OpenDialogIfSaveFailed(m_NewGameSaveRequestId))
+            m_SubStep = SUB_NEWGAME_SAVEFAILED;
         else
         {
             // The slot list takes touches again; the live data stays a fresh new game.
             SetInput(m_TitleLoad, true);
             m_SubStep = MAIN;
         }
+        break;
+    case SUB_NEWGAME_SAVEFAILED:
+        // the player has been told; the slot list takes touches again and the old save is whole
+        if (CGIndCommonDialog::IsRuning())
+            break;
+        SetInput(m_TitleLoad, true);
+        m_SubStep = MAIN;
         break;
     case EXIT:
         CFade::SetFade(CFade::NORMAL, CLEAR, BLACK, m_MenuType == LOADGAME ? 60.0f : 120.0f, true);

@@ -199,24 +199,34 @@ std::string FramePhaseLog::Summary() const
     return out;
 }
 
-std::string FramePhaseLog::Csv() const
+std::string FramePhaseLog::CsvHeader()
 {
     std::string out = "frame";
     for (const char* name : NAMES)
         out += std::string(",") + name;
-    out += ",total\n";
+    return out + ",total\n";
+}
+
+std::string FramePhaseLog::CsvRow(size_t i) const
+{
+    if (i >= m_Frames.size())
+        return {};
+    std::string out = std::to_string(i);
     char cell[32];
-    for (size_t i = 0; i < m_Frames.size(); ++i)
+    for (float v : m_Frames[i].phases)
     {
-        out += std::to_string(i);
-        for (float v : m_Frames[i].phases)
-        {
-            std::snprintf(cell, sizeof cell, ",%.4f", static_cast<double>(v));
-            out += cell;
-        }
-        std::snprintf(cell, sizeof cell, ",%.4f\n", static_cast<double>(m_Frames[i].total));
+        std::snprintf(cell, sizeof cell, ",%.4f", static_cast<double>(v));
         out += cell;
     }
+    std::snprintf(cell, sizeof cell, ",%.4f\n", static_cast<double>(m_Frames[i].total));
+    return out + cell;
+}
+
+std::string FramePhaseLog::Csv() const
+{
+    std::string out = CsvHeader();
+    for (size_t i = 0; i < m_Frames.size(); ++i)
+        out += CsvRow(i);
     return out;
 }
 

@@ -83,6 +83,9 @@ public:
     std::string Summary() const;
     // A header line, then one line a frame: the frame's number, each phase and the total in ms.
     std::string Csv() const;
+    // The same, a piece at a time: the header, and frame i's line.
+    static std::string CsvHeader();
+    std::string CsvRow(size_t i) const;
 
     // The value at or below which fraction q of the values lie (nearest rank); 0 for none.
     static double Percentile(std::vector<double> values, double q);

@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sstream>
 #include <system_error>
 
@@ -131,6 +134,19 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
         auto onScreen = [&](glm::vec2 p) { return p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y; };
         const std::string screenRange = "x 0.." + std::to_string(static_cast<int>(screen.x)) + ", y 0.." +
                                         std::to_string(static_cast<int>(screen.y));
+        if (cmd == "seed")
+        {
+            int64_t seed = 0;
+            if (!need(1) || !ParseInt(w[2], seed) || seed < 0 || seed > 4294967295LL)
+                return fail("seed takes one whole number from 0 to 4294967295");
+            if (frame != 0)
+                return fail("the seed belongs on frame 0");
+            if (script->m_bSeed)
+                return fail("a second seed line");
+            script->m_bSeed = true;
+            script->m_Seed = static_cast<uint32_t>(seed);
+            continue;
+        }
         if (cmd == "key")
         {
             // A hand-written name may hold spaces ("Left Shift"): every word between the command and
@@ -283,21 +299,52 @@ std::shared_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
 
 std::shared_ptr<InputScript> InputScript::Load(const std::string& path, std::string& error)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
+    // Only a regular file of a bounded size is read: a device or a pipe could go on for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
     {
+        error = path + ": cannot be read: " + std::generic_category().message(errno);
+        return nullptr;
+    }
+    struct stat st;
+    std::string text;
+    if (::fstat(fd, &st) != 0)
+        error = path + ": cannot be read: " + std::generic_category().message(errno);
+    else if (S_ISDIR(st.st_mode))
         error = path + ": is a folder, not a script";
-        return nullptr;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    else if (!S_ISREG(st.st_mode))
+        error = path + ": is not a regular file";
+    else if (st.st_size > MAX_FILE_BYTES)
+        error = path + ": is " + std::to_string(st.st_size) + " bytes, larger than a script may be (" +
+                std::to_string(MAX_FILE_BYTES) + ")";
+    else
     {
-        error = path + ": cannot be read";
-        return nullptr;
+        // Read to the limit and one byte past it, in case the file grows while it is read.
+        char chunk[65536];
+        for (;;)
+        {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+            {
+                error = path + ": cannot be read: " + std::generic_category().message(errno);
+                break;
+            }
+            if (n == 0)
+                break;
+            text.append(chunk, static_cast<size_t>(n));
+            if (text.size() > static_cast<size_t>(MAX_FILE_BYTES))
+            {
+                error = path + ": is larger than a script may be (" + std::to_string(MAX_FILE_BYTES) + " bytes)";
+                break;
+            }
+        }
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    auto script = Parse(text.str(), error);
+    ::close(fd);
+    if (!error.empty())
+        return nullptr;
+    auto script = Parse(text, error);
     if (!script)
         error = path + ": " + error;
     return script;

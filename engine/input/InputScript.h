@@ -57,9 +57,15 @@ public:
 
     // False with "line N: ..." in error; nothing is kept from a text that does not parse.
     static std::shared_ptr<InputScript> Parse(std::string_view text, std::string& error);
+    // Reads a regular file of at most MAX_FILE_BYTES; a device, a pipe, a folder or a larger file is
+    // refused with the reason in error.
     static std::shared_ptr<InputScript> Load(const std::string& path, std::string& error);
+    static constexpr long long MAX_FILE_BYTES = 16 * 1024 * 1024;
 
     const std::vector<Event>& Events() const { return m_Events; }
+    // "0 seed N", which a recording starts with: the seed the recorded run was played with.
+    bool HasSeed() const { return m_bSeed; }
+    uint32_t Seed() const { return m_Seed; }
     int64_t LastFrame() const { return m_Events.empty() ? -1 : m_Events.back().m_Frame; }
     // What parsed but looks like a mistake ("line N: ..."), for the caller to log.
     const std::vector<std::string>& Warnings() const { return m_Warnings; }
@@ -82,6 +88,8 @@ private:
     std::vector<std::string> m_Warnings;
     std::vector<std::string> m_Screenshots;
     size_t m_Next = 0;
+    bool m_bSeed = false;
+    uint32_t m_Seed = 0;
     static inline ClickTarget ms_ClickTarget = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 namespace engine
@@ -23,6 +24,7 @@ namespace
 std::mutex s_PathMutex;
 std::string s_OverridePath;
 std::string s_PrefPath;
+bool s_bDataFolderRefused = false;
 
 std::string ErrnoText(int err)
 {
@@ -46,14 +48,19 @@ int Fault(Storage::WriteStep step)
     return s_FaultHook ? s_FaultHook(step, s_FaultUser) : 0;
 }
 
-// Past the file-size limit the kernel sends SIGXFSZ, which by default kills the process: ignored, the
-// write fails with EFBIG and the save reports it. Looked at before every write (saves are rare); a
-// handler someone else set is left alone.
-void IgnoreFileSizeSignal()
+const char* KindOf(mode_t mode)
 {
-    struct sigaction old = {};
-    if (::sigaction(SIGXFSZ, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL)
-        ::signal(SIGXFSZ, SIG_IGN);
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISLNK(mode))
+        return "a symbolic link";
+    if (S_ISFIFO(mode))
+        return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "a special file";
 }
 
 // Full-length write; write() may take only part of the buffer.
@@ -106,10 +113,29 @@ bool SyncParentFolder(const std::string& path, std::string& failure)
 
 namespace Storage
 {
+void IgnoreFileSizeSignal()
+{
+    struct sigaction old = {};
+    if (::sigaction(SIGXFSZ, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL)
+        ::signal(SIGXFSZ, SIG_IGN);
+}
+
 void SetPersistentDataPath(std::string path)
 {
     std::lock_guard<std::mutex> lock(s_PathMutex);
     s_OverridePath = std::move(path);
+}
+
+void SetDataFolderRefused(bool refused)
+{
+    std::lock_guard<std::mutex> lock(s_PathMutex);
+    s_bDataFolderRefused = refused;
+}
+
+bool DataFolderRefused()
+{
+    std::lock_guard<std::mutex> lock(s_PathMutex);
+    return s_bDataFolderRefused;
 }
 
 std::string PersistentDataPath()
@@ -193,46 +219,76 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string* e
     return true;
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error)
+namespace
+{
+// Only a regular file is replaced: a device, a pipe, a folder or a link named as the target is not
+// turned into a file.
+bool CheckTarget(const std::string& path, std::string& failure)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    {
+        failure = "'" + path + "' is " + KindOf(st.st_mode) + ", not a regular file; not replaced";
+        return false;
+    }
+    return true;
+}
+
+// Makes "<path>.tmp" afresh: -1 with the reason in failure when it cannot.
+int OpenTemp(const std::string& path, const std::string& tmp, std::string& failure)
 {
     if (path.empty())
     {
-        SetError(error, "cannot write a file with an empty path");
-        return false;
+        failure = "cannot write a file with an empty path";
+        return -1;
     }
-    if (size > 0 && data == nullptr)
+    Storage::IgnoreFileSizeSignal();
+    if (!CheckTarget(path, failure))
+        return -1;
+    // A temporary left by a stopped write (or planted) is removed whatever it is; a link is unlinked,
+    // not followed, and the new one is made exclusively so that nothing in its place is written
+    // through.
+    struct stat st;
+    if (::lstat(tmp.c_str(), &st) == 0)
     {
-        SetError(error, "cannot write '" + path + "': no data");
-        return false;
+        if (S_ISDIR(st.st_mode))
+        {
+            failure = "cannot create '" + tmp + "': a folder is in its place";
+            return -1;
+        }
+        if (::unlink(tmp.c_str()) != 0 && errno != ENOENT)
+        {
+            failure = "cannot remove the old '" + tmp + "': " + ErrnoText(errno);
+            return -1;
+        }
     }
-    IgnoreFileSizeSignal();
-    const std::string tmp = path + ".tmp";
-    const int openFault = Fault(WriteStep::Open);
-    const int fd = openFault != 0 ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int openFault = Fault(Storage::WriteStep::Open);
+    const int fd = openFault != 0
+                       ? -1
+                       : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
+        failure = "cannot create '" + tmp + "': " + ErrnoText(openFault != 0 ? openFault : errno);
+    return fd;
+}
+
+// Flushes and closes the temporary and renames it over the target; on any failure (one already in
+// failure included) the temporary is removed and the target left as it was.
+bool FinishTemp(const std::string& path, const std::string& tmp, int fd, std::string failure, std::string* error)
+{
+    if (failure.empty())
     {
-        // Nothing was created, so there is nothing to remove.
-        SetError(error, "cannot create '" + tmp + "': " + ErrnoText(openFault != 0 ? openFault : errno));
-        return false;
-    }
-    std::string failure;
-    if (!WriteAll(fd, static_cast<const uint8_t*>(data), size))
-    {
-        failure = "cannot write '" + tmp + "': " + ErrnoText(errno);
-    }
-    else if (const int fault = Fault(WriteStep::Flush); fault != 0 || ::fsync(fd) != 0)
-    {
-        failure = "cannot flush '" + tmp + "': " + ErrnoText(fault != 0 ? fault : errno);
+        if (const int fault = Fault(Storage::WriteStep::Flush); fault != 0 || ::fsync(fd) != 0)
+            failure = "cannot flush '" + tmp + "': " + ErrnoText(fault != 0 ? fault : errno);
     }
     // The descriptor is closed even when the close is to report a fault.
-    const int closeFault = Fault(WriteStep::Close);
+    const int closeFault = Fault(Storage::WriteStep::Close);
     if ((::close(fd) != 0 || closeFault != 0) && failure.empty())
     {
         failure = "cannot close '" + tmp + "': " + ErrnoText(closeFault != 0 ? closeFault : errno);
     }
-    if (failure.empty())
+    if (failure.empty() && CheckTarget(path, failure))
     {
-        const int fault = Fault(WriteStep::Rename);
+        const int fault = Fault(Storage::WriteStep::Rename);
         if (fault != 0 || ::rename(tmp.c_str(), path.c_str()) != 0)
             failure = "cannot replace '" + path + "': " + ErrnoText(fault != 0 ? fault : errno);
     }
@@ -249,16 +305,98 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std
     }
     return true;
 }
+} // namespace
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error)
+{
+    if (size > 0 && data == nullptr)
+    {
+        SetError(error, "cannot write '" + path + "': no data");
+        return false;
+    }
+    const std::string tmp = path + ".tmp";
+    std::string failure;
+    const int fd = OpenTemp(path, tmp, failure);
+    if (fd < 0)
+    {
+        // Nothing was created, so there is nothing to remove.
+        SetError(error, std::move(failure));
+        return false;
+    }
+    if (!WriteAll(fd, static_cast<const uint8_t*>(data), size))
+        failure = "cannot write '" + tmp + "': " + ErrnoText(errno);
+    return FinishTemp(path, tmp, fd, std::move(failure), error);
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (m_Fd >= 0)
+    {
+        ::close(m_Fd);
+        ::unlink(m_Tmp.c_str());
+    }
+}
+
+bool AtomicFileWriter::Open(const std::string& path, std::string* error)
+{
+    if (m_Fd >= 0)
+    {
+        SetError(error, "'" + m_Path + "' is already being written");
+        return false;
+    }
+    m_Path = path;
+    m_Tmp = path + ".tmp";
+    m_Failure.clear();
+    m_Buffer.clear();
+    m_Fd = OpenTemp(m_Path, m_Tmp, m_Failure);
+    if (m_Fd < 0)
+    {
+        SetError(error, m_Failure);
+        return false;
+    }
+    return true;
+}
+
+void AtomicFileWriter::Write(std::string_view text)
+{
+    if (m_Fd < 0 || !m_Failure.empty())
+        return;
+    m_Buffer.append(text);
+    if (m_Buffer.size() >= BUFFER_BYTES)
+        Drain();
+}
+
+void AtomicFileWriter::Drain()
+{
+    if (!m_Failure.empty() || m_Buffer.empty())
+        return;
+    if (!WriteAll(m_Fd, reinterpret_cast<const uint8_t*>(m_Buffer.data()), m_Buffer.size()))
+        m_Failure = "cannot write '" + m_Tmp + "': " + ErrnoText(errno);
+    m_Buffer.clear();
+}
+
+bool AtomicFileWriter::Commit(std::string* error)
+{
+    if (m_Fd < 0)
+    {
+        SetError(error, m_Failure.empty() ? "no file is being written" : m_Failure);
+        return false;
+    }
+    Drain();
+    const int fd = std::exchange(m_Fd, -1);
+    return FinishTemp(m_Path, m_Tmp, fd, std::exchange(m_Failure, {}), error);
+}
 
 bool RemoveLeftoverTemp(const std::string& path)
 {
     if (path.empty())
         return true;
     const std::string tmp = path + ".tmp";
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(tmp, ec)))
-        std::filesystem::remove(tmp, ec);
-    return !std::filesystem::exists(std::filesystem::symlink_status(tmp, ec));
+    // Anything but a folder goes; a link is removed itself, never what it points at.
+    struct stat st;
+    if (::lstat(tmp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        ::unlink(tmp.c_str());
+    return ::lstat(tmp.c_str(), &st) != 0 && errno == ENOENT;
 }
 
 void SetWriteFaultHook(WriteFaultHook hook, void* user)

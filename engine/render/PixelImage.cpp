@@ -1,6 +1,10 @@
 #include "engine/render/PixelImage.h"
 
+#include "engine/platform/Storage.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -39,6 +43,50 @@ void AppendBytes(void* context, void* data, int size)
     out->insert(out->end(), bytes, bytes + size);
 }
 
+uint32_t ReadBe32(const uint8_t* p)
+{
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// Walks a PNG's chunks (length, type, data, CRC). False when one says it is longer than what is
+// left: the decoder would first make room for that length (gigabytes from a small file) and only
+// then find the bytes missing. bEmptyData tells of IDAT chunks without data, which the decoder
+// copies into its buffer before it has made one (a copy from a null pointer).
+bool CheckChunks(const uint8_t* data, size_t size, bool& bEmptyData)
+{
+    bEmptyData = false;
+    if (size < sizeof PNG_SIGNATURE || std::memcmp(data, PNG_SIGNATURE, sizeof PNG_SIGNATURE) != 0)
+        return true; // not a PNG: the decoder refuses it
+    for (size_t at = sizeof PNG_SIGNATURE; at + 12 <= size;)
+    {
+        const uint32_t length = ReadBe32(data + at);
+        if (length > size - at - 12)
+            return false;
+        if (length == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0)
+            bEmptyData = true;
+        at += 12 + length;
+    }
+    return true;
+}
+
+// The same bytes without the IDAT chunks that hold nothing.
+std::vector<uint8_t> WithoutEmptyDataChunks(const uint8_t* data, size_t size)
+{
+    std::vector<uint8_t> out(data, data + sizeof PNG_SIGNATURE);
+    size_t at = sizeof PNG_SIGNATURE;
+    while (at + 12 <= size)
+    {
+        const uint32_t length = ReadBe32(data + at);
+        if (length != 0 || std::memcmp(data + at + 4, "IDAT", 4) != 0)
+            out.insert(out.end(), data + at, data + at + 12 + length);
+        at += 12 + length;
+    }
+    out.insert(out.end(), data + at, data + size); // whatever is left, as it was
+    return out;
+}
+
 } // namespace
 
 bool DecodePng(const uint8_t* data, size_t size, PixelImage& out, std::string* error)
@@ -48,7 +96,27 @@ bool DecodePng(const uint8_t* data, size_t size, PixelImage& out, std::string* e
         SetError(error, "empty or oversized PNG data");
         return false;
     }
+    bool bEmptyData = false;
+    if (!CheckChunks(data, size, bEmptyData))
+    {
+        SetError(error, "PNG decode failed: a chunk runs past the end of the data");
+        return false;
+    }
+    std::vector<uint8_t> cleaned;
+    if (bEmptyData)
+    {
+        cleaned = WithoutEmptyDataChunks(data, size);
+        data = cleaned.data();
+        size = cleaned.size();
+    }
     int w = 0, h = 0, n = 0;
+    // The size is read from the header first: a small file can claim a picture of gigabytes.
+    if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) && (w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE))
+    {
+        SetError(error, "a picture of " + std::to_string(w) + "x" + std::to_string(h) +
+                            " pixels, larger than the largest taken (" + std::to_string(MAX_IMAGE_SIDE) + " a side)");
+        return false;
+    }
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
     if (!pixels)
     {
@@ -99,22 +167,12 @@ bool WritePngFile(const std::string& path, const PixelImage& image, std::string*
         SetError(error, "PNG encode failed for " + path);
         return false;
     }
-    // Write beside the target and rename, so a failed write never leaves half a picture.
-    const std::string temp = path + ".tmp";
+    // Written beside the target and renamed, so a failed write never leaves half a picture, and a
+    // link or a device in the target's place is not written through.
+    std::string why;
+    if (!Storage::WriteFileAtomic(path, bytes.data(), bytes.size(), &why))
     {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file ||
-            !file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        {
-            SetError(error, "cannot write " + path);
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0)
-    {
-        SetError(error, "cannot write " + path);
-        std::remove(temp.c_str());
+        SetError(error, "cannot write " + path + ": " + why);
         return false;
     }
     return true;

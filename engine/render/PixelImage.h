@@ -22,6 +22,10 @@ struct PixelImage
     }
 };
 
+// The largest picture decoded, a side in pixels: 8192 x 8192 RGBA is 256 MB. A larger one is
+// refused from its header, before any pixel is decoded.
+constexpr int MAX_IMAGE_SIDE = 8192;
+
 // PNG decoding always yields 4 channels. Errors are reported, never thrown.
 bool DecodePng(const uint8_t* data, size_t size, PixelImage& out, std::string* error = nullptr);
 bool LoadPngFile(const std::string& path, PixelImage& out, std::string* error = nullptr);

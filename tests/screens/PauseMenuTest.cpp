@@ -1,5 +1,6 @@
 // The pause window over a paused mission: opening, resume, and retire or return to base with their
 // dialogs, one tick a frame while the time scale is 0.
+#include "FailingWrites.h"
 #include "MissionEndFixture.h"
 #include "engine/ui/Text.h"
 #include "screens/CPauseMenu.h"
@@ -134,6 +135,37 @@ TEST_F(PauseMenuTest, RetireOrReturnToBaseByMissionKind)
         EXPECT_EQ(CGameManager::GameData().m_BaseMenuStep, c.saved ? CGameData::START : CGameData::MENU);
         CGameManager::SetPause(false);
     }
+}
+
+// A return to base whose save fails says so, waits for the answer, then leaves for the base as it
+// would have; the old save is whole and the reason is in the log.
+TEST_F(PauseMenuTest, AReturnToBaseWhoseSaveFailsSaysSoThenGoesOn)
+{
+    engine::LogCapture log;
+    m_Gm->SetGameStatus(CGameManager::GAME);
+    SetMission(100, false);
+    OpenAndWait();
+    Tap(m_Menu->GetButton(P::BUTTON1));
+    ASSERT_TRUE(RunUntil([] { return D::IsRuning(); }, 3));
+    {
+        FailingWrites full;
+        Answer(D::YES);
+    }
+    ASSERT_TRUE(D::IsRuning());
+    EXPECT_EQ(D::GetTitle(), Str(STR::SAVEDATA_WARNING_TITLE));
+    EXPECT_EQ(D::GetMessage(), Str(STR::SAVEDATA_WARNING_BODY));
+    EXPECT_EQ(m_Menu->GetStep(), 303);
+    CGameData slot;
+    EXPECT_FALSE(ReadSlot(slot)) << "nothing was written";
+    EXPECT_TRUE(log.Contains("not saved"));
+    Frame(30);
+    EXPECT_FALSE(CFade::IsFade()) << "the screen waits for the answer";
+    EXPECT_EQ(m_Gm->GetNextGameStatus(), CGameManager::GAME);
+    Answer(D::YES);
+    ASSERT_TRUE(RunUntil([this] { return m_Menu->GetStep() == 302; }, 2));
+    ASSERT_TRUE(RunUntil([this] { return m_Gm->GetNextGameStatus() != CGameManager::GAME; }, 70));
+    EXPECT_EQ(m_Gm->GetNextGameStatus(), CGameManager::BASEMENU);
+    CGameManager::SetPause(false);
 }
 
 TEST_F(PauseMenuTest, NoInTheDialogReturnsToTheWindowWhichTakesTouchesAgain)

@@ -1,3 +1,4 @@
+#include "FailingWrites.h"
 #include "chara/field/CCharaEventScriptWorld.h"
 #include "core/CGameData.h"
 #include "core/CGameFlags.h"
@@ -385,6 +386,39 @@ TEST_F(ResultTest, OkAwardsTheItemsOnceWithADialogEachThenSavesAndLeaves)
         CResult::Term();
         Frame();
     }
+}
+
+// The autosave on leaving fails: the common dialog says so, the screen waits for its OK, then
+// leaves for the base as it would have. The old save is whole.
+TEST_F(ResultTest, AFailedAutosaveIsShownThenTheScreenGoesOn)
+{
+    Game().Init(false);
+    Game().SetDifficult(CGameData::EASY);
+    std::filesystem::remove_all(m_Dir);
+    CMissionParamData& row = Row(MISSION);
+    const CMissionParamData keep = row;
+    row.m_BonusEasy1 = row.m_BonusEasy2 = row.m_BonusEasy3 = 0;
+    Eval(1500);
+    CResult* r = Open();
+    ASSERT_TRUE(RunTo(r, CResult::MAIN));
+    engine::LogCapture log;
+    {
+        FailingWrites full;
+        r->OnClick_Button();
+        ASSERT_TRUE(RunTo(r, CResult::EXIT, 100, 5));
+    }
+    EXPECT_TRUE(CGIndCommonDialog::IsRuning());
+    EXPECT_EQ(CGIndCommonDialog::GetTitle(), CGameManager::StringParam().GetString(16));
+    EXPECT_EQ(CGIndCommonDialog::GetMessage(), CGameManager::StringParam().GetString(17));
+    EXPECT_TRUE(log.Contains("not saved"));
+    EXPECT_TRUE(SavedSlot().empty());
+    Frame(30);
+    EXPECT_EQ(r->GetSubStep(), 100) << "the screen waits for the answer";
+    EXPECT_EQ(Requested(), CGameManager::NONE);
+    TapOk();
+    ASSERT_TRUE(RunTo(r, CResult::EXIT, 201, 90));
+    EXPECT_EQ(Requested(), CGameManager::BASEMENU);
+    row = keep;
 }
 
 TEST_F(ResultTest, ItemObjectiveHandsItsPiecesOverBeforeTheBonusItems)

@@ -1,3 +1,4 @@
+#include "FailingWrites.h"
 #include "TitleFixture.h"
 #include "core/CSaveLoad.h"
 #include "core/data/CStringParam.h"
@@ -189,6 +190,31 @@ TEST_F(TitleTest, NewGameInSlotOneSavesAFreshMarkedGameAndPlaysTheOpening)
     EXPECT_EQ(CSaveLoad::GetCurrentSaveDataType(), CSaveLoad::DATA1);
     EXPECT_TRUE(ReadSlot(0).empty());
     EXPECT_TRUE(ReadSlot(2).empty());
+}
+
+// A new game whose first save fails says so with the common dialog and, once answered, gives the
+// slot list back; the slot's old save is whole and nothing starts.
+TEST_F(TitleTest, ANewGameWhoseSaveFailsSaysSoAndGivesTheSlotsBack)
+{
+    WriteSlot(1, [](CGameData& g) { g.m_PlayTime = 3600 * 5; });
+    const std::vector<uint8_t> before = ReadSlot(1);
+    OpenSlots(true);
+    {
+        FailingWrites full;
+        TapSlot(1);
+        ASSERT_TRUE(FrameUntil([] { return CGIndCommonDialog::GetInstance()->GetStep() == CGIndCommonDialog::MAIN; }));
+        CGIndCommonDialog::GetInstance()->OnClickButton_Yes(); // overwrite: yes
+        ASSERT_TRUE(FrameUntil([] { return CGIndCommonDialog::IsRuning() && CGIndCommonDialog::GetTitle() == Str(16); }));
+    }
+    EXPECT_EQ(CGIndCommonDialog::GetMessage(), Str(17));
+    EXPECT_TRUE(m_Log.Contains("slot 1 not saved")) << Problems();
+    EXPECT_FALSE(m_Title->IsLoadInput()) << "the slots wait for the answer";
+    ASSERT_TRUE(FrameUntil([] { return CGIndCommonDialog::GetInstance()->GetStep() == CGIndCommonDialog::MAIN; }));
+    CGIndCommonDialog::GetInstance()->OnClickButton_Ok();
+    ASSERT_TRUE(FrameUntil([&] { return m_Title->GetSubStep() == CTitle::MAIN; }));
+    EXPECT_TRUE(m_Title->IsLoadInput());
+    EXPECT_EQ(ReadSlot(1), before);
+    EXPECT_EQ(m_GM->GetNextGameStatus(), GM::NONE);
 }
 
 TEST_F(TitleTest, LoadingASlotOpensWhatItsFlagsAsk)

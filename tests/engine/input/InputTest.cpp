@@ -9,6 +9,11 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace engine;
 
 namespace
@@ -328,6 +333,11 @@ TEST_F(InputTest, BadScriptsNameTheirLine)
         {"100000000 click a/b\n", "too far for a click"},
         {"0 screenshot\n", "screenshot FILE.png"},
         {"0 screenshot shot.jpg\n", "shot.jpg does not end in .png"},
+        {"5 seed 7\n", "line 1: the seed belongs on frame 0"},
+        {"0 seed 7\n0 seed 8\n", "line 2: a second seed line"},
+        {"0 seed 4294967296\n", "seed takes one whole number from 0 to 4294967295"},
+        {"0 seed -1\n", "seed takes one whole number"},
+        {"0 seed\n", "seed takes one whole number"},
     };
     for (const auto& [text, want] : cases)
     {
@@ -340,6 +350,37 @@ TEST_F(InputTest, BadScriptsNameTheirLine)
     EXPECT_NE(error.find("cannot be read"), std::string::npos);
     EXPECT_EQ(InputScript::Load(GAME_TEST_DATA_DIR, error), nullptr);
     EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+    // A device or a pipe could be read for ever: only a regular file of a bounded size is read.
+    EXPECT_EQ(InputScript::Load("/dev/zero", error), nullptr);
+    EXPECT_NE(error.find("/dev/zero: is not a regular file"), std::string::npos) << error;
+    char dir[] = "/tmp/input_script_XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string fifo = std::string(dir) + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(InputScript::Load(fifo, error), nullptr) << "a pipe must not block the start";
+    EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
+    const std::string big = std::string(dir) + "/big.txt";
+    std::ofstream(big) << "0 key Space down\n";
+    std::filesystem::resize_file(big, InputScript::MAX_FILE_BYTES + 1);
+    EXPECT_EQ(InputScript::Load(big, error), nullptr);
+    EXPECT_NE(error.find("larger than a script may be (16777216"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
+}
+
+// A recording starts with the seed its run was played with; the script keeps it apart from the
+// events.
+TEST_F(InputTest, ScriptCarriesTheSeedOfItsRecording)
+{
+    std::string error;
+    auto script = InputScript::Parse("0 seed 4294967295\n3 key Space down\n", error);
+    ASSERT_NE(script, nullptr) << error;
+    EXPECT_TRUE(script->HasSeed());
+    EXPECT_EQ(script->Seed(), 4294967295u);
+    ASSERT_EQ(script->Events().size(), 1u);
+    EXPECT_EQ(script->Events()[0].m_Frame, 3);
+    script = InputScript::Parse("3 key Space down\n", error);
+    ASSERT_NE(script, nullptr) << error;
+    EXPECT_FALSE(script->HasSeed());
 }
 
 TEST_F(InputTest, ScriptClicksTapTheCentreTheUiGivesAndAskForPictures)

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -211,4 +214,103 @@ TEST_F(StorageTest, AWritePastTheFileSizeLimitFailsInsteadOfKillingTheProcess)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail as a failure";
     EXPECT_EQ(Read(path), old);
     EXPECT_FALSE(Storage::FileExists(path + ".tmp"));
+}
+
+// A link or a special file where the game writes: the temporary never writes through a link, a
+// stale one goes whatever it is, and a target that is not a regular file is refused and left alone.
+TEST_F(StorageTest, WritesFollowNoLinkAndReplaceNoSpecialFile)
+{
+    const std::string victim = m_Temp.File("outside.txt");
+    const std::vector<uint8_t> kept = Bytes("not ours to write\n");
+    ASSERT_TRUE(Write(victim, kept));
+
+    const std::string path = m_Temp.File("Data1.dat");
+    ASSERT_EQ(::symlink(victim.c_str(), (path + ".tmp").c_str()), 0);
+    std::string error;
+    ASSERT_TRUE(Write(path, Bytes("slot"), &error)) << error;
+    EXPECT_EQ(Read(path), Bytes("slot"));
+    EXPECT_EQ(Read(victim), kept) << "the planted link's target was written";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
+
+    ASSERT_EQ(::mkfifo((path + ".tmp").c_str(), 0644), 0);
+    ASSERT_TRUE(Write(path, Bytes("again"), &error)) << error;
+    EXPECT_EQ(Read(path), Bytes("again"));
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "a pipe"},
+        {"link", [&](const std::string& p) { ASSERT_EQ(::symlink(victim.c_str(), p.c_str()), 0); }, "a symbolic link"},
+        {"folder", [](const std::string& p) { ASSERT_TRUE(Storage::CreateDirectories(p)); }, "a folder"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string target = m_Temp.File(std::string("target_") + c.name);
+        c.make(target);
+        const auto before = std::filesystem::symlink_status(target).type();
+        error.clear();
+        EXPECT_FALSE(Write(target, Bytes("x"), &error)) << c.name;
+        EXPECT_NE(error.find(target), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(std::filesystem::symlink_status(target).type(), before) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target + ".tmp"))) << c.name;
+    }
+    EXPECT_EQ(Read(victim), kept);
+}
+
+TEST_F(StorageTest, LeftoverTemporaryIsRemovedWhateverItIsButAFolder)
+{
+    const std::string victim = m_Temp.File("outside.txt");
+    ASSERT_TRUE(Write(victim, Bytes("stays")));
+    const std::string slot = m_Temp.File("Data1.dat");
+    ASSERT_EQ(::symlink(victim.c_str(), (slot + ".tmp").c_str()), 0);
+    EXPECT_TRUE(Storage::RemoveLeftoverTemp(slot));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(slot + ".tmp")));
+    EXPECT_EQ(Read(victim), Bytes("stays"));
+
+    ASSERT_EQ(::mkfifo((slot + ".tmp").c_str(), 0644), 0);
+    EXPECT_TRUE(Storage::RemoveLeftoverTemp(slot));
+    ASSERT_TRUE(Storage::CreateDirectories(slot + ".tmp"));
+    EXPECT_FALSE(Storage::RemoveLeftoverTemp(slot));
+    EXPECT_TRUE(Storage::DirectoryExists(slot + ".tmp"));
+}
+
+// A file written a piece at a time replaces the old one only when committed.
+TEST_F(StorageTest, PieceByPieceWriterReplacesOnlyOnCommit)
+{
+    const std::string path = m_Temp.File("stats.csv");
+    ASSERT_TRUE(Write(path, Bytes("old\n")));
+    {
+        Storage::AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(path));
+        writer.Write("a,b\n");
+        EXPECT_EQ(Read(path), Bytes("old\n"));
+    }
+    EXPECT_EQ(Read(path), Bytes("old\n")) << "a writer dropped before its commit replaced the file";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
+
+    Storage::AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    std::string expected = "frame\n";
+    writer.Write("frame\n");
+    for (int i = 0; i < 20000; ++i) // past the writer's buffer several times
+    {
+        const std::string row = std::to_string(i) + ",0.5000\n";
+        writer.Write(row);
+        expected += row;
+    }
+    std::string error;
+    ASSERT_TRUE(writer.Commit(&error)) << error;
+    EXPECT_EQ(Read(path), Bytes(expected));
+    EXPECT_FALSE(writer.IsOpen());
+
+    const std::string fifo = m_Temp.File("fifo.csv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    Storage::AtomicFileWriter refused;
+    EXPECT_FALSE(refused.Open(fifo, &error));
+    EXPECT_NE(error.find("a pipe"), std::string::npos) << error;
 }

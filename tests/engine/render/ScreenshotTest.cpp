@@ -13,6 +13,66 @@ namespace
 
 using ScreenshotTest = RenderTest;
 
+// A small file may claim a picture of gigabytes: one past the size taken is refused from its header,
+// naming the size, before any pixel is decoded; one at the limit's side is not refused for its size.
+TEST(PngDecode, RefusesAPictureLargerThanTakenBeforeDecoding)
+{
+    PixelImage small;
+    small.width = 2;
+    small.height = 2;
+    small.channels = 4;
+    small.pixels.assign(16, 200);
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(EncodePng(small, png));
+    auto setSize = [&png](uint32_t w, uint32_t h) {
+        // IHDR's width and height follow the 8-byte signature and the chunk's length and name
+        for (int i = 0; i < 4; ++i)
+        {
+            png[16 + i] = static_cast<uint8_t>(w >> (24 - 8 * i));
+            png[20 + i] = static_cast<uint8_t>(h >> (24 - 8 * i));
+        }
+    };
+    PixelImage out;
+    std::string error;
+    setSize(16384, 16384);
+    EXPECT_FALSE(DecodePng(png.data(), png.size(), out, &error));
+    EXPECT_NE(error.find("16384x16384"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::to_string(MAX_IMAGE_SIDE)), std::string::npos) << error;
+    setSize(2, MAX_IMAGE_SIDE + 1);
+    EXPECT_FALSE(DecodePng(png.data(), png.size(), out, &error));
+    EXPECT_NE(error.find("larger than the largest taken"), std::string::npos) << error;
+    setSize(MAX_IMAGE_SIDE, 2);
+    error.clear();
+    EXPECT_FALSE(DecodePng(png.data(), png.size(), out, &error)) << "its pixels are not all there";
+    EXPECT_EQ(error.find("larger than the largest taken"), std::string::npos) << error;
+}
+
+// Chunks the decoder mishandles are dealt with before it: one longer than the data left (it would
+// make room for all of it first) is refused; an empty IDAT (copied from a null buffer) is dropped.
+TEST(PngDecode, ChunksTheDecoderMishandlesAreDealtWithFirst)
+{
+    PixelImage small;
+    small.width = 3;
+    small.height = 2;
+    small.channels = 4;
+    small.pixels.assign(24, 90);
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(EncodePng(small, png));
+    const size_t idat = 8 + 12 + 13; // after the signature and IHDR
+    ASSERT_EQ(std::string(png.begin() + idat + 4, png.begin() + idat + 8), "IDAT");
+    std::vector<uint8_t> withEmpty = png;
+    const std::vector<uint8_t> empty = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0, 0, 0, 0};
+    withEmpty.insert(withEmpty.begin() + static_cast<std::ptrdiff_t>(idat), empty.begin(), empty.end());
+    PixelImage out;
+    std::string error;
+    ASSERT_TRUE(DecodePng(withEmpty.data(), withEmpty.size(), out, &error)) << error;
+    EXPECT_EQ(out.pixels, small.pixels);
+    std::vector<uint8_t> tooLong = png;
+    tooLong[idat] = 0x7f; // 2 GB of IDAT in a file of a few bytes
+    EXPECT_FALSE(DecodePng(tooLong.data(), tooLong.size(), out, &error));
+    EXPECT_NE(error.find("runs past the end"), std::string::npos) << error;
+}
+
 TEST_F(ScreenshotTest, PngHoldsTheFrameTopRowFirst)
 {
     OpenDevice(40, 30);

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -170,6 +171,15 @@ void RegisterUIComponents()
         return c;
     });
     ComponentRegistry::Register<EventSystem>("EventSystem");
+    ComponentRegistry::Register("Slider", [](const json& j, std::string&) -> std::unique_ptr<Component> {
+        auto c = std::make_unique<Slider>();
+        c->m_bInteractable = j.value("interactable", true);
+        c->m_bWholeNumbers = j.value("wholeNumbers", true);
+        c->m_MinValue = j.value("minValue", 0.0f);
+        c->m_MaxValue = j.value("maxValue", 1.0f);
+        c->SetValueWithoutNotify(j.value("value", c->m_MinValue));
+        return c;
+    });
     ComponentRegistry::Register("ScrollRect", [](const json& j, std::string&) -> std::unique_ptr<Component> {
         auto c = std::make_unique<ScrollRect>();
         c->m_bHorizontal = j.value("horizontal", false);

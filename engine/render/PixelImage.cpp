@@ -52,17 +52,18 @@ constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n
 
 // Walks a PNG's chunks (length, type, data, CRC). False when one says it is longer than what is
 // left: the decoder would first make room for that length (gigabytes from a small file) and only
-// then find the bytes missing. bEmptyData tells of IDAT chunks without data, which the decoder
-// copies into its buffer before it has made one (a copy from a null pointer).
+// then find the bytes missing; a header at the very end without its CRC counts too. bEmptyData
+// tells of IDAT chunks without data, which the decoder copies into its buffer before it has made
+// one (a copy from a null pointer).
 bool CheckChunks(const uint8_t* data, size_t size, bool& bEmptyData)
 {
     bEmptyData = false;
     if (size < sizeof PNG_SIGNATURE || std::memcmp(data, PNG_SIGNATURE, sizeof PNG_SIGNATURE) != 0)
         return true; // not a PNG: the decoder refuses it
-    for (size_t at = sizeof PNG_SIGNATURE; at + 12 <= size;)
+    for (size_t at = sizeof PNG_SIGNATURE; at + 8 <= size;)
     {
         const uint32_t length = ReadBe32(data + at);
-        if (length > size - at - 12)
+        if (size - at < 12 || length > size - at - 12)
             return false;
         if (length == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0)
             bEmptyData = true;

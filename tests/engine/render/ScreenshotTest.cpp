@@ -71,6 +71,13 @@ TEST(PngDecode, ChunksTheDecoderMishandlesAreDealtWithFirst)
     tooLong[idat] = 0x7f; // 2 GB of IDAT in a file of a few bytes
     EXPECT_FALSE(DecodePng(tooLong.data(), tooLong.size(), out, &error));
     EXPECT_NE(error.find("runs past the end"), std::string::npos) << error;
+    // An empty IDAT header as the file's last bytes, its CRC cut off: the walk above would
+    // leave it to the decoder, which copies it from a null buffer too.
+    std::vector<uint8_t> cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(idat));
+    cut.insert(cut.end(), empty.begin(), empty.begin() + 8);
+    error.clear();
+    EXPECT_FALSE(DecodePng(cut.data(), cut.size(), out, &error));
+    EXPECT_NE(error.find("runs past the end"), std::string::npos) << error;
 }
 
 TEST_F(ScreenshotTest, PngHoldsTheFrameTopRowFirst)

@@ -121,7 +121,9 @@ bool DecodePng(const uint8_t* data, size_t size, PixelImage& out, std::string* e
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
     if (!pixels)
     {
-        SetError(error, std::string("PNG decode failed: ") + stbi_failure_reason());
+        // Some of the decoder's failures leave no reason behind.
+        const char* reason = stbi_failure_reason();
+        SetError(error, std::string("PNG decode failed: ") + (reason ? reason : "corrupt data"));
         return false;
     }
     out.width = w;

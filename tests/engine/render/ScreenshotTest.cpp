@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace engine::test
 {
@@ -78,6 +80,19 @@ TEST(PngDecode, ChunksTheDecoderMishandlesAreDealtWithFirst)
     error.clear();
     EXPECT_FALSE(DecodePng(cut.data(), cut.size(), out, &error));
     EXPECT_NE(error.find("runs past the end"), std::string::npos) << error;
+}
+
+// A file the decoder refuses without saying why (its compressed data is broken) is refused
+// with a message of its own.
+TEST(PngDecode, AFailureWithoutAReasonStillSaysOne)
+{
+    std::ifstream in(std::string(GAME_TEST_DATA_DIR) + "/png/no_failure_reason.png", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    PixelImage out;
+    std::string error;
+    EXPECT_FALSE(DecodePng(bytes.data(), bytes.size(), out, &error));
+    EXPECT_EQ(error, "PNG decode failed: corrupt data");
 }
 
 TEST_F(ScreenshotTest, PngHoldsTheFrameTopRowFirst)

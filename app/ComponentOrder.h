@@ -119,6 +119,7 @@ class Component;
     ROW(CGIndNoise)                                                                                      \
     ROW(CGIndPlayerGauge)                                                                                \
     ROW(CGIndPlayerDying)                                                                                \
+    ROW(CGIndCommuMessage)                                                                               \
     ROW(CGIndPlayerHUD)                                                                                  \
     ROW(CGIndBulletGauge)                                                                                \
     ROW(CGIndMinMap)                                                                                     \

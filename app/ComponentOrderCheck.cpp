@@ -34,6 +34,7 @@
 #include "hud/CGIndButtonInfo.h"
 #include "hud/CGIndCombatEval.h"
 #include "hud/CGIndCommonDialog.h"
+#include "hud/CGIndCommuMessage.h"
 #include "hud/CGIndBulletGauge.h"
 #include "hud/CGIndEnemyGauge.h"
 #include "hud/CGIndExtra.h"

@@ -32,6 +32,7 @@
 #include "engine/scene/GameObject.h"
 #include "hud/CGIndButtonInfo.h"
 #include "hud/CGIndPlayerGauge.h"
+#include "hud/CGIndCommuMessage.h"
 #include "hud/CGIndEnemyGauge.h"
 #include "hud/CGIndMinMap.h"
 #include "hud/CGIndNumber.h"
@@ -240,6 +241,43 @@ void RegisterCharaComponents()
         return true;
     };
     CGIndMinMap::ms_IsControlChara = [] { return CChara::GetControlChara() != nullptr; };
+    CGIndCommuMessage::ms_IsCharaCond = [](int cond, int p) {
+        using COND = CCommuParamData::eCOND;
+        switch (static_cast<COND>(cond))
+        {
+        case COND::SSENEMYDIST:
+        {
+            float d = 0.0f;
+            return CCharaManager::GetSSEnemyDist(d) && d * 100.0f <= static_cast<float>(p);
+        }
+        case COND::ATTACK:
+        {
+            const CChara* c = CChara::GetControlChara();
+            return c && c->tstPRGFLG(CChara::PRG_FLAG::ATTACKEND) != 0;
+        }
+        case COND::DAMAGE:
+        {
+            const CChara* c = CChara::GetObjectFromId(p);
+            return c && c->tstACTFLG(CChara::ACT_FLAG::DAMAGE) != 0;
+        }
+        case COND::SQUADGRAVITY:
+            for (const CChara* c : CChara::ms_ObjectList)
+                if (c && c->m_AIType == CChara::eAITYPE::SQUAD && std::abs(c->m_RollZ) >= 0.01f)
+                    return true;
+            return false;
+        case COND::FLOATCOLLDAMAGE:
+        {
+            const CChara* c = CChara::GetObjectFromId(p);
+            return c && c->m_bFloorAbsorbDamage;
+        }
+        case COND::BOSSLIFE30PAR:
+            for (CChara* c : CChara::ms_ObjectList)
+                if (c && c->m_bBoss && c->GetLifePercent(100.0f) <= 30.0f)
+                    return true;
+            return false;
+        default: return false;
+        }
+    };
     CGIndLandingArea::ms_GroundPos = [](const glm::vec3& from, glm::vec3& out) {
         glm::vec3 normal;
         out = CChara::_GetGroundPosAndNormal(from, normal, glm::vec3(0.0f, -1.0f, 0.0f), 0.0f);

@@ -14,6 +14,7 @@
 #include "hud/CGIndCaption.h"
 #include "hud/CGIndCombatEval.h"
 #include "hud/CGIndCommonDialog.h"
+#include "hud/CGIndCommuMessage.h"
 #include "hud/CGIndEnemyGauge.h"
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndInfoMessage.h"
@@ -156,6 +157,7 @@ void RegisterHudComponents()
     ComponentRegistry::Register<CGIndPlayerGauge>("CGIndPlayerGauge");
     ComponentRegistry::Register<CGIndPlayerDying>("CGIndPlayerDying");
     ComponentRegistry::Register<CGIndPlayerHUD>("CGIndPlayerHUD");
+    ComponentRegistry::Register<CGIndCommuMessage>("CGIndCommuMessage");
     ComponentRegistry::Register<CGIndBulletGauge>("CGIndBulletGauge");
     ComponentRegistry::Register<CGIndMinMap>("CGIndMinMap");
     ComponentRegistry::Register<CGIndLevelUp>("CGIndLevelUp");

@@ -15,6 +15,7 @@
 #include "hud/CGIndBulletGauge.h"
 #include "hud/CGIndCaption.h"
 #include "hud/CGIndCommonDialog.h"
+#include "hud/CGIndCommuMessage.h"
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndMinMap.h"
 #include "hud/CGIndMissionBanner.h"
@@ -329,7 +330,7 @@ void CSceneManager::TermScene()
         sm->m_EndLine = "TermScene " + sm->EndState();
         sm->Trace(sm->m_EndLine);
 
-        NotYet("CGIndCommuMessage.ClearPlayedList");
+        CGIndCommuMessage::ClearPlayedList();
         sm->m_PlayedEventList.clear();
         sm->ClearGetGassCrystalList();
         CGIndPlayerHUD::SetEnable(false);
@@ -518,7 +519,7 @@ void CSceneManager::FreeField(bool bUnloadAssetsExec)
     CCameraHelper::ClearTorchLightFilter();
     Chara().ClearShots();
     ClearEvent();
-    NotYet("CGIndCommuMessage.ClearCommuMessageList");
+    CGIndCommuMessage::ClearCommuMessageList();
     CGIndTutorial::ClearTutorialList();
     CGIndCaption::ClearCaption();
     Chara().ClearFloorTransform();
@@ -655,7 +656,7 @@ bool CSceneManager::Update_StepINIT_2()
             CFade::SetFade(CFade::NORMAL, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), glm::vec4(0.0f), 40.0f, false);
         else
             CFade::SetFade(CFade::NORMAL_FB, CFade::GetColor(), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), 40.0f, false);
-        NotYet("CGIndCommuMessage.MakeCommuMessageList");
+        CGIndCommuMessage::MakeCommuMessageList(m_FieldName);
         CGIndTutorial::MakeTutorialList(m_FieldName);
         CGIndFieldName::Open(m_FieldName);
         CItemManager::FieldChange(CItemManager::INIT_1, glm::vec3(0.0f));
@@ -767,7 +768,7 @@ bool CSceneManager::UpdateRespawn()
         CFade::SetFade(CFade::NORMAL, glm::vec4(0.0f), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), 240.0f, false);
         CSoundManager::StopBGMFade(CH::BGM_0, 240.0f, false);
         CSoundManager::StopBGMFade(CH::BGM_1, 240.0f, false);
-        NotYet("CGIndCommuMessage.SetCheckFlag");
+        CGIndCommuMessage::SetCheckFlag(CGIndCommuMessage::eCHECKFLAG::DEAD);
         m_RespawnStep = eRESPAWNSTEP::MAIN;
         return true;
     case eRESPAWNSTEP::MAIN:

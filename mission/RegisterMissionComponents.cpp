@@ -4,6 +4,7 @@
 #include "core/CGameManager.h"
 #include "core/data/CDataLink.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "hud/CGIndCommuMessage.h"
 #include "hud/CGIndMinMap.h"
 #include "hud/CGIndCombatEval.h"
 #include "hud/CGIndExtra.h"
@@ -65,6 +66,12 @@ void RegisterMissionComponents()
         return sm ? sm->m_FieldIdx : -1;
     };
     CGIndScreenManager::ms_SetFieldScreenCanvasChild = &CSceneManager::SetFieldScreenCanvasChild;
+    CGIndCommuMessage::ms_StartSsEnemyTutorial = [] {
+        if (!CSceneManager::PlayTutorial())
+            return;
+        CSceneManager::AddTutorial(static_cast<CStringParam::eSTRING>(CGIndCommuMessage::TUTORIAL_TITLE_SSENEMY_1));
+        CSceneManager::AddTutorial(static_cast<CStringParam::eSTRING>(CGIndCommuMessage::TUTORIAL_TITLE_SSENEMY_2));
+    };
     CGIndMinMap::ms_CurrentFieldName = [] {
         const CSceneManager* sm = CSceneManager::GetInstance();
         return sm ? sm->m_FieldName : std::string();

@@ -874,7 +874,8 @@ def scene(existing):
     # keep what other parts of the game put in the scene; the HUD canvas is ours
     root = existing["objects"][0]
     ours = ("HudCanvas", "PauseCanvas", "DialogCanvas", "EventSystem", "ScreenManager", "ScreenCanvas", "WorldCanvas",
-            "IndicatorDummyCamera", "SkillGet", "Noise", "NoticeCanvas", "Fade", "FadeCanvas")
+            "IndicatorDummyCamera", "SkillGet", "Noise", "NoticeCanvas", "Fade", "FadeCanvas",
+            "CommuMessage")
     kept = [c for c in root.get("children", []) if c["name"] not in ours]
     # the screen fade: its own canvas over every other (CFade sets the order by kind), the
     # image on the fade's object, stretched over the canvas
@@ -894,7 +895,7 @@ def scene(existing):
     dialog = obj("DialogCanvas",
                  [{"type": "Canvas", "sortingOrder": 50, "referenceResolution": [1280, 720], "match": 1.0}],
                  [common_dialog()])
-    root["children"] = ([fade] + kept + screen_manager() +
+    root["children"] = ([fade] + kept + screen_manager() + [obj("CommuMessage", [{"type": "CGIndCommuMessage"}])] +
                         [hud, notice, pause, dialog, obj("EventSystem", [{"type": "EventSystem"}])] + noise_overlay())
     return existing
 

@@ -3,7 +3,11 @@
 # member standing on the ground is not cut off at the picture's top or bottom edge while the player
 # stands under floor gravity (on a wall or a ceiling the picture turns with the player and the squad
 # stays on the floor below; one that lags out at the side is left to its follow routine).
-#   cmake -DTRACE_FILE=<file> -P FramingTrace.cmake
+# With -DMIN_HEIGHT=<fraction of the picture, as 0.xxx> it checks instead how large the player is
+# drawn: on every traced frame under floor gravity with the player's head and feet inside the
+# picture, head to feet spans at least that much of the picture's height (for a run through fades
+# and field changes, where the camera may still be gliding to the player).
+#   cmake -DTRACE_FILE=<file> [-DMIN_HEIGHT=<fraction>] -P FramingTrace.cmake
 if(NOT DEFINED TRACE_FILE)
   message(FATAL_ERROR "FramingTrace: TRACE_FILE is not set")
 endif()
@@ -11,6 +15,36 @@ file(STRINGS ${TRACE_FILE} lines)
 list(LENGTH lines n)
 if(n EQUAL 0)
   message(FATAL_ERROR "FramingTrace: the run traced nothing")
+endif()
+if(DEFINED MIN_HEIGHT)
+  if(NOT MIN_HEIGHT MATCHES "^0\\.([0-9][0-9][0-9])$")
+    message(FATAL_ERROR "FramingTrace: MIN_HEIGHT '${MIN_HEIGHT}' is not written 0.xxx")
+  endif()
+  math(EXPR min_height "1${CMAKE_MATCH_1} - 1000")
+  set(small "")
+  set(counted 0)
+  set(in "(0\\.[0-9][0-9][0-9]|1\\.000)")
+  foreach(line IN LISTS lines)
+    # Only lines whose four coordinates are all inside the picture match.
+    if(NOT line MATCHES "^[0-9]+ head ${in} ${in} feet ${in} ${in} act [0-9]+ y [-0-9.]+ roll 0$")
+      continue()
+    endif()
+    string(REPLACE "." "" head_y ${CMAKE_MATCH_2})
+    string(REPLACE "." "" feet_y ${CMAKE_MATCH_4})
+    math(EXPR span "1${head_y} - 1${feet_y}")
+    math(EXPR counted "${counted} + 1")
+    if(span LESS min_height)
+      string(APPEND small "${line}\n")
+    endif()
+  endforeach()
+  if(counted EQUAL 0)
+    message(FATAL_ERROR "FramingTrace: the player never stood inside the picture")
+  endif()
+  if(NOT small STREQUAL "")
+    message(FATAL_ERROR "FramingTrace: the player is drawn less than ${MIN_HEIGHT} of the picture tall:\n${small}")
+  endif()
+  message(STATUS "FramingTrace: the player was drawn at least ${MIN_HEIGHT} of the picture tall on ${counted} traced lines")
+  return()
 endif()
 # printed with three decimals: inside is 0.xxx or 1.000
 function(inside v out)

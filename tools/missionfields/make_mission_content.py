@@ -43,11 +43,15 @@ def box(name, pos, size, layer=8, **extra):
 
 
 def camera():
-    # The test field's camera without its showcase driver, held inside this field's walls.
+    # The test field's camera without its showcase driver, held inside this field's walls. Its view
+    # is the game camera's own 11.4 degrees: a field with a start event keeps the authored view for
+    # the whole mission (only a field without one has the camera's state set, which sets 11.4).
     src = load("scenes/field_000_000.json")
     cam = copy.deepcopy(next(o for o in src["objects"] if o["name"] == "FieldCamera"))
     cam["components"] = [c for c in cam["components"] if c["type"] != "CCameraShowcase"]
     for c in cam["components"]:
+        if c["type"] == "Camera":
+            c["fieldOfView"] = 11.4
         if c["type"] == "CCamera":
             c["m_BaseLockClipMin"] = [-54.0, -5.0, -100.0]
             c["m_BaseLockClipMax"] = [54.0, 15.0, 100.0]
@@ -72,6 +76,17 @@ def back_wall():
     wall = box("TunnelWall", [0, 6, 5], [120, 12, 1])
     wall["components"].append({"type": "CFieldBlockView", "color": [0.62, 0.6, 0.55, 1]})
     return wall
+
+
+def sky():
+    # The open arena's backdrop far behind the play plane: sky above the floor's top, earth below it.
+    # The game camera clears to black (its background colour is set black when it is made), so
+    # without them the open field would stand on black.
+    sky = box("Sky", [0, 29.5, 7], [240, 60, 1])
+    sky["components"].append({"type": "CFieldBlockView", "color": [0.5, 0.66, 0.86, 1]})
+    earth = box("Earth", [0, -20.5, 7], [240, 40, 1])
+    earth["components"].append({"type": "CFieldBlockView", "color": [0.36, 0.33, 0.27, 1]})
+    return [sky, earth]
 
 
 def barrier(n, x):
@@ -138,7 +153,7 @@ def main():
                 {"name": "TekuTeku_0", "position": [-24, 1, 0], "components": [{"type": "CItemTekuTekuRequest"}]}]},
         ] + locks),
         geometry(),
-    ]})
+    ] + sky()})
     save_scene("field_001_002", {"objects": [
         camera(),
         field_root(["EV_START_001_002"], [

@@ -9,6 +9,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Slider.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CPanuUtil.h"
 #include "hud/CScreenTrace.h"
@@ -24,7 +25,25 @@ bool IsControl(engine::GameObject& go)
         return b->IsInteractable();
     if (const engine::Dropdown* d = go.GetComponent<engine::Dropdown>(); d && d->IsActiveAndEnabled())
         return d->IsInteractable();
+    if (const engine::Slider* s = go.GetComponent<engine::Slider>(); s && s->IsActiveAndEnabled())
+        return s->IsInteractable();
     return false;
+}
+
+// Left and right on a highlighted slider step its value (a whole number, or a tenth of the range)
+// and stop at the ends; true when they were pressed there.
+bool StepSlider(engine::Slider& s)
+{
+    const int dir = CInputManager::IsPadRepeat(ePAD::RIGHT) ? 1 : CInputManager::IsPadRepeat(ePAD::LEFT) ? -1 : 0;
+    if (dir == 0)
+        return false;
+    const float step = s.m_bWholeNumbers ? 1.0f : std::abs(s.m_MaxValue - s.m_MinValue) * 0.1f;
+    const float before = s.GetValue();
+    s.SetValue(before + static_cast<float>(dir) * step);
+    if (s.GetValue() != before)
+        CScreenTrace::Line("pad slider " + s.GetGameObject()->GetName() + " " +
+                           std::to_string(static_cast<int>(std::lround(s.GetValue()))));
+    return true;
 }
 
 void Collect(engine::Transform& t, std::vector<engine::GameObject*>& out)
@@ -187,6 +206,8 @@ bool CPadNavigator::Update(engine::GameObject* root)
             }
         return false;
     }
+    if (engine::Slider* s = selected->GetComponent<engine::Slider>(); s && StepSlider(*s))
+        return true;
     static const struct
     {
         ePAD pad;

@@ -10,12 +10,12 @@ namespace engine
 class GameObject;
 }
 
-// The keys and a pad on a screen made of touch controls: the highlight walks over the buttons and
-// drop-downs under a root that a touch could press now (active, interactable, and the top-most
-// control at their centre, so a panel that takes no touches or a dialog over them hides them),
+// The keys and a pad on a screen made of touch controls: the highlight walks over the buttons,
+// drop-downs and sliders under a root that a touch could press now (active, interactable, and the
+// top-most control at their centre, so a panel that takes no touches or a dialog over them hides them),
 // the directions move it to the nearest control that way, OK presses the highlighted one as a
 // touch would, and CANCEL presses the screen's back control. A drop-down opened so highlights the
-// row of its value.
+// row of its value. On a slider left and right change the value instead of moving.
 //
 // A screen joins by holding one and calling Update with its root object every frame (AddCancel
 // names its back buttons, SetFirst where the highlight starts); it needs nothing else, since it is

@@ -31,6 +31,5 @@ void CSpokeStandIn::OnClick_Back()
         return;
     m_bRequested = true;
     CSoundManager::PlaySE(CSoundManager::eID::CANCEL, glm::vec3(0.0f), 1.0f, false, false, true);
-    const bool fromTitle = gm->GetGameStatus() == CGameManager::SYSTEMMENU && gm->m_bTitleSystemMenu;
-    gm->SetGameStatus(fromTitle ? CGameManager::TITLE : CGameManager::BASEMENU);
+    gm->SetGameStatus(CGameManager::BASEMENU);
 }

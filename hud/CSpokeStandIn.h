@@ -3,8 +3,8 @@
 #include "engine/scene/Component.h"
 #include "hud/CPadNavigator.h"
 
-// Stands in for a hub screen that is not built yet (weapon construction, skill tree, options): the
-// button it sits on returns to the base menu, or to the title when the options were opened there.
+// Stands in for a hub screen that is not built yet (weapon construction, skill tree): the button it
+// sits on returns to the base menu.
 class CSpokeStandIn : public engine::Component
 {
 public:

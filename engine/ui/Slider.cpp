@@ -13,7 +13,8 @@ namespace engine
 
 Slider::Slider(const Slider& other)
     : Cloneable<Slider>(other), m_bInteractable(other.m_bInteractable), m_bWholeNumbers(other.m_bWholeNumbers),
-      m_MinValue(other.m_MinValue), m_MaxValue(other.m_MaxValue), m_Value(other.m_Value)
+      m_MinValue(other.m_MinValue), m_MaxValue(other.m_MaxValue), m_HighlightedColor(other.m_HighlightedColor),
+      m_Value(other.m_Value)
 {}
 
 int Slider::AddListener(Listener listener)
@@ -86,6 +87,28 @@ void Slider::OnDrag(const PointerEventData& e)
 {
     if (IsInteractable())
         SetFromPointer(e.m_Position);
+}
+
+void Slider::OnSelect()
+{
+    if (m_bHighlighted)
+        return;
+    m_bHighlighted = true;
+    if (Image* img = GetGameObject()->GetComponent<Image>())
+    {
+        m_UnhighlightedColor = img->m_Color;
+        img->m_Color = glm::vec4(glm::vec3(m_UnhighlightedColor) * 0.4f + glm::vec3(m_HighlightedColor) * 0.6f,
+                                 m_UnhighlightedColor.a);
+    }
+}
+
+void Slider::OnDeselect()
+{
+    if (!m_bHighlighted)
+        return;
+    m_bHighlighted = false;
+    if (Image* img = GetGameObject()->GetComponent<Image>())
+        img->m_Color = glm::vec4(glm::vec3(m_UnhighlightedColor), img->m_Color.a);
 }
 
 void Slider::SetFromPointer(const glm::vec2& screenPosition)

@@ -8,6 +8,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CPadNavigator.h"
 
@@ -180,6 +181,39 @@ TEST_F(PadNavigatorTest, ADropDownOpensOnItsValueAndClosesBackToItself)
     EXPECT_FALSE(dd->IsExpanded());
     EXPECT_EQ(dd->GetValue(), 2);
     EXPECT_EQ(m_Clicks["back"], 0);
+}
+
+TEST_F(PadNavigatorTest, LeftAndRightStepAHighlightedSliderAndStopAtItsEnds)
+{
+    GameObject* so = Rect("volume", &m_Root->GetTransform(), {0, -300}, {300, 40});
+    Image* track = so->AddComponent<Image>();
+    track->m_Color = glm::vec4(0.2f, 0.2f, 0.2f, 1.0f);
+    Slider* slider = so->AddComponent<Slider>();
+    slider->m_MaxValue = 10.0f;
+    slider->SetValueWithoutNotify(9.0f);
+    std::vector<float> heard;
+    slider->AddListener([&heard](float v) { heard.push_back(v); });
+    m_Navi.SetFirst(so);
+    Frame();
+
+    Press(ePAD::NONE);
+    ASSERT_EQ(Selected(), "volume");
+    EXPECT_TRUE(slider->IsHighlighted());
+    EXPECT_NE(track->m_Color, glm::vec4(0.2f, 0.2f, 0.2f, 1.0f)) << "lit while highlighted";
+    // right twice from 9 stops at 10; left goes back down, one whole step a press
+    for (ePAD pad : {ePAD::RIGHT, ePAD::RIGHT, ePAD::LEFT, ePAD::LEFT})
+        EXPECT_TRUE(Press(pad));
+    EXPECT_EQ(heard, (std::vector<float>{10.0f, 9.0f, 8.0f}));
+    EXPECT_EQ(Selected(), "volume") << "left and right do not move off a slider";
+    // up leaves it for the control above, and its colour comes back
+    Press(ePAD::UP);
+    EXPECT_EQ(Selected(), "back");
+    EXPECT_FALSE(slider->IsHighlighted());
+    EXPECT_EQ(track->m_Color, glm::vec4(0.2f, 0.2f, 0.2f, 1.0f));
+    // a slider that takes no input is passed over
+    slider->m_bInteractable = false;
+    Press(ePAD::DOWN);
+    EXPECT_EQ(Selected(), "back");
 }
 
 } // namespace

@@ -4,28 +4,23 @@
 using namespace engine;
 using GM = CGameManager;
 
-// The spokes not built yet: their one button goes back to the hub, or to the title for the
-// options opened there, and asks only once.
+// The spokes not built yet: their one button goes back to the hub, and asks only once.
 TEST_F(HudTest, SpokeStandInReturnsWhereItCameFrom)
 {
     struct Case
     {
         const char* scene;
         GM::eGAMESTATUS status;
-        bool fromTitle;
         GM::eGAMESTATUS back;
     };
     // the spokes' own components, from the menus and screens above: empty here
-    RegisterStandIns({"CWpnConstMenu", "CSkillTreeMenu", "CSystemMenu"});
+    RegisterStandIns({"CWpnConstMenu", "CSkillTreeMenu"});
     GM* gm = GM::GetInstance();
-    for (const Case c :
-         {Case{"weaponconstructionmenu", GM::WEAPONCONSTRUCTIONMENU, false, GM::BASEMENU},
-          Case{"skilltreemenu", GM::SKILLTREEMENU, true, GM::BASEMENU},
-          Case{"systemmenu", GM::SYSTEMMENU, false, GM::BASEMENU}, Case{"systemmenu", GM::SYSTEMMENU, true, GM::TITLE}})
+    for (const Case c : {Case{"weaponconstructionmenu", GM::WEAPONCONSTRUCTIONMENU, GM::BASEMENU},
+                         Case{"skilltreemenu", GM::SKILLTREEMENU, GM::BASEMENU}})
     {
         SCOPED_TRACE(c.scene);
         gm->m_GameStatus = c.status;
-        gm->m_bTitleSystemMenu = c.fromTitle;
         gm->m_NextGameStatus = GM::NONE;
         ASSERT_NE(m_World.GetSceneManager().LoadScene(c.scene), nullptr);
         Frame();

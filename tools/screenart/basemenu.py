@@ -141,8 +141,7 @@ def field():
 
 # The spokes not built yet: their scenes hold one full-screen button that returns to the hub.
 SPOKES = [("weaponconstructionmenu", "CWpnConstMenu", "Weapon Construction"),
-          ("skilltreemenu", "CSkillTreeMenu", "Skill Custom"),
-          ("systemmenu", "CSystemMenu", "System")]
+          ("skilltreemenu", "CSkillTreeMenu", "Skill Custom")]
 
 
 def spoke(name, comp, title):

@@ -471,6 +471,10 @@ void CFieldReturnLastTakeOnPos::OnTriggerStay(engine::Collider* other)
     // The one that fell is moved (enemies share ids), so only who moved loses life.
     const float facing = engine::Transform::QuatToEuler(c->GetTransform()->GetRotation()).y;
     CCharaHelper::SetDefaultKamae(*c, ReturnPos(*c), facing, false);
+    // Stood on the floor below the return point at once: left 2 above it, the next take-on check
+    // would read a run-off edge and keep that point in the air as the footing, so each fall-out
+    // would put the character back higher, up and over a ledge.
+    c->ForceTakeOn(true);
     CFieldTrace::Line(NameOf(*this) + " returns character " + std::to_string(c->m_Id) + " to " + Vec(c->GetPos()));
     if (c->m_ControlMode != CChara::PAD)
         return;

@@ -492,6 +492,33 @@ TEST_F(FieldTriggerBoxTest, AReturnChargesOnceAStep)
     EXPECT_EQ(p->m_AddLife, 2 * quarter) << "a fall in the next step pays again";
 }
 
+// A return stands the character on the floor below its return point, so the footing it keeps is on
+// that floor: fall after fall puts it back at the same place instead of 2 higher each time.
+TEST_F(FieldTriggerBoxTest, AReturnStandsOnTheFloorAndKeepsItsFooting)
+{
+    engine::GameObject* floor = engine::GameObject::Create("floor");
+    floor->SetLayer(8);
+    floor->GetTransform().SetPosition(glm::vec3(0, -0.5f, 0));
+    floor->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(40, 1, 8));
+    engine::Collider* enemy = Body("enemy", 100, CChara::AI, glm::vec3(4, -30, 0));
+    CChara* c = enemy->GetGameObject()->GetComponent<CChara>();
+    c->m_LastTakeOnPos = glm::vec3(4, 0, 0);
+    c->orPRGFLG(CChara::PRG_FLAG::FLOAT);
+    auto* pit = Volume<CFieldReturnLastTakeOnPos>("pit");
+    for (int fall = 0; fall < 3; ++fall)
+    {
+        engine::PhysicsWorld::Get()->Step(0.02f);
+        pit->OnTriggerStay(enemy);
+        EXPECT_NEAR(c->GetPos().y, 0.0f, 1e-4f) << "fall " << fall << ": on the floor, not 2 above it";
+        EXPECT_FALSE(c->tstPRGFLG(CChara::PRG_FLAG::FLOAT)) << "fall " << fall;
+        c->UpdateTakeOn();
+        EXPECT_FALSE(c->tstPRGFLG(CChara::PRG_FLAG::FLOAT)) << "fall " << fall << ": still standing";
+        EXPECT_NEAR(c->m_LastTakeOnPos.y, 0.0f, 1e-4f) << "fall " << fall << ": the footing stays on the floor";
+        c->SetPos(glm::vec3(4, -30, 0));
+        c->orPRGFLG(CChara::PRG_FLAG::FLOAT);
+    }
+}
+
 // The second offset is for a player turned more than 90 degrees either way, and only when enabled.
 TEST_F(FieldTriggerBoxTest, TheZoomTakesTheSecondOffsetPastAQuarterTurn)
 {

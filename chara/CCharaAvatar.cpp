@@ -145,6 +145,15 @@ void CChara::AvatarLoadReq(int type, int equipId, const char* constrainBone)
     }
     if (equipId == 0)
         return;
+    // An id the equipment table has no row for (a save from other tables) names no scene to wait
+    // for: the part is left off instead of holding the character's set-up for good.
+    if (CDataLink::Tables().m_EquipParam.GetIdxFromId(equipId) < 0)
+    {
+        engine::Log::Error("CChara " + m_BaseParam.m_Code + ": equipment id " + std::to_string(equipId) +
+                           " (model part " + std::to_string(type) + ") has no row in " + CEquipParam::FILE +
+                           "; the part is left off");
+        return;
+    }
     const std::string code = EquipCode(equipId);
     CGameManager* gm = CGameManager::GetInstance();
     engine::GameObject* copy = gm ? gm->InstancePreCacheGameObject(code) : nullptr;

@@ -1,5 +1,6 @@
 #include "CharaActDefenceFixture.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 
 #include <cmath>
@@ -172,6 +173,22 @@ TEST_F(CharaHumanTest, TheDashTapAndTheExceedCommandGating)
     u->UpdateCommand();
     EXPECT_NE(u->m_CommandActNo, A::EXCEED);
     EXPECT_NE(u->m_CommandActNo, A::FEXCEED);
+}
+
+// A saved unit id the equipment table has no row for names no model to wait for: the player's
+// set-up still finishes, without that part, and the log says which id was left off.
+TEST_F(CharaHumanTest, AnExceedUnitWithoutATableRowIsLeftOffTheSetUp)
+{
+    m_Game.m_Chara.m_Exceed.m_BaseEquipId = 99999;
+    engine::LogCapture log;
+    CChara_Human001* p = Player(); // in its main step within 10 frames
+    EXPECT_EQ(p->m_Step, CChara::eSTEP::MAIN);
+    EXPECT_FALSE(p->IsSetupAvatarMotGfx());
+    EXPECT_EQ(p->MotGfx(CChara::eMOTGFXTYPE::EXCEED), nullptr);
+    EXPECT_EQ(log.Count("equipment id 99999"), 1u);
+    EXPECT_TRUE(log.Contains("has no row in tables/equip.json"));
+    EXPECT_EQ(p->GetExceedType(), 0);
+    m_Game.m_Chara.m_Exceed.m_BaseEquipId = 0;
 }
 
 // A companion first in line 12 units behind a standing leader warps beside it, fades in over 16

@@ -123,6 +123,7 @@ class Component;
     ROW(CGIndPlayerHUD)                                                                                  \
     ROW(CGIndBulletGauge)                                                                                \
     ROW(CGIndMinMap)                                                                                     \
+    ROW(CGIndMinMapAll)                                                                                  \
     ROW(CGIndLevelUp)                                                                                    \
     ROW(CGIndSkillGet)                                                                                   \
     ROW(CGIndInfoMessage)                                                                                \

@@ -41,6 +41,7 @@
 #include "hud/CGIndInfoMessage.h"
 #include "hud/CGIndLevelUp.h"
 #include "hud/CGIndMinMap.h"
+#include "hud/CGIndMinMapAll.h"
 #include "hud/CGIndMissionBanner.h"
 #include "hud/CGIndNoise.h"
 #include "hud/CGIndNowLoading.h"

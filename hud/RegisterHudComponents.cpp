@@ -20,6 +20,7 @@
 #include "hud/CGIndInfoMessage.h"
 #include "hud/CGIndLevelUp.h"
 #include "hud/CGIndMinMap.h"
+#include "hud/CGIndMinMapAll.h"
 #include "hud/CGIndMissionBanner.h"
 #include "hud/CGIndNoise.h"
 #include "hud/CGIndNowLoading.h"
@@ -160,6 +161,8 @@ void RegisterHudComponents()
     ComponentRegistry::Register<CGIndCommuMessage>("CGIndCommuMessage");
     ComponentRegistry::Register<CGIndBulletGauge>("CGIndBulletGauge");
     ComponentRegistry::Register<CGIndMinMap>("CGIndMinMap");
+    ComponentRegistry::Register<CGIndMinMapAll>("CGIndMinMapAll");
+    CGIndMinMap::ms_CalcFieldPos = &CGIndMinMapAll::CalcFieldPos;
     ComponentRegistry::Register<CGIndLevelUp>("CGIndLevelUp");
     ComponentRegistry::Register<CGIndExtra>("CGIndExtra");
     ComponentRegistry::Register<CGIndCommonDialog>("CGIndCommonDialog");

@@ -18,6 +18,8 @@
 #include "hud/CGIndCommuMessage.h"
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndMinMap.h"
+#include "hud/CGIndMinMapAll.h"
+#include "hud/CGIndPlayerGauge.h"
 #include "hud/CGIndMissionBanner.h"
 #include "hud/CGIndMissionHud.h"
 #include "hud/CGIndNowLoading.h"
@@ -334,6 +336,7 @@ void CSceneManager::TermScene()
         sm->m_PlayedEventList.clear();
         sm->ClearGetGassCrystalList();
         CGIndPlayerHUD::SetEnable(false);
+        CGIndMinMapAll::Clear();
         CGIndMinMap::Clear();
         CGIndBulletGauge::Clear();
         CGIndMissionHud::OnMissionEnd();
@@ -878,10 +881,12 @@ void CSceneManager::UpdatePauseTrigger()
         Trace("pause");
         return;
     }
-    if (open() && CInputManager::IsPadTrigger(ePAD::SELECT))
+    // the full map, while the player's gauge is up; without a world map to show it does not open
+    const CGIndPlayerGauge* gauge = CGIndPlayerGauge::GetInstance();
+    if (open() && CInputManager::IsPadTrigger(ePAD::SELECT) && gauge && gauge->IsEnabled() && CGIndMinMapAll::Open())
     {
-        NotYet("CGIndMinMapAll.Open");
-        NotYet("CGIndPlayerGauge.enabled");
+        CGameManager::SetPause(true);
+        Trace("full map");
     }
 }
 

@@ -5,7 +5,10 @@
 #include "core/data/CGameTables.h"
 #include "engine/ui/RectTransform.h"
 #include "hud/CGIndExtra.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Text.h"
 #include "hud/CGIndMinMap.h"
+#include "hud/CGIndMinMapAll.h"
 
 using namespace engine;
 using ICON = CGIndMinMap::eICONTYPE;
@@ -77,6 +80,35 @@ protected:
         m_Field = field;
         Visit(field);
         m_Map->SetCurrentParam(field);
+    }
+    // The full map opened on the current field, run to its scrolling step.
+    CGIndMinMapAll* OpenAll()
+    {
+        CGIndMinMapAll* all = CGIndMinMapAll::GetInstance();
+        EXPECT_NE(all, nullptr);
+        CGIndMinMap::Open();
+        Frame();
+        EXPECT_TRUE(CGIndMinMapAll::Open());
+        CGameManager::SetPause(true);
+        for (int i = 0; i < 60 && all->GetStep() != CGIndMinMapAll::MAIN; ++i)
+            Frame();
+        EXPECT_EQ(all->GetStep(), CGIndMinMapAll::MAIN);
+        return all;
+    }
+    void CloseAll(CGIndMinMapAll* all)
+    {
+        all->OnClickButton_Close();
+        for (int i = 0; i < 60 && all->GetStep() != CGIndMinMapAll::NONE; ++i)
+            Frame();
+        EXPECT_EQ(all->GetStep(), CGIndMinMapAll::NONE);
+    }
+    // One frame with a key held (M is select, Backspace cancel).
+    void Key(int scancode)
+    {
+        Input::SetKey(scancode, true);
+        Frame();
+        Input::SetKey(scancode, false);
+        Frame();
     }
     CGIndMinMap* m_Map = nullptr;
     int A = -1, B = -1, C = -1, D = -1;
@@ -222,5 +254,125 @@ TEST_F(MinMapTest, CoinsAroundTheClear)
     CDataLink::ms_RunningMissionId = [] { return CGameManager::ADDNEWMISSIONID1; };
     m_Map->GetCoinParam(got, max);
     EXPECT_EQ(max, 0) << "an added mission has no coins";
+}
+
+TEST_F(MinMapTest, FullMapBorrowsTheMapCentredOnTheFieldPausedAndGivesItBack)
+{
+    Enter(A);
+    const glm::vec3 minimapPos = m_Map->GetWorldMap(0)->GetTransform().GetLocalPosition();
+    CGIndMinMapAll* all = OpenAll();
+    GameObject* map = m_Map->GetWorldMap(0);
+    EXPECT_EQ(all->GetMinmapObject(), map);
+    EXPECT_EQ(map->GetTransform().GetParent()->GetGameObject()->GetName(), "Content");
+    EXPECT_FALSE(m_Map->GetBaseObject()->IsActiveSelf()) << "the corner map hides while the map is borrowed";
+    // fields at x 0, 76, 152, 60 wide and 40 high: their centring positions run from -182 to -30
+    // at height 20; the bounds are those plus (100, 100) and (200, 100)
+    EXPECT_EQ(all->GetMin(), glm::vec2(-82, 120));
+    EXPECT_EQ(all->GetMax(), glm::vec2(170, 120));
+    EXPECT_EQ(all->GetCenter(), glm::vec3(-30, 120, 0)) << "field A's position, clamped into the bounds";
+    EXPECT_EQ(all->GetPlayerIcon()->GetTransform().GetLocalPosition(), glm::vec3(30, -20, 0)) << "A's centre";
+    EXPECT_EQ(all->ButtonInfoText()->GetText(), CGameManager::StringParam().GetString(477));
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    CloseAll(all);
+    EXPECT_EQ(map->GetTransform().GetParent()->GetGameObject()->GetName(), "bg01");
+    EXPECT_EQ(map->GetTransform().GetLocalPosition(), minimapPos);
+    EXPECT_TRUE(m_Map->GetBaseObject()->IsActiveSelf());
+    EXPECT_EQ(Time::TimeScale(), 1.0f) << "closing unpauses";
+    EXPECT_FALSE(all->GetBaseObject()->IsActiveSelf());
+}
+
+TEST_F(MinMapTest, FullMapPlayerOnItsPointAndCompletionByMap)
+{
+    Enter(B);
+    CGIndMinMap::SetPointId(2);
+    CGIndMinMapAll* all = OpenAll();
+    EXPECT_EQ(all->GetPlayerIcon()->GetTransform().GetLocalPosition(), glm::vec3(100, -10, 0));
+    CloseAll(all);
+    // map 1 holds three areas: none, two and all three visited
+    const int f1 = CDataLink::Tables().m_FieldParam.GetIdx("field_001_001");
+    const int f2 = CDataLink::Tables().m_FieldParam.GetIdx("field_001_002");
+    struct Case
+    {
+        std::vector<int> visited;
+        const char* percent;
+        glm::vec4 color;
+    };
+    const glm::vec4 blue{0.0f, 0.39f, 1.0f, 1.0f}, yellow{1.0f, 1.0f, 0.43f, 1.0f};
+    for (const Case& c : {Case{{}, "000%", blue}, Case{{D, f1}, "066%", blue}, Case{{D, f1, f2}, "100%", yellow}})
+    {
+        CGameManager::GameData() = CGameData();
+        for (int v : c.visited)
+            Visit(v);
+        m_Field = D;
+        m_Map->SetCurrentParam(D);
+        all = OpenAll();
+        EXPECT_EQ(all->GetMinmapObject(), m_Map->GetWorldMap(1));
+        EXPECT_EQ(all->CompPercentText()->GetText(), c.percent);
+        EXPECT_EQ(all->CompPercentText()->GetColor(), c.color) << c.percent;
+        EXPECT_EQ(all->CompText()->GetColor(), c.color) << c.percent;
+        CloseAll(all);
+    }
+}
+
+TEST_F(MinMapTest, FullMapCoinsOnlyOnceCleared)
+{
+    Enter(A);
+    Visit(B);
+    CGIndMinMapAll* all = OpenAll();
+    EXPECT_FALSE(all->MapText05()->GetGameObject()->IsActiveSelf());
+    EXPECT_FALSE(all->MapIcon05()->GetGameObject()->IsActiveSelf());
+    EXPECT_TRUE(all->GetIconObjectList().empty());
+    CloseAll(all);
+    CGameManager::GameData().SetFlag(CGameFlags::eFLAG::CLEARSAVE, true);
+    CGameManager::GameData().SetFlag(static_cast<int>(CGameFlags::eFLAG::TEKUTEKU_0) + A, true);
+    all = OpenAll();
+    EXPECT_TRUE(all->MapText05()->GetGameObject()->IsActiveSelf());
+    EXPECT_TRUE(all->MapIcon05()->GetGameObject()->IsActiveSelf());
+    EXPECT_EQ(all->MapText05()->GetText(), CGameManager::StringParam().GetString(45) + "1/3");
+    ASSERT_EQ(all->GetIconObjectList().size(), 1u) << "B's coin is still hidden";
+    GameObject* coin = all->GetIconObjectList()[0].Get();
+    CloseAll(all);
+    Frame();
+    EXPECT_EQ(WeakRef<GameObject>(coin).Get(), nullptr) << "closing takes the coin icons away";
+}
+
+TEST_F(MinMapTest, FullMapWithoutAWorldMapNeitherOpensNorPauses)
+{
+    m_Map->SetCurrentParam(-1);
+    EXPECT_FALSE(CGIndMinMapAll::Open());
+    Frame();
+    EXPECT_EQ(CGIndMinMapAll::GetInstance()->GetStep(), CGIndMinMapAll::NONE);
+    EXPECT_FALSE(CGIndMinMapAll::GetInstance()->GetBaseObject()->IsActiveSelf());
+}
+
+TEST_F(MinMapTest, FullMapKeysCloseAndScrollUnlessPadNavigationIsOff)
+{
+    Enter(B);
+    CGIndMinMapAll* all = OpenAll();
+    CGameManager::ms_bEnablePadNavigation = false;
+    Key(16 /* M */);
+    Key(42 /* Backspace */);
+    CGameManager::ms_bEnablePadNavigation = true;
+    EXPECT_EQ(all->GetStep(), CGIndMinMapAll::MAIN) << "touch only: select and cancel do nothing";
+    // right held one tick scrolls 6.5 toward the left of the map
+    const glm::vec3 before = all->GetCenter();
+    Input::SetKey(79 /* right */, true);
+    Frame();
+    Input::SetKey(79, false);
+    EXPECT_FLOAT_EQ(all->GetCenter().x, before.x - 6.5f);
+    Frame();
+    Key(16);
+    for (int i = 0; i < 60 && all->GetStep() != CGIndMinMapAll::NONE; ++i)
+        Frame();
+    EXPECT_EQ(all->GetStep(), CGIndMinMapAll::NONE);
+}
+
+TEST_F(MinMapTest, FullMapClosedInTheSpecialMissionLeavesTheCornerMapHidden)
+{
+    Enter(A);
+    CGIndMinMapAll* all = OpenAll();
+    CDataLink::ms_RunningMissionId = [] { return CGameManager::SPMISSIONID; };
+    CloseAll(all);
+    EXPECT_FALSE(m_Map->GetBaseObject()->IsActiveSelf());
 }
 } // namespace

@@ -358,6 +358,9 @@ def controllers():
     # the pause window runs while the game is paused: its animator counts unscaled time
     clips, base = base_layer("pause", loop=False)
     out["hud_pause"] = {"clips": clips, "layers": [base]}
+    # so does the full map
+    clips, base = base_layer("fullmap", loop=False)
+    out["hud_fullmap"] = {"clips": clips, "layers": [base]}
     # floating numbers and texts end with their clip: the first state is the clip itself
     out["hud_number"] = {"clips": [
         clip("number_num", 0.75, [curve("pivot", "position", [[0, [0, 0]], [0.15, [0, 28]], [0.75, [0, 40]]]),
@@ -574,6 +577,43 @@ def minimap():
         obj("frame", [rt(stretch=True), image((0.55, 0.75, 1, 0.5), "hud_frame")])])
     return obj("MinMap", [rt((-160, -205), (240, 150), (1, 1)), {"type": "CGIndMinMap"}],
                [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [shake], active=False)])
+
+
+def full_map():
+    # the full map: the borrowed world map moves in "Content" under the scroll view (dragged, the
+    # spring pulls it back inside its bounds); the legend on the left, the completion below it.
+    # The content's anchor lies 100 left of and 100 below the view's centre, so a field at the
+    # centre of the scroll bounds (which run from 100 past the fields' own) stands mid-view.
+    blue, gold = (0.7, 0.85, 1, 1), (1, 0.85, 0.3, 1)
+    vw, vh = 720, 440
+    shade = dict(image((0, 0, 0, 0.65)))
+    shade["raycastTarget"] = True
+    view_bg = dict(image((0.02, 0.04, 0.08, 0.9), "hud_panel"))
+    view_bg["raycastTarget"] = True
+    content = obj("Content", [rt((0, 0), (0, 0), (0.5 - 100 / vw, 0.5 - 100 / vh), (0.5, 0.5))], [
+        obj("map_player", [rt((0, 0), (14, 14)), image(gold, "hud_map_icon_player")])])
+    view = obj("Scroll View", [rt((120, -10), (vw, vh)), view_bg, {"type": "CPanuScroller", "mode": "spring"}],
+               [obj("Viewport", [rt(stretch=True)], [content])])
+    legend = []
+    for i, name in enumerate(MAP_ICONS):
+        y = 150 - i * 40
+        legend.append(obj("map_icon_%02d" % i, [rt((-470, y), (26, 26)), image((1, 1, 1, 1), "hud_map_icon_%02d" % i)]))
+        legend.append(obj("map_text_%02d" % i, [rt((-380, y), (140, 30)), text("", 0.5)]))
+    close = obj("button_close", [rt((-34, -34), (52, 52), (1, 1)), image((0.45, 0.2, 0.2, 1), "hud_panel"),
+                                 {"type": "Button"}],
+                [obj("label", [rt(stretch=True), text("X", 0.8, align="center")])])
+    panel = obj("map_base", [rt((0, 0), (1100, 560)), image((0.06, 0.1, 0.16, 0.95), "hud_panel")], [
+        view, close] + legend + [
+        obj("complete_text", [rt((-430, -140), (180, 30)), text("", 0.55, blue)]),
+        obj("complete_percent", [rt((-430, -180), (180, 40)), text("000%", 1.0, blue)]),
+        obj("mission_text", [rt((120, 245), (720, 40)), text("", 0.5, align="center")], active=False),
+        obj("button_info_text", [rt((120, -250), (720, 30)), text("", 0.45, blue, "center")], active=False),
+        obj("help_text", [rt((120, -250), (720, 30)), text("", 0.45, blue, "center")], active=False)])
+    return obj("MinMapAll", [rt(stretch=True), {"type": "CanvasGroup"},
+                             {"type": "Animator", "controller": "hud_fullmap", "updateMode": "unscaled"},
+                             {"type": "CGIndMinMapAll"}],
+               [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [obj("shade", [rt(stretch=True), shade]),
+                                                                        panel], active=False)])
 
 
 def minimap_icon():
@@ -891,7 +931,7 @@ def scene(existing):
                                    "match": 1.0}], [skill_get()])
     # above the HUD and the on-screen controller (order 10), below the dialog it opens
     pause = obj("PauseCanvas", [{"type": "Canvas", "sortingOrder": 40, "referenceResolution": [1280, 720],
-                                 "match": 1.0}], [pause_menu()])
+                                 "match": 1.0}], [full_map(), pause_menu()])
     dialog = obj("DialogCanvas",
                  [{"type": "Canvas", "sortingOrder": 50, "referenceResolution": [1280, 720], "match": 1.0}],
                  [common_dialog()])
@@ -960,6 +1000,7 @@ STRINGS = {
     585: "Endless Waves",
     586: "Special Items",
     587: "Item rate",
+    477: "Select: Close    Directions: Scroll",
     616: "Return to the base? The items found in this mission are lost.",
     625: "Give up this mission? It ends as a failed mission.",
     717: "Notice",

@@ -99,6 +99,24 @@ void StateTrace::AfterFrame(long long frame)
     }
 }
 
+void AITrace::AfterFrame(long long frame)
+{
+    char line[200];
+    for (CChara* c : CChara::ms_ObjectList)
+    {
+        if (c->m_ControlMode != CChara::AI)
+            continue;
+        const std::pair<int, int> now(static_cast<int>(c->m_AI.m_Act), static_cast<int>(c->m_AI.m_ActionType));
+        auto [it, added] = m_Seen.try_emplace(c->m_UniqueId, now);
+        if (!added && it->second == now)
+            continue;
+        it->second = now;
+        std::snprintf(line, sizeof line, "%lld %d %s ai %d type %d\n", frame + 1, c->m_Id, c->GetCode().c_str(),
+                      now.first, now.second);
+        m_Text += line;
+    }
+}
+
 void FramingTrace::AfterFrame(long long frame)
 {
     CCamera* cam = CCamera::GetCamera();

@@ -58,6 +58,20 @@ private:
     int m_Camera = -1;
 };
 
+// Every change of an AI-driven character's AI state or of the action type its turn carries out, in
+// registry order within a frame (the frame, its id and code, the state, the type): how the AI of a
+// replayed fight decided ("--trace-ai FILE").
+class AITrace
+{
+public:
+    void AfterFrame(long long frame);
+    const std::string& Text() const { return m_Text; }
+
+private:
+    std::map<unsigned int, std::pair<int, int>> m_Seen; // by unique id: state, type
+    std::string m_Text;
+};
+
 // Every 10 frames where the pad-controlled character's head and feet stand in the game camera's
 // picture, as fractions of its width and height (0..1 is inside; y up), with its gravity roll, then
 // the same for each active squad member with whether it is airborne: the record a framing check

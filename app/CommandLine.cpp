@@ -154,6 +154,7 @@ const std::vector<sCommandLineFlag>& CommandLineFlags()
         Text("--trace-script", "FILE", &Options::m_TraceScript),
         Text("--trace-hits", "FILE", &Options::m_TraceHits),
         Text("--trace-states", "FILE", &Options::m_TraceStates),
+        Text("--trace-ai", "FILE", &Options::m_TraceAI),
         {"--weapons", "R,L[,R2,L2]", false,
          [](Options& o, const std::string& v, std::string& error) { return ParseWeaponPicks(v, o.m_Weapons, error); }},
         Text("--trace-hud", "FILE", &Options::m_TraceHud),
@@ -276,6 +277,7 @@ bool CheckCommandLinePaths(const Options& opt, std::string& error)
         {"--trace-enemies", &opt.m_TraceEnemies}, {"--trace-framing", &opt.m_TraceFraming}, {"--trace-script", &opt.m_TraceScript},
         {"--trace-hits", &opt.m_TraceHits},       {"--trace-hud", &opt.m_TraceHud},
         {"--trace-states", &opt.m_TraceStates},   {"--trace-field", &opt.m_TraceField},
+        {"--trace-ai", &opt.m_TraceAI},
         {"--trace-mission", &opt.m_TraceMission}, {"--trace-screens", &opt.m_TraceScreens},
         {"--frame-stats", &opt.m_FrameStatsFile}};
     for (size_t a = 0; a < std::size(files); ++a)

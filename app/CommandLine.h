@@ -35,6 +35,7 @@ struct Options
     std::string m_TraceFraming;   // the player's head and feet in the picture every 10 frames
     std::string m_TraceScript;    // every event-script command call, written at the end
     std::string m_TraceHits;      // every hit a character takes: frame, attack id, victim, life
+    std::string m_TraceAI;        // every AI state and action-type change of the AI-driven characters
     std::string m_TraceStates;    // every character's state changes and the camera's scripted views
     // The player's weapons for the run in place of the saved ones: right and left of slot 0, then
     // of slot 1 (empty: the saved ones).

@@ -258,6 +258,7 @@ int main(int argc, char** argv)
             EnemyTrace enemyTrace;
             FramingTrace framingTrace;
             StateTrace stateTrace;
+            AITrace aiTrace;
             std::optional<HitTrace> hitTrace;
             if (!opt.m_TraceHits.empty())
                 hitTrace.emplace();
@@ -314,6 +315,8 @@ int main(int argc, char** argv)
                     framingTrace.AfterFrame(frame);
                 if (!opt.m_TraceStates.empty())
                     stateTrace.AfterFrame(frame);
+                if (!opt.m_TraceAI.empty())
+                    aiTrace.AfterFrame(frame);
                 const double stepSeconds = std::chrono::duration<double>(Clock::now() - stepStart).count();
                 engine::FramePhases::Enter(engine::FramePhase::Sound);
                 engine::Audio::Update(dt);
@@ -384,6 +387,13 @@ int main(int argc, char** argv)
             {
                 engine::Log::Error("game: cannot write the state trace " + opt.m_TraceStates + ": " + traceError);
                 rc = 1;
+            }
+            if (!opt.m_TraceAI.empty() &&
+                !engine::Storage::WriteFileAtomic(opt.m_TraceAI, aiTrace.Text().data(), aiTrace.Text().size(),
+                                                  &traceError))
+            {
+                rc = 1;
+                engine::Log::Error("game: cannot write the AI trace " + opt.m_TraceAI + ": " + traceError);
             }
             if (hitTrace && !engine::Storage::WriteFileAtomic(opt.m_TraceHits, hitTrace->Text().data(),
                                                               hitTrace->Text().size(), &traceError))

@@ -221,6 +221,19 @@ def enemy_sounds(rng):
     return se
 
 
+def creature_sounds(rng):
+    """The creatures': the scuttle of many legs and a hissing cry."""
+    se = {}
+    taps = []
+    for k in range(4):
+        tap = mul(bandpass(noise(0.03, rng), 2400 + 300 * k, 4.0), env_ad(secs(0.03), 1, 2.0))
+        taps += [tap, silence(0.025)]
+    se["spiderstep"] = normalise(cat(*taps), 0.5)
+    hiss = mul(lowpass(noise(0.5, rng), 7000, 2500), env_ad(secs(0.5), secs(0.03), 1.6))
+    se["enemyvoice1"] = normalise(mix(hiss, vowel(180, 0.5, VOWELS["a"], rng, amp=0.4, glide=0.3)), 0.7)
+    return se
+
+
 def gun_sounds(rng):
     """The guns': the empty click, the bolt and charged shots, lasers, missiles, bubbles, the bounce,
     the gravity beam, the shotgun and the weapon's return to the hand; the star's lightning storm."""
@@ -432,6 +445,8 @@ def main():
         write(os.path.join(out, "se", name + ".wav"), samples)
     # A generator of their own, so the sounds above and below keep their bytes.
     for name, samples in enemy_sounds(random.Random(2024)).items():
+        write(os.path.join(out, "se", name + ".wav"), samples)
+    for name, samples in creature_sounds(random.Random(2025)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in gun_sounds(random.Random(2607)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Builds a test field per enemy class, where the player meets every variant of it: the scene
+"enemy_test_NNN" (the camera and the character manager of the finisher test field, its stand-in on
+the field "enemy_testfield_NNN") and the field itself, a floor between two end walls with a
+background lane. Each variant's spawn marker asks for the entry it makes (its "defaultAct"): out of
+the ground, a fall from above, a jump in from the lane.
+
+Writes content/scenes/enemy_test_NNN.json and enemy_testfield_NNN.json. Standard library only.
+"""
+import json
+import os
+
+import make_chara as mc
+
+CONTENT = os.path.join(mc.HERE, "..", "..", "content")
+
+# Entry actions by name, as the state numbers the spawn markers take.
+EVENT7, EVENT2, EVENT3 = 41, 79, 80
+
+# class: [(code, x, y, entry, in the lane)]; all within the camera's reach of the player's start, so
+# each is posed (and faces where it looks) from its first frame.
+FIELDS = {
+    "002": [("enemy002a", 3.5, 0.0, EVENT2, False), ("enemy002b", 6.0, 0.0, EVENT2, False),
+            ("enemy002c", 8.0, 0.0, EVENT7, True), ("enemy002d", 9.5, 5.0, EVENT3, False),
+            ("enemy002e", 11.0, 0.0, EVENT2, False)],
+}
+
+
+def load(name):
+    with open(os.path.join(CONTENT, name), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def save(name, doc):
+    with open(os.path.join(CONTENT, name), "w", encoding="utf-8") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def wall(name, x):
+    return {"name": name, "layer": 8, "position": [x, 3, 0], "components": [
+        {"type": "BoxCollider", "size": [0.4, 8, 8]}, {"type": "CFieldBlockView", "color": [0.45, 0.4, 0.5, 1]}]}
+
+
+def main():
+    for cls, spawns in FIELDS.items():
+        field = "enemy_testfield_" + cls
+        stand = load("scenes/finish_test.json")
+        for o in stand["objects"]:
+            for c in o.get("components", []):
+                if c["type"] == "CFieldCharaStandIn":
+                    c["field"] = field
+        save("scenes/enemy_test_%s.json" % cls, stand)
+        markers = [{"name": "chara"},
+                   {"name": "Marker_Player", "position": [0.0, 0, 0], "components": [
+                       {"type": "CCharaRequest", "code": "player_woman", "id": 0, "no": 0, "controlMode": 0}]}]
+        for i, (code, x, y, entry, lane) in enumerate(spawns):
+            request = {"type": "CCharaRequest", "code": code, "id": 200 + i, "no": 1, "lv": 1, "defaultAct": entry}
+            if lane:
+                request.update(notZFix=True, back=True)
+            markers.append({"name": "Spawn_" + code, "position": [x, y, 16.5 if lane else 0], "rotation": [0, 180, 0],
+                            "components": [request]})
+        save("scenes/%s.json" % field, {"objects": [
+            {"name": field, "children": markers},
+            {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
+                {"name": "Floor", "layer": 8, "position": [8, -0.5, 0], "components": [
+                    {"type": "BoxCollider", "size": [44, 1, 8]}]},
+                {"name": "LaneFloor", "layer": 8, "position": [8, -0.5, 16.5], "components": [
+                    {"type": "BoxCollider", "size": [44, 1, 8]}]},
+                wall("WestWall", -12.0), wall("EastWall", 28.0)]}]})
+
+
+if __name__ == "__main__":
+    main()

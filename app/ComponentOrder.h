@@ -159,6 +159,11 @@ class Component;
     ROW(CPauseMenu)                                                                                      \
     ROW(CMissionFaild)                                                                                   \
     ROW(CResult)                                                                                         \
+    ROW(CSystemMenu)                                                                                     \
+    ROW(CStaffRoll)                                                                                      \
+    ROW(CComingSoom)                                                                                     \
+    ROW(CEndingTest)                                                                                     \
+    ROW(CShowAfterStartUp)                                                                               \
     ROW(engine::Dropdown)                                                                                \
     ROW(engine::ScrollRect)                                                                              \
     ROW(engine::Animator)

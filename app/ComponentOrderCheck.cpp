@@ -75,6 +75,8 @@
 #include "screens/CMissionFaild.h"
 #include "screens/CPauseMenu.h"
 #include "screens/CResult.h"
+#include "screens/CStaffRoll.h"
+#include "screens/CSystemMenu.h"
 #include "screens/CTitle.h"
 #include "stage/CCamera.h"
 #include "stage/CCameraCompanions.h"

@@ -22,15 +22,28 @@ void RegisterScreenComponents()
     ComponentRegistry::Register("CResult", &CResult::FromSceneFields);
     ComponentRegistry::Register<CMissionFaild>("CMissionFaild");
     ComponentRegistry::Register<CStaffRoll>("CStaffRoll");
+    ComponentRegistry::Register<CComingSoom>("CComingSoom");
+    ComponentRegistry::Register<CEndingLocalize>("CEndingLocalize");
+    ComponentRegistry::Register<CEndingTest>("CEndingTest");
+    ComponentRegistry::Register("CShowAfterStartUp",
+                                [](const nlohmann::json& j, std::string& error) -> std::unique_ptr<engine::Component> {
+                                    auto c = std::make_unique<CShowAfterStartUp>();
+                                    c->m_Target = j.value("target", std::string());
+                                    if (c->m_Target.empty())
+                                    {
+                                        error = "CShowAfterStartUp: \"target\" names the object to show";
+                                        return nullptr;
+                                    }
+                                    return c;
+                                });
     ComponentRegistry::Register("CCharaMakeMenu", &CCharaMakeMenu::FromSceneFields);
     ComponentRegistry::Register("CGIndJournalMenu", &CGIndJournalMenu::FromSceneFields);
-    ComponentRegistry::Register(
-        "CGIndJournalMenu_ScrollListItem_Journal",
-        [](const nlohmann::json& j, std::string&) -> std::unique_ptr<engine::Component> {
-            auto c = std::make_unique<CGIndJournalMenu_ScrollListItem_Journal>();
-            c->m_ScrollSize = j.value("scrollSize", 40.0f);
-            return c;
-        });
+    ComponentRegistry::Register("CGIndJournalMenu_ScrollListItem_Journal",
+                                [](const nlohmann::json& j, std::string&) -> std::unique_ptr<engine::Component> {
+                                    auto c = std::make_unique<CGIndJournalMenu_ScrollListItem_Journal>();
+                                    c->m_ScrollSize = j.value("scrollSize", 40.0f);
+                                    return c;
+                                });
     CCharaEventScriptWorld::ms_BookResult = [] {
         CResult::SetResult();
         if (CResult::CheckOnlineScoreEntry())

@@ -461,6 +461,11 @@ def main():
           music([-24, -24, -19, -21, -26, -26, -22, -20], [0, 3, 7, 12, 7, 3, -2, 3], 100, 4, False, rng))
     write(os.path.join(out, "bgm", "battle.wav"),
           music([-21, -21, -16, -14, -19, -19, -17, -16], [3, 7, 10, 15, 10, 7, 5, 7], 140, 4, True, rng))
+    # The ending music (ENDING 13), slow and in F major, with a generator of its own so the files
+    # above and below keep their bytes: 4 bars at 80 a minute, 12 seconds, played once.
+    write(os.path.join(out, "bgm", "ending.wav"),
+          music([-28, -28, -23, -21, -25, -25, -26, -28], [8, 12, 15, 20, 15, 12, 10, 12], 80, 4, False,
+                random.Random(1313)))
     for k, samples in enumerate(voice_bank(rng)):
         write(os.path.join(out, "voice", "v%02d.wav" % k), samples)
     # The player voice banks name these clips; their own generator keeps the bytes above.

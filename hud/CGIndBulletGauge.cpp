@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hud/CHudTrace.h"
 
 #include <cmath>
 
@@ -151,8 +152,12 @@ void CGIndBulletGauge::LateUpdate()
             if (engine::Image* icon = Icon(h))
                 icon->m_Sprite = GetIcon(hand.m_EquipType);
         if (hand.m_BulletNum != m_OldNum[i])
+        {
             if (engine::Text* t = Num(h))
                 t->SetText(engine::Format("{0:D3}", {hand.m_BulletNum}));
+            CHudTrace::Line("ammo " + std::string(h == 0 ? "right " : "left ") + std::to_string(hand.m_BulletNum) +
+                            "/" + std::to_string(hand.m_BulletMax));
+        }
         if (engine::Image* e = Empty(h))
             e->SetFillAmount(hand.m_CollTimeMax > 0.0f ? hand.m_CollTime / hand.m_CollTimeMax : 0.0f);
         m_OldNum[i] = hand.m_BulletNum;

@@ -9,6 +9,7 @@
 #include "engine/base/Random.h"
 #include "hud/CGIndCaption.h"
 #include "hud/CGIndPlayerHUD.h"
+#include "hud/CHudTrace.h"
 #include "stage/CSoundManager.h"
 
 #include <algorithm>
@@ -213,6 +214,8 @@ void CGIndCommuMessage::Choose(bool ended)
                 : r;
         m_Step = MAIN;
         m_ShownCharaId = v.m_CharaId;
+        CHudTrace::Line("radio message " + std::to_string(m.m_Index) + " speaker " + std::to_string(v.m_CharaId) +
+                        " voice " + std::to_string(v.m_VoiceId));
         if (CGIndPlayerHUD* hud = CGIndPlayerHUD::GetInstance())
             hud->OpenCommu(v.m_CharaId);
         CGIndCaption::SetCaption(v.GetMessage());
@@ -227,6 +230,7 @@ void CGIndCommuMessage::Choose(bool ended)
     }
     if (ended)
     {
+        CHudTrace::Line("radio closed");
         m_ShownCharaId = -1;
         CGIndCaption::ClearCaption();
         if (CGIndPlayerHUD* hud = CGIndPlayerHUD::GetInstance())

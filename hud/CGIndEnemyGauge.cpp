@@ -14,6 +14,7 @@
 #include "hud/CGIndNowLoading.h"
 #include "hud/CGIndPlayerGauge.h"
 #include "hud/CGIndScreenManager.h"
+#include "hud/CHudTrace.h"
 #include "stage/CCamera.h"
 #include "stage/CCameraHelper.h"
 #include "stage/CCameraTarget.h"
@@ -141,6 +142,7 @@ void CGIndEnemyGauge::SetName()
                 name += " " + CDataLink::Tables().m_StringParam.GetString(UILOCALIZE_ENEMYLV) + "." +
                         std::to_string(c.m_Lv);
             t->SetText(name);
+            CHudTrace::Line("enemy gauge " + std::to_string(m_UniqueId) + " " + name);
         }
     ShowObject(DestroyAttackText(), c.m_bBoss);
 }
@@ -201,12 +203,14 @@ void CGIndEnemyGauge::UpdateGaugeColor(const sEnemyGaugeChara& c)
         if (engine::Image* bar = EnemyGageImage())
             bar->SetColor(FULL_COLOR);
         m_GaugeColorType = eGAUGECOLORTYPE::FULL;
+        CHudTrace::Line("enemy gauge " + std::to_string(m_UniqueId) + " blue");
     }
     else if (c.m_Life < c.m_TotalHp && m_GaugeColorType != eGAUGECOLORTYPE::DAMAGE)
     {
         if (engine::Image* bar = EnemyGageImage())
             bar->SetColor(DAMAGE_COLOR);
         m_GaugeColorType = eGAUGECOLORTYPE::DAMAGE;
+        CHudTrace::Line("enemy gauge " + std::to_string(m_UniqueId) + " red");
     }
 }
 
@@ -391,6 +395,8 @@ void CGIndEnemyGaugeOffScreen::UpdateFrame()
             edge = PickEdge(local, engine::Screen::Width(), engine::Screen::Height());
         }
     }
+    if (edge != m_Edge)
+        CHudTrace::Line("enemy arrow " + std::to_string(m_UniqueId) + " edge " + std::to_string(edge));
     m_Edge = edge;
     const CGIndNowLoading* loading = CGIndNowLoading::GetInstance();
     const bool hold = (loading && loading->IsLoading()) || CFade::IsFade() || CFade::IsFadeOut();

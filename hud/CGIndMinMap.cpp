@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndPlayerGauge.h"
+#include "hud/CHudTrace.h"
 
 #include <algorithm>
 #include <charconv>
@@ -187,6 +188,7 @@ void CGIndMinMap::_Open()
     const std::vector<Entry>* list = Current();
     if (!list)
         return;
+    CHudTrace::Line(engine::Format("map open world {0} rate {1:D3}%", {m_CurrentWorldIdx, CalcCompleteRate()}));
     for (const Entry& e : *list)
     {
         engine::GameObject* go = e.m_Object.Get();
@@ -302,6 +304,7 @@ void CGIndMinMap::SetPointIdOnMap(int id)
                 icon->GetTransform().SetLocalPosition({mp.x + pp.x, mp.y + pp.y, mp.z - pp.z});
             }
         m_PointId = id;
+        CHudTrace::Line("map point " + std::to_string(id));
         return;
     }
 }
@@ -366,6 +369,7 @@ void CGIndMinMap::AddIconOnMap(eICONTYPE type, const std::string& fieldName, int
         icon.m_IconObject = go;
         m_IconList.push_back(icon);
         engine::Log::Info("AddIcon Set OK");
+        CHudTrace::Line("map icon " + std::to_string(static_cast<int>(type)) + " on " + fieldName);
         return;
     }
     engine::Log::Info("AddIcon Set Error");
@@ -404,6 +408,7 @@ void CGIndMinMap::DelIconOnMap(eICONTYPE type, const std::string& fieldName)
         if (type == eICONTYPE::HUMAN)
             CGIndExtra::AddRescue();
         engine::Log::Info("Del Icon");
+        CHudTrace::Line("map icon " + std::to_string(static_cast<int>(type)) + " off " + name);
         return;
     }
     engine::Log::Info("Del Icon Error");

@@ -129,6 +129,23 @@ TEST_F(CommuMessageTest, SixtyUnscaledTicksAlsoWhilePaused)
     EXPECT_EQ(m_Radio->GetShownCharaId(), -1);
 }
 
+TEST_F(CommuMessageTest, AVoicedMessageLastsWhileAVoicePlays)
+{
+    auto voiced = Row(COND::NONE, 1, "over");
+    voiced.m_VoiceId = 4;
+    Table({voiced});
+    // a voice object as the sound manager makes one
+    engine::GameObject* voice = engine::GameObject::Create("PlayVoice", m_Scene);
+    CGIndCommuMessage::MakeCommuMessageList("f");
+    ASSERT_EQ(Next(), 1);
+    EXPECT_EQ(m_Radio->GetDispTime(), 0.0f) << "no fixed time: the voice decides";
+    Frame(200);
+    EXPECT_EQ(m_Radio->GetStep(), CGIndCommuMessage::MAIN) << "past 60 ticks while the voice plays";
+    engine::GameObject::Destroy(voice);
+    Frame(2);
+    EXPECT_EQ(m_Radio->GetShownCharaId(), -1);
+}
+
 TEST_F(CommuMessageTest, RowsAreListedByFieldAndMissionAndTriggerRowsJoinOneMessage)
 {
     auto inField = Row(COND::NONE, 3, "here");

@@ -120,6 +120,14 @@ def field_root(scripts, children):
         "children": children}
 
 
+def point(n, x, width):
+    # The corner map's point n of the field ("field#n" on its world map): the player's marker stands
+    # there while the player is inside.
+    return {"name": "MinMapPoint_%d" % n, "layer": 0, "position": [x, 2, 0],
+            "components": [{"type": "BoxCollider", "size": [width, 6, 8], "isTrigger": True},
+                           {"type": "CFieldMinMapPointBox", "m_Id": n}]}
+
+
 def enemy(i, x):
     return {"name": "Spawn_Enemy_%d" % i, "position": [x, 0, 0], "rotation": [0, 180, 0],
             "components": [{"type": "CCharaRequest", "code": "enemy_test", "id": 100 + i, "no": 1,
@@ -144,6 +152,8 @@ def main():
             {"name": "chara"},
             enemy(0, 0), enemy(1, 8), enemy(2, 16),
             door(), attention(),
+            # the way in and the arena's far half
+            point(0, -36, 28), point(1, 30, 40),
             # A small crystal in the player's way in, a big one amid the arena's fight, and one
             # more at its far end for the second mission only; markers count in this order.
             {"name": "crystal", "children": [
@@ -159,6 +169,7 @@ def main():
         field_root(["EV_START_001_002"], [
             {"name": "CharaEntryPoint", "position": [-30, 0, 0]},
             {"name": "chara"},
+            point(0, 0, 80),
             # Out of reach overhead: a light in the dark.
             {"name": "crystal", "children": [crystal(0, 0, [-24, 3.5, 0])]},
         ]),

@@ -18,6 +18,7 @@
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CPanuUtil.h"
 #include "hud/CScreenTrace.h"
+#include "hud/PanuScrollRow.h"
 #include "mission/CSceneLoader.h"
 #include "stage/CSoundManager.h"
 
@@ -110,27 +111,11 @@ void CGIndJournalMenu_ScrollListItem_Journal::OnUpdateItem(int idx, const std::s
 {
     if (!m_bFound)
         FindParts();
-    // named by the row it shows, so a replay can tap "journal_row_2"
-    GetGameObject()->SetName("journal_row_" + std::to_string(idx));
     engine::Button* button = m_Button.Get();
     CPanuUtil::Deselect(button ? button->GetGameObject() : nullptr);
-    auto data = std::dynamic_pointer_cast<Data>(arg);
-    if (!data)
-    {
-        m_Data.reset();
+    // named "journal_row_<n>" for the replays' taps
+    if (!BindScrollRow(*this, button, m_ClickId, m_Data, "journal_row_", idx, arg))
         return;
-    }
-    m_Data = std::move(data);
-    if (button)
-    {
-        // bound exactly once, whichever rows this object showed before
-        button->RemoveListener(m_ClickId);
-        engine::WeakRef<CGIndJournalMenu_ScrollListItem_Journal> self(this);
-        m_ClickId = button->AddListener([self] {
-            if (auto* row = self.Get())
-                row->OnClick();
-        });
-    }
     if (engine::Text* t = m_Text.Get())
     {
         t->SetText(m_Data->text);

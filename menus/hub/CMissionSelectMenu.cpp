@@ -23,6 +23,7 @@
 #include "hud/CGIndHelper.h"
 #include "hud/CGIndJournalSeam.h"
 #include "hud/CScreenTrace.h"
+#include "hud/PanuScrollRow.h"
 #include "mission/CCombatEvalManager.h"
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
@@ -152,26 +153,9 @@ void CMissionSelectMenu_ScrollListItem_Mission::OnUpdateItem(int idx, const std:
 {
     if (!m_bFound)
         FindParts();
-    // named by the row it shows, so a replay can tap "row_2"
-    GetGameObject()->SetName("row_" + std::to_string(idx));
-    engine::Button* button = m_Button.Get();
-    auto data = std::dynamic_pointer_cast<Data>(arg);
-    if (!data)
-    {
-        m_Data.reset();
+    // named "row_<n>" for the replays' taps
+    if (!BindScrollRow(*this, m_Button.Get(), m_ClickId, m_Data, "row_", idx, arg))
         return;
-    }
-    m_Data = std::move(data);
-    if (button)
-    {
-        // bound exactly once, whichever rows this object showed before
-        button->RemoveListener(m_ClickId);
-        engine::WeakRef<CMissionSelectMenu_ScrollListItem_Mission> self(this);
-        m_ClickId = button->AddListener([self] {
-            if (auto* row = self.Get())
-                row->OnClick();
-        });
-    }
     if (engine::Text* t = m_Text.Get())
     {
         t->SetText(m_Data->name);

@@ -257,9 +257,9 @@ void CSceneManager::InitScene()
     Chara().DisableMainUpdate();
     Chara().OffControl();
     Chara().OffAdsorbItem();
+    // switches the low-life overlay on too
     CGIndMissionHud::OnMissionStart();
     CGIndPlayerHUD::SetEnable(true);
-    NotYet("CGIndPlayerDying.SetEnable");
     CGIndBulletGauge::Open();
     CCameraHelper::Reset();
     CCameraHelper::SetGUIType(CCameraGUI3D::NORMAL);

@@ -13,21 +13,17 @@
 #include "hud/CHudTrace.h"
 #include "hud/CPanuUtil.h"
 #include "hud/CScreenTrace.h"
+#include "hud/MenuUi.h"
 #include "stage/CSoundManager.h"
 
 namespace
 {
+using MenuUi::PlaySE;
 constexpr int STR_UILOCALIZE_OK = 633;
 constexpr int STR_UILOCALIZE_YES = 636;
 constexpr int STR_UILOCALIZE_NO = 637;
 constexpr int STR_UILOCALIZE_TITLE = 717;
 constexpr int NUMBER_LAYER = 1;
-
-void PlaySE(eSoundID se)
-{
-    if (se != eSoundID::NONE)
-        CSoundManager::PlaySE(se, glm::vec3(0.0f), 1.0f, false, false, true);
-}
 
 void SetJoystickEnable(bool enable)
 {

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CScreenTrace.h"
+#include "hud/MenuUi.h"
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCameraHelper.h"
@@ -30,6 +31,8 @@
 
 namespace
 {
+using MenuUi::PlaySE;
+using MenuUi::Str;
 using STR = CStringParam::eSTRING;
 using FLAG = CGameFlags::eFLAG;
 constexpr glm::vec4 BLACK{0.0f, 0.0f, 0.0f, 1.0f};
@@ -39,16 +42,6 @@ constexpr glm::vec3 PREVIEW_POS{102.2f, 0.0f, 0.0f};
 constexpr int PREVIEW_QUEUE = 200;
 constexpr int PREVIEW_LAYER = 11;
 constexpr int DONE = -1;
-
-const std::string& String(int id)
-{
-    return CGameManager::StringParam().GetString(id);
-}
-
-void PlaySE(eSoundID se)
-{
-    CSoundManager::PlaySE(se, glm::vec3(0.0f), 1.0f, false, false, true);
-}
 
 // Both previews: character 0 wears sex 1's parts, character 1 sex 2's.
 int PreviewHeadId(int chara, int head)
@@ -215,13 +208,13 @@ void CCharaMakeMenu::Start()
                                                      {BUTTON_OK, STR::UILOCALIZE_OK}}};
     for (const auto& [slot, id] : titles)
         if (engine::Text* t = m_TextArray[static_cast<size_t>(slot)].Get())
-            t->SetText(String(id));
+            t->SetText(Str(id));
     const std::array<int, DROPDOWN_NUM> firstOption{STR::CHARAMAKE_MAN, STR::CHARAMAKE_VOICE_0,
                                                     STR::CHARAMAKE_CONTROLTYPE_A, STR::DIFFICULT_0};
     for (int i = 0; i < DROPDOWN_NUM; ++i)
         if (engine::Dropdown* d = GetDropdown(i))
             for (size_t o = 0; o < d->m_Options.size(); ++o)
-                d->m_Options[o] = String(firstOption[static_cast<size_t>(i)] + static_cast<int>(o));
+                d->m_Options[o] = Str(firstOption[static_cast<size_t>(i)] + static_cast<int>(o));
     const CGameData& gd = CGameManager::GameData();
     const CCharaData& cd = CGameManager::CharaData();
     const std::array<int, DROPDOWN_NUM> values{cd.m_Sex == 1 ? 0 : 1, m_VoiceType, gd.m_ControlType, gd.m_Difficult};
@@ -380,7 +373,7 @@ void CCharaMakeMenu::SetHeadMarks(int head)
 void CCharaMakeMenu::UpdateControlTypeInfo()
 {
     if (engine::Text* t = m_CTypeInfoText.Get())
-        t->SetText(String(CGameManager::GameData().m_ControlType == 0 ? STR::CHARAMAKE_CONTROLTYPE_A_HELP
+        t->SetText(Str(CGameManager::GameData().m_ControlType == 0 ? STR::CHARAMAKE_CONTROLTYPE_A_HELP
                                                                       : STR::CHARAMAKE_CONTROLTYPE_B_HELP));
 }
 
@@ -477,8 +470,8 @@ void CCharaMakeMenu::UpdateMake()
     case CLEARDIALOG:
         if (m_InnerStep == 0)
         {
-            CGIndCommonDialog::Open(CGIndCommonDialog::NONE, String(STR::TUTORIAL_TITLE_REBORN),
-                                    String(STR::TUTORIAL_BODY_REBORN));
+            CGIndCommonDialog::Open(CGIndCommonDialog::NONE, Str(STR::TUTORIAL_TITLE_REBORN),
+                                    Str(STR::TUTORIAL_BODY_REBORN));
             m_InnerStep = 100;
         }
         else if (!CGIndCommonDialog::IsRuning())
@@ -504,8 +497,8 @@ void CCharaMakeMenu::MAKE_SubStep_EXIT()
 {
     if (m_InnerStep == 0)
     {
-        CGIndCommonDialog::Open(CGIndCommonDialog::YESNO, String(STR::CHARAMAKE_END_DIALOG_TITLE),
-                                String(STR::CHARAMAKE_END_DIALOG_BODY));
+        CGIndCommonDialog::Open(CGIndCommonDialog::YESNO, Str(STR::CHARAMAKE_END_DIALOG_TITLE),
+                                Str(STR::CHARAMAKE_END_DIALOG_BODY));
         m_InnerStep = 100;
         return;
     }

@@ -18,6 +18,7 @@
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CPanuUtil.h"
 #include "hud/CScreenTrace.h"
+#include "hud/MenuUi.h"
 #include "hud/PanuScrollRow.h"
 #include "mission/CSceneLoader.h"
 #include "stage/CSoundManager.h"
@@ -27,29 +28,14 @@
 
 namespace
 {
+using MenuUi::PlaySE;
+using MenuUi::Str;
+using MenuUi::FindNamed;
 using STR = CStringParam::eSTRING;
 constexpr const char* NAME = "journal";
 constexpr const char* INDENT = "\n        ";
 constexpr glm::vec4 ROW_COLOR(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr glm::vec4 ROW_SELECTED_COLOR(1.0f, 0.85f, 0.3f, 1.0f);
-
-void PlaySE(eSoundID se)
-{
-    CSoundManager::PlaySE(se, glm::vec3(0.0f), 1.0f, false, false, true);
-}
-
-const std::string& Str(STR id)
-{
-    return CGameManager::StringParam().GetString(id);
-}
-
-template <class T>
-T* FindNamed(engine::GameObject* under, const std::string& name)
-{
-    std::vector<T*> found;
-    KorvoUtil::ui::GetComponentArray(under, found, {name});
-    return found.empty() ? nullptr : found[0];
-}
 
 engine::GameObject* FindObject(engine::GameObject* under, const std::string& name)
 {

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CScreenTrace.h"
+#include "hud/MenuUi.h"
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
 #include "stage/CCameraHelper.h"
@@ -21,6 +22,7 @@
 
 namespace
 {
+using MenuUi::PlaySE;
 using STR = CStringParam::eSTRING;
 using FLAG = CGameFlags::eFLAG;
 constexpr const char* NAME = "missionfaild";
@@ -37,11 +39,6 @@ constexpr std::array<sTutorial, 2> TUTORIAL_TBL{{
     {FLAG::TUTORIAL_MISSIONFAILED_1, STR::TUTORIAL_TITLE_MISSIONFAILED_1, STR::TUTORIAL_BODY_MISSIONFAILED_1},
     {FLAG::TUTORIAL_MISSIONFAILED_2, STR::TUTORIAL_TITLE_MISSIONFAILED_2, STR::TUTORIAL_BODY_MISSIONFAILED_2},
 }};
-
-void PlaySE(eSoundID se)
-{
-    CSoundManager::PlaySE(se, glm::vec3(0.0f), 1.0f, false, false, true);
-}
 
 void RequestStatus(CGameManager::eGAMESTATUS status)
 {

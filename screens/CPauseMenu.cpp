@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CScreenTrace.h"
+#include "hud/MenuUi.h"
 #include "mission/CSceneManager.h"
 #include "screens/SaveFailure.h"
 #include "stage/CFade.h"
@@ -20,15 +21,11 @@
 
 namespace
 {
+using MenuUi::PlaySE;
 using STR = CStringParam::eSTRING;
 using CH = CSoundManager::eBGMCHANNEL;
 constexpr const char* TRACE_NAME = "pause";
 constexpr float EXIT_FADE_TIME = 60.0f;
-
-void PlaySE(eSoundID se)
-{
-    CSoundManager::PlaySE(se, glm::vec3(0.0f), 1.0f, false, false, true);
-}
 
 CMissionParamData CurrentMission()
 {

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CScreenTrace.h"
+#include "hud/MenuUi.h"
 #include "mission/CSceneLoader.h"
 #include "stage/CCameraHelper.h"
 #include "stage/CFade.h"
@@ -24,29 +25,14 @@
 
 namespace
 {
+using MenuUi::PlaySE;
+using MenuUi::Str;
+using MenuUi::FindNamed;
 using STR = CStringParam::eSTRING;
 constexpr const char* NAME = "systemmenu";
 constexpr glm::vec4 CLEAR(0.0f, 0.0f, 0.0f, 0.0f);
 constexpr glm::vec4 BLACK(0.0f, 0.0f, 0.0f, 1.0f);
 constexpr int CURSOR_MARKS = 8;
-
-void PlaySE(eSoundID se)
-{
-    CSoundManager::PlaySE(se, glm::vec3(0.0f), 1.0f, false, false, true);
-}
-
-const std::string& Str(STR id)
-{
-    return CGameManager::StringParam().GetString(id);
-}
-
-template <class T>
-T* FindNamed(engine::GameObject* under, const std::string& name)
-{
-    std::vector<T*> found;
-    KorvoUtil::ui::GetComponentArray(under, found, {name});
-    return found.empty() ? nullptr : found[0];
-}
 
 // A slider value as the options hold it: a whole number, truncated.
 int Truncate(float value)

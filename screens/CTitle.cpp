@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CScreenTrace.h"
+#include "hud/MenuUi.h"
 #include "mission/CSceneLoader.h"
 #include "screens/SaveFailure.h"
 #include "stage/CCameraHelper.h"
@@ -25,6 +26,8 @@
 
 namespace
 {
+using MenuUi::PlaySE;
+using MenuUi::Str;
 using STR = CStringParam::eSTRING;
 constexpr glm::vec4 BLACK{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
@@ -32,11 +35,6 @@ constexpr int SUB_NEWGAME_SETUP = 101;
 constexpr int SUB_NEWGAME_SAVEWAIT = 102;
 constexpr int SUB_NEWGAME_SAVEFAILED = 103;
 constexpr int SUB_EXIT_WAIT = 201;
-
-void PlaySE(eSoundID se)
-{
-    CSoundManager::PlaySE(se, glm::vec3(0.0f), 1.0f, false, false, true);
-}
 
 void SetActive(const engine::WeakRef<engine::GameObject>& go, bool active)
 {
@@ -49,11 +47,6 @@ void SetActive(const engine::WeakRef<T>& c, bool active)
 {
     if (T* p = c.Get())
         p->GetGameObject()->SetActive(active);
-}
-
-const std::string& String(int id)
-{
-    return CGameManager::StringParam().GetString(id);
 }
 } // namespace
 
@@ -248,7 +241,7 @@ void CTitle::SetTextOf(std::vector<engine::WeakRef<engine::Text>>& array, int id
 {
     if (idx >= 0 && idx < static_cast<int>(array.size()))
         if (engine::Text* t = array[static_cast<size_t>(idx)].Get())
-            t->SetText(String(stringId));
+            t->SetText(Str(stringId));
 }
 
 engine::Text* CTitle::GetLoadText(int idx) const
@@ -320,8 +313,8 @@ void CTitle::OnClick_LoadSlotCommon(int slot)
     {
         if (readable)
         {
-            CGIndCommonDialog::Open(CGIndCommonDialog::YESNO, String(STR::TITLE_SAVEOVERRIDE_DIALOG_TITLE),
-                                    String(STR::TITLE_SAVEOVERRIDE_DIALOG_BODY));
+            CGIndCommonDialog::Open(CGIndCommonDialog::YESNO, Str(STR::TITLE_SAVEOVERRIDE_DIALOG_TITLE),
+                                    Str(STR::TITLE_SAVEOVERRIDE_DIALOG_BODY));
             next = OVERRIDESAVEDIALOG;
         }
         else
@@ -605,9 +598,9 @@ void CTitle::SLOT_UpdateLoadDataList()
         std::string mission, time, lv;
         const CGameData& rec = *m_TmpGameData[static_cast<size_t>(n)];
         if (CSaveLoad::GetResult(m_LoadRequestIdArray[static_cast<size_t>(n)]) != CSaveLoad::SUCCESS)
-            mission = String(STR::SAVEDATA_EMPTYSLOT);
+            mission = Str(STR::SAVEDATA_EMPTYSLOT);
         else if (!rec.IsGameDataVersion())
-            mission = String(STR::SAVEDATA_VER_ERROR);
+            mission = Str(STR::SAVEDATA_VER_ERROR);
         else
         {
             mission = CSaveLoad::GetClearMissionString(rec);

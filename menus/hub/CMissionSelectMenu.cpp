@@ -23,6 +23,7 @@
 #include "hud/CGIndHelper.h"
 #include "hud/CGIndJournalSeam.h"
 #include "hud/CScreenTrace.h"
+#include "hud/MenuUi.h"
 #include "hud/PanuScrollRow.h"
 #include "mission/CCombatEvalManager.h"
 #include "mission/CSceneLoader.h"
@@ -35,6 +36,8 @@
 
 namespace
 {
+using MenuUi::Str;
+using MenuUi::FindNamed;
 using GM = CGameManager;
 using STR = CStringParam::eSTRING;
 constexpr const char* SCENE = "missionselectmenu";
@@ -42,19 +45,6 @@ constexpr glm::vec4 BLACK{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr glm::vec4 WHITE{1.0f};
 constexpr const char* MAP_CONTENT = "Scroll View/Viewport/Content/";
-
-const std::string& Str(int id)
-{
-    return GM::StringParam().GetString(id);
-}
-
-template <class T>
-T* FindNamed(engine::GameObject* base, const std::string& name)
-{
-    std::vector<T*> found;
-    KorvoUtil::ui::GetComponentArray(base, found, {name});
-    return found[0];
-}
 
 template <class T>
 void FillArray(engine::GameObject* base, std::vector<engine::WeakRef<T>>& out, const std::vector<std::string>& names)
@@ -284,7 +274,7 @@ bool CMissionSelectMenu::IsDetailInputOpen() const
 
 void CMissionSelectMenu::PlaySE(int id)
 {
-    CSoundManager::PlaySE(static_cast<eSoundID>(id), glm::vec3(0.0f), 1.0f, false, false, true);
+    MenuUi::PlaySE(static_cast<eSoundID>(id));
 }
 
 engine::Transform* CMissionSelectMenu::FindUnderSelect(const std::string& path) const

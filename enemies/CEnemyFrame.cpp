@@ -56,12 +56,25 @@ void SmokeDownUnder(CChara& chara, std::string_view node)
                            chara.GetTransform()->GetRotation());
 }
 
-void GroundBreak(CChara& chara)
+namespace
+{
+void GroundBreakAt(CChara& chara, const glm::vec3& pos)
 {
     glm::vec3 normal;
-    const glm::vec3 ground = chara.GetGroundPosAndNormal(chara.GetPos(), normal);
+    const glm::vec3 ground = chara.GetGroundPosAndNormal(pos, normal);
     normal.z = 0.0f;
     CEffectManager::Create(CEffectManager::GROUND_BREAK, ground,
                            lib::libdef::Normal2Quaternion(normal, glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+} // namespace
+
+void GroundBreak(CChara& chara)
+{
+    GroundBreakAt(chara, chara.GetPos());
+}
+
+void GroundBreakUnder(CChara& chara, std::string_view node)
+{
+    GroundBreakAt(chara, chara.GetNodePos(node));
 }
 } // namespace enemy_frame

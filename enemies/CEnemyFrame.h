@@ -54,4 +54,6 @@ void SmokeFoot(CChara& chara);
 void SmokeDownUnder(CChara& chara, std::string_view node);
 // The landing's ground break at the ground point below the character (normal's z cleared).
 void GroundBreak(CChara& chara);
+// The same below a node of the body puppet.
+void GroundBreakUnder(CChara& chara, std::string_view node);
 } // namespace enemy_frame

@@ -3,7 +3,7 @@
 "enemy_test_NNN" (the camera and the character manager of the finisher test field, its stand-in on
 the field "enemy_testfield_NNN") and the field itself, a floor between two end walls with a
 background lane. Each variant's spawn marker asks for the entry it makes (its "defaultAct"): out of
-the ground, a fall from above, a jump in from the lane.
+the ground, a fall from above, a jump in from the lane, a fade-in.
 
 Writes content/scenes/enemy_test_NNN.json and enemy_testfield_NNN.json. Standard library only.
 """
@@ -15,7 +15,7 @@ import make_chara as mc
 CONTENT = os.path.join(mc.HERE, "..", "..", "content")
 
 # Entry actions by name, as the state numbers the spawn markers take.
-EVENT7, EVENT2, EVENT3 = 41, 79, 80
+EVENT7, EVENT1, EVENT2, EVENT3 = 41, 78, 79, 80
 
 # class: [(code, x, y, entry, in the lane)]; all within the camera's reach of the player's start, so
 # each is posed (and faces where it looks) from its first frame.
@@ -23,7 +23,11 @@ FIELDS = {
     "002": [("enemy002a", 3.5, 0.0, EVENT2, False), ("enemy002b", 6.0, 0.0, EVENT2, False),
             ("enemy002c", 8.0, 0.0, EVENT7, True), ("enemy002d", 9.5, 5.0, EVENT3, False),
             ("enemy002e", 11.0, 0.0, EVENT2, False)],
+    # The gunners fade in where they stand: the shotgun's code first, then the rapid fire's.
+    "005": [("enemy005a", 4.0, 0.0, EVENT1, False), ("enemy005b", 9.0, 0.0, EVENT1, False)],
 }
+# The end walls' x: the gunners' field is short, so the strikes that throw them back pin them there.
+WALLS = {"002": (-12.0, 28.0), "005": (-8.0, 13.0)}
 
 
 def load(name):
@@ -67,7 +71,7 @@ def main():
                     {"type": "BoxCollider", "size": [44, 1, 8]}]},
                 {"name": "LaneFloor", "layer": 8, "position": [8, -0.5, 16.5], "components": [
                     {"type": "BoxCollider", "size": [44, 1, 8]}]},
-                wall("WestWall", -12.0), wall("EastWall", 28.0)]}]})
+                wall("WestWall", WALLS[cls][0]), wall("EastWall", WALLS[cls][1])]}]})
 
 
 if __name__ == "__main__":

@@ -84,6 +84,26 @@ TEST_F(CharaMakeMenuTest, ANewGameOpensOnTheFreshRecordAndIgnoresItsOwnStartValu
     EXPECT_FALSE(PreviewDrawn(0));
 }
 
+// Both previews stand where the screen puts them, (102.2, 0, 0) in front of its camera, on the
+// ground: the man shown after a gender change as well as the woman shown first.
+TEST_F(CharaMakeMenuTest, BothPreviewsStandOnTheGroundWhereTheCameraLooks)
+{
+    Open();
+    Frame(60);
+    Choose(M::GENDER, 0);
+    Frame(60);
+    for (int id : {0, 1})
+    {
+        const CChara* c = CChara::GetObjectFromId(id);
+        ASSERT_NE(c, nullptr) << id;
+        const glm::vec3 p = c->GetPos();
+        EXPECT_NEAR(p.x, 102.2f, 1e-3f) << id;
+        EXPECT_NEAR(p.y, 0.0f, 1e-3f) << id;
+        EXPECT_FALSE(c->tstPRGFLG(CChara::PRG_FLAG::FLOAT)) << id;
+    }
+    EXPECT_TRUE(PreviewDrawn(0));
+}
+
 // The eight heads of each sex are eight looks: each part scene wears a puppet of its own, whose
 // hair has a picture of its own (its cut) and, across the eight, a colour of its own.
 TEST(CharaMakeHeads, EachSexOffersEightHeadsThatLookDifferent)

@@ -137,8 +137,10 @@ def backdrop():
         obj("gra_01", [rt(stretch=True), image((0.05, 0.08, 0.14, 1))], active=False),
         obj("gra_01_sm", [rt((330, 0), (620, 720)), image((0.1, 0.14, 0.22, 0.35), "hud_panel")]),
         obj("bg_01", [rt(stretch=True), image((0.02, 0.03, 0.06, 1))], active=False),
-        obj("bg_01_sm", [rt((330, -200), (420, 40)), image((0, 0, 0, 0.35), "hud_panel")]),
-        obj("shadow", [rt((330, -200), (300, 30)), image((0, 0, 0, 0.5), "hud_panel")], active=False)])
+        # Under the previews' feet: the GUI camera (30 degrees, 10.4 in front, 2.2 to their left) shows
+        # (102.2, 0, 0) 284 to the right of the picture's centre, at its height.
+        obj("bg_01_sm", [rt((284, 0), (420, 40)), image((0, 0, 0, 0.35), "hud_panel")]),
+        obj("shadow", [rt((284, 0), (300, 30)), image((0, 0, 0, 0.5), "hud_panel")], active=False)])
 
 
 def head_scenes():
@@ -161,7 +163,12 @@ def scene():
               "components": [{"type": "Camera", "fieldOfView": 30, "nearClip": 0.3, "farClip": 1000, "depth": 2,
                               "cullingMask": 1 << 11, "backgroundColor": [0.05, 0.06, 0.1, 1]},
                              {"type": "AudioListener"}, {"type": "CCameraGUI3D"}]}
-    out = {"charamakemenu": {"objects": [obj("charamakemenu", [comp], [backdrop(), menu(), ctype_info()]), camera]}}
+    # The previews stand at (102.2, 0, 0) on a floor of their own: with nothing under them the
+    # take-on check finds no floor and they fall out of the camera's view, drifting apart.
+    floor = {"name": "PreviewFloor", "layer": 8, "position": [102.2, -0.5, 0],
+             "components": [{"type": "BoxCollider", "size": [6, 1, 8]}]}
+    out = {"charamakemenu": {"objects": [obj("charamakemenu", [comp], [backdrop(), menu(), ctype_info()]), camera,
+                                         floor]}}
     out.update(head_scenes())
     return out
 

@@ -330,10 +330,13 @@ TEST_F(MinMapTest, FullMapCoinsOnlyOnceCleared)
     EXPECT_TRUE(all->MapIcon05()->GetGameObject()->IsActiveSelf());
     EXPECT_EQ(all->MapText05()->GetText(), CGameManager::StringParam().GetString(45) + "1/3");
     ASSERT_EQ(all->GetIconObjectList().size(), 1u) << "B's coin is still hidden";
-    GameObject* coin = all->GetIconObjectList()[0].Get();
+    // A weak reference taken while the icon lives: one made afterwards from its address would read
+    // a freed object (or the next object built there).
+    const WeakRef<GameObject> coin = all->GetIconObjectList()[0];
+    ASSERT_NE(coin.Get(), nullptr);
     CloseAll(all);
     Frame();
-    EXPECT_EQ(WeakRef<GameObject>(coin).Get(), nullptr) << "closing takes the coin icons away";
+    EXPECT_EQ(coin.Get(), nullptr) << "closing takes the coin icons away";
 }
 
 TEST_F(MinMapTest, FullMapWithoutAWorldMapNeitherOpensNorPauses)

@@ -5,6 +5,7 @@
 #include "menus/hub/CMissionSelectMenu.h"
 #include "menus/hub/CSkillTreeMenu.h"
 #include "menus/weapon/CWpnConstMenu.h"
+#include "menus/weapon/CWpnConstMenu_ScrollListItem_Inventory.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,5 +59,21 @@ void RegisterMenuComponents()
         });
     ComponentRegistry::Register<CMissionSelectZone>("CMissionSelectZone");
     ComponentRegistry::Register<CSkillTreeMenu>("CSkillTreeMenu");
-    ComponentRegistry::Register<CWpnConstMenu>("CWpnConstMenu");
+    ComponentRegistry::Register("CWpnConstMenu",
+                                [](const nlohmann::json& j, std::string& error) -> std::unique_ptr<engine::Component> {
+                                    auto c = std::make_unique<CWpnConstMenu>();
+                                    if (!ReadNames(j, "categoryIconSprites", c->m_CategoryIconSpriteNames, error) ||
+                                        !ReadNames(j, "rankIconSprites", c->m_RankIconSpriteNames, error) ||
+                                        !ReadNames(j, "statusIconSprites", c->m_StatusIconSpriteNames, error) ||
+                                        !ReadNames(j, "weaponImageSprites", c->m_WeaponImageSpriteNames, error) ||
+                                        !ReadNames(j, "rowTemplates", c->m_RowTemplatePaths, error))
+                                        return nullptr;
+                                    return c;
+                                });
+    ComponentRegistry::Register("CWpnConstMenu_ScrollListItem_Inventory",
+                                [](const nlohmann::json& j, std::string&) -> std::unique_ptr<engine::Component> {
+                                    auto c = std::make_unique<CWpnConstMenu_ScrollListItem_Inventory>();
+                                    c->m_ScrollSize = j.value("scrollSize", 40.0f);
+                                    return c;
+                                });
 }

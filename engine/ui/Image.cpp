@@ -93,8 +93,8 @@ void Image::Populate(UIDrawList& list) const
     };
     auto quad = [&](glm::vec2 mn, glm::vec2 mx) {
         const UIVertex a = vertex(mn), b = vertex({mn.x, mx.y}), c = vertex(mx), d = vertex({mx.x, mn.y});
-        list.AddTriangle(tex, a, b, c);
-        list.AddTriangle(tex, a, c, d);
+        list.AddTriangle(tex, a, b, c, m_Material);
+        list.AddTriangle(tex, a, c, d, m_Material);
     };
 
     glm::vec2 mn(r.x, r.y);
@@ -155,7 +155,7 @@ void Image::Populate(UIDrawList& list) const
         if (steps[i + 1] - steps[i] <= 0.0f)
             continue;
         list.AddTriangle(tex, centre, vertex(boundary(start + dir * steps[i])),
-                         vertex(boundary(start + dir * steps[i + 1])));
+                         vertex(boundary(start + dir * steps[i + 1])), m_Material);
     }
 }
 

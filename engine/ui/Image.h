@@ -9,6 +9,7 @@
 namespace engine
 {
 
+class Material;
 class Texture;
 struct UIDrawList;
 
@@ -44,6 +45,9 @@ public:
     float m_FillAmount = 1.0f;
     bool m_bFillClockwise = true;
     bool m_bRaycastTarget = true;
+    // Drawn with this material (its shader and values, the sprite's texture as the main texture)
+    // instead of the UI's own; none draws as usual.
+    std::shared_ptr<Material> m_Material;
 
     const glm::vec4& GetColor() const { return m_Color; }
     void SetColor(const glm::vec4& color) { m_Color = color; }

@@ -59,10 +59,10 @@ void UIDrawList::PopClip()
 }
 
 void UIDrawList::Emit(const std::shared_ptr<Texture>& texture, const UIVertex& a, const UIVertex& b,
-                      const UIVertex& c)
+                      const UIVertex& c, const std::shared_ptr<Material>& material)
 {
-    if (batches.empty() || batches.back().texture != texture)
-        batches.push_back({texture, {}});
+    if (batches.empty() || batches.back().texture != texture || batches.back().material != material)
+        batches.push_back({texture, {}, material});
     auto& v = batches.back().vertices;
     v.push_back(a);
     v.push_back(b);
@@ -70,11 +70,11 @@ void UIDrawList::Emit(const std::shared_ptr<Texture>& texture, const UIVertex& a
 }
 
 void UIDrawList::AddTriangle(const std::shared_ptr<Texture>& texture, const UIVertex& a, const UIVertex& b,
-                             const UIVertex& c)
+                             const UIVertex& c, const std::shared_ptr<Material>& material)
 {
     if (clips.empty())
     {
-        Emit(texture, a, b, c);
+        Emit(texture, a, b, c, material);
         return;
     }
     const glm::vec4& r = clips.back();
@@ -83,7 +83,7 @@ void UIDrawList::AddTriangle(const std::shared_ptr<Texture>& texture, const UIVe
     };
     if (within(a) && within(b) && within(c))
     {
-        Emit(texture, a, b, c);
+        Emit(texture, a, b, c, material);
         return;
     }
     // a triangle cut by four edges has at most seven corners
@@ -95,7 +95,7 @@ void UIDrawList::AddTriangle(const std::shared_ptr<Texture>& texture, const UIVe
     n = ClipEdge(p.data(), n, q.data(), 1, r.y, false);
     n = ClipEdge(q.data(), n, p.data(), 1, r.w, true);
     for (size_t i = 1; i + 1 < n; ++i)
-        Emit(texture, p[0], p[i], p[i + 1]);
+        Emit(texture, p[0], p[i], p[i + 1], material);
 }
 
 } // namespace engine

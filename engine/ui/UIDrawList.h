@@ -7,6 +7,7 @@
 namespace engine
 {
 
+class Material;
 class Texture;
 
 struct UIVertex
@@ -19,8 +20,9 @@ struct UIVertex
 // Triangles with one texture, drawn in order.
 struct UIDrawBatch
 {
-    std::shared_ptr<Texture> texture; // null: plain white
-    std::vector<UIVertex> vertices;   // three per triangle
+    std::shared_ptr<Texture> texture;   // null: plain white
+    std::vector<UIVertex> vertices;     // three per triangle
+    std::shared_ptr<Material> material; // null: the UI's own; else drawn with it, the texture as its main one
 };
 
 // What the UI asks to draw this frame, in draw order. The UI logic fills it without touching
@@ -35,7 +37,8 @@ struct UIDrawList
     void PopClip();
     bool IsClipping() const { return !clips.empty(); }
 
-    void AddTriangle(const std::shared_ptr<Texture>& texture, const UIVertex& a, const UIVertex& b, const UIVertex& c);
+    void AddTriangle(const std::shared_ptr<Texture>& texture, const UIVertex& a, const UIVertex& b, const UIVertex& c,
+                     const std::shared_ptr<Material>& material = nullptr);
     size_t TriangleCount() const
     {
         size_t n = 0;
@@ -50,7 +53,8 @@ struct UIDrawList
     }
 
 private:
-    void Emit(const std::shared_ptr<Texture>& texture, const UIVertex& a, const UIVertex& b, const UIVertex& c);
+    void Emit(const std::shared_ptr<Texture>& texture, const UIVertex& a, const UIVertex& b, const UIVertex& c,
+              const std::shared_ptr<Material>& material);
 
     std::vector<glm::vec4> clips;
 };

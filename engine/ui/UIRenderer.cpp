@@ -71,9 +71,10 @@ void Draw(const UIDrawList& list)
     Immediate::LoadPixelMatrix();
     for (const UIDrawBatch& batch : list.batches)
     {
-        material.SetMainTexture(batch.texture ? batch.texture : Texture::White());
-        if (!material.SetPass())
-            break;
+        Material& m = batch.material ? *batch.material : material;
+        m.SetMainTexture(batch.texture ? batch.texture : Texture::White());
+        if (!m.SetPass())
+            continue;
         Immediate::Begin(PrimitiveKind::Triangles);
         for (const UIVertex& v : batch.vertices)
         {

@@ -1,8 +1,550 @@
+// The weapon construction menu's spine: its life, the step machine, the top menu, the opening
+// demos, the exit with its autosave and the tutorials.
 #include "menus/weapon/CWpnConstMenu.h"
 
+#include "chara/CCharaHelper.h"
+#include "core/CGameManager.h"
+#include "core/CInputManager.h"
+#include "core/CSaveLoad.h"
+#include "core/CVirtualJoystick.h"
+#include "core/KorvoUtil.h"
+#include "core/data/CSkillData.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "hud/CGIndCommonDialog.h"
+#include "hud/CGIndJournalSeam.h"
+#include "hud/CPanuUtil.h"
+#include "hud/CScreenTrace.h"
+#include "mission/CDemo.h"
 #include "mission/CSceneLoader.h"
+#include "mission/CSceneManager.h"
+#include "stage/CCamera.h"
+#include "stage/CCameraHelper.h"
+#include "stage/CFade.h"
+#include "stage/CSoundManager.h"
+
+namespace
+{
+using GM = CGameManager;
+using FLAG = CGameFlags::eFLAG;
+constexpr const char* SCENE = "weaponconstructionmenu";
+constexpr const char* TRACE_EQUIP = "weaponconstructionmenu equip";
+constexpr glm::vec4 BLACK{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr glm::vec4 CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr int PREVIEW_QUEUE = 200;
+constexpr int PREVIEW_LAYER = 11;
+constexpr int STR_TOP_BUTTON_0 = 55;
+constexpr int STR_INFO_BUTTON_WEAPONTOP = 453;
+constexpr int ITEM_GIFT_0 = 25, ITEM_GIFT_1 = 15;
+
+struct sTutorial
+{
+    int m_Flag;
+    int m_Title;
+    CWpnConstMenu::eMENUTYPE m_Mode;
+};
+constexpr std::array<sTutorial, CWpnConstMenu::TUTORIAL_NUM> TUTORIALS{{
+    {627, 372, CWpnConstMenu::TOP},
+    {628, 374, CWpnConstMenu::TOP},
+    {629, 376, CWpnConstMenu::WEAPONBUILD},
+    {630, 378, CWpnConstMenu::WEAPONBUILD},
+    {631, 380, CWpnConstMenu::WEAPONSTRENGTHEN},
+    {632, 382, CWpnConstMenu::WEAPONDISMANTLE},
+    {633, 384, CWpnConstMenu::MATERIALDISMANTLE},
+    {634, 386, CWpnConstMenu::WEAPONEQUIPMENT},
+    {635, 388, CWpnConstMenu::WEAPONEQUIPMENT},
+}};
+constexpr int TUTORIAL_ROW_ITEMGET = 1;
+constexpr int TUTORIAL_ROW_DUALWEAPON = 8;
+
+const std::string& Str(int id)
+{
+    return GM::StringParam().GetString(id);
+}
+
+void Show(engine::GameObject* go, bool shown)
+{
+    if (go)
+        go->SetActive(shown);
+}
+} // namespace
 
 void CWpnConstMenu::Term()
 {
-    TermScreenScene("weaponconstructionmenu", "weaponconstructionmenu");
+    TermScreenScene(SCENE, SCENE);
+}
+
+void CWpnConstMenu::PlaySE(int id)
+{
+    CSoundManager::PlaySE(static_cast<eSoundID>(id), glm::vec3(0.0f), 1.0f, false, false, true);
+}
+
+void CWpnConstMenu::Trigger(engine::Animator* a, const char* name)
+{
+    if (a)
+        a->SetTrigger(name);
+}
+
+bool CWpnConstMenu::IsAnimEnd(engine::Animator* a)
+{
+    // a panel without its animator does not hold the screen
+    return !a || KorvoUtil::animator::IsEnd(a, 0);
+}
+
+bool CWpnConstMenu::IsInputOn(const engine::CanvasGroup* g)
+{
+    return g && g->m_bBlocksRaycasts;
+}
+
+void CWpnConstMenu::SetInput(engine::CanvasGroup* g, bool on)
+{
+    if (g)
+    {
+        g->m_bBlocksRaycasts = on;
+        g->m_bInteractable = on;
+    }
+}
+
+bool CWpnConstMenu::IsDualWeaponLearned()
+{
+    return GM::SkillData().IsLearnSkillType(CSkillParamData::eTYPE::DUALWEAPON);
+}
+
+bool CWpnConstMenu::IsKeyInput()
+{
+    return engine::Input::TouchCount() == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life
+
+void CWpnConstMenu::Awake()
+{
+    ms_Instance = this;
+    CScreenTrace::Forget(SCENE);
+    CScreenTrace::Forget(TRACE_EQUIP);
+    AwakeComponent();
+    Setup();
+}
+
+void CWpnConstMenu::Setup()
+{
+    if (CSceneManager* sm = CSceneManager::GetInstance())
+        sm->m_MissionId = 0;
+    // the preview character: the player's model, loaded with control and updates off
+    CSceneManager::InitScene2(glm::vec3(0.0f));
+}
+
+void CWpnConstMenu::Start()
+{
+    InitMotGfx();
+    m_Cursor = 0;
+    m_EquipCategory = 0;
+    m_CurrentClearMissionId = 0;
+    const CMissionParam& missions = GM::MissionParam();
+    const CMissionScoreBoard& board = GM::MissionScoreBoard();
+    for (int i = 0; i < missions.GetNum(); ++i)
+    {
+        const CMissionParamData row = missions.GetIdx(i);
+        if (row.m_Type == CMissionParamData::eTYPE::FREE)
+            break;
+        if (board.IsMissionClear(row.m_Id))
+            m_CurrentClearMissionId = row.m_Id;
+    }
+    SetStep(DEMO);
+}
+
+void CWpnConstMenu::OnDestroy()
+{
+    CSceneManager::TermScene();
+    ClearInstance();
+}
+
+void CWpnConstMenu::SetStep(int step)
+{
+    m_Step = step;
+    m_SubStep = 0;
+    m_InnerStep = 0;
+}
+
+void CWpnConstMenu::SetMenuType(eMENUTYPE type)
+{
+    m_MenuType = type;
+    m_SubStep = 0;
+    m_InnerStep = 0;
+}
+
+void CWpnConstMenu::SetSubStep(int step, int inner)
+{
+    m_SubStep = step;
+    m_InnerStep = inner;
+}
+
+void CWpnConstMenu::UnknownState(const std::string& what)
+{
+    // a state nothing handles would hold the screen silently: say so once and go back to the top
+    if (!m_bUnknownLogged)
+    {
+        m_bUnknownLogged = true;
+        engine::Log::Warning("weaponconstructionmenu: " + what + "; back to the top menu");
+    }
+    if (m_Step != MAIN)
+    {
+        m_Step = MAIN;
+        m_MenuType = TOP;
+    }
+    if (m_MenuType != TOP)
+        m_MenuType = TOP;
+    m_SubStep = 0;
+    m_InnerStep = 0;
+}
+
+void CWpnConstMenu::Update()
+{
+    // the menu canvas draws through the game camera, once there is one
+    if (engine::Transform* menu = GetTransform()->Find("menu"))
+        if (engine::Canvas* canvas = menu->GetGameObject()->GetComponent<engine::Canvas>())
+        {
+            const CCamera* cam = CCamera::GetCamera();
+            engine::CameraComponent* game = cam ? cam->m_Camera.Get() : nullptr;
+            if (game && canvas->GetWorldCamera() != game)
+                canvas->SetWorldCamera(game);
+        }
+    switch (m_Step)
+    {
+    case DEMO:
+        Step_DEMO();
+        break;
+    case INIT:
+        Step_INIT();
+        break;
+    case MAIN:
+        Step_MAIN();
+        break;
+    case EXIT:
+        Step_EXIT();
+        break;
+    default:
+        UnknownState(engine::Format("unknown step {0}", {m_Step}));
+        break;
+    }
+    // the equipment mode's sub-steps share numbers with the top menu's: it has lines of its own
+    CScreenTrace::Steps(m_Step == MAIN && m_MenuType == WEAPONEQUIPMENT ? TRACE_EQUIP : SCENE, m_Step, m_SubStep,
+                        m_InnerStep);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Steps
+
+void CWpnConstMenu::Step_DEMO()
+{
+    if (m_SubStep == 0)
+    {
+        if (CDemo::ReqBaseDemo())
+            SetSubStep(500, 0);
+        else
+            SetStep(INIT);
+        return;
+    }
+    engine::GameObject* go = engine::GameObject::Find("demo");
+    CDemo* demo = go ? go->GetComponentInChildren<CDemo>(true) : nullptr;
+    if (demo)
+    {
+        if (!demo->IsRuning())
+        {
+            CDemo::Term();
+            SetSubStep(0, 0);
+        }
+        return;
+    }
+    // a demo scene that loaded without its demo (or failed to load) would hold the menu here for
+    // good: once nothing is loading, give it up and ask for the next one
+    if (CSceneLoader::GetNum() == 0)
+    {
+        engine::Log::Warning("weaponconstructionmenu: the demo " + CDemo::ms_CurrentDemoName +
+                             " has no running demo; going on");
+        CDemo::Term();
+        SetSubStep(0, 0);
+    }
+}
+
+void CWpnConstMenu::Step_INIT()
+{
+    switch (m_SubStep)
+    {
+    case 0:
+        if (!CSceneManager::IsActive())
+            return;
+        CFade::SetFade(CFade::NORMAL, BLACK, CLEAR, 30.0f, false);
+        CCameraHelper::SetState(CCamera::eSTATE::FIX);
+        CCameraHelper::SetPos(glm::vec3(0.0f, 0.0f, -36.0f));
+        CCameraHelper::SetGUIType(CCameraGUI3D::NORMAL);
+        CCameraHelper::EnablePostEffect(false);
+        CCameraHelper::SetReverbZone(-1);
+        CCharaHelper::SetRenderQueueRev(0, PREVIEW_QUEUE);
+        CCharaHelper::SetActive(0, false);
+        CCharaHelper::SetLayer(0, PREVIEW_LAYER);
+        Show(GetBaseObject(P_COMMON), true);
+        if (CVirtualJoystick* vj = CVirtualJoystick::GetInstance())
+            vj->SetType(CVirtualJoystick::OFF);
+        SetSubStep(500, 0);
+        break;
+    case 500:
+        if (CFade::IsFade())
+            return;
+        Trigger(GetAnimator(P_COMMON), "open");
+        UpdateMoney();
+        ClearHelp();
+        ClearInfo();
+        SetSubStep(2000, 0);
+        break;
+    case 2000:
+        if (!IsAnimEnd(GetAnimator(P_COMMON)))
+            return;
+        m_Step = MAIN;
+        SetMenuType(TOP);
+        break;
+    default:
+        UnknownState(engine::Format("unknown opening sub-step {0}", {m_SubStep}));
+        break;
+    }
+}
+
+void CWpnConstMenu::Step_MAIN()
+{
+    switch (m_MenuType)
+    {
+    case TOP:
+        TOP_Update();
+        break;
+    case WEAPONEQUIPMENT:
+        WEAPONEQUIPMENT_Update();
+        break;
+    default:
+        // the other work modes are not open: the top menu never enters them
+        UnknownState(engine::Format("menu type {0} is not open", {static_cast<int>(m_MenuType)}));
+        break;
+    }
+}
+
+void CWpnConstMenu::Step_EXIT()
+{
+    if (m_SubStep == 0)
+    {
+        if (m_bDirty)
+            CSaveLoad::AutoSaveReq();
+        Trigger(GetAnimator(P_COMMON), "close");
+        CFade::SetFade(CFade::NORMAL, CLEAR, BLACK, 30.0f, false);
+        SetSubStep(500, 0);
+        return;
+    }
+    if (m_SubStep == 500)
+    {
+        if (CFade::IsFade())
+            return;
+        if (CGameManager* gm = CGameManager::GetInstance())
+            gm->SetGameStatus(GM::BASEMENU);
+        return;
+    }
+    UnknownState(engine::Format("unknown exit sub-step {0}", {m_SubStep}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The top menu
+
+void CWpnConstMenu::TOP_UpdateHelp()
+{
+    ClearHelp();
+}
+
+void CWpnConstMenu::TOP_Update()
+{
+    switch (m_SubStep)
+    {
+    case 0:
+        if (m_InnerStep == 0)
+        {
+            for (int n = 0; n < CUR_NUM; ++n)
+                if (engine::Text* t = GetTopButtonText(n))
+                {
+                    t->SetText(Str(STR_TOP_BUTTON_0 + n));
+                    // building, strengthening, dismantling and selling are not open yet
+                    t->SetColor(n < CUR_WEAPONEQUIPMENT ? glm::vec4(0.5f, 0.5f, 0.5f, 1.0f) : WHITE);
+                }
+            Show(GetBaseObject(P_TOP), true);
+            Trigger(GetAnimator(P_TOP), "open");
+            TOP_UpdateHelp();
+            SetInfoButton(STR_INFO_BUTTON_WEAPONTOP);
+            m_KeyCursor = std::min(m_Cursor, static_cast<int>(CUR_RETURN));
+            m_InnerStep = 500;
+        }
+        else if (m_InnerStep == 500 && IsAnimEnd(GetAnimator(P_TOP)))
+            SetSubStep(MAIN, 0);
+        break;
+    case MAIN:
+        if (CGIndJournalSeam::CheckJournal() || CheckTutorial())
+            return;
+        if (!IsInputOn(GetInputGroup(P_TOP)))
+        {
+            SetInput(GetInputGroup(P_TOP), true);
+            CPanuUtil::Select(GetTopCursorButton(m_KeyCursor) ? GetTopCursorButton(m_KeyCursor)->GetGameObject()
+                                                               : nullptr);
+        }
+        UpdateKeys();
+        break;
+    case EXIT:
+        if (m_InnerStep == 0)
+        {
+            Trigger(GetAnimator(P_TOP), "close");
+            m_InnerStep = 500;
+        }
+        else if (m_InnerStep == 500 && IsAnimEnd(GetAnimator(P_TOP)))
+        {
+            Show(GetBaseObject(P_TOP), false);
+            if (m_Cursor == CUR_WEAPONEQUIPMENT)
+                SetMenuType(WEAPONEQUIPMENT);
+            else
+                SetStep(EXIT);
+        }
+        break;
+    default:
+        UnknownState(engine::Format("unknown top sub-step {0}", {m_SubStep}));
+        break;
+    }
+}
+
+// Keys and pad on the top menu: up and down move over the five entries and the back button, the
+// confirm button takes the entry, the cancel button is Back.
+void CWpnConstMenu::UpdateKeys()
+{
+    if (!IsInputOn(GetInputGroup(P_TOP)) || !IsKeyInput())
+        return;
+    // the back button stands for the sixth (hidden) entry
+    auto target = [&](int n) -> engine::GameObject* {
+        if (n == CUR_RETURN)
+        {
+            engine::GameObject* base = GetBaseObject(P_TOP);
+            engine::Transform* t = base ? base->GetTransform().Find("button_back") : nullptr;
+            return t ? t->GetGameObject() : nullptr;
+        }
+        engine::Button* b = GetTopCursorButton(n);
+        return b ? b->GetGameObject() : nullptr;
+    };
+    const int prev = m_KeyCursor;
+    if (CInputManager::IsPadRepeat(ePAD::DOWN))
+        m_KeyCursor = (m_KeyCursor + 1) % CUR_NUM;
+    else if (CInputManager::IsPadRepeat(ePAD::UP))
+        m_KeyCursor = (m_KeyCursor + CUR_NUM - 1) % CUR_NUM;
+    if (prev != m_KeyCursor)
+        CPanuUtil::Cursor(target(m_KeyCursor), target(prev), true);
+    if (CInputManager::IsPadTrigger(ePAD::OK))
+        OnClick_TopButtonCommon(m_KeyCursor);
+    else if (CInputManager::IsPadTrigger(ePAD::CANCEL))
+        OnClick_TopButtonCommon(CUR_RETURN);
+}
+
+void CWpnConstMenu::OnClick_TopButtonCommon(int cursor)
+{
+    if (m_Step != MAIN || m_MenuType != TOP || m_SubStep != MAIN || !IsInputOn(GetInputGroup(P_TOP)))
+        return;
+    if (cursor < 0 || cursor >= CUR_NUM)
+        return;
+    m_KeyCursor = cursor;
+    if (cursor != CUR_WEAPONEQUIPMENT && cursor != CUR_RETURN)
+    {
+        // building, strengthening, dismantling and selling are not open yet
+        PlaySE(static_cast<int>(eSoundID::CANCEL));
+        return;
+    }
+    m_Cursor = cursor;
+    SetInput(GetInputGroup(P_TOP), false);
+    PlaySE(static_cast<int>(eSoundID::OK));
+    SetSubStep(EXIT, 0);
+}
+
+void CWpnConstMenu::OnClick_JournalButton()
+{
+    if (m_Step != MAIN || m_MenuType != TOP || !IsInputOn(GetInputGroup(P_TOP)))
+        return;
+    SetInput(GetInputGroup(P_TOP), false);
+    CGIndJournalSeam::OpenJournl();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared operations
+
+void CWpnConstMenu::UpdateMoney()
+{
+    if (engine::Text* t = GetText(P_COMMON, COMMON_EN_TEXT))
+        t->SetText(engine::Format("{0:D8}", {GM::GameData().GetMoeny()}));
+}
+
+void CWpnConstMenu::SetHelp(const std::string& help)
+{
+    if (engine::Text* t = GetText(P_COMMON, COMMON_INFO_TEXT))
+    {
+        t->SetText(help);
+        t->GetGameObject()->SetActive(!help.empty());
+    }
+}
+
+void CWpnConstMenu::SetInfoButton(int id)
+{
+    if (engine::Text* t = GetText(P_COMMON, COMMON_BUTTON_INFO_TEXT))
+        t->SetText(Str(id));
+}
+
+void CWpnConstMenu::ClearInfo()
+{
+    if (engine::Text* t = GetText(P_COMMON, COMMON_BUTTON_INFO_TEXT))
+        t->SetText("");
+}
+
+bool CWpnConstMenu::CheckTutorial()
+{
+    if (CGIndCommonDialog::IsRuning())
+        return true;
+    CGameData& gd = GM::GameData();
+    for (int row = 0; row < TUTORIAL_NUM; ++row)
+    {
+        const sTutorial& t = TUTORIALS[static_cast<size_t>(row)];
+        if (t.m_Mode != m_MenuType || gd.GetFlag(t.m_Flag))
+            continue;
+        if (row == TUTORIAL_ROW_DUALWEAPON && !IsDualWeaponLearned())
+            continue;
+        gd.SetFlag(t.m_Flag, true);
+        CGIndCommonDialog::Open(CGIndCommonDialog::NONE, Str(t.m_Title), Str(t.m_Title + 1));
+        if (row == TUTORIAL_ROW_ITEMGET)
+        {
+            GM::ItemData().AddItem(ITEM_GIFT_0, 0, 1);
+            GM::ItemData().AddItem(ITEM_GIFT_1, 0, 1);
+        }
+        SetInput(GetInputGroup(P_STATUS), false);
+        switch (m_MenuType)
+        {
+        case TOP:
+            SetInput(GetInputGroup(P_TOP), false);
+            break;
+        case WEAPONBUILD:
+        case WEAPONSTRENGTHEN:
+        case WEAPONDISMANTLE:
+            SetInput(GetInputGroup(P_ITEM), false);
+            break;
+        case WEAPONEQUIPMENT:
+            SetInput(GetInputGroup(P_EQUIP), false);
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    return false;
 }

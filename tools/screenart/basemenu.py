@@ -140,8 +140,7 @@ def field():
 
 
 # The spokes not built yet: their scenes hold one full-screen button that returns to the hub.
-SPOKES = [("weaponconstructionmenu", "CWpnConstMenu", "Weapon Construction"),
-          ("skilltreemenu", "CSkillTreeMenu", "Skill Custom")]
+SPOKES = [("skilltreemenu", "CSkillTreeMenu", "Skill Custom")]
 
 
 def spoke(name, comp, title):

@@ -83,10 +83,12 @@ TEST_F(GameManagerTest, StatusChanges)
         {{GS::BASEMENU, GS::SYSTEMMENU}, GS::SYSTEMMENU, {"systemmenu"}}, // the second request wins
         {{GS::SYSTEMMENU}, GS::SYSTEMMENU, {"systemmenu"}},               // re-request: ends and starts again
         {{GS::WEAPONCONSTRUCTIONMENU}, GS::WEAPONCONSTRUCTIONMENU, {"weaponconstructionmenu"}},
-        {{GS::BASEMENU}, GS::BASEMENU, {}}, // leaving the weapon menu delays the start by a frame
+        // leaving the weapon menu delays the start by a frame; its preview asks for the player's model
+        {{GS::BASEMENU}, GS::BASEMENU, {"human001"}},
+        // (the character manager's scene is loaded by now, so character creation's preview asks for
+        // its two models between the cases)
         {{GS::CHARAMAKEMENU}, GS::CHARAMAKEMENU, {"charamakemenu"}},
-        // (character creation's preview asked for its two models meanwhile)
-        {{GS::TITLE}, GS::TITLE, {"human000", "human001"}},
+        {{GS::TITLE}, GS::TITLE, {}},
         {{GS::LOGO}, GS::LOGO, {}},
         {{GS::RESULT}, GS::RESULT, {"result"}},
         {{GS::ENDING}, GS::ENDING, {"staffroll"}},

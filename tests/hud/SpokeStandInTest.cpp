@@ -4,7 +4,7 @@
 using namespace engine;
 using GM = CGameManager;
 
-// The spokes not built yet: their one button goes back to the hub, and asks only once.
+// The spoke not built yet (the skill tree): its one button goes back to the hub, and asks only once.
 TEST_F(HudTest, SpokeStandInReturnsWhereItCameFrom)
 {
     struct Case
@@ -14,10 +14,9 @@ TEST_F(HudTest, SpokeStandInReturnsWhereItCameFrom)
         GM::eGAMESTATUS back;
     };
     // the spokes' own components, from the menus and screens above: empty here
-    RegisterStandIns({"CWpnConstMenu", "CSkillTreeMenu"});
+    RegisterStandIns({"CSkillTreeMenu"});
     GM* gm = GM::GetInstance();
-    for (const Case c : {Case{"weaponconstructionmenu", GM::WEAPONCONSTRUCTIONMENU, GM::BASEMENU},
-                         Case{"skilltreemenu", GM::SKILLTREEMENU, GM::BASEMENU}})
+    for (const Case c : {Case{"skilltreemenu", GM::SKILLTREEMENU, GM::BASEMENU}})
     {
         SCOPED_TRACE(c.scene);
         gm->m_GameStatus = c.status;

@@ -264,77 +264,81 @@ def list_panel(name, kind):
 
 
 def status_panel():
-    x0 = 620
-    kids = [box(x0, 80, 630, 300), label("list_title_0", x0 + 16, 88, 200, 28, scale=0.5, color=PALE),
-            button("button_st_0", x0 + 300, 86, 150, 34, "st_button_text_0", active=False),
-            button("button_st_1", x0 + 460, 86, 150, 34, "st_button_text_1", active=False)]
+    x0 = 870
+    kids = [box(x0, 80, 390, 300), label("list_title_0", x0 + 14, 88, 120, 28, scale=0.5, color=PALE),
+            button("button_st_0", x0 + 150, 86, 110, 32, "st_button_text_0", active=False),
+            button("button_st_1", x0 + 268, 86, 110, 32, "st_button_text_1", active=False)]
     # page 0: the character's level and stats with change marks
-    p0 = [label("lv_text", 0, 0, 80, 26), label("lv_no_text", 80, 0, 80, 26, align="right"),
-          label("next_text", 200, 0, 80, 26), label("next_no_text", 280, 0, 120, 26, align="right")]
+    p0 = [label("lv_text", 0, 0, 50, 26), label("lv_no_text", 50, 0, 50, 26, align="right"),
+          label("next_text", 150, 0, 70, 26), label("next_no_text", 220, 0, 100, 26, align="right")]
     for k, s in enumerate(STATS):
-        y = 32 + 26 * k
-        p0 += [label(s + "_text", 0, y, 90, 24), label(s + "_no_text", 90, y, 90, 24, align="right"),
-               label(s + "_plus", 200, y, 120, 24)]
+        y = 34 + 34 * k
+        p0 += [label(s + "_text", 0, y, 70, 28), label(s + "_no_text", 70, y, 80, 28, align="right"),
+               label(s + "_plus", 170, y, 120, 28)]
     # page 1: resistances and the magazine
     p1 = []
     for n in range(11):
-        x, y = (n // 6) * 300, (n % 6) * 30
-        p1 += [obj("status_icon_%d" % n, [at(x, y, 24, 24), image((1, 1, 1, 1))]),
-               label("statue_no_text_%d" % n, x + 40, y, 90, 24, align="right"),
-               label("statue_plus_%d" % n, x + 150, y, 120, 24)]
+        x, y = (n // 6) * 185, (n % 6) * 40
+        p1 += [obj("status_icon_%d" % n, [at(x, y + 2, 24, 24), image((1, 1, 1, 1))]),
+               label("statue_no_text_%d" % n, x + 30, y, 60, 28, align="right"),
+               label("statue_plus_%d" % n, x + 100, y, 80, 28)]
     # page 2: a piece's stats
     p2 = []
     for k, s in enumerate(STATS):
-        y = 26 * k
-        p2 += [label(s + "_text_2", 0, y, 90, 24, s.upper()), label(s + "_no_text_2", 90, y, 90, 24, align="right"),
-               label(s + "_plus_2", 200, y, 120, 24)]
-    kids += [obj("status_0_base", [at(x0 + 20, 130, 590, 200)], p0),
-             obj("status_1_base", [at(x0 + 20, 130, 590, 200)], p1),
-             obj("status_2_base", [at(x0 + 20, 130, 590, 200)], p2),
-             box(x0, 390, 630, 170), label("list_title_1", x0 + 16, 396, 300, 26, scale=0.5, color=PALE)]
+        y = 34 * k
+        p2 += [label(s + "_text_2", 0, y, 70, 28, s.upper()), label(s + "_no_text_2", 70, y, 80, 28, align="right"),
+               label(s + "_plus_2", 170, y, 120, 28)]
+    kids += [obj("status_0_base", [at(x0 + 16, 128, 360, 240)], p0),
+             obj("status_1_base", [at(x0 + 16, 128, 360, 240)], p1),
+             obj("status_2_base", [at(x0 + 16, 128, 360, 240)], p2),
+             box(x0, 390, 390, 170), label("list_title_1", x0 + 14, 396, 300, 26, scale=0.5, color=PALE)]
     lines = []
     for n in range(5):
-        lines.append(obj("button_%d" % n, [at(0, 28 * n, 600, 26), {"type": "CanvasGroup"}], [
+        lines.append(obj("button_%d" % n, [at(0, 28 * n, 360, 26), {"type": "CanvasGroup"}], [
             obj("mat_icon_%d" % n, [at(0, 1, 24, 24), image((1, 1, 1, 1))]),
-            obj("material_text_%d" % n, [at(32, 0, 400, 26), text("", 0.45)]),
-            label("mat_num_%d_0" % n, 440, 0, 60, 26, scale=0.45, align="right"),
-            label("mat_num_%d_1" % n, 510, 0, 60, 26, scale=0.45)]))
-    kids.append(obj("weapon_material_base", [at(x0 + 16, 424, 600, 140)], lines))
+            obj("material_text_%d" % n, [at(32, 0, 230, 26), text("", 0.45)]),
+            label("mat_num_%d_0" % n, 262, 0, 50, 26, scale=0.45, align="right"),
+            label("mat_num_%d_1" % n, 316, 0, 44, 26, scale=0.45)]))
+    kids.append(obj("weapon_material_base", [at(x0 + 14, 424, 360, 140)], lines))
     return panel("weapon_list_status", kids)
 
 
 def chara_bg_panel():
+    # the stage the preview character stands on (the character itself is drawn by the camera)
     return panel("weapon_chara_bg", [
-        obj("chara_base", [at(620, 80, 630, 480), {"type": "CanvasGroup"}],
-            [obj("stage", [rt(stretch=True), image((0.1, 0.14, 0.22, 0.35), "hud_panel")])])])
+        obj("chara_base", [at(600, 80, 260, 480), {"type": "CanvasGroup"}],
+            [obj("stage", [rt(stretch=True), image((0.12, 0.18, 0.3, 0.25), "hud_panel")])])])
 
 
 def image_panel():
-    x0 = 620
-    kids = [box(x0, 570, 630, 0), label("list_title", x0 + 16, 88, 200, 28, scale=0.5, color=PALE),
-            label("weapon_text_0", x0 + 16, 116, 400, 30, scale=0.55)]
-    lv = [label("lv_text", 0, 0, 60, 24), label("lv_no_text_0", 60, 0, 50, 24, align="right"),
-          label("lv_no_text_1", 120, 0, 60, 24), label("exp_text", 200, 0, 60, 24),
-          label("exp_no_text_0", 260, 0, 90, 24, align="right"), label("exp_no_text_1", 360, 0, 90, 24),
-          obj("weapon_exp_gage", [at(0, 28, 450, 8), image((0.4, 0.85, 1, 1), fill="horizontal")])]
-    kids += [obj("weapon_image_base", [at(x0 + 16, 570, 600, 140)], [
-        obj("weaponimage", [at(0, -110, 96, 96), image((1, 1, 1, 1))], active=False),
-        label("noimage", 0, -60, 96, 24, scale=0.4, align="center", active=False),
-        obj("lv_object_base", [at(120, -100, 460, 40)], lv)]),
-        obj("icon_category_0", [at(x0 + 520, 116, 28, 28), image((1, 1, 1, 1))]),
-        obj("icon_rank_0", [at(x0 + 552, 118, 64, 24), image((1, 1, 1, 1))])]
+    x0 = 600
+    lv = [label("lv_text", 0, 0, 110, 24, scale=0.45), label("lv_no_text_0", 110, 0, 40, 24, align="right"),
+          label("lv_no_text_1", 156, 0, 40, 24, scale=0.45, color=PALE), label("exp_text", 220, 0, 60, 24),
+          label("exp_no_text_0", 280, 0, 90, 24, align="right"), label("exp_no_text_1", 380, 0, 90, 24, color=PALE),
+          obj("weapon_exp_gage", [at(0, 30, 640, 8), image((0.4, 0.85, 1, 1), fill="horizontal")])]
+    # the build's pieces: material lines, completion, money; the build shows them
+    build = []
     for n in range(5):
-        y = 160 + 30 * n
-        kids += [obj("icon_%d" % n, [at(x0 + 16, y, 24, 24), image((1, 1, 1, 1))]),
-                 label("list_text_%02d" % n, x0 + 48, y, 300, 24, scale=0.45),
-                 label("list_no_%02d_00" % n, x0 + 360, y, 60, 24, scale=0.45, align="right"),
-                 label("list_no_%02d_01" % n, x0 + 430, y, 60, 24, scale=0.45),
-                 label("comp_%02d" % n, x0 + 500, y, 100, 24, scale=0.4, color=GOLD),
-                 obj("comp_gage_%02d" % n, [at(x0 + 48, y + 24, 300, 4), image(PALE, fill="horizontal")]),
-                 obj("comp_gage_add_%02d" % n, [at(x0 + 48, y + 24, 300, 4), image(GOLD, fill="horizontal")])]
+        y = 30 * n
+        build += [obj("icon_%d" % n, [at(0, y, 24, 24), image((1, 1, 1, 1))]),
+                  label("list_text_%02d" % n, 32, y, 300, 24, scale=0.45),
+                  label("list_no_%02d_00" % n, 340, y, 60, 24, scale=0.45, align="right"),
+                  label("list_no_%02d_01" % n, 410, y, 60, 24, scale=0.45),
+                  label("comp_%02d" % n, 480, y, 100, 24, scale=0.4, color=GOLD),
+                  obj("comp_gage_%02d" % n, [at(32, y + 24, 300, 4), image(PALE, fill="horizontal")]),
+                  obj("comp_gage_add_%02d" % n, [at(32, y + 24, 300, 4), image(GOLD, fill="horizontal")])]
     for k, name in enumerate(["money_base", "money_material", "money_total"]):
-        kids += [label(name + "_text", x0 + 16, 320 + 28 * k, 200, 24, scale=0.45, color=PALE),
-                 label(name + "_no", x0 + 220, 320 + 28 * k, 200, 24, scale=0.45, align="right")]
+        build += [label(name + "_text", 0, 160 + 28 * k, 200, 24, scale=0.45, color=PALE),
+                  label(name + "_no", 200, 160 + 28 * k, 200, 24, scale=0.45, align="right")]
+    kids = [label("list_title", x0 + 10, 86, 240, 26, scale=0.45, color=PALE),
+            label("weapon_text_0", x0 + 10, 112, 240, 28, scale=0.5),
+            obj("icon_category_0", [at(x0 + 10, 144, 28, 28), image((1, 1, 1, 1))], active=False),
+            obj("icon_rank_0", [at(x0 + 44, 146, 64, 24), image((1, 1, 1, 1))], active=False),
+            obj("weapon_image_base", [at(x0, 576, 660, 60)], [
+                obj("weaponimage", [at(30, -380, 200, 200), image((1, 1, 1, 1))], active=False),
+                label("noimage", 30, -290, 200, 24, scale=0.45, align="center", active=False),
+                obj("lv_object_base", [at(10, 0, 640, 44)], lv)]),
+            obj("build_info", [at(x0 + 280, 400, 600, 240)], build, active=False)]
     return panel("weapon_list_image", kids)
 
 
@@ -425,7 +429,10 @@ def scene():
         list_panel("weapon_list_item", "item"), list_panel("weapon_list_strong", "strong"), status_panel(),
         image_panel(), direct_panel(), dialog_panel()])
     root = obj(SCENE, [menu], [canvas, templates()])
-    return {"objects": [root, camera()]}
+    # the floor the preview character stands on (not drawn)
+    floor = {"name": "PreviewFloor", "layer": 8, "position": [0, -0.5, 0],
+             "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]}
+    return {"objects": [root, camera(), floor]}
 
 
 def controllers():

@@ -113,14 +113,23 @@ void CWpnConstMenu::SetInput(engine::CanvasGroup* g, bool on)
     }
 }
 
+bool CWpnConstMenu::IsPanelInputOn() const
+{
+    for (ePANEL p : {P_TOP, P_EQUIP, P_ITEM})
+        if (IsInputOn(GetInputGroup(p)))
+            return true;
+    return false;
+}
+
 bool CWpnConstMenu::IsDualWeaponLearned()
 {
     return GM::SkillData().IsLearnSkillType(CSkillParamData::eTYPE::DUALWEAPON);
 }
 
-bool CWpnConstMenu::IsKeyInput()
+void CWpnConstMenu::SetPadFirst(engine::Component* c)
 {
-    return engine::Input::TouchCount() == 0;
+    m_PadNavi.SetFirst(c ? c->GetGameObject() : nullptr);
+    m_PadNavi.Reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -228,6 +237,10 @@ void CWpnConstMenu::Update()
         break;
     case MAIN:
         Step_MAIN();
+        // only while a panel takes input: between a press and its dialog, or a dialog and the
+        // panel's input back on, the highlight stays where it was
+        if (m_Step == MAIN && IsPanelInputOn() && !UpdateListPad())
+            m_PadNavi.Update(GetGameObject());
         break;
     case EXIT:
         Step_EXIT();
@@ -383,7 +396,8 @@ void CWpnConstMenu::TOP_Update()
             Trigger(GetAnimator(P_TOP), "open");
             TOP_UpdateHelp();
             SetInfoButton(STR_INFO_BUTTON_WEAPONTOP);
-            m_KeyCursor = std::min(m_Cursor, static_cast<int>(CUR_RETURN));
+            // the highlight comes back on the entry taken last
+            SetPadFirst(m_Cursor == CUR_RETURN ? m_TopBackButton.Get() : GetTopCursorButton(m_Cursor));
             m_InnerStep = 500;
         }
         else if (m_InnerStep == 500 && IsAnimEnd(GetAnimator(P_TOP)))
@@ -393,12 +407,7 @@ void CWpnConstMenu::TOP_Update()
         if (CGIndJournalSeam::CheckJournal() || CheckTutorial())
             return;
         if (!IsInputOn(GetInputGroup(P_TOP)))
-        {
             SetInput(GetInputGroup(P_TOP), true);
-            CPanuUtil::Select(GetTopCursorButton(m_KeyCursor) ? GetTopCursorButton(m_KeyCursor)->GetGameObject()
-                                                               : nullptr);
-        }
-        UpdateKeys();
         break;
     case EXIT:
         if (m_InnerStep == 0)
@@ -421,43 +430,12 @@ void CWpnConstMenu::TOP_Update()
     }
 }
 
-// Keys and pad on the top menu: up and down move over the five entries and the back button, the
-// confirm button takes the entry, the cancel button is Back.
-void CWpnConstMenu::UpdateKeys()
-{
-    if (!IsInputOn(GetInputGroup(P_TOP)) || !IsKeyInput())
-        return;
-    // the back button stands for the sixth (hidden) entry
-    auto target = [&](int n) -> engine::GameObject* {
-        if (n == CUR_RETURN)
-        {
-            engine::GameObject* base = GetBaseObject(P_TOP);
-            engine::Transform* t = base ? base->GetTransform().Find("button_back") : nullptr;
-            return t ? t->GetGameObject() : nullptr;
-        }
-        engine::Button* b = GetTopCursorButton(n);
-        return b ? b->GetGameObject() : nullptr;
-    };
-    const int prev = m_KeyCursor;
-    if (CInputManager::IsPadRepeat(ePAD::DOWN))
-        m_KeyCursor = (m_KeyCursor + 1) % CUR_NUM;
-    else if (CInputManager::IsPadRepeat(ePAD::UP))
-        m_KeyCursor = (m_KeyCursor + CUR_NUM - 1) % CUR_NUM;
-    if (prev != m_KeyCursor)
-        CPanuUtil::Cursor(target(m_KeyCursor), target(prev), true);
-    if (CInputManager::IsPadTrigger(ePAD::OK))
-        OnClick_TopButtonCommon(m_KeyCursor);
-    else if (CInputManager::IsPadTrigger(ePAD::CANCEL))
-        OnClick_TopButtonCommon(CUR_RETURN);
-}
-
 void CWpnConstMenu::OnClick_TopButtonCommon(int cursor)
 {
     if (m_Step != MAIN || m_MenuType != TOP || m_SubStep != MAIN || !IsInputOn(GetInputGroup(P_TOP)))
         return;
     if (cursor < 0 || cursor >= CUR_NUM)
         return;
-    m_KeyCursor = cursor;
     if (cursor != CUR_WEAPONEQUIPMENT && cursor != CUR_RETURN)
     {
         // building, strengthening, dismantling and selling are not open yet

@@ -4,6 +4,7 @@
 #include "core/data/CCharaData.h"
 #include "core/data/CEquipInvntory.h"
 #include "engine/scene/WeakRef.h"
+#include "hud/CPadNavigator.h"
 
 #include <array>
 #include <glm/glm.hpp>
@@ -16,6 +17,7 @@ namespace engine
 class Animator;
 class Button;
 class CanvasGroup;
+class Component;
 class Dropdown;
 class GameObject;
 class Image;
@@ -379,7 +381,6 @@ private:
     void TOP_Update();
     void TOP_UpdateHelp();
     void UnknownState(const std::string& what);
-    void UpdateKeys();
 
     // The equipment mode's sub-steps.
     void WEAPONEQUIPMENT_Update();
@@ -393,9 +394,13 @@ private:
     void WEAPONEQUIPMENT_LWeaponOff(CCharaData& chara, CEquipData& equipNow2, int& motGfx);
     void WEAPONEQUIPMENT_RWeaponOff(CCharaData& chara, CEquipData& equipNow2, int& motGfx);
     static bool IsDualWeaponLearned();
-    // The keys and pad drive the menu only while no finger (or the mouse) is down: a touch on the
-    // left of the screen also pushes the pad's stick.
-    static bool IsKeyInput();
+    // Keys and pad: the highlight walks the controls a touch could press (m_PadNavi); on the
+    // owned-pieces list up and down step the list's cursor instead, scrolling it, so rows out of
+    // sight can be reached. True when the list took the input this frame.
+    bool UpdateListPad();
+    bool IsPanelInputOn() const;
+    // Where the highlight starts on a panel just opened.
+    void SetPadFirst(engine::Component* c);
 
     static void PlaySE(int id);
     static void Trigger(engine::Animator* a, const char* name);
@@ -417,7 +422,7 @@ private:
     engine::WeakRef<engine::GameObject> m_LvObject, m_DialogContent, m_CommonExtra;
     engine::WeakRef<PanuScrollList> m_BuyScrollList, m_ItemScrollList, m_StrongScrollList;
     engine::WeakRef<engine::Button> m_ItemHaveWeaponButton, m_WeaponDialogButtonL, m_WeaponDialogButtonR,
-        m_WeaponDialogButtonC, m_WeaponSlotChange;
+        m_WeaponDialogButtonC, m_WeaponSlotChange, m_TopBackButton, m_ItemOkButton;
     engine::WeakRef<engine::ScrollRect> m_ItemScrollView, m_DialogScrollView;
     std::vector<engine::WeakRef<engine::Button>> m_TopCursorButtons, m_EquipCursorButtons;
     std::vector<engine::WeakRef<engine::GameObject>> m_WeaponDialogContentArray;
@@ -447,6 +452,5 @@ private:
     int m_NextInnerStep = 0;
     bool m_bOnCategoryValueChanged = true;
     bool m_bUnknownLogged = false;
-    // The key and pad cursor of the top menu (entries 0 to 4, then the back button).
-    int m_KeyCursor = 0;
+    CPadNavigator m_PadNavi;
 };

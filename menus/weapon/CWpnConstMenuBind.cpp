@@ -367,7 +367,8 @@ void CWpnConstMenu::BindButtons()
                     m->OnClick_TopButtonCommon(n);
             });
     // the top panel's back button stands for RETURN
-    if (engine::Button* b = FindComponent<engine::Button>(GetBaseObject(P_TOP), "button_back"))
+    m_TopBackButton = FindComponent<engine::Button>(GetBaseObject(P_TOP), "button_back");
+    if (engine::Button* b = m_TopBackButton.Get())
         b->AddListener([self] {
             if (CWpnConstMenu* m = self.Get())
                 m->OnClick_TopButtonCommon(CUR_RETURN);
@@ -387,8 +388,8 @@ void CWpnConstMenu::BindButtons()
     BindClick(FindComponent<engine::Button>(GetBaseObject(P_EQUIP), "button_remove"), this,
               &CWpnConstMenu::OnClick_EquipRemove);
     BindClick(m_WeaponSlotChange.Get(), this, &CWpnConstMenu::OnClick_WeaponSlotChange);
-    BindClick(FindComponent<engine::Button>(GetBaseObject(P_ITEM), "button_ok"), this,
-              &CWpnConstMenu::OnClick_ItemListOk);
+    m_ItemOkButton = FindComponent<engine::Button>(GetBaseObject(P_ITEM), "button_ok");
+    BindClick(m_ItemOkButton.Get(), this, &CWpnConstMenu::OnClick_ItemListOk);
     BindClick(FindComponent<engine::Button>(GetBaseObject(P_ITEM), "button_back"), this,
               &CWpnConstMenu::OnClick_ItemListBack);
     for (int n = 0; n < 2; ++n)
@@ -403,6 +404,12 @@ void CWpnConstMenu::BindButtons()
             if (CWpnConstMenu* m = self.Get())
                 m->OnCategoryValueChanged(value);
         });
+    // CANCEL presses the back button of whichever panel takes input
+    for (ePANEL p : {P_ITEM, P_EQUIP})
+        if (engine::Button* b = FindComponent<engine::Button>(GetBaseObject(p), "button_back"))
+            m_PadNavi.AddCancel(b->GetGameObject());
+    if (engine::Button* b = m_TopBackButton.Get())
+        m_PadNavi.AddCancel(b->GetGameObject());
 }
 
 void CWpnConstMenu::InitMotGfx()

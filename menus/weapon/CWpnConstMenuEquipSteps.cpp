@@ -2,6 +2,7 @@
 // pieces for a slot, the error dialogs and leaving.
 #include "menus/weapon/CWpnConstMenu.h"
 #include "menus/weapon/CWpnConstMenuEquipSlots.h"
+#include "menus/weapon/CWpnConstMenu_ScrollListItem_Inventory.h"
 
 #include "chara/CChara.h"
 #include "chara/CCharaHelper.h"
@@ -137,6 +138,9 @@ void CWpnConstMenu::WEAPONEQUIPMENT_SubStep_INIT()
     if (m_InnerStep == 500 && IsAnimEnd(GetAnimator(P_EQUIP)) && IsAnimEnd(GetAnimator(P_STATUS)))
     {
         SetInfoButton(IsDualWeaponLearned() ? 465 : 464);
+        // on the slot panel (again) the highlight starts on the slot under the cursor; after a
+        // dialog it stays where it was
+        SetPadFirst(GetEquipCursorButton(m_ListCursor));
         SetSubStep(MAIN, 0);
     }
 }
@@ -149,27 +153,6 @@ void CWpnConstMenu::WEAPONEQUIPMENT_SubStep_MAIN()
     {
         SetInput(GetInputGroup(P_EQUIP), true);
         SetInput(GetInputGroup(P_STATUS), true);
-        CPanuUtil::Select(ObjectOf(GetEquipCursorButton(m_ListCursor)));
-    }
-    // keys and pad: up and down over the slots, confirm, cancel (Back); the sub attack button
-    // takes off and the weapon change button switches sets
-    if (!IsKeyInput())
-        return;
-    if (CInputManager::IsPadRepeat(ePAD::DOWN))
-        OnClick_EquipMenuButton((m_ListCursor + 1) % SLOT_NUM);
-    else if (CInputManager::IsPadRepeat(ePAD::UP))
-        OnClick_EquipMenuButton((m_ListCursor + SLOT_NUM - 1) % SLOT_NUM);
-    else if (CInputManager::IsPadTrigger(ePAD::OK))
-        OnClick_ItemListOk_WEAPONEQUIPMENT();
-    else if (CInputManager::IsPadTrigger(ePAD::CANCEL))
-        OnClick_ItemListBack_WEAPONEQUIPMENT();
-    else if (CInputManager::IsPadTrigger(ePAD::Y))
-        OnClick_EquipRemove();
-    else if (CInputManager::IsPadTrigger(ePAD::R))
-    {
-        engine::Button* b = m_WeaponSlotChange.Get();
-        if (b && b->GetGameObject()->IsActiveInHierarchy())
-            OnClick_WeaponSlotChange();
     }
 }
 
@@ -336,6 +319,15 @@ void CWpnConstMenu::WEAPONEQUIPMENT_SubStep_EQUIPHAVESELECT()
         if (!IsAnimEnd(GetAnimator(P_ITEM)))
             return;
         SetInfoButton(466);
+        {
+            // the highlight starts on the row under the cursor, or on OK for an empty list
+            PanuScrollList* list = m_ItemScrollList.Get();
+            auto* row = list ? dynamic_cast<CWpnConstMenu_ScrollListItem_Inventory*>(
+                                   list->GetItem(m_HaveItemListCursor))
+                             : nullptr;
+            SetPadFirst(row && row->m_Button.Get() ? static_cast<engine::Component*>(row->m_Button.Get())
+                                                   : m_ItemOkButton.Get());
+        }
         m_InnerStep = 500;
         break;
     case 500:
@@ -345,22 +337,6 @@ void CWpnConstMenu::WEAPONEQUIPMENT_SubStep_EQUIPHAVESELECT()
             SetInput(GetInputGroup(P_ITEM), true);
             SetInput(GetInputGroup(P_STATUS), true);
         }
-        // keys and pad: up and down over the rows, confirm equips, cancel goes back
-        if (!IsKeyInput())
-            break;
-        const int n = m_EquipInvntoryList.GetNum();
-        const bool down = CInputManager::IsPadRepeat(ePAD::DOWN);
-        if (n > 0 && (down || CInputManager::IsPadRepeat(ePAD::UP)))
-        {
-            const int next = down ? (m_HaveItemListCursor + 1) % n : (m_HaveItemListCursor + n - 1) % n;
-            if (PanuScrollList* list = m_ItemScrollList.Get())
-                list->Cursor(next);
-            OnClick_HaveEquipList(next);
-        }
-        else if (CInputManager::IsPadTrigger(ePAD::OK))
-            OnClick_ItemListOk_WEAPONEQUIPMENT();
-        else if (CInputManager::IsPadTrigger(ePAD::CANCEL))
-            OnClick_ItemListBack_WEAPONEQUIPMENT();
         break;
     }
     case 2000:

@@ -4,6 +4,7 @@
 #include "menus/weapon/CWpnConstMenu_ScrollListItem_Inventory.h"
 
 #include "core/CGameManager.h"
+#include "core/CInputManager.h"
 #include "core/KorvoUtil.h"
 #include "core/data/CItemParam.h"
 #include "engine/base/Format.h"
@@ -13,9 +14,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "hud/CPanuUtil.h"
 #include "hud/PanuScrollList.h"
+#include "hud/CScreenTrace.h"
 #include "stage/CShaderManager.h"
 #include "stage/CSoundManager.h"
 
@@ -328,6 +331,44 @@ void CWpnConstMenu::OnClick_HaveEquipList(int n)
     else
         _UpdateHaveEquipListAll();
     PlaySE(static_cast<int>(eSoundID::CURSOR));
+}
+
+bool CWpnConstMenu::UpdateListPad()
+{
+    if (m_MenuType != WEAPONEQUIPMENT || m_SubStep != EQUIPHAVESELECT || m_InnerStep != 500 ||
+        !IsInputOn(GetInputGroup(P_ITEM)))
+        return false;
+    if (!CGameManager::IsEnablePadNavigation() || CPadNavigator::IsDialogRunning() || engine::Input::TouchCount() > 0)
+        return false;
+    PanuScrollList* list = m_ItemScrollList.Get();
+    engine::GameObject* selected = m_PadNavi.GetSelected();
+    const int n = m_EquipInvntoryList.GetNum();
+    if (!list || !selected || n == 0)
+        return false;
+    auto rowButton = [list](int idx) -> engine::GameObject* {
+        auto* row = dynamic_cast<CWpnConstMenu_ScrollListItem_Inventory*>(list->GetItem(idx));
+        return row && row->m_Button.Get() ? row->m_Button->GetGameObject() : nullptr;
+    };
+    // only while the highlight is on the row under the cursor; past either end the highlight leaves
+    // the list for the controls around it
+    if (rowButton(m_HaveItemListCursor) != selected)
+        return false;
+    int next = m_HaveItemListCursor;
+    if (CInputManager::IsPadRepeat(ePAD::DOWN))
+        ++next;
+    else if (CInputManager::IsPadRepeat(ePAD::UP))
+        --next;
+    if (next == m_HaveItemListCursor || next < 0 || next >= n)
+        return false;
+    list->Cursor(next);
+    // as a touch on that row: the cursor, the comparison and the cursor sound
+    OnClick_HaveEquipList(next);
+    m_PadNavi.Reset();
+    engine::GameObject* now = rowButton(next);
+    CPanuUtil::Select(now);
+    m_PadNavi.SetFirst(now);
+    CScreenTrace::Line(engine::Format("pad list row {0}", {next}));
+    return true;
 }
 
 void CWpnConstMenu::OnCategoryValueChanged(int value)

@@ -4,10 +4,12 @@
 #include "core/CSaveLoad.h"
 #include "core/data/CEquipInvntory.h"
 #include "core/data/CItemInvntory.h"
+#include "engine/input/Input.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hud/CGIndCommonDialog.h"
@@ -91,6 +93,19 @@ protected:
     {
         for (int i = 0; i < CEquipInvntory::EQUIP_INV_MAX; ++i)
             GM::EquipData().m_Data[static_cast<size_t>(i)].m_BaseEquipId = ARMOR;
+    }
+    // One press of a pad button, held for a frame, and a few frames for the screen to answer.
+    void PressPad(engine::PadButton b)
+    {
+        engine::Input::SetPadButton(0, b, true);
+        Frame();
+        engine::Input::SetPadButton(0, b, false);
+        Frame(3);
+    }
+    static std::string SelectedName()
+    {
+        engine::GameObject* go = engine::EventSystem::GetCurrentSelected();
+        return go ? go->GetName() : "";
     }
     M* m_Menu = nullptr;
 };
@@ -378,4 +393,47 @@ TEST_F(WeaponMenuTest, ARowBoundToNoRecordDropsItsListenersAndARebindReportsItsN
     m_Menu->SetImageWeaponTexture(LONGSWORD);
     EXPECT_EQ(m_Menu->GetWeaponImageMaterial(), nullptr);
     EXPECT_EQ(img->GetColor(), glm::vec4(1.0f));
+}
+
+TEST_F(WeaponMenuTest, ThePadWalksTheListPastItsWindowAndLeavesItAtTheEndForOK)
+{
+    SkipTutorials();
+    // twelve swords, told apart by their levels: more than the list's eight rows show at once
+    GM::EquipData().Init();
+    for (int i = 0; i < 12; ++i)
+    {
+        GM::EquipData().m_Data[static_cast<size_t>(i)] = Piece(SWORD);
+        GM::EquipData().m_Data[static_cast<size_t>(i)].m_Lv = i + 1;
+    }
+    OpenEquipment();
+    Frame(2);
+    EXPECT_EQ(SelectedName(), "button_0") << "the highlight starts on the slot under the cursor";
+    PressPad(engine::PadButton::DpadDown);
+    PressPad(engine::PadButton::A);
+    EXPECT_EQ(m_Menu->GetListCursor(), 1) << "OK presses the highlighted slot, as a touch would";
+    m_Menu->OnClick_ItemListOk();
+    ASSERT_TRUE(FrameUntil([&] {
+        return m_Menu->GetSubStep() == M::EQUIPHAVESELECT && M::IsInputOn(m_Menu->GetInputGroup(M::P_ITEM));
+    }));
+    Frame(2);
+    PanuScrollList* list = m_Menu->GetItemScrollList();
+    ASSERT_EQ(list->Count(), 12);
+    for (int i = 1; i < 12; ++i)
+        PressPad(engine::PadButton::DpadDown);
+    EXPECT_EQ(m_Menu->GetHaveItemListCursor(), 11);
+    EXPECT_GT(list->CurrentIdx(), 0) << "the list scrolled with the cursor";
+    auto* row = dynamic_cast<CWpnConstMenu_ScrollListItem_Inventory*>(list->GetItem(11));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(engine::EventSystem::GetCurrentSelected(), row->m_Button->GetGameObject());
+    const int lv = m_Menu->GetEquipInvntoryList().GetEquipData(11)->m_Lv;
+    // past the last row the highlight leaves the list for its OK, which equips the row under the cursor
+    PressPad(engine::PadButton::DpadDown);
+    EXPECT_EQ(m_Menu->GetHaveItemListCursor(), 11);
+    EXPECT_EQ(SelectedName(), "button_ok");
+    PressPad(engine::PadButton::A);
+    ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetSubStep() == M::MAIN; }));
+    EXPECT_EQ(GM::CharaData().m_WeaponR[0].m_Lv, lv);
+    // CANCEL is the slot panel's Back
+    PressPad(engine::PadButton::B);
+    ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetMenuType() == M::TOP; }));
 }

@@ -25,9 +25,9 @@
 
 namespace
 {
+using MenuUi::FindNamed;
 using MenuUi::PlaySE;
 using MenuUi::Str;
-using MenuUi::FindNamed;
 using STR = CStringParam::eSTRING;
 constexpr const char* NAME = "systemmenu";
 constexpr glm::vec4 CLEAR(0.0f, 0.0f, 0.0f, 0.0f);
@@ -167,6 +167,9 @@ void CSystemMenu::Start()
             g->SetActive(false);
     if (CVirtualJoystick* vj = CVirtualJoystick::Instance())
         vj->SetType(CVirtualJoystick::OFF);
+    const CConfigData& cfg = CGameManager::ConfigData();
+    Trace("open se " + std::to_string(cfg.GetSeVol()) + " bgm " + std::to_string(cfg.GetBgmVol()) + " voice " +
+          std::to_string(cfg.GetVoiceVol()) + " controltype " + std::to_string(CGameManager::GameData().m_ControlType));
 }
 
 // Writes the options into the controls; their handlers ignore these writes.

@@ -420,6 +420,13 @@ void CGIndExtra::SetCounter(const std::string& text)
         cell->m_Sprite = glyph;
         cell->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, glyph ? 1.0f : 0.0f));
     }
+    // the cells past a shorter text (a count after a clock) would still show the old glyphs
+    for (int i = static_cast<int>(m_CounterText.size()); i < CELL_NUM; ++i)
+        if (engine::Image* cell = GetNumImage(i))
+        {
+            cell->m_Sprite = nullptr;
+            cell->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+        }
 }
 
 void CGIndExtra::Update()

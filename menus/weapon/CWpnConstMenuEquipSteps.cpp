@@ -319,7 +319,15 @@ void CWpnConstMenu::WEAPONEQUIPMENT_SubStep_EQUIPHAVESELECT()
         if (!IsAnimEnd(GetAnimator(P_ITEM)))
             return;
         SetInfoButton(466);
-        SetListPadFirst();
+        {
+            // the highlight starts on the row under the cursor, or on OK for an empty list
+            PanuScrollList* list = m_ItemScrollList.Get();
+            auto* row = list ? dynamic_cast<CWpnConstMenu_ScrollListItem_Inventory*>(
+                                   list->GetItem(m_HaveItemListCursor))
+                             : nullptr;
+            SetPadFirst(row && row->m_Button.Get() ? static_cast<engine::Component*>(row->m_Button.Get())
+                                                   : m_ItemOkButton.Get());
+        }
         m_InnerStep = 500;
         break;
     case 500:

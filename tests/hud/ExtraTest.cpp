@@ -101,6 +101,22 @@ TEST_F(ExtraTest, EnemyCountsPastTheTarget)
     EXPECT_EQ(m_Extra->GetBgCellNum(), 7);
 }
 
+// A count opened after a clock (the next mission of a play session) shows only its own glyphs: the
+// clock's cells past "00/03" are emptied.
+TEST_F(ExtraTest, ACountAfterAClockEmptiesTheCellsPastIt)
+{
+    CGIndExtra::Open(T::TIME, "3602", "");
+    ASSERT_NE(m_Extra->GetNumImage(7)->m_Sprite, nullptr);
+    CGIndExtra::Open(T::ITEM, "300", "3");
+    EXPECT_EQ(m_Extra->GetCounterText(), "00/03");
+    EXPECT_EQ(m_Extra->GetNumImage(4)->m_Sprite, m_Extra->GetSprite('3'));
+    for (int i = 5; i < CGIndExtra::CELL_NUM; ++i)
+    {
+        EXPECT_EQ(m_Extra->GetNumImage(i)->m_Sprite, nullptr) << i;
+        EXPECT_EQ(m_Extra->GetNumImage(i)->GetColor().a, 0.0f) << i;
+    }
+}
+
 TEST_F(ExtraTest, ItemElementsAreRecordedAndHandedOverByTheResult)
 {
     const int id = CGameManager::ItemParam().m_Param.at(0).m_Id;

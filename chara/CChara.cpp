@@ -67,6 +67,10 @@ CChara::CChara(const CChara& other) : engine::Component(other)
     m_bBoss = other.m_bBoss;
     m_DefaultAct = other.m_DefaultAct;
     m_DestroyAttack = other.m_DestroyAttack;
+    m_DestroyAttackAlways = other.m_DestroyAttackAlways;
+    m_MoveType = other.m_MoveType;
+    m_bThrowAction = other.m_bThrowAction;
+    m_bDestroyDamageNotMove = other.m_bDestroyDamageNotMove;
     m_RePopTimeMax = other.m_RePopTimeMax;
     m_bBackDraw = other.m_bBackDraw;
     m_RenderQueueRev = other.m_RenderQueueRev;

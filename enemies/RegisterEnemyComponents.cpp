@@ -4,6 +4,7 @@
 #include "enemies/CChara_DefenceTarget.h"
 #include "enemies/CChara_Enemy001.h"
 #include "enemies/CChara_Enemy002.h"
+#include "enemies/CChara_Enemy003.h"
 #include "enemies/CChara_Enemy005.h"
 #include "enemies/CChara_FinishTarget.h"
 
@@ -11,6 +12,7 @@ void RegisterEnemyComponents()
 {
     RegisterCharaClass<CChara_Enemy001>("CChara_Enemy001");
     RegisterCharaClass<CChara_Enemy002>("CChara_Enemy002");
+    RegisterCharaClass<CChara_Enemy003>("CChara_Enemy003");
     RegisterCharaClass<CChara_Enemy005>("CChara_Enemy005");
     RegisterCharaClass<CChara_FinishTarget>("CChara_FinishTarget");
     RegisterCharaClass<CChara_DefenceTarget>("CChara_DefenceTarget");

@@ -37,6 +37,7 @@ using GM = CGameManager;
 using FLAG = CGameFlags::eFLAG;
 constexpr const char* SCENE = "weaponconstructionmenu";
 constexpr const char* TRACE_EQUIP = "weaponconstructionmenu equip";
+constexpr const char* TRACE_DISMANTLE = "weaponconstructionmenu dismantle";
 constexpr glm::vec4 BLACK{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr int PREVIEW_QUEUE = 200;
@@ -113,6 +114,11 @@ void CWpnConstMenu::SetInput(engine::CanvasGroup* g, bool on)
     }
 }
 
+bool CWpnConstMenu::IsTopEntryOpen(int cursor)
+{
+    return cursor == CUR_WEAPONDISMANTLE || cursor == CUR_WEAPONEQUIPMENT || cursor == CUR_RETURN;
+}
+
 bool CWpnConstMenu::IsPanelInputOn() const
 {
     for (ePANEL p : {P_TOP, P_EQUIP, P_ITEM})
@@ -140,6 +146,7 @@ void CWpnConstMenu::Awake()
     ms_Instance = this;
     CScreenTrace::Forget(SCENE);
     CScreenTrace::Forget(TRACE_EQUIP);
+    CScreenTrace::Forget(TRACE_DISMANTLE);
     AwakeComponent();
     Setup();
 }
@@ -250,8 +257,12 @@ void CWpnConstMenu::Update()
         break;
     }
     // the equipment mode's sub-steps share numbers with the top menu's: it has lines of its own
-    CScreenTrace::Steps(m_Step == MAIN && m_MenuType == WEAPONEQUIPMENT ? TRACE_EQUIP : SCENE, m_Step, m_SubStep,
-                        m_InnerStep);
+    const char* trace = SCENE;
+    if (m_Step == MAIN && m_MenuType == WEAPONEQUIPMENT)
+        trace = TRACE_EQUIP;
+    else if (m_Step == MAIN && m_MenuType == WEAPONDISMANTLE)
+        trace = TRACE_DISMANTLE;
+    CScreenTrace::Steps(trace, m_Step, m_SubStep, m_InnerStep);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,6 +352,9 @@ void CWpnConstMenu::Step_MAIN()
     case WEAPONEQUIPMENT:
         WEAPONEQUIPMENT_Update();
         break;
+    case WEAPONDISMANTLE:
+        WEAPONDISMANTLE_Update();
+        break;
     default:
         // the other work modes are not open: the top menu never enters them
         UnknownState(engine::Format("menu type {0} is not open", {static_cast<int>(m_MenuType)}));
@@ -389,8 +403,8 @@ void CWpnConstMenu::TOP_Update()
                 if (engine::Text* t = GetTopButtonText(n))
                 {
                     t->SetText(Str(STR_TOP_BUTTON_0 + n));
-                    // building, strengthening, dismantling and selling are not open yet
-                    t->SetColor(n < CUR_WEAPONEQUIPMENT ? glm::vec4(0.5f, 0.5f, 0.5f, 1.0f) : WHITE);
+                    // building, strengthening and selling are not open yet
+                    t->SetColor(IsTopEntryOpen(n) ? WHITE : glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
                 }
             Show(GetBaseObject(P_TOP), true);
             Trigger(GetAnimator(P_TOP), "open");
@@ -420,6 +434,8 @@ void CWpnConstMenu::TOP_Update()
             Show(GetBaseObject(P_TOP), false);
             if (m_Cursor == CUR_WEAPONEQUIPMENT)
                 SetMenuType(WEAPONEQUIPMENT);
+            else if (m_Cursor == CUR_WEAPONDISMANTLE)
+                SetMenuType(WEAPONDISMANTLE);
             else
                 SetStep(EXIT);
         }
@@ -436,9 +452,9 @@ void CWpnConstMenu::OnClick_TopButtonCommon(int cursor)
         return;
     if (cursor < 0 || cursor >= CUR_NUM)
         return;
-    if (cursor != CUR_WEAPONEQUIPMENT && cursor != CUR_RETURN)
+    if (!IsTopEntryOpen(cursor))
     {
-        // building, strengthening, dismantling and selling are not open yet
+        // building, strengthening and selling are not open yet
         PlaySE(static_cast<int>(eSoundID::CANCEL));
         return;
     }

@@ -50,6 +50,9 @@ public:
         NOTSPACEERROR = 403,
         AVATABODYTAKEOFFERROR = 404,
         EXCEEDUNITTAKEOFFDIALOG = 405,
+        DISMANTLECHECK = 400,
+        DISMANTLERESULT = 401,
+        DISMANTLEEXCEED = 402,
     };
     enum eMENUTYPE : int
     {
@@ -226,6 +229,16 @@ public:
     static constexpr int STOCK_LIMIT = CEquipInvntory::EQUIP_INV_MAX;
     static constexpr glm::vec4 RED{1.0f, 0.33f, 0.33f, 1.0f};
     static constexpr glm::vec4 WHITE{1.0f};
+    // What dismantling draws from, one unit per build material of the piece's row.
+    static constexpr std::array<int, 3> DISMANTLE_ITEMS{900, 901, 902};
+    // A drawn item and its units (m_SelectNum); m_HaveNum counts those its full stock could not take.
+    struct CHaveItemElement
+    {
+        int m_ItemId = 0;
+        int m_ElementId = 0;
+        int m_HaveNum = 0;
+        int m_SelectNum = 0;
+    };
 
     // Destroys the screen's root object and unloads its scene; nothing when it is not shown.
     static void Term();
@@ -258,6 +271,7 @@ public:
     void OnClick_ItemListOk_WEAPONEQUIPMENT();
     void OnClick_ItemListBack_WEAPONEQUIPMENT();
     void ExitCommon();
+    void OnClick_ItemListOk_WEAPONDISMANTLE();
 
     // ---- Lists and the status panel ----
     void MakeHaveEquipList(bool bCharaEquip, bool bLvCheck, bool bSexCheck);
@@ -304,6 +318,11 @@ public:
     int WEAPONEQUIPMENT_GetExp(int slot) const;
     int WEAPONEQUIPMENT_GetNextExp(int slot) const;
     std::string WEAPONEQUIPMENT_GetEquipCommnet(int slot) const;
+
+    // ---- The dismantle mode ----
+    // Destroys the piece under the list cursor and gives its drawn items.
+    void Dismantle();
+    const std::vector<CHaveItemElement>& GetDismantleItemList() const { return m_DismantleItemList; }
 
     // ---- Slots (empty for an index outside the group) ----
     engine::Text* GetText(ePANEL panel, int slot) const;
@@ -391,6 +410,17 @@ private:
     void WEAPONEQUIPMENT_SubStep_EXCEEDUNITTAKEOFFDIALOG();
     void WEAPONEQUIPMENT_SubStep_EXIT();
     void WEAPONEQUIPMENT_UpdateChara();
+
+    // The dismantle mode's sub-steps.
+    void WEAPONDISMANTLE_Update();
+    void WEAPONDISMANTLE_SubStep_INIT();
+    void WEAPONDISMANTLE_SubStep_MAIN();
+    void WEAPONDISMANTLE_SubStep_CHECK();
+    void WEAPONDISMANTLE_SubStep_RESULT();
+    void WEAPONDISMANTLE_SubStep_DISMANTLEEXCEED();
+    void WEAPONDISMANTLE_SubStep_EXIT();
+    // The highlight starts on the owned-pieces row under the cursor, or on the list's OK.
+    void SetListPadFirst();
     void WEAPONEQUIPMENT_LWeaponOff(CCharaData& chara, CEquipData& equipNow2, int& motGfx);
     void WEAPONEQUIPMENT_RWeaponOff(CCharaData& chara, CEquipData& equipNow2, int& motGfx);
     static bool IsDualWeaponLearned();
@@ -399,6 +429,7 @@ private:
     // sight can be reached. True when the list took the input this frame.
     bool UpdateListPad();
     bool IsPanelInputOn() const;
+    static bool IsTopEntryOpen(int cursor);
     // Where the highlight starts on a panel just opened.
     void SetPadFirst(engine::Component* c);
 
@@ -452,5 +483,7 @@ private:
     int m_NextInnerStep = 0;
     bool m_bOnCategoryValueChanged = true;
     bool m_bUnknownLogged = false;
+    std::vector<CHaveItemElement> m_DismantleItemList;
+    int m_DismantleStep = 0;
     CPadNavigator m_PadNavi;
 };

@@ -319,15 +319,7 @@ void CWpnConstMenu::WEAPONEQUIPMENT_SubStep_EQUIPHAVESELECT()
         if (!IsAnimEnd(GetAnimator(P_ITEM)))
             return;
         SetInfoButton(466);
-        {
-            // the highlight starts on the row under the cursor, or on OK for an empty list
-            PanuScrollList* list = m_ItemScrollList.Get();
-            auto* row = list ? dynamic_cast<CWpnConstMenu_ScrollListItem_Inventory*>(
-                                   list->GetItem(m_HaveItemListCursor))
-                             : nullptr;
-            SetPadFirst(row && row->m_Button.Get() ? static_cast<engine::Component*>(row->m_Button.Get())
-                                                   : m_ItemOkButton.Get());
-        }
+        SetListPadFirst();
         m_InnerStep = 500;
         break;
     case 500:

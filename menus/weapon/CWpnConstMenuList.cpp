@@ -335,8 +335,9 @@ void CWpnConstMenu::OnClick_HaveEquipList(int n)
 
 bool CWpnConstMenu::UpdateListPad()
 {
-    if (m_MenuType != WEAPONEQUIPMENT || m_SubStep != EQUIPHAVESELECT || m_InnerStep != 500 ||
-        !IsInputOn(GetInputGroup(P_ITEM)))
+    const bool onList = (m_MenuType == WEAPONEQUIPMENT && m_SubStep == EQUIPHAVESELECT && m_InnerStep == 500) ||
+                        (m_MenuType == WEAPONDISMANTLE && m_SubStep == MAIN);
+    if (!onList || !IsInputOn(GetInputGroup(P_ITEM)))
         return false;
     if (!CGameManager::IsEnablePadNavigation() || CPadNavigator::IsDialogRunning() || engine::Input::TouchCount() > 0)
         return false;
@@ -371,28 +372,49 @@ bool CWpnConstMenu::UpdateListPad()
     return true;
 }
 
+void CWpnConstMenu::SetListPadFirst()
+{
+    PanuScrollList* list = m_ItemScrollList.Get();
+    auto* row = list ? dynamic_cast<CWpnConstMenu_ScrollListItem_Inventory*>(list->GetItem(m_HaveItemListCursor))
+                     : nullptr;
+    SetPadFirst(row && row->m_Button.Get() ? static_cast<engine::Component*>(row->m_Button.Get())
+                                           : m_ItemOkButton.Get());
+}
+
 void CWpnConstMenu::OnCategoryValueChanged(int value)
 {
-    if (!m_bOnCategoryValueChanged || m_MenuType != WEAPONEQUIPMENT || m_SubStep != EQUIPHAVESELECT)
+    if (!m_bOnCategoryValueChanged || value < 0 || value >= static_cast<int>(m_EquipCategoryTabList.size()))
         return;
-    if (value < 0 || value >= static_cast<int>(m_EquipCategoryTabList.size()))
-        return;
-    m_EquipCategory = m_EquipCategoryTabList[static_cast<size_t>(value)];
-    WEAPONEQUIPMENT_MakeHaveEquipList();
-    UpdateHaveEquipList(GetBaseObject(P_ITEM), false, true);
-    UpdateHaveEquipParam(true);
+    if (m_MenuType == WEAPONEQUIPMENT && m_SubStep == EQUIPHAVESELECT)
+    {
+        m_EquipCategory = m_EquipCategoryTabList[static_cast<size_t>(value)];
+        WEAPONEQUIPMENT_MakeHaveEquipList();
+        UpdateHaveEquipList(GetBaseObject(P_ITEM), false, true);
+        UpdateHaveEquipParam(true);
+    }
+    else if (m_MenuType == WEAPONDISMANTLE && m_SubStep == MAIN)
+    {
+        m_EquipCategory = m_EquipCategoryTabList[static_cast<size_t>(value)];
+        MakeHaveEquipList(false, false, false);
+        UpdateHaveEquipList(GetBaseObject(P_ITEM), false, true);
+        _UpdateHaveEquipListAll();
+    }
 }
 
 void CWpnConstMenu::OnClick_ItemListOk()
 {
     if (m_MenuType == WEAPONEQUIPMENT)
         OnClick_ItemListOk_WEAPONEQUIPMENT();
+    else if (m_MenuType == WEAPONDISMANTLE)
+        OnClick_ItemListOk_WEAPONDISMANTLE();
 }
 
 void CWpnConstMenu::OnClick_ItemListBack()
 {
     if (m_MenuType == WEAPONEQUIPMENT)
         OnClick_ItemListBack_WEAPONEQUIPMENT();
+    else if (m_MenuType == WEAPONDISMANTLE && m_SubStep == MAIN && IsInputOn(GetInputGroup(P_ITEM)))
+        ExitCommon();
 }
 
 // The counted rows belong to the build, strengthening and sale lists, which are not open yet.
@@ -659,6 +681,11 @@ void CWpnConstMenu::OnClick_StatusButton(int n)
         return;
     m_StatusPage = n;
     PlaySE(static_cast<int>(eSoundID::OK));
+    if (m_MenuType == WEAPONDISMANTLE)
+    {
+        UpdateHaveEquipParam(false);
+        return;
+    }
     if (m_MenuType != WEAPONEQUIPMENT)
         return;
     if (m_SubStep == EQUIPHAVESELECT)

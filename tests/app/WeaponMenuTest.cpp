@@ -16,6 +16,7 @@
 #include "hud/PanuScrollList.h"
 #include "menus/weapon/CWpnConstMenu.h"
 #include "menus/weapon/CWpnConstMenu_ScrollListItem_Inventory.h"
+#include "support/ScriptedRandom.h"
 
 #include <filesystem>
 
@@ -435,5 +436,91 @@ TEST_F(WeaponMenuTest, ThePadWalksTheListPastItsWindowAndLeavesItAtTheEndForOK)
     EXPECT_EQ(GM::CharaData().m_WeaponR[0].m_Lv, lv);
     // CANCEL is the slot panel's Back
     PressPad(engine::PadButton::B);
+    ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetMenuType() == M::TOP; }));
+}
+
+TEST_F(WeaponMenuTest, DismantlingDrawsAMaterialPerBuildMaterialAndSparesTheLastExceedUnit)
+{
+    SkipTutorials();
+    Open();
+    struct Case
+    {
+        const char* what;
+        int piece;
+        std::vector<int> draws;                       // indexes into 900, 901, 902
+        std::vector<std::pair<int, int>> results;     // item and units, in the order first drawn
+        int fullItem;                                 // an item whose stock is already 99 (0: none)
+    };
+    const Case cases[] = {
+        {"two build materials give two units, one entry for the same item", 10001, {1, 1}, {{901, 2}}, 0},
+        {"entries keep the order first drawn", 10001, {1, 0}, {{901, 1}, {900, 1}}, 0},
+        {"a piece without build materials still gives one unit", 700, {2}, {{902, 1}}, 0},
+        {"a full stock keeps its 99 and the entry still counts the unit", 10000, {0}, {{900, 1}}, 900},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GM::EquipData().Init();
+        GM::ItemData().Init();
+        if (c.fullItem)
+            GM::ItemData().AddItem(c.fullItem, 0, 99);
+        GM::EquipData().m_Data[0] = Piece(c.piece);
+        m_Menu->SetEquipCategoryForTest(M::CAT_ALL);
+        m_Menu->MakeHaveEquipList(false, false, false);
+        ASSERT_EQ(m_Menu->GetEquipInvntoryList().GetNum(), 1);
+        {
+            ScriptedRandom draws;
+            for (int d : c.draws)
+                draws.Int(0, 3, d);
+            m_Menu->Dismantle();
+        }
+        const auto& got = m_Menu->GetDismantleItemList();
+        ASSERT_EQ(got.size(), c.results.size());
+        for (size_t i = 0; i < got.size(); ++i)
+        {
+            EXPECT_EQ(got[i].m_ItemId, c.results[i].first);
+            EXPECT_EQ(got[i].m_SelectNum, c.results[i].second);
+            EXPECT_EQ(got[i].m_HaveNum, got[i].m_ItemId == c.fullItem ? 1 : 0) << "units the stock could not take";
+            EXPECT_EQ(GM::ItemData().GetItemNum(got[i].m_ItemId, 0), c.fullItem ? 99 : c.results[i].second);
+        }
+        EXPECT_EQ(GM::EquipData().m_Data[0].m_BaseEquipId, 0) << "the piece is gone";
+        EXPECT_TRUE(m_Menu->IsDirty());
+    }
+
+    // the dismantle mode: the last exceed unit, none worn, is refused; worn pieces are not listed
+    GM::EquipData().Init();
+    GM::EquipData().m_Data[0] = Piece(13000);
+    GM::CharaData().m_Exceed = CEquipData();
+    m_Menu->OnClick_TopButtonCommon(M::CUR_WEAPONDISMANTLE);
+    ASSERT_TRUE(FrameUntil([&] {
+        return m_Menu->GetMenuType() == M::WEAPONDISMANTLE && m_Menu->GetSubStep() == M::MAIN &&
+               M::IsInputOn(m_Menu->GetInputGroup(M::P_ITEM));
+    }));
+    EXPECT_EQ(m_Menu->GetItemScrollList()->Count(), 1) << "the worn gun and sword are not in the list";
+    m_Menu->OnClick_ItemListOk();
+    Frame(2);
+    EXPECT_EQ(m_Menu->GetSubStep(), M::DISMANTLEEXCEED);
+    AnswerDialog();
+    EXPECT_EQ(GM::EquipData().m_Data[0].m_BaseEquipId, 13000);
+    // with one worn it may go: YES on the question, then one result dialog
+    GM::CharaData().m_Exceed = Piece(13001);
+    ASSERT_TRUE(FrameUntil([&] { return M::IsInputOn(m_Menu->GetInputGroup(M::P_ITEM)); }));
+    m_Menu->OnClick_ItemListOk();
+    Frame(2);
+    EXPECT_EQ(m_Menu->GetSubStep(), M::DISMANTLECHECK);
+    {
+        ScriptedRandom draws;
+        draws.Int(0, 3, 2);
+        AnswerDialog();
+        ASSERT_TRUE(FrameUntil([] { return CGIndCommonDialog::IsRuning(); }));
+    }
+    EXPECT_EQ(CGIndCommonDialog::GetTitle(), Str(98));
+    AnswerDialog();
+    ASSERT_TRUE(FrameUntil([&] {
+        return m_Menu->GetSubStep() == M::MAIN && M::IsInputOn(m_Menu->GetInputGroup(M::P_ITEM));
+    }));
+    EXPECT_EQ(m_Menu->GetItemScrollList()->Count(), 0) << "the list is made anew without the piece";
+    EXPECT_EQ(GM::ItemData().GetItemNum(902, 0), 1);
+    m_Menu->OnClick_ItemListBack();
     ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetMenuType() == M::TOP; }));
 }

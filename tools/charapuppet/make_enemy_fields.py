@@ -23,11 +23,14 @@ FIELDS = {
     "002": [("enemy002a", 3.5, 0.0, EVENT2, False), ("enemy002b", 6.0, 0.0, EVENT2, False),
             ("enemy002c", 8.0, 0.0, EVENT7, True), ("enemy002d", 9.5, 5.0, EVENT3, False),
             ("enemy002e", 11.0, 0.0, EVENT2, False)],
+    # The flyers fade in, swoop in from the lane and fly in from it.
+    "003": [("enemy003a", 4.0, 3.0, EVENT2, False), ("enemy003b", 6.0, 3.5, EVENT3, True),
+            ("enemy003d", 8.0, 4.0, EVENT1, True), ("enemy003c", 10.0, 4.0, EVENT2, False)],
     # The gunners fade in where they stand: the shotgun's code first, then the rapid fire's.
     "005": [("enemy005a", 4.0, 0.0, EVENT1, False), ("enemy005b", 9.0, 0.0, EVENT1, False)],
 }
 # The end walls' x: the gunners' field is short, so the strikes that throw them back pin them there.
-WALLS = {"002": (-12.0, 28.0), "005": (-8.0, 13.0)}
+WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "005": (-8.0, 13.0)}
 
 
 def load(name):

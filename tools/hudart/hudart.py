@@ -732,7 +732,8 @@ def combat_eval():
 
 
 def tutorial_panel():
-    return obj("Tutorial", [rt((16, -300), (420, 60), TL), {"type": "Animator", "controller": "hud_banner"},
+    # top centre, under the objective panel and clear of the player and what follows him
+    return obj("Tutorial", [rt((-10, -110), (400, 60), (0.5, 1)), {"type": "Animator", "controller": "hud_banner"},
                             {"type": "CGIndTutorial"}],
                [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [
                    obj("bg", [rt(stretch=True), image((0.04, 0.07, 0.12, 0.85), "hud_panel")]),

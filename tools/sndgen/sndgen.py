@@ -222,7 +222,7 @@ def enemy_sounds(rng):
 
 
 def creature_sounds(rng):
-    """The creatures': the scuttle of many legs and a hissing cry."""
+    """The creatures': the scuttle of many legs, a hissing cry and a wing beat."""
     se = {}
     taps = []
     for k in range(4):
@@ -231,6 +231,9 @@ def creature_sounds(rng):
     se["spiderstep"] = normalise(cat(*taps), 0.5)
     hiss = mul(lowpass(noise(0.5, rng), 7000, 2500), env_ad(secs(0.5), secs(0.03), 1.6))
     se["enemyvoice1"] = normalise(mix(hiss, vowel(180, 0.5, VOWELS["a"], rng, amp=0.4, glide=0.3)), 0.7)
+    # A wing beat: two soft whooshes of low noise.
+    whoosh = lambda: mul(lowpass(noise(0.12, rng), 900, 300), env_ad(secs(0.12), secs(0.03), 1.4))
+    se["flap"] = normalise(cat(whoosh(), silence(0.04), whoosh()), 0.45)
     return se
 
 

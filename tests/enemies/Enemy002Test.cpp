@@ -368,7 +368,17 @@ TEST_F(Enemy002LiveTest, ItBurstsFromTheGroundAndAFinisherBreaksItApartAt91)
     Frame(85);
     EXPECT_TRUE(e->Body()->GetNodeVisibilityFromName("tail"));
     EXPECT_FALSE(e->tstFLG(CChara::FLAG::DESTROY));
-    Frame(10);
+    // Stepped one frame at a time: the core removes it at the start of the frame after the break,
+    // so nothing of it may be read later than that.
+    int frames = 85;
+    while (!e->tstFLG(CChara::FLAG::DESTROY) && frames < 100)
+    {
+        Frame();
+        ++frames;
+    }
+    EXPECT_GE(frames, 91) << "the finisher breaks it at 91";
+    EXPECT_LE(frames, 92) << "the finisher breaks it at 91";
+    ASSERT_TRUE(e->tstFLG(CChara::FLAG::DESTROY));
     for (const char* node : {"body", "tail", "right_arm", "right_hand"})
         EXPECT_FALSE(e->Body()->GetNodeVisibilityFromName(node)) << node;
     EXPECT_EQ(Effects(CEffectManager::EXPLOSION_S), 1);

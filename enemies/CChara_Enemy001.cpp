@@ -855,12 +855,8 @@ bool CChara_Enemy001::ActEvent6()
 
 bool CChara_Enemy001::ActDead()
 {
-    SetBossBreakDamageExplosion(GetNodePos(NODE_BODY)); // the blast of a defeat
-    BreakParts(NODE_BODY, 0);
-    BreakParts(NODE_HEAD, 0);
-    if (CShotManager* shots = CShotManager::GetInstance())
-        shots->ClearFromTargetCharaUniqueId(m_UniqueId);
-    orFLG(FLAG::DESTROY);
+    constexpr const char* PARTS[] = {NODE_BODY, NODE_HEAD};
+    enemy_frame::BlowApart(*this, GetNodePos(NODE_BODY), PARTS);
     return true;
 }
 
@@ -870,13 +866,7 @@ bool CChara_Enemy001::ActDestroyDamage()
     switch (m_ActStep)
     {
     case 0:
-        CEffectManager::ClearCharaUniqueIdInstance(m_UniqueId);
-        if (CShotManager* shots = CShotManager::GetInstance())
-            shots->ClearCharaUniqueIdInstance(m_UniqueId);
-        setACTFLG(AF::STAND | AF::DAMAGE | AF::TDOWN);
-        orNOTFLG(NOT::BODY | NOT::DAMAGE);
-        PlayAnimNotBaseMtxUpdate("destroydamage", 1.0f, 0.0f);
-        ResetSpdAll();
+        enemy_frame::BeginDestroyDamage(*this);
         AddActStep(1);
         [[fallthrough]];
     case 1:

@@ -564,12 +564,7 @@ bool CChara_Enemy002::ActEvent4()
 
 bool CChara_Enemy002::ActDead()
 {
-    SetBossBreakDamageExplosion(GetNodePos(NODE_BODY)); // the blast of a defeat
-    for (const char* node : BROKEN)
-        BreakParts(node, 0);
-    if (CShotManager* shots = CShotManager::GetInstance())
-        shots->ClearFromTargetCharaUniqueId(m_UniqueId);
-    orFLG(FLAG::DESTROY);
+    enemy_frame::BlowApart(*this, GetNodePos(NODE_BODY), BROKEN);
     return true;
 }
 
@@ -579,13 +574,7 @@ bool CChara_Enemy002::ActDestroyDamage()
     switch (m_ActStep)
     {
     case 0:
-        CEffectManager::ClearCharaUniqueIdInstance(m_UniqueId);
-        if (CShotManager* shots = CShotManager::GetInstance())
-            shots->ClearCharaUniqueIdInstance(m_UniqueId);
-        setACTFLG(AF::STAND | AF::DAMAGE | AF::TDOWN);
-        orNOTFLG(NOT::BODY | NOT::DAMAGE);
-        PlayAnimNotBaseMtxUpdate("destroydamage", 1.0f, 0.0f);
-        ResetSpdAll();
+        enemy_frame::BeginDestroyDamage(*this);
         AddActStep(1);
         [[fallthrough]];
     case 1:

@@ -732,12 +732,7 @@ bool CChara_Enemy003::ActEvent3()
 
 bool CChara_Enemy003::ActDead()
 {
-    SetBossBreakDamageExplosion(GetNodePos(NODE_BODY)); // the blast of a defeat
-    for (const char* node : WINGS)
-        BreakParts(node, 0);
-    if (CShotManager* shots = CShotManager::GetInstance())
-        shots->ClearFromTargetCharaUniqueId(m_UniqueId);
-    orFLG(FLAG::DESTROY);
+    enemy_frame::BlowApart(*this, GetNodePos(NODE_BODY), WINGS);
     return true;
 }
 
@@ -746,15 +741,9 @@ bool CChara_Enemy003::ActDestroyDamage()
     switch (m_ActStep)
     {
     case 0:
-        CEffectManager::ClearCharaUniqueIdInstance(m_UniqueId);
-        if (CShotManager* shots = CShotManager::GetInstance())
-            shots->ClearCharaUniqueIdInstance(m_UniqueId);
+        enemy_frame::BeginDestroyDamage(*this);
         if (m_CodeTypeIndex == 3)
             STOP_CONVERGE(0.0f);
-        setACTFLG(AF::STAND | AF::DAMAGE | AF::TDOWN);
-        orNOTFLG(NOT::BODY | NOT::DAMAGE);
-        PlayAnimNotBaseMtxUpdate("destroydamage", 1.0f, 0.0f);
-        ResetSpdAll();
         AddActStep(1);
         [[fallthrough]];
     case 1:

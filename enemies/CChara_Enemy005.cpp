@@ -508,12 +508,7 @@ bool CChara_Enemy005::ActRapidFire()
 bool CChara_Enemy005::ActDead()
 {
     const glm::vec3 p = GetNodePos(NODE_BODY);
-    SetBossBreakDamageExplosion(p); // the blast of a defeat
-    for (const char* node : BROKEN)
-        BreakParts(node, 0);
-    if (CShotManager* shots = CShotManager::GetInstance())
-        shots->ClearFromTargetCharaUniqueId(m_UniqueId);
-    orFLG(FLAG::DESTROY);
+    enemy_frame::BlowApart(*this, p, BROKEN);
     glm::vec2 screen;
     if (CRadialBlur* blur = CRadialBlur::GetGameCameraBlur())
         if (CRadialBlur::GameCameraScreenPoint(p, screen))
@@ -527,13 +522,7 @@ bool CChara_Enemy005::ActDestroyDamage()
     switch (m_ActStep)
     {
     case 0:
-        CEffectManager::ClearCharaUniqueIdInstance(m_UniqueId);
-        if (CShotManager* shots = CShotManager::GetInstance())
-            shots->ClearCharaUniqueIdInstance(m_UniqueId);
-        setACTFLG(AF::STAND | AF::DAMAGE | AF::TDOWN);
-        orNOTFLG(NOT::BODY | NOT::DAMAGE);
-        PlayAnimNotBaseMtxUpdate("destroydamage", 1.0f, 0.0f);
-        ResetSpdAll();
+        enemy_frame::BeginDestroyDamage(*this);
         AddActStep(1);
         [[fallthrough]];
     case 1:

@@ -1,5 +1,6 @@
 #include "enemies/CEnemyFrame.h"
 
+#include "chara/actions/CShotManager.h"
 #include "core/libdef.h"
 #include "engine/scene/Transform.h"
 #include "stage/CEffectManager.h"
@@ -77,4 +78,25 @@ void GroundBreakUnder(CChara& chara, std::string_view node)
 {
     GroundBreakAt(chara, chara.GetNodePos(node));
 }
+void BlowApart(CChara& chara, glm::vec3 blastAt, std::span<const char* const> parts)
+{
+    chara.SetBossBreakDamageExplosion(blastAt);
+    for (const char* node : parts)
+        chara.BreakParts(node, 0);
+    if (CShotManager* shots = CShotManager::GetInstance())
+        shots->ClearFromTargetCharaUniqueId(chara.m_UniqueId);
+    chara.orFLG(CChara::FLAG::DESTROY);
+}
+
+void BeginDestroyDamage(CChara& chara)
+{
+    CEffectManager::ClearCharaUniqueIdInstance(chara.m_UniqueId);
+    if (CShotManager* shots = CShotManager::GetInstance())
+        shots->ClearCharaUniqueIdInstance(chara.m_UniqueId);
+    chara.setACTFLG(CChara::ACT_FLAG::STAND | CChara::ACT_FLAG::DAMAGE | CChara::ACT_FLAG::TDOWN);
+    chara.orNOTFLG(CChara::NOT_FLAG::BODY | CChara::NOT_FLAG::DAMAGE);
+    chara.PlayAnimNotBaseMtxUpdate("destroydamage", 1.0f, 0.0f);
+    chara.ResetSpdAll();
+}
+
 } // namespace enemy_frame

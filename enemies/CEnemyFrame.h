@@ -48,6 +48,13 @@ void AddAttackSpheres(CChara& chara, std::span<const sSphere> spheres);
 // code) leaves the index as it was.
 void SetCodeTypeIndex(CChara& chara, std::span<const std::string_view> codes);
 
+// A defeat without a dying body: the blast at blastAt, those parts broken (by no finisher), the
+// shots aimed at it cleared, and the character left for removal.
+void BlowApart(CChara& chara, glm::vec3 blastAt, std::span<const char* const> parts);
+// The first step of a finisher's damage body: the character's effects and shots gone, standing and
+// untouchable, its "destroydamage" clip from the start, still.
+void BeginDestroyDamage(CChara& chara);
+
 // Smoke at the feet: SMOKE_FOOT at the character's position with its rotation.
 void SmokeFoot(CChara& chara);
 // Ground smoke under a node: SMOKE_DOWN at the ground point below it, with the character's rotation.

@@ -8,6 +8,9 @@ cd "$root"
 "$root/tools/setup.sh"
 
 jobs=$(nproc)
+# Line tables only: enough for sanitizer reports and backtraces, and a sixth of the full debug
+# information, which for three trees of test programs outgrew the disk of a CI machine.
+dbg=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 # Tests never need a display or a sound card.
@@ -38,7 +41,7 @@ run_suite() {
   local opts=() targets=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do opts+=("$1"); shift; done
   [ "${1:-}" = "--" ] && shift && targets=("$@")
-  cmake -S . -B "$dir" -G Ninja -DGAME_WERROR=$werror "${opts[@]}" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DGAME_WERROR=$werror "${dbg[@]}" "${opts[@]}" >/dev/null
   if [ ${#targets[@]} -gt 0 ]; then
     cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
   else
@@ -110,7 +113,7 @@ fuzz_targets=(
   "fuzz_script_loader 60 scripts"
 )
 # clang and libFuzzer; warnings are the normal build's business, so no -Werror here.
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DGAME_FUZZ=ON -DGAME_TESTS=OFF -DGAME_BENCH=OFF \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja "${dbg[@]}" -DGAME_FUZZ=ON -DGAME_TESTS=OFF -DGAME_BENCH=OFF \
   -DGAME_WERROR=OFF >/dev/null
 fuzz_names=()
 for entry in "${fuzz_targets[@]}"; do fuzz_names+=("${entry%% *}"); done

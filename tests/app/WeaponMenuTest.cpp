@@ -2,8 +2,12 @@
 #include "screens/TitleFixture.h"
 #include "chara/CChara.h"
 #include "core/CSaveLoad.h"
+#include "core/data/CDemoParam.h"
 #include "core/data/CEquipInvntory.h"
 #include "core/data/CItemInvntory.h"
+#include "core/data/CSkillData.h"
+#include "core/data/CSkillParam.h"
+#include "engine/base/Format.h"
 #include "engine/input/Input.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Button.h"
@@ -19,6 +23,7 @@
 #include "support/ScriptedRandom.h"
 
 #include <filesystem>
+#include <functional>
 
 using GM = CGameManager;
 using M = CWpnConstMenu;
@@ -523,4 +528,249 @@ TEST_F(WeaponMenuTest, DismantlingDrawsAMaterialPerBuildMaterialAndSparesTheLast
     EXPECT_EQ(GM::ItemData().GetItemNum(902, 0), 1);
     m_Menu->OnClick_ItemListBack();
     ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetMenuType() == M::TOP; }));
+}
+
+TEST_F(WeaponMenuTest, TheEnhancementListFillsFromTheTopAndThePageButtonsRefillTheSameRow)
+{
+    SkipTutorials();
+    Open();
+    constexpr int ATK_BOOSTER = 2, DEF_BOOSTER = 4; // added-parameter rows 6002 (ATK +5) and 6004 (DEF +5)
+    struct Line
+    {
+        std::string text;
+        std::string icon; // the status sprite's code
+    };
+    struct Case
+    {
+        const char* what;
+        int element, effect;
+        std::vector<std::pair<int, int>> params; // slot, added-parameter row
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        {"fire, sleep and two parameters behind them: four lines",
+         1,
+         7,
+         {{2, ATK_BOOSTER}, {3, DEF_BOOSTER}},
+         {{Str(223), "g"}, {Str(233), "7"}, {Str(604) + "5", ""}, {Str(606) + "5", ""}}},
+        {"two parameters alone are lines 0 and 1", 0, 0, {{0, ATK_BOOSTER}, {1, DEF_BOOSTER}},
+         {{Str(604) + "5", ""}, {Str(606) + "5", ""}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CEquipData e = Piece(SWORD);
+        e.SetElement(c.element);
+        e.SetAddEffect(c.effect);
+        for (const auto& [slot, row] : c.params)
+            e.SetAddParam(slot, row);
+        m_Menu->UpdateEquipEffList(&e);
+        for (int n = 0; n < 5; ++n)
+        {
+            SCOPED_TRACE(n);
+            engine::Text* t = m_Menu->GetStMatText(n);
+            engine::Image* icon = m_Menu->GetStMatIconImage(n);
+            ASSERT_NE(t, nullptr);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_FALSE(m_Menu->GetStMatNum0(n)->GetGameObject()->IsActiveSelf()) << "counts are the build's";
+            EXPECT_FALSE(m_Menu->GetStMatNum1(n)->GetGameObject()->IsActiveSelf());
+            const bool used = n < static_cast<int>(c.lines.size());
+            EXPECT_EQ(t->GetGameObject()->IsActiveSelf(), used);
+            EXPECT_EQ(icon->GetGameObject()->IsActiveSelf(), used);
+            if (!used)
+                continue;
+            EXPECT_EQ(t->GetText(), c.lines[static_cast<size_t>(n)].text);
+            EXPECT_EQ(t->GetColor(), M::WHITE);
+            ASSERT_NE(icon->m_Sprite, nullptr);
+            EXPECT_EQ(icon->m_Sprite->m_Name, "tex_icon_st_" + c.lines[static_cast<size_t>(n)].icon);
+        }
+    }
+    m_Menu->UpdateEquipEffList(nullptr);
+    for (int n = 0; n < 5; ++n)
+        EXPECT_FALSE(m_Menu->GetStMatText(n)->GetGameObject()->IsActiveSelf()) << "no piece, no lines";
+
+    // the dismantle list over a sword and an accessory whose level cap is 1
+    GM::EquipData().Init();
+    GM::EquipData().m_Data[0] = Piece(SWORD);
+    GM::EquipData().m_Data[0].m_Atk = 31;
+    GM::EquipData().m_Data[1] = Piece(15000);
+    m_Menu->OnClick_TopButtonCommon(M::CUR_WEAPONDISMANTLE);
+    ASSERT_TRUE(FrameUntil([&] {
+        return m_Menu->GetMenuType() == M::WEAPONDISMANTLE && m_Menu->GetSubStep() == M::MAIN &&
+               M::IsInputOn(m_Menu->GetInputGroup(M::P_ITEM));
+    }));
+    ASSERT_EQ(m_Menu->GetEquipInvntoryList().GetNum(), 2);
+    const int first = m_Menu->GetEquipInvntoryList().GetEquipData(0)->m_BaseEquipId == SWORD ? 0 : 1;
+    m_Menu->OnClick_HaveEquipList(first);
+    EXPECT_TRUE(m_Menu->GetLvObject()->IsActiveSelf());
+    m_Menu->OnClick_StatusButton(M::STATUS1);
+    EXPECT_FALSE(m_Menu->GetStatusPageObject(2)->IsActiveSelf());
+    EXPECT_TRUE(m_Menu->GetStatusPageObject(1)->IsActiveSelf());
+    EXPECT_TRUE(m_Menu->GetStStatusIconImage(10)->GetGameObject()->IsActiveSelf()) << "the magazine row";
+    EXPECT_EQ(m_Menu->GetStStatusNoText(10)->GetText(),
+              engine::Format("{0:D3}", {GM::EquipData().m_Data[0].GetBulletNum()}));
+    m_Menu->OnClick_StatusButton(M::STATUS0);
+    EXPECT_TRUE(m_Menu->GetStatusPageObject(2)->IsActiveSelf());
+    EXPECT_FALSE(m_Menu->GetStatusPageObject(1)->IsActiveSelf());
+    EXPECT_EQ(m_Menu->GetText(M::P_STATUS, M::ST_HP_NO_TEXT_2 + 1)->GetText(), "031") << "the same row's ATK";
+    EXPECT_EQ(m_Menu->GetText(M::P_STATUS, M::ST_HP_PLUS_2 + 1)->GetText(), "") << "no preview, no marks";
+    m_Menu->OnClick_HaveEquipList(1 - first);
+    EXPECT_FALSE(m_Menu->GetLvObject()->IsActiveSelf()) << "a level cap of 1 hides the level";
+    m_Menu->OnClick_ItemListBack();
+    ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetMenuType() == M::TOP; }));
+}
+
+TEST_F(WeaponMenuTest, BackLeavesOnlyWhenTheFirstSetIsUsable)
+{
+    SkipTutorials();
+    Open();
+    struct Case
+    {
+        const char* what;
+        int left, right;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"a sword alone in the right hand", 0, SWORD, false},
+        {"a gun alone in the left hand", GUN, 0, false},
+        {"a long sword alone", 0, LONGSWORD, true},
+        {"a shuriken alone", 0, 12000, true},
+        {"a bow alone", BOW, 0, true},
+        {"a gun and a sword, the second set empty", GUN, SWORD, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CCharaData& cd = GM::CharaData();
+        cd.m_WeaponL[0] = Piece(c.left);
+        cd.m_WeaponR[0] = Piece(c.right);
+        cd.m_WeaponL[1] = CEquipData();
+        cd.m_WeaponR[1] = CEquipData();
+        m_Menu->OnClick_TopButtonCommon(M::CUR_WEAPONEQUIPMENT);
+        ASSERT_TRUE(FrameUntil([&] {
+            return m_Menu->GetMenuType() == M::WEAPONEQUIPMENT && m_Menu->GetSubStep() == M::MAIN &&
+                   M::IsInputOn(m_Menu->GetInputGroup(M::P_EQUIP));
+        }));
+        const glm::vec4 emptyHand = c.left ? m_Menu->GetEquipButtonText(1)->GetColor()
+                                           : m_Menu->GetEquipButtonText(0)->GetColor();
+        EXPECT_EQ(emptyHand, c.leaves ? M::WHITE : M::RED) << "an empty hand of an unusable set is red";
+        m_Menu->OnClick_ItemListBack();
+        Frame(2);
+        if (!c.leaves)
+        {
+            EXPECT_EQ(m_Menu->GetSubStep(), M::EQUIPERROR);
+            EXPECT_EQ(CGIndCommonDialog::GetTitle(), Str(111));
+            AnswerDialog();
+            ASSERT_TRUE(FrameUntil([&] { return M::IsInputOn(m_Menu->GetInputGroup(M::P_EQUIP)); }));
+            EXPECT_EQ(m_Menu->GetMenuType(), M::WEAPONEQUIPMENT) << "the mode stays open";
+            cd.m_WeaponL[0] = Piece(GUN);
+            cd.m_WeaponR[0] = Piece(SWORD);
+            cd.UpdateEquipWeaponType();
+            m_Menu->OnClick_ItemListBack();
+        }
+        ASSERT_TRUE(FrameUntil([&] { return M::IsInputOn(m_Menu->GetInputGroup(M::P_TOP)); }));
+    }
+}
+
+TEST_F(WeaponMenuTest, WithTheDualWeaponSkillTheSecondSetIsShownLitAndTitledAndEnteringResetsToTheFirst)
+{
+    GM::GameData().SetFlag(FLAG_TUTORIAL_TOP, true);
+    GM::GameData().SetFlag(FLAG_TUTORIAL_GIFT, true);
+    const CSkillParamData* dual = nullptr;
+    for (const CSkillParamData& row : GM::SkillParam().m_Param)
+        if (row.m_Type == CSkillParamData::eTYPE::DUALWEAPON)
+            dual = &row;
+    ASSERT_NE(dual, nullptr);
+    GM::SkillData().SetLearnFlag(dual->m_Idx, true);
+    CCharaData& cd = GM::CharaData();
+    cd.m_WeaponL[1] = Piece(BOW);
+    cd.m_WeaponR[1] = CEquipData();
+    Open();
+    m_Menu->OnClick_TopButtonCommon(M::CUR_WEAPONEQUIPMENT);
+    ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetMenuType() == M::WEAPONEQUIPMENT && CGIndCommonDialog::IsRuning(); }));
+    EXPECT_EQ(CGIndCommonDialog::GetTitle(), Str(386));
+    AnswerDialog();
+    ASSERT_TRUE(CGIndCommonDialog::IsRuning()) << "the dual-weapon tutorial follows";
+    EXPECT_EQ(CGIndCommonDialog::GetTitle(), Str(388));
+    EXPECT_FALSE(M::IsInputOn(m_Menu->GetInputGroup(M::P_EQUIP)));
+    AnswerDialog();
+    ASSERT_TRUE(FrameUntil([&] { return M::IsInputOn(m_Menu->GetInputGroup(M::P_EQUIP)); }));
+    EXPECT_TRUE(m_Menu->GetWeaponSlotChangeButton()->GetGameObject()->IsActiveSelf());
+    EXPECT_EQ(m_Menu->GetEquipListTitle(0)->GetText(), Str(81) + "1");
+
+    CChara* c = CChara::GetObjectFromId(0);
+    ASSERT_NE(c, nullptr);
+    m_Menu->OnClick_WeaponSlotChange();
+    Frame(2);
+    EXPECT_EQ(cd.m_CurrentWeaponSlot, 1);
+    EXPECT_EQ(m_Menu->GetEquipListTitle(0)->GetText(), Str(81) + "2");
+    EXPECT_EQ(m_Menu->GetEquipButtonText(0)->GetText(), Piece(BOW).GetName(false, true));
+    EXPECT_EQ(m_Menu->GetEquipButtonText(0)->GetColor(), M::WHITE) << "a bow alone is a usable set";
+    m_Menu->OnClick_EquipMenuButton(0);
+    EXPECT_EQ(c->m_BaseColorArray[CChara::eMOTGFXTYPE::WEAPON_L2], glm::vec4(1.5f, 1.26f, 1.0f, 1.0f))
+        << "the left hand of the second set";
+    EXPECT_EQ(c->m_BaseColorArray[CChara::eMOTGFXTYPE::WEAPON_L], glm::vec4(1.0f));
+    m_Menu->OnClick_EquipMenuButton(8);
+    EXPECT_EQ(c->m_BaseColorArray[CChara::eMOTGFXTYPE::EXCEED], glm::vec4(1.9f, 1.9f, 1.0f, 1.0f));
+    EXPECT_EQ(c->m_BaseColorArray[CChara::eMOTGFXTYPE::WEAPON_L2], glm::vec4(1.0f));
+
+    // an empty second set is unusable: its empty hands are red, and Back still leaves (set 0 counts)
+    cd.m_WeaponL[1] = CEquipData();
+    cd.UpdateEquipWeaponType();
+    m_Menu->OnClick_EquipMenuButton(0);
+    EXPECT_EQ(m_Menu->GetEquipButtonText(0)->GetColor(), M::RED);
+    EXPECT_EQ(m_Menu->GetEquipButtonText(1)->GetColor(), M::RED);
+    m_Menu->OnClick_ItemListBack();
+    ASSERT_TRUE(FrameUntil([&] { return M::IsInputOn(m_Menu->GetInputGroup(M::P_TOP)); }));
+    EXPECT_EQ(cd.m_CurrentWeaponSlot, 1) << "leaving keeps the set shown last";
+    m_Menu->OnClick_TopButtonCommon(M::CUR_WEAPONEQUIPMENT);
+    ASSERT_TRUE(FrameUntil([&] { return M::IsInputOn(m_Menu->GetInputGroup(M::P_EQUIP)); }));
+    EXPECT_EQ(cd.m_CurrentWeaponSlot, 0);
+    EXPECT_EQ(m_Menu->GetEquipListTitle(0)->GetText(), Str(81) + "1") << "entering shows the first set again";
+}
+
+TEST_F(WeaponMenuTest, ADemoWithoutItsRunningDemoIsGivenUpAndAnUnknownStateGoesBackToTheTop)
+{
+    SkipTutorials();
+    // a demo due at the weapon menu: its scene brings no running demo, or does not exist at all
+    CDemoParamData row;
+    row.m_Id = 9001;
+    row.m_Place = CDemoParamData::ePLACE::WEAPONMENU;
+    GM::DemoParam().m_Param.push_back(row);
+    row.m_Id = 9002;
+    GM::DemoParam().m_Param.push_back(row);
+    m_World.GetSceneManager().Register("demo9001", [](engine::Scene& s) { engine::GameObject::Create("demo", &s); });
+    Open();
+    for (const char* name : {"demo9001", "demo9002"})
+    {
+        bool said = false;
+        for (const std::string& line : m_Log.Lines())
+            said = said || line.find(std::string(name) + " has no running demo") != std::string::npos;
+        EXPECT_TRUE(said) << name;
+    }
+    EXPECT_TRUE(M::IsInputOn(m_Menu->GetInputGroup(M::P_TOP)));
+
+    // a step, a sub-step or a menu type nothing handles: one line, then the top menu
+    const size_t before = m_Log.Lines().size();
+    const std::vector<std::function<void()>> breaks = {
+        [&] { m_Menu->SetStep(1234); },
+        [&] { m_Menu->SetSubStep(77, 0); },
+        [&] { m_Menu->SetMenuType(static_cast<M::eMENUTYPE>(42)); },
+    };
+    for (size_t i = 0; i < breaks.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        breaks[i]();
+        ASSERT_TRUE(FrameUntil([&] {
+            return m_Menu->GetStep() == M::MAIN && m_Menu->GetMenuType() == M::TOP &&
+                   m_Menu->GetSubStep() == M::MAIN && M::IsInputOn(m_Menu->GetInputGroup(M::P_TOP));
+        }));
+    }
+    size_t warned = 0;
+    const std::vector<std::string> lines = m_Log.Lines();
+    for (size_t i = before; i < lines.size(); ++i)
+        warned += lines[i].find("back to the top menu") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(warned, 1u) << "said once";
+    m_Menu->OnClick_TopButtonCommon(M::CUR_RETURN);
+    ASSERT_TRUE(FrameUntil([&] { return m_GM->GetGameStatus() == GM::BASEMENU; }));
 }

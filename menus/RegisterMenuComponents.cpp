@@ -4,6 +4,8 @@
 #include "menus/hub/CBaseMenu.h"
 #include "menus/hub/CMissionSelectMenu.h"
 #include "menus/hub/CSkillTreeMenu.h"
+#include "menus/hub/CSkillTreeNode.h"
+#include "menus/hub/CSkillTreeNodeManager.h"
 #include "menus/weapon/CWpnConstMenu.h"
 #include "menus/weapon/CWpnConstMenu_ScrollListItem_Inventory.h"
 
@@ -50,15 +52,24 @@ void RegisterMenuComponents()
                                         return nullptr;
                                     return c;
                                 });
-    ComponentRegistry::Register(
-        "CMissionSelectMenu_ScrollListItem_Mission",
-        [](const nlohmann::json& j, std::string&) -> std::unique_ptr<engine::Component> {
-            auto c = std::make_unique<CMissionSelectMenu_ScrollListItem_Mission>();
-            c->m_ScrollSize = j.value("scrollSize", 40.0f);
-            return c;
-        });
+    ComponentRegistry::Register("CMissionSelectMenu_ScrollListItem_Mission",
+                                [](const nlohmann::json& j, std::string&) -> std::unique_ptr<engine::Component> {
+                                    auto c = std::make_unique<CMissionSelectMenu_ScrollListItem_Mission>();
+                                    c->m_ScrollSize = j.value("scrollSize", 40.0f);
+                                    return c;
+                                });
     ComponentRegistry::Register<CMissionSelectZone>("CMissionSelectZone");
     ComponentRegistry::Register<CSkillTreeMenu>("CSkillTreeMenu");
+    ComponentRegistry::Register<CSkillTreeNode>("CSkillTreeNode");
+    ComponentRegistry::Register("CSkillTreeNodeManager",
+                                [](const nlohmann::json& j, std::string& error) -> std::unique_ptr<engine::Component> {
+                                    auto c = std::make_unique<CSkillTreeNodeManager>();
+                                    c->m_NodeTemplatePath = j.value("nodeTemplate", std::string());
+                                    if (!ReadNames(j, "skillTypeIconSprites", c->m_SkillTypeIconSpriteNames, error) ||
+                                        !ReadNames(j, "skillNodeSprites", c->m_SkillNodeSpriteNames, error))
+                                        return nullptr;
+                                    return c;
+                                });
     ComponentRegistry::Register("CWpnConstMenu",
                                 [](const nlohmann::json& j, std::string& error) -> std::unique_ptr<engine::Component> {
                                     auto c = std::make_unique<CWpnConstMenu>();

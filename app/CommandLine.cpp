@@ -174,6 +174,7 @@ const std::vector<sCommandLineFlag>& CommandLineFlags()
              return true;
          }},
         Switch("--physics-debug", &Options::m_bPhysicsDebug),
+        Switch("--debug-menu", &Options::m_bDebugMenu),
     };
     return flags;
 }

@@ -30,6 +30,7 @@ struct Options
     bool m_bFrameStats = false;   // a log line a second, and each frame's times by phase summed up at the end
     std::string m_FrameStatsFile; // the frames' times by phase as CSV, written at the end
     bool m_bPhysicsDebug = false; // colliders drawn as lines
+    bool m_bDebugMenu = false;    // the developer menu, shown and hidden with SELECT while R2 is held
     std::string m_TraceChara;     // the controlled character's place every 60 frames, written at the end
     std::string m_TraceEnemies;   // the enemies' life and action every 30 frames, written at the end
     std::string m_TraceFraming;   // the player's head and feet in the picture every 10 frames

@@ -30,6 +30,8 @@ class Component;
     ROW(engine::OnScreenButton)                                                                          \
     ROW(CVirtualJoystick)                                                                                \
     ROW(CInputManager)                                                                                   \
+    /* The developer menu reads the pad first and, while it shows, keeps it from the game. */           \
+    ROW(CDebugMenuHost)                                                                                  \
     /* The scene manager (its one-frame tick flag before anything reads the time counts), the game's     \
        status, loads and saves, the field and its demos; the showcases drive their scenes like them. */  \
     ROW(CSceneManager)                                                                                   \

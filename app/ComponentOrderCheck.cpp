@@ -72,6 +72,7 @@
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
 #include "screens/CCharaMakeMenu.h"
+#include "screens/CDebugMenu.h"
 #include "screens/CMissionFaild.h"
 #include "screens/CPauseMenu.h"
 #include "screens/CResult.h"

@@ -31,6 +31,7 @@
 #include "mission/CEventScripte.h"
 #include "mission/CFieldTrace.h"
 #include "mission/CSceneManager.h"
+#include "screens/CDebugMenu.h"
 
 #include <algorithm>
 #include <chrono>
@@ -219,6 +220,8 @@ int main(int argc, char** argv)
         }
         else
         {
+            if (opt.m_bDebugMenu)
+                engine::GameObject::Create("DebugMenu")->AddComponent<CDebugMenuHost>();
             if (opt.m_bPhysicsDebug)
             {
                 engine::Physics::SetDebugDrawEnabled(true);

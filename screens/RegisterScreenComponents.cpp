@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "mission/CSceneManager.h"
 #include "screens/CCharaMakeMenu.h"
+#include "screens/CDebugMenu.h"
 #include "screens/CGIndJournalMenu.h"
 #include "screens/CMissionFaild.h"
 #include "screens/CPauseMenu.h"
@@ -11,6 +12,7 @@
 #include "screens/CStaffRoll.h"
 #include "screens/CSystemMenu.h"
 #include "screens/CTitle.h"
+#include "stage/CEffectManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,4 +53,11 @@ void RegisterScreenComponents()
     };
     ComponentRegistry::Register<CPauseMenu>("CPauseMenu");
     CSceneManager::ms_OpenPauseMenu = &CPauseMenu::Open;
+    CDebugGUIList::ms_EffectTemplates = [] {
+        const CEffectManager* effects = CEffectManager::GetInstance();
+        std::vector<std::string> names(CEffectManager::NUM);
+        if (effects)
+            names.assign(effects->m_Template.begin(), effects->m_Template.end());
+        return names;
+    };
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -157,6 +158,8 @@ void EventSystem::Process()
     {
         if (t.phase == TouchPhase::Began)
         {
+            if (Gui::IsOver(t.position))
+                continue; // a developer tool's, drawn over the canvases
             Press p;
             p.m_Data.m_FingerId = t.fingerId;
             p.m_Data.m_Position = p.m_Data.m_PressPosition = t.position;

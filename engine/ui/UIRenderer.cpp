@@ -5,6 +5,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine::UIRenderer
@@ -93,6 +94,7 @@ void DrawCanvases()
     UIDrawList list;
     Canvas::BuildDrawList(list);
     Draw(list);
+    Draw(Gui::FrameDrawList()); // the developer tools lie over everything
 }
 
 } // namespace engine::UIRenderer

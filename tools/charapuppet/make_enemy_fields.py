@@ -16,6 +16,7 @@ CONTENT = os.path.join(mc.HERE, "..", "..", "content")
 
 # Entry actions by name, as the state numbers the spawn markers take.
 EVENT7, EVENT1, EVENT2, EVENT3 = 41, 78, 79, 80
+NONE = -1  # no entry: it stands where it is placed
 
 # class: [(code, x, y, entry, in the lane)]; all within the camera's reach of the player's start, so
 # each is posed (and faces where it looks) from its first frame.
@@ -28,9 +29,12 @@ FIELDS = {
             ("enemy003d", 8.0, 4.0, EVENT1, True), ("enemy003c", 10.0, 4.0, EVENT2, False)],
     # The gunners fade in where they stand: the shotgun's code first, then the rapid fire's.
     "005": [("enemy005a", 4.0, 0.0, EVENT1, False), ("enemy005b", 9.0, 0.0, EVENT1, False)],
+    # The beasts: a and b jump in from the lane, c and d stand where they are placed.
+    "006": [("enemy006a", 5.0, 0.0, EVENT2, True), ("enemy006b", 9.0, 0.0, EVENT2, True),
+            ("enemy006c", 13.0, 0.0, NONE, False), ("enemy006d", 17.0, 0.0, NONE, False)],
 }
 # The end walls' x: the gunners' field is short, so the strikes that throw them back pin them there.
-WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "005": (-8.0, 13.0)}
+WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "005": (-8.0, 13.0), "006": (-10.0, 24.0)}
 
 
 def load(name):

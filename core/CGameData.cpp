@@ -405,6 +405,8 @@ bool CGameData::LoadGameData(const std::vector<uint8_t>& data)
     SaveReadorWrite(stream, lib::CMemoryStream::READ, VERSION);
     if (m_Ver <= VERSION_OLD_MAX)
         ConvertVersion1();
+    else if (m_Ver == 101)
+        ConvertVersion101();
     if (m_Ver < VERSION)
     {
         m_Ver = VERSION;
@@ -424,6 +426,35 @@ void CGameData::ConvertVersion1()
             SetHaveSeenEnemyFlagFromIdx(static_cast<int>(i), true);
     }
     engine::Log::Info("セーブデータコンバート[1.0.1]");
+}
+
+void CGameData::ConvertVersion101()
+{
+    // Version 101 had the long swords at 11000-11004 and the exceed units at 13000-13008; they are now
+    // at 10800-10804 and 11000-11008 on the same rows, so only the owned pieces' ids move.
+    auto renumber = [](CEquipData& e) {
+        if (e.m_BaseEquipId >= 11000 && e.m_BaseEquipId <= 11004)
+            e.m_BaseEquipId -= 200;
+        else if (e.m_BaseEquipId >= 13000 && e.m_BaseEquipId <= 13008)
+            e.m_BaseEquipId -= 2000;
+    };
+    for (CEquipData& e : m_EquipData.m_Data)
+        renumber(e);
+    CCharaData& c = m_CharaData;
+    for (CEquipData* e : {&c.m_WeaponL[0], &c.m_WeaponL[1], &c.m_WeaponR[0], &c.m_WeaponR[1], &c.m_WeaponWaistL,
+                          &c.m_WeaponWaistR, &c.m_Armor, &c.m_Acces1, &c.m_Acces2, &c.m_Exceed})
+        renumber(*e);
+    // A mission that raised the exceed level could not fit the first unit then (11000 was a long
+    // sword): the slot gets the unit it was owed.
+    using FLAG = CGameFlags::eFLAG;
+    const CEquipParamData unit = Tables().m_EquipParam.Get(11000);
+    if (m_ExceedLv > 0 && !GetFlag(FLAG::EXCEEDUNIT) && !c.IsEquipExceed() && unit.m_Id == 11000)
+    {
+        unit.SetupEquipData(c.m_Exceed);
+        SetBuildWeaponFlag(11000);
+        SetFlag(FLAG::EXCEEDUNIT, true);
+    }
+    engine::Log::Info("セーブデータコンバート[1.0.2]");
 }
 
 int CGameData::GetGameDataSize(int checkVer)

@@ -26,7 +26,8 @@ public:
     // 99:59:59 in 1/3600 s.
     static constexpr int32_t PLAYTIME_MAX = 1295996400;
     static constexpr int SKILLDATASLOT_MAX = 5;
-    static constexpr int VERSION = 101;
+    // 102 has the layout of 101; a 101 slot holds the equipment ids from before the renumbering.
+    static constexpr int VERSION = 102;
     // Versions up to this one end after m_BaseMenuStep.
     static constexpr int VERSION_OLD_MAX = 100;
 
@@ -164,4 +165,5 @@ private:
     void InitTail();
     void ClampAfterRead();
     void ConvertVersion1();
+    void ConvertVersion101();
 };

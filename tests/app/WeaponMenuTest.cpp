@@ -30,7 +30,7 @@ using M = CWpnConstMenu;
 
 namespace
 {
-constexpr int GUN = 10600, SWORD = 10000, LONGSWORD = 11000, BOW = 11500, ARMOR = 14000, GOGGLES = 501;
+constexpr int GUN = 10600, SWORD = 10000, LONGSWORD = 10800, BOW = 11500, ARMOR = 14000, GOGGLES = 501;
 constexpr int FLAG_TUTORIAL_TOP = 627, FLAG_TUTORIAL_GIFT = 628, FLAG_TUTORIAL_EQUIP = 634;
 
 // The weapon construction menu in the running game, over its real preview character (the
@@ -494,7 +494,7 @@ TEST_F(WeaponMenuTest, DismantlingDrawsAMaterialPerBuildMaterialAndSparesTheLast
 
     // the dismantle mode: the last exceed unit, none worn, is refused; worn pieces are not listed
     GM::EquipData().Init();
-    GM::EquipData().m_Data[0] = Piece(13000);
+    GM::EquipData().m_Data[0] = Piece(11000);
     GM::CharaData().m_Exceed = CEquipData();
     m_Menu->OnClick_TopButtonCommon(M::CUR_WEAPONDISMANTLE);
     ASSERT_TRUE(FrameUntil([&] {
@@ -506,9 +506,9 @@ TEST_F(WeaponMenuTest, DismantlingDrawsAMaterialPerBuildMaterialAndSparesTheLast
     Frame(2);
     EXPECT_EQ(m_Menu->GetSubStep(), M::DISMANTLEEXCEED);
     AnswerDialog();
-    EXPECT_EQ(GM::EquipData().m_Data[0].m_BaseEquipId, 13000);
+    EXPECT_EQ(GM::EquipData().m_Data[0].m_BaseEquipId, 11000);
     // with one worn it may go: YES on the question, then one result dialog
-    GM::CharaData().m_Exceed = Piece(13001);
+    GM::CharaData().m_Exceed = Piece(11001);
     ASSERT_TRUE(FrameUntil([&] { return M::IsInputOn(m_Menu->GetInputGroup(M::P_ITEM)); }));
     m_Menu->OnClick_ItemListOk();
     Frame(2);

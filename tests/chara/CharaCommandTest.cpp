@@ -259,7 +259,7 @@ TEST_F(CharaCommandTest, TheHumanAddsBoostDashAndExceedBeforeItsWeaponSet)
     EXPECT_EQ(h->m_CommandList[0].m_StepList.size(), 1u) << "control type 0 boosts on R2";
 
     h->m_ControlType = 1;
-    h->m_Param.m_Exceed.m_BaseEquipId = 13000;
+    h->m_Param.m_Exceed.m_BaseEquipId = 11000;
     h->m_Param.m_EquipWeaponType = CCharaData::eEQUIPWEAPONTYPE::DUALSWORD;
     Allow(h, {A::ATTACKSKILL1});
     h->SetupCommand();

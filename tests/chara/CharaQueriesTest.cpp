@@ -37,7 +37,7 @@ TEST(Chara, RegistryAndQueries)
 {
     CGameTables tables;
     CEquipParamData unit;
-    unit.m_Id = 13000;
+    unit.m_Id = 11000;
     unit.m_Type = CEquipParamData::EXCEED;
     unit.m_WeaponType = static_cast<int>(CEquipParamData::eWEAPONTYPE::EXCEED_DECOY);
     tables.m_EquipParam.m_Param = {unit};
@@ -62,7 +62,7 @@ TEST(Chara, RegistryAndQueries)
         EXPECT_EQ(CChara::GetControlChara(), &player);
 
         EXPECT_EQ(player.GetExceedType(), 0);
-        player.m_Param.m_Exceed.m_BaseEquipId = 13000;
+        player.m_Param.m_Exceed.m_BaseEquipId = 11000;
         EXPECT_EQ(player.GetExceedType(), 301);
 
         EXPECT_FALSE(player.IsValidSkillType(CSkillParamData::REFDASH)); // no skill data

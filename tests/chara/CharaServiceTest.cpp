@@ -148,7 +148,7 @@ TEST_F(CharaServiceTest, ARightHandReloadOfAPowerUpLongSwordShowsTheStatusUp)
 {
     CChara* e = MakeEnemy();
     CEquipData& right = e->m_Param.m_WeaponR[0];
-    m_Game.m_Tables.m_EquipParam.Get(11000).SetupEquipData(right);
+    m_Game.m_Tables.m_EquipParam.Get(10800).SetupEquipData(right);
     ASSERT_EQ(e->GetEquipWeaponType(CChara::eWEAPONHANDTYPE::RIGHT),
               static_cast<int>(CEquipParamData::eWEAPONTYPE::ATKUP));
     const int up = Heard(SID::PARAMUP);
@@ -160,7 +160,7 @@ TEST_F(CharaServiceTest, ARightHandReloadOfAPowerUpLongSwordShowsTheStatusUp)
     EXPECT_EQ(shown[0]->m_LinkNodeName, std::optional<std::string>("body"));
     EXPECT_EQ(Heard(SID::PARAMUP), up + 1);
 
-    CEquipParamData plain = m_Game.m_Tables.m_EquipParam.Get(11000);
+    CEquipParamData plain = m_Game.m_Tables.m_EquipParam.Get(10800);
     plain.m_Id = 99500;
     plain.m_WeaponType = static_cast<int>(CEquipParamData::eWEAPONTYPE::GEYSER);
     m_Game.m_Tables.m_EquipParam.m_Param.push_back(plain);

@@ -106,7 +106,7 @@ TEST_F(GameDataTest, SizesAndTheStartOfAFreshRecord)
     const std::vector<uint8_t> bytes = fresh.SaveGameData();
     ASSERT_EQ(bytes.size(), 81746u);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8),
-              (std::vector<uint8_t>{0x65, 0, 0, 0, 0, 0, 0, 0}));
+              (std::vector<uint8_t>{0x66, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(GameDataTest, LayoutOffsets)
@@ -147,7 +147,7 @@ TEST_F(GameDataTest, LayoutOffsets)
         int32_t value;
     };
     const std::vector<IntCase> ints = {
-        {0, 101},
+        {0, CGameData::VERSION},
         {4, 0},
         {60950, 1 << 3},
         {61078 + 255 * 4, static_cast<int32_t>(0x80000000u)}, // flag 8191
@@ -216,8 +216,8 @@ TEST_F(GameDataTest, VersionOneIsConvertedAndGetsANewGameTail)
         engine::LogCapture log;
         ASSERT_TRUE(m_Live->LoadGameData(*file));
         EXPECT_TRUE(log.Contains("セーブデータコンバート[1.0.1]"));
-        EXPECT_TRUE(log.Contains("セーブデータが[101]になりました"));
-        EXPECT_EQ(m_Live->m_Ver, 101);
+        EXPECT_TRUE(log.Contains("セーブデータが[102]になりました"));
+        EXPECT_EQ(m_Live->m_Ver, 102);
         EXPECT_EQ(m_Live->GetMoeny(), 99);
         EXPECT_EQ(m_Live->m_ControlType, 0);
         EXPECT_EQ(m_Live->m_CheckWaveNo, 0);
@@ -230,6 +230,62 @@ TEST_F(GameDataTest, VersionOneIsConvertedAndGetsANewGameTail)
         EXPECT_FALSE(m_Live->IsHaveSeenEnemyFlagFromIdx(enemy003));
         EXPECT_EQ(m_Live->SaveGameData().size(), 81746u);
     }
+}
+
+// Version 101 numbered the long swords 11000-11004 and the exceed units 13000-13008; a 101 slot's
+// pieces keep their rows under the new ids, and a slot whose first mission could not fit the unit
+// gets it. A 102 slot's 11000 is already the unit.
+TEST_F(GameDataTest, VersionOneHundredOneRenumbersLongSwordsAndExceedUnits)
+{
+    using FLAG = CGameFlags::eFLAG;
+    struct Case
+    {
+        int ver;
+        bool bFlag;
+        int right, stock0, stock1, exceed;
+        int wantRight, wantStock0, wantStock1, wantExceed;
+        bool bWantFlag;
+    };
+    const std::vector<Case> cases = {
+        // a long sword in hand, another and a unit in stock, a unit worn: ids move, nothing is added
+        {101, true, 11000, 11004, 13008, 13005, 10800, 10804, 11008, 11005, true},
+        // the first mission played but no unit given: the unit arrives with its flag
+        {101, false, 10000, 11001, 10600, 0, 10000, 10801, 10600, 11000, true},
+        {102, false, 10000, 11001, 10600, 0, 10000, 11001, 10600, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        CGameData old;
+        old.Init(false);
+        old.m_Ver = c.ver;
+        old.m_ExceedLv = 1;
+        old.SetFlag(FLAG::EXCEEDUNIT, c.bFlag);
+        old.m_CharaData.m_WeaponR[0].m_BaseEquipId = c.right;
+        old.m_EquipData.m_Data[0].m_BaseEquipId = c.stock0;
+        old.m_EquipData.m_Data[1].m_BaseEquipId = c.stock1;
+        old.m_CharaData.m_Exceed.m_BaseEquipId = c.exceed;
+        CGameData slot;
+        slot.Init(true);
+        engine::LogCapture log;
+        ASSERT_TRUE(slot.LoadGameData(old.SaveGameData()));
+        EXPECT_EQ(slot.m_Ver, CGameData::VERSION);
+        EXPECT_EQ(log.Contains("セーブデータコンバート[1.0.2]"), c.ver == 101) << c.ver;
+        EXPECT_EQ(slot.m_CharaData.m_WeaponR[0].m_BaseEquipId, c.wantRight) << c.ver;
+        EXPECT_EQ(slot.m_EquipData.m_Data[0].m_BaseEquipId, c.wantStock0) << c.ver;
+        EXPECT_EQ(slot.m_EquipData.m_Data[1].m_BaseEquipId, c.wantStock1) << c.ver;
+        EXPECT_EQ(slot.m_CharaData.m_Exceed.m_BaseEquipId, c.wantExceed) << c.ver;
+        EXPECT_EQ(slot.GetFlag(FLAG::EXCEEDUNIT), c.bWantFlag) << c.ver;
+        EXPECT_EQ(slot.GetBuildWeaponFlag(11000), !c.bFlag && c.bWantFlag) << c.ver;
+    }
+    // a game that never raised the exceed level is owed nothing
+    CGameData fresh;
+    fresh.Init(false);
+    fresh.m_Ver = 101;
+    CGameData slot;
+    slot.Init(true);
+    ASSERT_TRUE(slot.LoadGameData(fresh.SaveGameData()));
+    EXPECT_FALSE(slot.m_CharaData.IsEquipExceed());
+    EXPECT_FALSE(slot.GetFlag(CGameFlags::eFLAG::EXCEEDUNIT));
 }
 
 TEST_F(GameDataTest, ARecordBeingReadTouchesOnlyItself)
@@ -273,12 +329,12 @@ TEST_F(GameDataTest, ClampedEquipmentLevelsAreOneLinePerRecordKind)
 TEST_F(GameDataTest, NewerVersionIsReadWholeAndReported)
 {
     std::vector<uint8_t> bytes = m_Live->SaveGameData();
-    WriteInt(bytes, 0, 102);
+    WriteInt(bytes, 0, 103);
     CGameData slot;
     slot.Init(true);
     engine::LogCapture log;
     ASSERT_TRUE(slot.LoadGameData(bytes));
-    EXPECT_EQ(slot.m_Ver, 102);
+    EXPECT_EQ(slot.m_Ver, 103);
     EXPECT_FALSE(slot.IsGameDataVersion());
     EXPECT_FALSE(log.Contains("セーブデータコンバート"));
 }

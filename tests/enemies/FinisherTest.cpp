@@ -278,7 +278,7 @@ TEST_F(FinisherStagedFieldTest, Finishers15To24PlayToTheirEnd)
 TEST_F(FinisherTest, Finisher3TakesLevel2FromTick41InTheAir)
 {
     Grant(SK::EXCEEDLV2);
-    m_Game.m_Tables.m_EquipParam.Get(13000).SetupEquipData(m_Game.m_Chara.m_Exceed);
+    m_Game.m_Tables.m_EquipParam.Get(11000).SetupEquipData(m_Game.m_Chara.m_Exceed);
     CChara_Human001* c = Player();
     struct Case
     {
@@ -371,7 +371,7 @@ TEST_F(FinisherTest, Finisher24SparkAnglesStayWithinMinus10To9)
 TEST_F(FinisherTest, ExceedFinisherFromBGivesMoreExperienceAndHeals)
 {
     Grant(SK::EXCEEDDESTROY);
-    m_Game.m_Tables.m_EquipParam.Get(13000).SetupEquipData(m_Game.m_Chara.m_Exceed);
+    m_Game.m_Tables.m_EquipParam.Get(11000).SetupEquipData(m_Game.m_Chara.m_Exceed);
     CChara_Human001* c = Player();
     int gained[2] = {};
     for (bool exceed : {false, true})

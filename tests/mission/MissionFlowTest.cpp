@@ -267,6 +267,29 @@ TEST_F(MissionFlow, InitSceneClearsTheMissionFlagsAndBacksUpAnEmptyWeaponSet)
     CSceneManager::TermScene(); // twice is safe
 }
 
+// The first mission with an exceed level fits the first exceed unit (equipment 11000), makes it
+// buildable and sets the flag; a later raise of the level with the flag set fits nothing.
+TEST_F(MissionFlow, TheFirstExceedLevelFitsTheFirstExceedUnitOnce)
+{
+    using FLAG = CGameFlags::eFLAG;
+    Data().m_ExceedLv = 0;
+    ASSERT_TRUE(CSceneManager::SetupMission(0, true, false));
+    CSceneManager::InitScene();
+    const CEquipData& unit = CGameManager::CharaData().m_Exceed;
+    EXPECT_EQ(unit.m_BaseEquipId, 11000);
+    EXPECT_EQ(CGameManager::EquipParam().Get(11000).m_Type, static_cast<int>(CEquipParamData::EXCEED));
+    EXPECT_TRUE(Data().GetFlag(FLAG::EXCEEDUNIT));
+    EXPECT_TRUE(Data().GetBuildWeaponFlag(11000));
+    CSceneManager::TermScene();
+    CGameManager::CharaData().m_Exceed = CEquipData();
+    Data().m_ExceedLv = 0;
+    ASSERT_TRUE(CSceneManager::SetupMission(0, true, false));
+    CSceneManager::InitScene();
+    EXPECT_EQ(Data().m_ExceedLv, 1);
+    EXPECT_FALSE(CGameManager::CharaData().IsEquipExceed()) << "the unit comes once";
+    CSceneManager::TermScene();
+}
+
 TEST_F(MissionFlow, InitSceneWithoutAMissionRowStillStartsTheField)
 {
     m_Sm->m_MissionId = 999;

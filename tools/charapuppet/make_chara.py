@@ -800,10 +800,10 @@ def sword_clips(p):
         p.anim(name, length, {"grip": [(0, (0, 0), 80), (length / 2, (0, 0), 96), (length, (0, 0), 80)]})
 
 
-# The exceed units 300 to 308, one model each (equipment rows 13000 to 13008).
-EXCEED_UNITS = ["exceed_%d" % (13000 + i) for i in range(9)]
+# The exceed units 300 to 308, one model each (equipment rows 11000 to 11008).
+EXCEED_UNITS = ["exceed_%d" % (11000 + i) for i in range(9)]
 LONGBLADE_SIZE = (18, 210)  # layout pixels: about 1.2 world units, the gladius's 0.6
-LONGSWORDS = ("longsword_11000", "longsword_11001", "longsword_11002", "longsword_11003", "longsword_11004")
+LONGSWORDS = tuple("longsword_%d" % c for c in range(10800, 10805))
 BOWS = tuple("bow_%d" % c for c in range(11500, 11505))
 SHURIKENS = tuple("shuriken_%d" % c for c in range(12000, 12004))
 

@@ -2,10 +2,10 @@
 """Builds the exceed test fields, where the player carries an exceed unit, starts with half the SP
 gauge and has learned the exceed skills (charge, level 2, the exceed finisher and the burst):
 
-- "exceed_test" with the field "exceed_testfield": the Kerberos-Leviathan unit (13005: the blade,
+- "exceed_test" with the field "exceed_testfield": the Kerberos-Leviathan unit (11005: the blade,
   or the chain with the lever down), a crystal block to the left of the player and two finisher
   targets to the right (a walker whose finisher 1 checks for exceed level 2, and a slasher);
-- "exceed_decoy_test" with the field "exceed_decoyfield": the Decoy-Leviathan unit (13006: decoys
+- "exceed_decoy_test" with the field "exceed_decoyfield": the Decoy-Leviathan unit (11006: decoys
   with the lever down, else the chain) and two gun soldiers, one firing homing missiles and one
   bubbles, to bend into the decoys and to hook and pull.
 
@@ -97,13 +97,13 @@ def stand_in(field_name, unit):
 
 
 def main():
-    save("scenes/exceed_test.json", stand_in("exceed_testfield", 13005))
+    save("scenes/exceed_test.json", stand_in("exceed_testfield", 11005))
     save("scenes/exceed_testfield.json", field("exceed_testfield", [
         marker("player_woman", 0.0, 0.0, 0, 0, False),
         marker("enemy_target_walker", 4.0, 0.0, 200, 1, True),
         marker("enemy_target_slasher", 16.0, 0.0, 201, 1, True),
     ], [crystal_block(-7.0)]))
-    save("scenes/exceed_decoy_test.json", stand_in("exceed_decoyfield", 13006))
+    save("scenes/exceed_decoy_test.json", stand_in("exceed_decoyfield", 11006))
     save("scenes/exceed_decoyfield.json", field("exceed_decoyfield", [
         marker("player_woman", 0.0, 0.0, 0, 0, False),
         marker("enemy001d", 9.0, 0.0, 202, 1, True),

@@ -18,7 +18,7 @@ constexpr int BUTTON_B = static_cast<int>(ePAD::B);
 using ATK = CChara::ATK_FLAG;
 using SK = CSkillParamData;
 
-// The player with an exceed unit (equipment 13000 + type - 300) and the skills asked for.
+// The player with an exceed unit (equipment 11000 + type - 300) and the skills asked for.
 class CharaActExceedTest : public CharaActTest
 {
 protected:
@@ -43,7 +43,7 @@ protected:
 
     void SetUnit(int unit)
     {
-        m_Game.m_Tables.m_EquipParam.Get(13000 + unit - 300).SetupEquipData(m_Game.m_Chara.m_Exceed);
+        m_Game.m_Tables.m_EquipParam.Get(11000 + unit - 300).SetupEquipData(m_Game.m_Chara.m_Exceed);
     }
     CChara_Human001* Exceeder(int unit = 300)
     {
@@ -105,7 +105,7 @@ TEST_F(CharaActExceedTest, MotionSetsHoldEveryExceedAndFinisherClip)
         for (const char* clip : clips)
             EXPECT_TRUE(has(*data, clip)) << set << " lacks " << clip;
     }
-    for (int code = 13000; code <= 13008; ++code)
+    for (int code = 11000; code <= 11008; ++code)
     {
         std::string error;
         auto unit = CMotGfxData::Load("puppets/chara/exceed_" + std::to_string(code) + ".json", &error);

@@ -20,7 +20,7 @@ using WT = CEquipParamData::eWEAPONTYPE;
 using ATK = CChara::ATK_FLAG;
 
 constexpr int GLADIUS = 10000, KATANA = 10001, GUN = 10600, GUN2 = 10601;
-constexpr int ATKUP = 11000, TECUP = 11001, SONIC = 11003, BOW = 11500, STAR = 12000;
+constexpr int ATKUP = 10800, TECUP = 10801, SONIC = 10803, BOW = 11500, STAR = 12000;
 
 class CharaActSetsTest : public CharaActTest
 {

@@ -147,9 +147,9 @@ TEST_F(CharaHumanTest, TheDashTapAndTheExceedCommandGating)
         SCOPED_TRACE(charge ? "charge form" : "plain");
         if (charge)
             Grant(CSkillParamData::EXCEEDCHARGE);
-        m_Game.m_Chara.m_Exceed.m_BaseEquipId = 13000;
+        m_Game.m_Chara.m_Exceed.m_BaseEquipId = 11000;
         CChara_Human001* p = Player();
-        p->Param().m_Exceed.m_BaseEquipId = 13000;
+        p->Param().m_Exceed.m_BaseEquipId = 11000;
         p->SetupCommand();
         p->m_Sp = 0.4f * CChara::SP_MAX;
         // The table alone: the attack check of a frame would take the pending command at once.

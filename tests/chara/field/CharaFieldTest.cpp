@@ -297,7 +297,7 @@ TEST(CharaFieldStandIn, NumbersOutsideTheirRangeAreRefusedByName)
         {R"({"skills": [-3]})", "\"skills\" entry 0 is -3"},
         {R"({"skills": 2})", "\"skills\" must be an array"},
         {R"({"exceed": {"sp": 500}})", "exceed needs a unit"},
-        {R"({"exceed": {"unit": 13005, "sp": 1000.5}})", "exceed \"sp\" is 1000.5"},
+        {R"({"exceed": {"unit": 11005, "sp": 1000.5}})", "exceed \"sp\" is 1000.5"},
         {R"({"exceed": {"unit": 0}})", "exceed \"unit\" is 0"},
         {R"({"respawns": -1})", "\"respawns\" is -1"},
         {R"({"respawns": 101})", "\"respawns\" is 101"},
@@ -313,7 +313,7 @@ TEST(CharaFieldStandIn, NumbersOutsideTheirRangeAreRefusedByName)
     std::string error;
     auto made = CFieldCharaStandIn::FromSceneFields(
         nlohmann::json::parse(R"({"skills": [2], "lock": {"barriers": [0, 1], "zone": [11, 18], "ticks": 300},
-                                 "exceed": {"unit": 13005, "lv": 1, "sp": 500}, "respawns": 3, "life": 20})"),
+                                 "exceed": {"unit": 11005, "lv": 1, "sp": 500}, "respawns": 3, "life": 20})"),
         error);
     ASSERT_NE(made, nullptr) << error;
     const auto* s = static_cast<const CFieldCharaStandIn*>(made.get());
@@ -321,7 +321,7 @@ TEST(CharaFieldStandIn, NumbersOutsideTheirRangeAreRefusedByName)
     EXPECT_EQ(s->m_LockTicks, 300.0f);
     EXPECT_EQ(s->m_LockNo[1], 1);
     EXPECT_EQ(s->m_LockZoneMaxX, 18.0f);
-    EXPECT_EQ(s->m_ExceedUnitId, 13005);
+    EXPECT_EQ(s->m_ExceedUnitId, 11005);
     EXPECT_EQ(s->m_ExceedLv, 1);
     EXPECT_EQ(s->m_StartSp, 500.0f);
     EXPECT_EQ(s->m_RespawnNum, 3);

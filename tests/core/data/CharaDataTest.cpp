@@ -20,7 +20,7 @@ void Hold(CTestGame& game, CCharaData& data, int left, int right)
 
 constexpr int SWORD = 10000;
 constexpr int GUN = 10600;
-constexpr int LONGSWORD = 11000;
+constexpr int LONGSWORD = 10800;
 constexpr int BOW = 11500;
 constexpr int STAR = 12000;
 } // namespace

@@ -98,7 +98,7 @@ TEST(SaveChunks, CharacterLayoutPutsEnumsInReverseOrder)
     chara.m_LvPolicy = CCharaData::eLVPOLICY::DEFENSE;
     chara.m_CurrentWeaponSlot = 1;
     chara.m_Lv = 7;
-    chara.m_Exceed.m_BaseEquipId = 13000;
+    chara.m_Exceed.m_BaseEquipId = 11000;
     chara.m_CountTbl[0] = 0x01020304;
     CMemoryStream writer;
     chara.SaveReadorWrite(writer, CMemoryStream::WRITE);
@@ -110,7 +110,7 @@ TEST(SaveChunks, CharacterLayoutPutsEnumsInReverseOrder)
     EXPECT_EQ(at(52), 5); // weapon type
     EXPECT_EQ(at(56), 3); // level policy
     EXPECT_EQ(at(60), 1); // weapon slot
-    EXPECT_EQ(at(485), 13000);
+    EXPECT_EQ(at(485), 11000);
     EXPECT_EQ(at(530), 0x01020304);
 }
 

@@ -198,7 +198,7 @@ TEST(EquipInvntory, SlotsStockAndLists)
     EXPECT_TRUE(game.m_Equip.IsStockOver());
     EXPECT_EQ(game.m_Equip.GetNum(14000), 128);
     EXPECT_EQ(game.m_Equip.GetHaveNum(), 129);
-    game.m_Equip.m_Data[200].m_BaseEquipId = 13000;
+    game.m_Equip.m_Data[200].m_BaseEquipId = 11000;
     EXPECT_EQ(game.m_Equip.GetExceedUnitNum(), 1);
     game.m_Equip.m_Data[201].m_BaseEquipId = 701;
     game.m_Equip.m_Data[201].m_Lv = 5;

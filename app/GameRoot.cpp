@@ -3,6 +3,7 @@
 
 #include "anim/RegisterAnimComponents.h"
 #include "app/ComponentOrder.h"
+#include "bosses/RegisterBossComponents.h"
 #include "chara/RegisterCharaComponents.h"
 #include "core/CGameManager.h"
 #include "core/CSaveLoad.h"
@@ -141,6 +142,7 @@ void RegisterGameComponents()
     RegisterStageComponents();
     RegisterCharaComponents();
     RegisterEnemyComponents();
+    RegisterBossComponents();
     RegisterMissionComponents();
     RegisterHudComponents();
     RegisterMenuComponents();

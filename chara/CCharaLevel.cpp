@@ -2,6 +2,7 @@
 // counters that skill learning reads, and the choice of what a defeated character drops.
 #include "chara/CChara.h"
 #include "chara/CItemCharaTaker.h"
+#include "chara/actions/CShotManager.h"
 
 #include "core/CGameData.h"
 #include "core/CGameManager.h"
@@ -225,7 +226,9 @@ void CChara::DirectDropItem(const glm::vec3&)
 void CChara::SetBossBreakDamageCommon(const glm::vec3& pos)
 {
     CEffectManager::ClearCharaUniqueIdInstance(m_UniqueId);
-    // Projectiles join here once the shot manager exists.
+    // Its own shots and those stuck in it go with the broken part.
+    CShotManager::ClearCharaUniqueIdInstance(m_UniqueId);
+    CShotManager::ClearFromTargetCharaUniqueId(m_UniqueId);
     CSoundManager::ClearCharaUniqueIdSeInstance(CSoundManager::eID::CONVERGE, m_UniqueId);
     DropBossBreakDamageGassCrystal(pos);
     DirectDropItem(pos);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anim/RegisterAnimComponents.h"
+#include "bosses/RegisterBossComponents.h"
 #include "chara/RegisterCharaComponents.h"
 #include "core/RegisterCoreComponents.h"
 #include "enemies/RegisterEnemyComponents.h"
@@ -18,6 +19,7 @@ inline void RegisterPlayLayers()
     RegisterStageComponents();
     RegisterCharaComponents();
     RegisterEnemyComponents();
+    RegisterBossComponents();
     RegisterMissionComponents();
     RegisterHudComponents();
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "chara/CChara.h"
+
+#include <glm/glm.hpp>
+#include <span>
+#include <string_view>
+
+// What the boss classes build alike on top of the enemy frame: parts that break, breaks and phases
+// keyed to the life, life shared between the bodies of one boss, and the presentations of the
+// landing, the howl and the defeat's last blast.
+namespace boss_frame
+{
+// Every enabled part (a damage sphere with a life of its own) whose life is gone breaks, in list
+// order: its node hidden (not its children), the part and the spheres linked to it disabled, the
+// break rewards at its node's place on depth 0 and the explosion at its node, the wave's item rate up
+// by 5 and a flinch requested. Returns the parts broken.
+int BreakSpentParts(CChara& chara);
+
+// The life thresholds of a break table (fractions, in table order; fired marks which have broken a
+// part). Each threshold the life has reached takes the first enabled part a hit touched this frame;
+// a threshold with no such part left stays armed for the next change of life. Returns the parts broken.
+int BreakAtThresholds(CChara& chara, std::span<const float> thresholds, std::span<bool> fired);
+
+// One phase a call: while the AI type is the phase, the life at or under the next phase's
+// threshold (thresholds[i] opens phase i + 1) moves to it with the break rewards at node, the wave's
+// item rate and a flinch. True when the phase moved.
+bool StepPhase(CChara& chara, std::span<const float> thresholds, std::string_view node);
+
+// This frame's change of life handed to each partner by scene id; a missing partner is skipped, and
+// the character's own id too (it would take its damage twice), logged once per character.
+void RelayJointLife(CChara& chara, std::span<const int> partnerIds);
+
+// The defeat's last step: the big blast at at + (0, 0.5, 0), the gauge and the camera shaken, the
+// sounds ducked, the item dropped and the character left for removal.
+void DefeatBlast(CChara& chara, const glm::vec3& at);
+
+// A heavy landing: the gauge and the camera shaken, and a radial blur under node.
+void HeavyLanding(CChara& chara, std::string_view node);
+// A radial blur at a world point's place on the screen (nothing off screen or without a camera).
+void RadialBlurAt(const glm::vec3& world, float strength, float start, float loop, float end);
+// The howl: the camera shaken, the howl's effect on node with ofs, and the voice.
+void Howl(CChara& chara, std::string_view node, const glm::vec3& ofs);
+
+// The camera shake of the landings and the defeat: (0, 0.525, 0) stepping 45 degrees, decaying at
+// decay per tick for ticks.
+void Shake(float decay, float ticks);
+
+// x kept inside the field-lock arena by margin on both sides.
+float ArenaClamp(float x, float margin);
+
+// A wait table by difficulty: {minimum, maximum} per row EASY, NORMAL, HARD.
+using WaitTable = int[3][2];
+// The entry of a wait table; no table (an AI type that acts at once) waits 0.
+int WaitTime(const WaitTable* table, int level, int idx);
+} // namespace boss_frame

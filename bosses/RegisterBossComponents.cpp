@@ -1,0 +1,9 @@
+#include "bosses/RegisterBossComponents.h"
+
+#include "bosses/CChara_Boss001.h"
+#include "chara/RegisterCharaComponents.h"
+
+void RegisterBossComponents()
+{
+    RegisterCharaClass<CChara_Boss001>("CChara_Boss001");
+}

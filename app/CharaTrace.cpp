@@ -59,6 +59,33 @@ void EnemyTrace::AfterFrame(long long frame)
     }
 }
 
+void BossTrace::AfterFrame(long long frame)
+{
+    if ((frame + 1) % INTERVAL != 0)
+        return;
+    char line[200];
+    int n = 0;
+    for (CChara* c : CChara::ms_ObjectList)
+    {
+        if (!c->m_bBoss)
+            continue;
+        std::string parts;
+        for (const auto& d : c->m_DamageCollision)
+            if (d->m_LifeMax > 0)
+                parts += d->m_bEnable ? " " + std::to_string(d->m_Life) : std::string(" x");
+        std::snprintf(line, sizeof line, "%lld %d %s life %d/%d parts%s ai %d act %d step %d\n", frame + 1, c->m_Id,
+                      c->GetCode().c_str(), c->m_Life, c->GetTotalHp(), parts.empty() ? " none" : parts.c_str(),
+                      static_cast<int>(c->m_AIType), static_cast<int>(c->m_ActNo), c->m_ActStep);
+        m_Text += line;
+        ++n;
+    }
+    if (n == 0)
+    {
+        std::snprintf(line, sizeof line, "%lld no bosses\n", frame + 1);
+        m_Text += line;
+    }
+}
+
 void StateTrace::AfterFrame(long long frame)
 {
     char line[200];

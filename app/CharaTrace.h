@@ -35,6 +35,21 @@ private:
     std::string m_Text;
 };
 
+// Every 30 frames each boss's life, the lives of its parts (damage spheres with a life of their
+// own, in list order; "x" for a broken one), its AI type, action and step, one line each in
+// registry order, or a line saying none is there ("--trace-bosses FILE").
+class BossTrace
+{
+public:
+    static constexpr long long INTERVAL = 30;
+
+    void AfterFrame(long long frame);
+    const std::string& Text() const { return m_Text; }
+
+private:
+    std::string m_Text;
+};
+
 // Every action-state change of every character, in registry order within a frame (the frame, its id
 // and code, the new state), a line when one leaves the game, and every change of the camera's
 // scripted view: the state log a scripted fight or finisher is checked against ("--trace-states

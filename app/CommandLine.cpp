@@ -150,6 +150,7 @@ const std::vector<sCommandLineFlag>& CommandLineFlags()
         Text("--record-input", "FILE", &Options::m_RecordInput),
         Text("--trace-chara", "FILE", &Options::m_TraceChara),
         Text("--trace-enemies", "FILE", &Options::m_TraceEnemies),
+        Text("--trace-bosses", "FILE", &Options::m_TraceBosses),
         Text("--trace-framing", "FILE", &Options::m_TraceFraming),
         Text("--trace-script", "FILE", &Options::m_TraceScript),
         Text("--trace-hits", "FILE", &Options::m_TraceHits),
@@ -275,7 +276,7 @@ bool CheckCommandLinePaths(const Options& opt, std::string& error)
     const std::pair<const char*, const std::string*> files[] = {
         {"--input-script", &opt.m_InputScript},   {"--record-input", &opt.m_RecordInput},
         {"--screenshot", &opt.m_Screenshot},      {"--trace-chara", &opt.m_TraceChara},
-        {"--trace-enemies", &opt.m_TraceEnemies}, {"--trace-framing", &opt.m_TraceFraming}, {"--trace-script", &opt.m_TraceScript},
+        {"--trace-enemies", &opt.m_TraceEnemies}, {"--trace-bosses", &opt.m_TraceBosses}, {"--trace-framing", &opt.m_TraceFraming}, {"--trace-script", &opt.m_TraceScript},
         {"--trace-hits", &opt.m_TraceHits},       {"--trace-hud", &opt.m_TraceHud},
         {"--trace-states", &opt.m_TraceStates},   {"--trace-field", &opt.m_TraceField},
         {"--trace-ai", &opt.m_TraceAI},

@@ -33,6 +33,7 @@ struct Options
     bool m_bDebugMenu = false;    // the developer menu, shown and hidden with SELECT while R2 is held
     std::string m_TraceChara;     // the controlled character's place every 60 frames, written at the end
     std::string m_TraceEnemies;   // the enemies' life and action every 30 frames, written at the end
+    std::string m_TraceBosses;    // the bosses' life, part lives, AI type, action and step every 30 frames
     std::string m_TraceFraming;   // the player's head and feet in the picture every 10 frames
     std::string m_TraceScript;    // every event-script command call, written at the end
     std::string m_TraceHits;      // every hit a character takes: frame, attack id, victim, life

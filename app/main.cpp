@@ -259,6 +259,7 @@ int main(int argc, char** argv)
             }
             CharaTrace trace;
             EnemyTrace enemyTrace;
+            BossTrace bossTrace;
             FramingTrace framingTrace;
             StateTrace stateTrace;
             AITrace aiTrace;
@@ -314,6 +315,8 @@ int main(int argc, char** argv)
                     trace.AfterFrame(frame);
                 if (!opt.m_TraceEnemies.empty())
                     enemyTrace.AfterFrame(frame);
+                if (!opt.m_TraceBosses.empty())
+                    bossTrace.AfterFrame(frame);
                 if (!opt.m_TraceFraming.empty())
                     framingTrace.AfterFrame(frame);
                 if (!opt.m_TraceStates.empty())
@@ -375,6 +378,13 @@ int main(int argc, char** argv)
                                                   enemyTrace.Text().size(), &traceError))
             {
                 engine::Log::Error("game: cannot write the enemy trace " + opt.m_TraceEnemies + ": " + traceError);
+                rc = 1;
+            }
+            if (!opt.m_TraceBosses.empty() &&
+                !engine::Storage::WriteFileAtomic(opt.m_TraceBosses, bossTrace.Text().data(), bossTrace.Text().size(),
+                                                  &traceError))
+            {
+                engine::Log::Error("game: cannot write the boss trace " + opt.m_TraceBosses + ": " + traceError);
                 rc = 1;
             }
             if (!opt.m_TraceFraming.empty() &&

@@ -26,7 +26,7 @@ DARK = (58, 38, 34)
 BELLY = (150, 112, 90)
 HORN = (214, 204, 176)
 
-BACK, MID, FRONT = 1, 5, 9
+BACK, MID, FRONT = 1, 4, 7
 
 # Finisher 5, tried on the boss test target.
 DESTROYATTACK1 = 97

@@ -97,9 +97,11 @@ def crystal_block():
         p.pop("components_extra", None)
         p["components"].append(view([0.45, 0.95, 0.85, 1]))
     core = box("crystalblock_col", [0, 1.2, 0], [2.4, 2.4, 8])
+    # Exceed level 2: the yard's mission raises the level to 1 and fits the first exceed unit, so the
+    # block still refuses the walk's player (the break itself is shown in the exceed test field).
     return {"name": "CrystalBlock_0", "layer": 0, "position": [36, 0, 0],
             "components": [{"type": "BoxCollider", "size": [5, 3, 8], "isTrigger": True},
-                           {"type": "CFieldCrystalBreakBox", "m_Id": 0, "m_ExceedLv": 1}],
+                           {"type": "CFieldCrystalBreakBox", "m_Id": 0, "m_ExceedLv": 2}],
             "children": pieces + [core]}
 
 

@@ -5,6 +5,7 @@
 #include "enemies/CChara_Enemy001.h"
 #include "enemies/CChara_Enemy002.h"
 #include "enemies/CChara_Enemy003.h"
+#include "enemies/CChara_Enemy004.h"
 #include "enemies/CChara_Enemy005.h"
 #include "enemies/CChara_Enemy006.h"
 #include "enemies/CChara_FinishTarget.h"
@@ -14,6 +15,7 @@ void RegisterEnemyComponents()
     RegisterCharaClass<CChara_Enemy001>("CChara_Enemy001");
     RegisterCharaClass<CChara_Enemy002>("CChara_Enemy002");
     RegisterCharaClass<CChara_Enemy003>("CChara_Enemy003");
+    RegisterCharaClass<CChara_Enemy004>("CChara_Enemy004");
     RegisterCharaClass<CChara_Enemy005>("CChara_Enemy005");
     RegisterCharaClass<CChara_Enemy006>("CChara_Enemy006");
     RegisterCharaClass<CChara_FinishTarget>("CChara_FinishTarget");

@@ -27,6 +27,10 @@ FIELDS = {
     # The flyers fade in, swoop in from the lane and fly in from it.
     "003": [("enemy003a", 4.0, 3.0, EVENT2, False), ("enemy003b", 6.0, 3.5, EVENT3, True),
             ("enemy003d", 8.0, 4.0, EVENT1, True), ("enemy003c", 10.0, 4.0, EVENT2, False)],
+    # The agile humanoids: out of the ground (d also with a thud), hidden in it till the player comes
+    # near, and fading in from above.
+    "004": [("enemy004a", 4.0, 0.0, EVENT1, False), ("enemy004b", 7.0, 0.0, EVENT3, False),
+            ("enemy004c", 9.0, 4.0, EVENT2, False), ("enemy004d", 11.0, 0.0, EVENT1, False)],
     # The gunners fade in where they stand: the shotgun's code first, then the rapid fire's.
     "005": [("enemy005a", 4.0, 0.0, EVENT1, False), ("enemy005b", 9.0, 0.0, EVENT1, False)],
     # The beasts: a and b jump in from the lane, c and d stand where they are placed.
@@ -34,7 +38,10 @@ FIELDS = {
             ("enemy006c", 13.0, 0.0, NONE, False), ("enemy006d", 17.0, 0.0, NONE, False)],
 }
 # The end walls' x: the gunners' field is short, so the strikes that throw them back pin them there.
-WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "005": (-8.0, 13.0), "006": (-10.0, 24.0)}
+# Drop-through steps (x, top y, width): the agile humanoid's route up to a player standing on one ends
+# in its high jump.
+STEPS = {"004": [(-6.5, 2.6, 11.0)]}
+WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "004": (-12.0, 24.0), "005": (-8.0, 13.0), "006": (-10.0, 24.0)}
 
 
 def load(name):
@@ -78,7 +85,11 @@ def main():
                     {"type": "BoxCollider", "size": [44, 1, 8]}]},
                 {"name": "LaneFloor", "layer": 8, "position": [8, -0.5, 16.5], "components": [
                     {"type": "BoxCollider", "size": [44, 1, 8]}]},
-                wall("WestWall", WALLS[cls][0]), wall("EastWall", WALLS[cls][1])]}]})
+                wall("WestWall", WALLS[cls][0]), wall("EastWall", WALLS[cls][1])] + [
+                {"name": "FloatStep%d" % i, "layer": 23, "position": [x, y - 0.1, 0], "components": [
+                    {"type": "BoxCollider", "size": [w, 0.2, 8]}, {"type": "CFieldFloatColl", "m_bCharaColl": True},
+                    {"type": "CFieldBlockView", "color": [0.5, 0.45, 0.35, 1]}]}
+                for i, (x, y, w) in enumerate(STEPS.get(cls, []))]}]})
 
 
 if __name__ == "__main__":

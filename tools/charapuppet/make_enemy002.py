@@ -140,6 +140,10 @@ def save_rows():
         f.write("[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n")
 
 
+# The finisher it offers (a state number): its damage body keeps to that finisher's blows.
+DESTROYATTACK = 98  # finisher 2
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     paint()
@@ -149,7 +153,7 @@ def main():
     p.save("enemy002.json")
     mc.write_png(os.path.join(OUT, "enemy002.png"))
     mc.save_scene("enemy002", [{"name": "enemy002", "layer": mc.CHARA_LAYER, "components": [
-        {"type": "CChara_Enemy002"}, {"type": "CMotGfx2", "data": "puppets/enemy/enemy002.json"}],
+        {"type": "CChara_Enemy002", "destroyAttack": DESTROYATTACK}, {"type": "CMotGfx2", "data": "puppets/enemy/enemy002.json"}],
         "children": [mc.shadow_child()]}])
     save_rows()
 

@@ -133,6 +133,10 @@ def save_rows():
         f.write("[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n")
 
 
+# The finisher it offers (a state number): its damage body keeps to that finisher's blows.
+DESTROYATTACK = 99  # finisher 3
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     paint()
@@ -143,7 +147,7 @@ def main():
     mc.write_png(os.path.join(OUT, "enemy003.png"))
     # A flyer: it moves freely in the play plane (steered by its pad's axes).
     mc.save_scene("enemy003", [{"name": "enemy003", "layer": mc.CHARA_LAYER, "components": [
-        {"type": "CChara_Enemy003", "moveType": 1}, {"type": "CMotGfx2", "data": "puppets/enemy/enemy003.json"}],
+        {"type": "CChara_Enemy003", "moveType": 1, "destroyAttack": DESTROYATTACK}, {"type": "CMotGfx2", "data": "puppets/enemy/enemy003.json"}],
         "children": [mc.shadow_child()]}])
     save_rows()
 

@@ -187,6 +187,10 @@ def save_rows():
         f.write("[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n")
 
 
+# The finisher it offers (a state number): its damage body keeps to that finisher's blows.
+DESTROYATTACK = 100  # finisher 4
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     paint()
@@ -196,7 +200,7 @@ def main():
     p.save("enemy004.json")
     mc.write_png(os.path.join(OUT, "enemy004.png"))
     mc.save_scene("enemy004", [{"name": "enemy004", "layer": mc.CHARA_LAYER, "components": [
-        {"type": "CChara_Enemy004"}, {"type": "CMotGfx2", "data": "puppets/enemy/enemy004.json"}],
+        {"type": "CChara_Enemy004", "destroyAttack": DESTROYATTACK}, {"type": "CMotGfx2", "data": "puppets/enemy/enemy004.json"}],
         "children": [mc.shadow_child()]}])
     save_rows()
 

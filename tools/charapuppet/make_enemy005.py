@@ -138,6 +138,10 @@ def save_rows():
         f.write("[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n")
 
 
+# The finisher it offers (a state number): its damage body keeps to that finisher's blows.
+DESTROYATTACK = 101  # finisher 5
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     paint()
@@ -147,7 +151,7 @@ def main():
     p.save("enemy005.json")
     mc.write_png(os.path.join(OUT, "enemy005.png"))
     mc.save_scene("enemy005", [{"name": "enemy005", "layer": mc.CHARA_LAYER, "components": [
-        {"type": "CChara_Enemy005"}, {"type": "CMotGfx2", "data": "puppets/enemy/enemy005.json"}],
+        {"type": "CChara_Enemy005", "destroyAttack": DESTROYATTACK}, {"type": "CMotGfx2", "data": "puppets/enemy/enemy005.json"}],
         "children": [mc.shadow_child()]}])
     save_rows()
 

@@ -8,6 +8,8 @@
 #include "stage/CCamera.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 void CharaTrace::AfterFrame(long long frame)
 {
@@ -69,10 +71,24 @@ void BossTrace::AfterFrame(long long frame)
     {
         if (!c->m_bBoss)
             continue;
-        std::string parts;
+        // A run of three or more equal entries is written once with its count ("800*22").
+        std::vector<std::string> lives;
         for (const auto& d : c->m_DamageCollision)
             if (d->m_LifeMax > 0)
-                parts += d->m_bEnable ? " " + std::to_string(d->m_Life) : std::string(" x");
+                lives.push_back(d->m_bEnable ? std::to_string(d->m_Life) : std::string("x"));
+        std::string parts;
+        for (size_t i = 0; i < lives.size();)
+        {
+            size_t n = 1;
+            while (i + n < lives.size() && lives[i + n] == lives[i])
+                ++n;
+            if (n >= 3)
+                parts += " " + lives[i] + "*" + std::to_string(n);
+            else
+                for (size_t k = 0; k < n; ++k)
+                    parts += " " + lives[i];
+            i += n;
+        }
         std::snprintf(line, sizeof line, "%lld %d %s life %d/%d parts%s ai %d act %d step %d\n", frame + 1, c->m_Id,
                       c->GetCode().c_str(), c->m_Life, c->GetTotalHp(), parts.empty() ? " none" : parts.c_str(),
                       static_cast<int>(c->m_AIType), static_cast<int>(c->m_ActNo), c->m_ActStep);

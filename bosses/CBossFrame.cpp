@@ -125,8 +125,7 @@ void Shake(float decay, float ticks)
 
 void DefeatBlast(CChara& chara, const glm::vec3& at)
 {
-    CEffectManager::Create(CEffectManager::EXPLOSION_B, at + glm::vec3(0.0f, 0.5f, 0.0f),
-                           glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    CEffectManager::Create(CEffectManager::EXPLOSION_B, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     CGIndPlayerGauge::SetShake();
     Shake(0.95f, 90.0f);
     CSoundManager::SetSeInstanceVolume(0.35f);

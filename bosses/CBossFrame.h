@@ -31,8 +31,8 @@ bool StepPhase(CChara& chara, std::span<const float> thresholds, std::string_vie
 // the character's own id too (it would take its damage twice), logged once per character.
 void RelayJointLife(CChara& chara, std::span<const int> partnerIds);
 
-// The defeat's last step: the big blast at at + (0, 0.5, 0), the gauge and the camera shaken, the
-// sounds ducked, the item dropped and the character left for removal.
+// The defeat's last step: the big blast at at, the gauge and the camera shaken, the sounds ducked,
+// the item dropped and the character left for removal.
 void DefeatBlast(CChara& chara, const glm::vec3& at);
 
 // A heavy landing: the gauge and the camera shaken, and a radial blur under node.

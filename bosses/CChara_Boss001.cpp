@@ -1091,7 +1091,7 @@ bool CChara_Boss001::ActDestroyDamage()
         if (!IsAnimEnd(0))
             return true;
         STOP_CONVERGE(0.0f);
-        boss_frame::DefeatBlast(*this, GetNodePos("body"));
+        boss_frame::DefeatBlast(*this, GetNodePos("body") + glm::vec3(0.0f, 0.5f, 0.0f));
         AddActStep(1);
         return true;
     default: return true;

@@ -1,9 +1,11 @@
 #include "bosses/RegisterBossComponents.h"
 
 #include "bosses/CChara_Boss001.h"
+#include "bosses/CChara_Boss002.h"
 #include "chara/RegisterCharaComponents.h"
 
 void RegisterBossComponents()
 {
     RegisterCharaClass<CChara_Boss001>("CChara_Boss001");
+    RegisterCharaClass<CChara_Boss002>("CChara_Boss002");
 }

@@ -31,16 +31,18 @@ protected:
         b->InitCharaCallback();
         return b;
     }
-    // A change of life folded as the status step does, with the parts touched by this hit (their
-    // mark set and their life lowered as the hit's application does).
+    // A change of life folded as the status step does, with the spheres touched by this hit (the
+    // mark set on those with a life of their own and their life lowered, as the hit's application does).
     static void Hit(CChara* c, int damage, std::initializer_list<CChara::CCollision*> parts = {})
     {
         for (auto& s : c->m_DamageCollision)
             s->m_HitAttackId = 0;
         for (CChara::CCollision* p : parts)
         {
-            p->m_HitAttackId = 77;
-            if (p->m_Life >= 1)
+            // Only a sphere with a life of its own takes the mark.
+            if (p->m_DmgColl->m_LifeMax != 0)
+                p->m_DmgColl->m_HitAttackId = 77;
+            if (p->m_Life >= 1 && p->m_HitAttackId == 77)
                 p->m_Life -= damage;
         }
         c->m_AddLife -= damage;

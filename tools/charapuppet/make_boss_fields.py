@@ -6,7 +6,13 @@ stand-in on the field "boss_testfield_NNNv", which raises the barriers "FieldLoc
 front and the back lane, the barriers 32 apart, the player's spawn and the boss's, which asks for
 its entrance (its "defaultAct").
 
-Writes content/scenes/boss_test_NNNv.json and boss_testfield_NNNv.json. Standard library only.
+Boss 002's field ("boss_test_002" with "boss_testfield_002") is open air over a floor: the field
+root holds the locators of its routes ("Locator_1" .. "Locator_19", "Locator_100" .. "Locator_108",
+"Locator_200" .. "Locator_202"), clear of the point (-5, 7.665488) where its defeat lays the body
+out; the flyer (id 100) enters on its intro, its partners 101 and 102 wait inactive.
+
+Writes content/scenes/boss_test_NNNv.json and boss_testfield_NNNv.json, and boss_test_002.json with
+boss_testfield_002.json. Standard library only.
 """
 import json
 import os
@@ -15,7 +21,19 @@ import make_chara as mc
 
 CONTENT = os.path.join(mc.HERE, "..", "..", "content")
 
-STARTUP2 = 54
+STARTUP1, STARTUP2 = 53, 54
+TYPE2, TYPE4, NPCTYPE1 = 1, 3, 100
+# Boss 002's locators (x, y): legs long and turns wide enough for its turning circle (radius 5 at
+# cruise), with low passes at y 4, where its joints (radius 3) come within the player's reach.
+LOCATORS_002 = {
+    1: (2, 4), 2: (-20, 16), 3: (32, 6), 4: (-5, 18), 5: (0, 20), 6: (30, 14), 7: (0, 4), 8: (-32, 6),
+    9: (0, 12), 10: (0, 18), 11: (30, 8), 12: (-30, 8), 13: (25, 4), 14: (-5, 4), 15: (0, 8),
+    16: (-32, 14), 17: (32, 16), 18: (30, 12), 19: (20, 18),
+    100: (0, 10), 101: (-34, 5), 102: (-20, 16), 103: (0, 4), 104: (20, 16), 105: (30, 5), 106: (10, 12),
+    107: (-10, 12), 108: (-22, 16),
+    200: (-10, 5), 201: (10, 5), 202: (0, 14),
+}
+DEFEAT_002 = (-5.0, 7.665488)
 # class: (variants, boss spawn (x, y, z), in the background lane, entry, barrier x, player x)
 FIELDS = {
     "001": ("abcde", (6.0, 0.0, 16.5), True, STARTUP2, 16.0, -6.0),
@@ -67,5 +85,34 @@ def main():
                         {"type": "BoxCollider", "size": [60, 1, 40]}]}]}]})
 
 
+def main_002():
+    field = "boss_testfield_002"
+    stand = load("scenes/finish_test.json")
+    for o in stand["objects"]:
+        for c in o.get("components", []):
+            if c["type"] == "CFieldCharaStandIn":
+                c["field"] = field
+    save("scenes/boss_test_002.json", stand)
+    for x, y in LOCATORS_002.values():
+        assert (x - DEFEAT_002[0]) ** 2 + (y - DEFEAT_002[1]) ** 2 > 1.0, "a locator on the defeat point"
+    flyer = lambda id, x, y, extra: {"name": "Spawn_boss002_%d" % id, "position": [x, y, 0], "components": [
+        dict({"type": "CCharaRequest", "code": "boss002", "id": id, "no": 1, "lv": 1}, **extra)]}
+    children = [{"name": "CharaEntryPoint", "position": [-6, 0, 0]}, {"name": "chara"},
+                {"name": "Marker_Player", "position": [-6, 0, 0], "components": [
+                    {"type": "CCharaRequest", "code": "player_woman", "id": 0, "no": 0, "controlMode": 0}]},
+                flyer(100, -22, 6, {"aiType": NPCTYPE1, "defaultAct": STARTUP1, "missionTarget": True}),
+                flyer(101, -24, 8, {"aiType": TYPE2, "active": False, "missionTarget": True}),
+                flyer(102, -24, 4, {"aiType": TYPE4, "active": False, "missionTarget": True})]
+    for id, (x, y) in sorted(LOCATORS_002.items()):
+        children.append({"name": "Locator_%d" % id, "position": [x, y, 0], "components": [{"type": "CFieldLocator"}]})
+    save("scenes/%s.json" % field, {"objects": [
+        {"name": "field", "components": [{"type": "CField", "m_CameraClipMin": [-80.0, -5.0, -100.0],
+                                          "m_CameraClipMax": [80.0, 40.0, 100.0]}], "children": children},
+        {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
+            {"name": "Floor", "layer": 8, "position": [0, -0.5, 0], "components": [
+                {"type": "BoxCollider", "size": [80, 1, 8]}]}]}]})
+
+
 if __name__ == "__main__":
     main()
+    main_002()

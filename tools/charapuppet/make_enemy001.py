@@ -159,6 +159,9 @@ def make_clips(p):
     p.anim("dead", 60, {"hip": [(0, (0, 0), 0), (30, (0, 130), -90), (60, (0, 130), -90)], **arm(60, 10)})
 
 
+DESTROYATTACK1 = 97
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     paint()
@@ -168,7 +171,10 @@ def main():
     p.save("enemy001.json")
     mc.write_png(os.path.join(OUT, "enemy001.png"))
     mc.save_scene("enemy001", [{"name": "enemy001", "layer": mc.CHARA_LAYER, "components": [
-        {"type": "CChara_Enemy001"}, {"type": "CMotGfx2", "data": "puppets/enemy/enemy001.json"}],
+        # Finished by the first finisher (97): its victim clip "destroydamage" breaks the weapon arm at 75
+        # and ends at 110, inside the attacker's 140-tick clip.
+        {"type": "CChara_Enemy001", "destroyAttack": DESTROYATTACK1},
+        {"type": "CMotGfx2", "data": "puppets/enemy/enemy001.json"}],
         "children": [mc.shadow_child()]}])
 
 

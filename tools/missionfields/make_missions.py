@@ -114,11 +114,11 @@ def field_root(scripts, children):
         "children": [{"name": "CharaEntryPoint", "position": [-50, 0, 0]}, {"name": "chara"}] + children}
 
 
-def enemy(i, code, x, missions=None):
+def enemy(i, code, x, missions=None, y=0):
     req = {"type": "CCharaRequest", "code": code, "id": 100 + i, "no": 1, "missionTarget": True}
     if missions:
         req["adventMissionIdTbl"] = list(missions)
-    return {"name": "Spawn_Enemy_%d" % i, "position": [x, 0, 0], "rotation": [0, 180, 0], "components": [req]}
+    return {"name": "Spawn_Enemy_%d" % i, "position": [x, y, 0], "rotation": [0, 180, 0], "components": [req]}
 
 
 def crystal(n, size, pos):
@@ -157,7 +157,8 @@ def field_001_003():
 
 
 def field_001_004():
-    # Mission 100: the salvage yard, its data chips lying along the way among soldiers.
+    # Mission 100: the salvage yard, its data chips lying along the way among soldiers and the yard's
+    # scavengers: a tailed creature, an agile humanoid, a winged flyer and a guarding gunner.
     chips = [{"name": "DataChip_%d" % n, "position": [x, 0.5, 0],
               "components": [{"type": "CFieldTreasureBoxRequest", "m_Type": 2, "m_Id": i,
                               "m_MissionId": 100, "m_ItemId": CHIP_ITEM}]}
@@ -166,6 +167,8 @@ def field_001_004():
         camera(),
         field_root(["EV_START_100"], [
             enemy(0, "enemy001a", -4), enemy(1, "enemy001c", 24),
+            enemy(2, "enemy002a", -12), enemy(3, "enemy004a", 14), enemy(4, "enemy003a", 30, y=3),
+            enemy(5, "enemy005a", 34),
             {"name": "treasure", "children": chips},
             attention(0, 30, 0),
             {"name": "crystal", "children": [crystal(0, 0, [-32, 1, 0]), crystal(1, 0, [16, 1, 0])]},

@@ -5,7 +5,9 @@
 #include "core/CInputManager.h"
 #include "core/KorvoUtil.h"
 #include "core/data/CDataLink.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -479,6 +481,7 @@ void CGIndJournalMenu::OnCategoryValueChanged(int value)
         sr->SetVerticalNormalizedPosition(1.0f);
     MakeJournalList();
     MENU_UpdateJournalList();
+    PadFirstOnCursorRow();
     PlaySE(eSoundID::OK);
     CScreenTrace::Line("journal category " + std::to_string(m_Category) + " of " +
                        std::to_string(m_JournalList.size()));
@@ -652,6 +655,8 @@ void CGIndJournalMenu::Setup()
     };
     bind("button_ok", &CGIndJournalMenu::OnClick_OkButton);
     bind("button_close", &CGIndJournalMenu::OnClick_BackButton);
+    if (engine::Button* b = FindNamed<engine::Button>(detailBase, "button_close"))
+        m_PadNavi.AddCancel(b->GetGameObject());
 
     if (engine::Text* t = GetText(BUTTON_INFO))
     {
@@ -740,8 +745,12 @@ void CGIndJournalMenu::UpdateMenu()
         break;
     case MAIN:
         if (engine::CanvasGroup* g = m_ListGroup.Get(); g && !g->m_bInteractable)
+        {
             SetListInput(true);
-        UpdateKeys();
+            PadFirstOnCursorRow(); // opened, or back from a page: the keys start on the row
+        }
+        if (!UpdateListPad())
+            m_PadNavi.Update(GetGameObject());
         break;
     case EXIT:
         if (m_InnerStep == 0)
@@ -761,26 +770,52 @@ void CGIndJournalMenu::UpdateMenu()
     }
 }
 
-// Keys and pad on the list: up and down move the cursor, left and right change the category,
-// confirm opens the page and cancel closes the window.
-void CGIndJournalMenu::UpdateKeys()
+engine::GameObject* CGIndJournalMenu::RowButton(int idx) const
 {
-    if (CInputManager::IsPadRepeat(ePAD::UP))
-        MoveCursor(m_ListCursor - 1);
-    else if (CInputManager::IsPadRepeat(ePAD::DOWN))
-        MoveCursor(m_ListCursor + 1);
-    else if (CInputManager::IsPadTrigger(ePAD::LEFT) || CInputManager::IsPadTrigger(ePAD::RIGHT))
+    const PanuScrollList* list = m_ScrollList.Get();
+    const auto* row = list ? dynamic_cast<CGIndJournalMenu_ScrollListItem_Journal*>(list->GetItem(idx)) : nullptr;
+    return row && row->m_Button.Get() ? row->m_Button->GetGameObject() : nullptr;
+}
+
+void CGIndJournalMenu::PadFirstOnCursorRow()
+{
+    m_PadNavi.Reset();
+    m_PadNavi.SetFirst(RowButton(m_ListCursor));
+}
+
+// The keys and a pad go over the window's controls through the navigator; on the list's chosen
+// row up and down move the choice itself (the list scrolls with it) and confirm reads its page, as
+// the OK beside the list does. Past either end of the list the highlight leaves it for the
+// controls around it.
+bool CGIndJournalMenu::UpdateListPad()
+{
+    if (!CGameManager::IsEnablePadNavigation() || CPadNavigator::IsDialogRunning() || engine::Input::TouchCount() > 0)
+        return false;
+    const int n = static_cast<int>(m_JournalList.size());
+    engine::GameObject* row = RowButton(m_ListCursor);
+    engine::GameObject* selected = m_PadNavi.GetSelected();
+    // nothing highlighted yet: the highlight starts on the chosen row
+    if (n == 0 || !row || (selected && selected != row))
+        return false;
+    if (CInputManager::IsPadTrigger(CInputManager::GetOK()))
     {
-        const int step = CInputManager::IsPadTrigger(ePAD::LEFT) ? CATEGORY_NUM - 1 : 1;
-        if (engine::Dropdown* d = m_Dropdown.Get())
-            d->SetValue((m_Category + step) % CATEGORY_NUM);
-        else
-            OnCategoryValueChanged((m_Category + step) % CATEGORY_NUM);
-    }
-    else if (CInputManager::IsPadTrigger(ePAD::OK))
+        CScreenTrace::Line("pad press " + row->GetName());
         OnClick_OkButton();
-    else if (CInputManager::IsPadTrigger(ePAD::CANCEL))
-        OnClick_BackButton();
+        return true;
+    }
+    int next = m_ListCursor;
+    if (CInputManager::IsPadRepeat(ePAD::DOWN))
+        ++next;
+    else if (CInputManager::IsPadRepeat(ePAD::UP))
+        --next;
+    if (next == m_ListCursor || next < 0 || next >= n)
+        return false;
+    MoveCursor(next);
+    PadFirstOnCursorRow();
+    if (engine::GameObject* now = RowButton(next))
+        CPanuUtil::Select(now);
+    CScreenTrace::Line(engine::Format("pad list row {0}", {next}));
+    return true;
 }
 
 void CGIndJournalMenu::UpdateDetail()

@@ -2,6 +2,7 @@
 
 #include "core/Singleton.h"
 #include "engine/scene/WeakRef.h"
+#include "hud/CPadNavigator.h"
 #include "hud/PanuScrollList.h"
 
 #include <functional>
@@ -179,7 +180,9 @@ private:
     void DETAIL_UpdateList();
     void UpdateMenu();
     void UpdateDetail();
-    void UpdateKeys();
+    bool UpdateListPad();
+    engine::GameObject* RowButton(int idx) const;
+    void PadFirstOnCursorRow();
     void MoveCursor(int to);
     void SetBases(bool bActive);
     void Trigger(engine::Animator* anim, const char* name);
@@ -213,6 +216,7 @@ private:
     engine::WeakRef<engine::ScrollRect> m_ScrollView;
     engine::WeakRef<PanuScrollList> m_ScrollList;
     engine::WeakRef<engine::Dropdown> m_Dropdown;
+    CPadNavigator m_PadNavi;
     std::vector<engine::WeakRef<engine::Text>> m_CommonTexts, m_DetailTexts;
     engine::WeakRef<engine::Image> m_Image;
 };

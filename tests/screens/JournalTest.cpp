@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hud/CGIndCommonDialog.h"
+#include "hud/CScreenTrace.h"
 #include "screens/CGIndJournalMenu.h"
 
 namespace
@@ -244,6 +245,63 @@ TEST_F(JournalTest, ListPageCategoriesAndBackToTheSameRow)
     // the close button closes the whole window
     Tap("journal/journal_detail/base/button_close");
     ASSERT_TRUE(WaitClosed());
+}
+
+// The keys alone: up and down on the list move its choice, confirm reads the page and the page
+// goes back to the same row, up past the top leaves the list for the category drop-down, whose
+// list the keys walk, and cancel closes the window.
+TEST_F(JournalTest, TheKeysWalkTheListReadAPageChangeTheCategoryAndClose)
+{
+    SetRows({Row(5, 0, 0, PLACE_BASE), Row(2, 2, 0, PLACE_BASE), Row(9, 0, 0, PLACE_BASE), Row(1, 1, 0, PLACE_BASE)});
+    for (int r : {0, 1, 2, 3})
+        GM::GameData().SetFlag(CJournalParam::FLAG_START + r, true);
+    GM::ms_bEnablePadNavigation = true;
+    std::ostringstream trace;
+    CScreenTrace::ms_Trace = &trace;
+    const auto key = [&](int scancode) {
+        engine::Input::SetKey(scancode, true);
+        Frame();
+        engine::Input::SetKey(scancode, false);
+        Frame();
+    };
+    constexpr int DOWN = 81, UP = 82, RETURN = 40, BACKSPACE = 42;
+    J::OpenJournl();
+    ASSERT_TRUE(WaitMain());
+    ASSERT_EQ(m_J->GetJournalList().size(), 3u); // the enemy-category row is not listed
+    key(DOWN);
+    key(DOWN);
+    EXPECT_EQ(m_J->GetListCursor(), 2);
+    key(DOWN); // past the end: the choice stays and the highlight leaves for the OK below
+    EXPECT_EQ(m_J->GetListCursor(), 2);
+    EXPECT_NE(trace.str().find("pad cursor button_ok"), std::string::npos) << trace.str();
+    key(UP); // back onto the chosen row
+    EXPECT_EQ(m_J->GetListCursor(), 2);
+    key(UP);
+    EXPECT_EQ(m_J->GetListCursor(), 1);
+    key(RETURN);
+    EXPECT_EQ(m_J->GetMenuType(), J::DETAIL);
+    EXPECT_EQ(m_J->GetJournalIdx(), m_J->GetJournalList()[1].m_Idx);
+    ASSERT_TRUE(WaitMain());
+    key(RETURN);
+    ASSERT_TRUE(FrameUntil([this] { return m_J->GetMenuType() == J::MENU && m_J->GetSubStep() == J::MAIN; }, 60));
+    Frame();
+    EXPECT_EQ(m_J->GetListCursor(), 1);
+    key(UP); // the keys are back on the same row
+    EXPECT_EQ(m_J->GetListCursor(), 0);
+
+    // up past the top row: the drop-down; confirm opens it on its value, down and confirm pick the
+    // next category
+    key(UP);
+    EXPECT_EQ(m_J->GetListCursor(), 0);
+    EXPECT_NE(trace.str().find("pad cursor category_dropdown"), std::string::npos) << trace.str();
+    key(RETURN);
+    key(DOWN);
+    key(RETURN);
+    EXPECT_EQ(m_J->GetCategory(), J::JOURNAL) << trace.str();
+
+    key(BACKSPACE);
+    EXPECT_TRUE(WaitClosed());
+    CScreenTrace::ms_Trace = nullptr;
 }
 
 TEST_F(JournalTest, OkOnAnEmptyListDoesNothing)

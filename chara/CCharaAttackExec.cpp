@@ -72,7 +72,8 @@ bool CChara::CheckAttackFlag(unsigned int attackId, int atkflag, int atkflag2, C
 {
     if (t->IsSquad())
         return false;
-    if (bMutekiCheck && (!t->IsDamageCheck() || t->m_Muteki > 0.0f || t->tstNOTFLG(NOT_FLAG::DAMAGE)))
+    // IsDamageCheck guards against projectiles only (the shot test asks it); a blow still lands.
+    if (bMutekiCheck && (t->m_Muteki > 0.0f || t->tstNOTFLG(NOT_FLAG::DAMAGE)))
         return false;
     if (t->tstACTFLG(ACT_FLAG::THROW | ACT_FLAG::TDOWN))
         return false;

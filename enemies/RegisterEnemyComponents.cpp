@@ -8,6 +8,7 @@
 #include "enemies/CChara_Enemy004.h"
 #include "enemies/CChara_Enemy005.h"
 #include "enemies/CChara_Enemy006.h"
+#include "enemies/CChara_Enemy007.h"
 #include "enemies/CChara_FinishTarget.h"
 
 void RegisterEnemyComponents()
@@ -18,6 +19,7 @@ void RegisterEnemyComponents()
     RegisterCharaClass<CChara_Enemy004>("CChara_Enemy004");
     RegisterCharaClass<CChara_Enemy005>("CChara_Enemy005");
     RegisterCharaClass<CChara_Enemy006>("CChara_Enemy006");
+    RegisterCharaClass<CChara_Enemy007>("CChara_Enemy007");
     RegisterCharaClass<CChara_FinishTarget>("CChara_FinishTarget");
     RegisterCharaClass<CChara_DefenceTarget>("CChara_DefenceTarget");
 }

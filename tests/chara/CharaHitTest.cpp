@@ -109,6 +109,25 @@ TEST_F(CharaHitTest, TheGateOfAHit)
     }
 }
 
+namespace
+{
+// A kind that shots pass through (as a crawler while it paces).
+class ShotProof : public CChara
+{
+public:
+    bool IsDamageCheck() override { return false; }
+};
+} // namespace
+
+TEST_F(CharaHitTest, AKindThatShotsPassThroughIsStillHitByBlows)
+{
+    CChara* v = MakeEnemy<ShotProof>(glm::vec3(5, 0, 0), 300);
+    Frame();
+    EXPECT_TRUE(CChara::CheckAttackFlag(77, 0, 0, v, true)) << "a blow";
+    v->m_Muteki = 1;
+    EXPECT_FALSE(CChara::CheckAttackFlag(77, 0, 0, v, true)) << "invincible is another matter";
+}
+
 TEST_F(CharaHitTest, ASweptSphereHitsWhatItPassedThrough)
 {
     Place(1.0f);

@@ -36,12 +36,14 @@ FIELDS = {
     # The beasts: a and b jump in from the lane, c and d stand where they are placed.
     "006": [("enemy006a", 5.0, 0.0, EVENT2, True), ("enemy006b", 9.0, 0.0, EVENT2, True),
             ("enemy006c", 13.0, 0.0, NONE, False), ("enemy006d", 17.0, 0.0, NONE, False)],
+    # Two crawlers, each pacing 5 either side of where it stands.
+    "007": [("enemy007a", 6.0, 0.0, NONE, False), ("enemy007a", 13.0, 0.0, NONE, False)],
 }
 # The end walls' x: the gunners' field is short, so the strikes that throw them back pin them there.
 # Drop-through steps (x, top y, width): the agile humanoid's route up to a player standing on one ends
 # in its high jump.
 STEPS = {"004": [(-6.5, 2.6, 11.0)]}
-WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "004": (-12.0, 24.0), "005": (-8.0, 13.0), "006": (-10.0, 24.0)}
+WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "004": (-12.0, 24.0), "005": (-8.0, 13.0), "006": (-10.0, 24.0), "007": (-10.0, 20.0)}
 
 
 def load(name):
@@ -76,7 +78,9 @@ def main():
             request = {"type": "CCharaRequest", "code": code, "id": 200 + i, "no": 1, "lv": 1, "defaultAct": entry}
             if lane:
                 request.update(notZFix=True, back=True)
-            markers.append({"name": "Spawn_" + code, "position": [x, y, 16.5 if lane else 0], "rotation": [0, 180, 0],
+            codes = [c for c, *_ in spawns]
+            name = "Spawn_" + code if codes.count(code) == 1 else "Spawn_%s_%d" % (code, codes[:i].count(code) + 1)
+            markers.append({"name": name, "position": [x, y, 16.5 if lane else 0], "rotation": [0, 180, 0],
                             "components": [request]})
         save("scenes/%s.json" % field, {"objects": [
             {"name": field, "children": markers},

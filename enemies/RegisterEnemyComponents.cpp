@@ -9,6 +9,7 @@
 #include "enemies/CChara_Enemy005.h"
 #include "enemies/CChara_Enemy006.h"
 #include "enemies/CChara_Enemy007.h"
+#include "enemies/CChara_Enemy008.h"
 #include "enemies/CChara_FinishTarget.h"
 
 void RegisterEnemyComponents()
@@ -20,6 +21,7 @@ void RegisterEnemyComponents()
     RegisterCharaClass<CChara_Enemy005>("CChara_Enemy005");
     RegisterCharaClass<CChara_Enemy006>("CChara_Enemy006");
     RegisterCharaClass<CChara_Enemy007>("CChara_Enemy007");
+    RegisterCharaClass<CChara_Enemy008>("CChara_Enemy008");
     RegisterCharaClass<CChara_FinishTarget>("CChara_FinishTarget");
     RegisterCharaClass<CChara_DefenceTarget>("CChara_DefenceTarget");
 }

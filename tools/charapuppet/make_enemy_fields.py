@@ -38,12 +38,14 @@ FIELDS = {
             ("enemy006c", 13.0, 0.0, NONE, False), ("enemy006d", 17.0, 0.0, NONE, False)],
     # Two crawlers, each pacing 5 either side of where it stands.
     "007": [("enemy007a", 6.0, 0.0, NONE, False), ("enemy007a", 13.0, 0.0, NONE, False)],
+    # The rollers of the weakest and the strongest burst armour: a drops in, d stands.
+    "008": [("enemy008a", 7.0, 5.0, EVENT2, False), ("enemy008d", 15.0, 0.0, NONE, False)],
 }
 # The end walls' x: the gunners' field is short, so the strikes that throw them back pin them there.
 # Drop-through steps (x, top y, width): the agile humanoid's route up to a player standing on one ends
 # in its high jump.
 STEPS = {"004": [(-6.5, 2.6, 11.0)]}
-WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "004": (-12.0, 24.0), "005": (-8.0, 13.0), "006": (-10.0, 24.0), "007": (-10.0, 20.0)}
+WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "004": (-12.0, 24.0), "005": (-8.0, 13.0), "006": (-10.0, 24.0), "007": (-10.0, 20.0), "008": (-10.0, 26.0)}
 
 
 def load(name):

@@ -38,6 +38,7 @@ using FLAG = CGameFlags::eFLAG;
 constexpr const char* SCENE = "weaponconstructionmenu";
 constexpr const char* TRACE_EQUIP = "weaponconstructionmenu equip";
 constexpr const char* TRACE_DISMANTLE = "weaponconstructionmenu dismantle";
+constexpr const char* TRACE_BUILD = "weaponconstructionmenu build";
 constexpr glm::vec4 BLACK{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr int PREVIEW_QUEUE = 200;
@@ -116,12 +117,13 @@ void CWpnConstMenu::SetInput(engine::CanvasGroup* g, bool on)
 
 bool CWpnConstMenu::IsTopEntryOpen(int cursor)
 {
-    return cursor == CUR_WEAPONDISMANTLE || cursor == CUR_WEAPONEQUIPMENT || cursor == CUR_RETURN;
+    return cursor == CUR_WEAPONBUILD || cursor == CUR_WEAPONDISMANTLE || cursor == CUR_WEAPONEQUIPMENT ||
+           cursor == CUR_RETURN;
 }
 
 bool CWpnConstMenu::IsPanelInputOn() const
 {
-    for (ePANEL p : {P_TOP, P_EQUIP, P_ITEM})
+    for (ePANEL p : {P_TOP, P_EQUIP, P_ITEM, P_DIALOG})
         if (IsInputOn(GetInputGroup(p)))
             return true;
     return false;
@@ -147,6 +149,7 @@ void CWpnConstMenu::Awake()
     CScreenTrace::Forget(SCENE);
     CScreenTrace::Forget(TRACE_EQUIP);
     CScreenTrace::Forget(TRACE_DISMANTLE);
+    CScreenTrace::Forget(TRACE_BUILD);
     AwakeComponent();
     Setup();
 }
@@ -262,6 +265,8 @@ void CWpnConstMenu::Update()
         trace = TRACE_EQUIP;
     else if (m_Step == MAIN && m_MenuType == WEAPONDISMANTLE)
         trace = TRACE_DISMANTLE;
+    else if (m_Step == MAIN && m_MenuType == WEAPONBUILD)
+        trace = TRACE_BUILD;
     CScreenTrace::Steps(trace, m_Step, m_SubStep, m_InnerStep);
 }
 
@@ -355,6 +360,9 @@ void CWpnConstMenu::Step_MAIN()
     case WEAPONDISMANTLE:
         WEAPONDISMANTLE_Update();
         break;
+    case WEAPONBUILD:
+        WEAPONBUILD_Update();
+        break;
     default:
         // the other work modes are not open: the top menu never enters them
         UnknownState(engine::Format("menu type {0} is not open", {static_cast<int>(m_MenuType)}));
@@ -403,7 +411,7 @@ void CWpnConstMenu::TOP_Update()
                 if (engine::Text* t = GetTopButtonText(n))
                 {
                     t->SetText(Str(STR_TOP_BUTTON_0 + n));
-                    // building, strengthening and selling are not open yet
+                    // strengthening and selling are not open yet
                     t->SetColor(IsTopEntryOpen(n) ? WHITE : glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
                 }
             Show(GetBaseObject(P_TOP), true);
@@ -436,6 +444,8 @@ void CWpnConstMenu::TOP_Update()
                 SetMenuType(WEAPONEQUIPMENT);
             else if (m_Cursor == CUR_WEAPONDISMANTLE)
                 SetMenuType(WEAPONDISMANTLE);
+            else if (m_Cursor == CUR_WEAPONBUILD)
+                SetMenuType(WEAPONBUILD);
             else
                 SetStep(EXIT);
         }
@@ -454,7 +464,7 @@ void CWpnConstMenu::OnClick_TopButtonCommon(int cursor)
         return;
     if (!IsTopEntryOpen(cursor))
     {
-        // building, strengthening and selling are not open yet
+        // strengthening and selling are not open yet
         PlaySE(static_cast<int>(eSoundID::CANCEL));
         return;
     }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/Singleton.h"
+#include "core/CPoint3F.h"
 #include "core/data/CCharaData.h"
 #include "core/data/CEquipInvntory.h"
+#include "core/data/CItemInvntory.h"
 #include "engine/scene/WeakRef.h"
 #include "hud/CPadNavigator.h"
 
@@ -31,10 +33,10 @@ struct Sprite;
 class PanuScrollList;
 class CWpnConstMenu_ScrollListItem_Inventory;
 
-// The weapon construction menu: the top menu and its modes, here the equipment of the player's
-// character with a live preview. Its scene "weaponconstructionmenu" has a root object of the same
-// name. Building, strengthening, dismantling and selling are not open yet: their top entries only
-// answer with the cancel sound.
+// The weapon construction menu: the top menu and its modes (building, dismantling and the
+// equipment of the player's character with a live preview). Its scene "weaponconstructionmenu" has
+// a root object of the same name. Strengthening and selling are not open yet: their top entries
+// only answer with the cancel sound.
 class CWpnConstMenu : public lib::Singleton<CWpnConstMenu>
 {
 public:
@@ -53,6 +55,10 @@ public:
         DISMANTLECHECK = 400,
         DISMANTLERESULT = 401,
         DISMANTLEEXCEED = 402,
+        BUILDMATSELECT = 400,
+        BUILDMATCHECK = 401,
+        BUILDCOMPLETE = 402,
+        BUILDHAVEWEAPONCHECK = 600,
     };
     enum eMENUTYPE : int
     {
@@ -229,6 +235,11 @@ public:
     static constexpr int STOCK_LIMIT = CEquipInvntory::EQUIP_INV_MAX;
     static constexpr glm::vec4 RED{1.0f, 0.33f, 0.33f, 1.0f};
     static constexpr glm::vec4 WHITE{1.0f};
+    static constexpr glm::vec4 GREEN{0.3f, 1.0f, 0.3f, 1.0f};
+    static constexpr glm::vec4 GREY{0.59f, 0.59f, 0.59f, 1.0f};
+    static constexpr int MATERIAL_MAX = 5;
+    // The ticks the completion panel holds every input off.
+    static constexpr float BUILDCOMPLETE_WAIT = 40.0f;
     // What dismantling draws from, one unit per build material of the piece's row.
     static constexpr std::array<int, 3> DISMANTLE_ITEMS{900, 901, 902};
     // A drawn item and its units (m_SelectNum); m_HaveNum counts those its full stock could not take.
@@ -324,6 +335,71 @@ public:
     void Dismantle();
     const std::vector<CHaveItemElement>& GetDismantleItemList() const { return m_DismantleItemList; }
 
+    // ---- Lists of owned items by count (strengthening, sale) ----
+    // Fills list from m_ItemInvntoryList: rows of the given type, red when locked, green when chosen.
+    void UpdateHaveMatSelectList(PanuScrollList* list, int type, bool bCreate, int tgtNo);
+    void UpdateHaveMatSelectListHelp();
+    void OnClick_HaveMatSelectList(int n);
+    // Six digits and the price mark.
+    static std::string PriceString(int money);
+    CItemInvntory::CItemInvntoryList& GetItemInvntoryList() { return m_ItemInvntoryList; }
+
+    // ---- The build mode ----
+    void WEAPONBUILD_MakeBuildEquipList();
+    bool IsBuildMaterialEnough(int equipId) const;
+    void WEAPONBUILD_UpdateBuildList(bool bCreate);
+    void WEAPONBUILD_UpdateBuildWeaponStatus();
+    void WEAPONBUILD_UpdateBuildWeaponHelp();
+    void OnClick_BuildEquipList(int n);
+    void OnClick_MaterialListButton_Common(int n);
+    void OnClick_ItemListOk_WEAPONBUILD();
+    void OnClick_ItemListBack_WEAPONBUILD();
+    void WEAPONBUILD_SetupBuildMaterialParam();
+    void WEAPONBUILD_ClearHaveItemElementList();
+    void WEAPONBUILD_MakeHaveItemElementList(int idx, int itemId);
+    int WEAPONBUILD_HaveItemElementListSelectNum(int idx) const;
+    bool IsBuildMaterialSelectPageComp() const;
+    void BUILDMATSELECT_UpdateHaveItemList(int itemId, bool bCreate);
+    void BUILDMATSELECT_UpdateHaveItemListHelp();
+    void BUILDMATSELECT_UpdateMaterialList();
+    void BUILDMATSELECT_ResetAnim();
+    void BUILDMATSELECT_SetAnim(float time);
+    void BUILDMATSELECT_UpdateAnim();
+    void WEAPONBUILD_PlayCompAnim();
+    void WEAPONBUILD_EnableCompGageNode(bool bEnable);
+    int BUILDMATCHKEC_CalcAddBuildMoney() const;
+    int BUILDMATCHECK__CalcTotalMoney() const;
+    void OnClick_HaveItemList(int n);
+    void OnClick_ItemListPlusButton_WEAPONBUILD(int n);
+    void OnClick_ItemListMinusButton_WEAPONBUILD(int n);
+    void BUILDMATCHECK_MakeSelectMaterialList();
+    void BUILDMATCHECK_UpdateCheckSelectMaterialList();
+    void WEAPONBUILD_UpdateHaveWeaponCheckList();
+    void ClearWeaponDialogContentArray();
+    void WEAPONBUILD_BuildWeapon();
+    void OnClick_WeaponDialogL() { OnClickWeaponDialogLRCommon(0); }
+    void OnClick_WeaponDialogR() { OnClickWeaponDialogLRCommon(1); }
+    void OnClickWeaponDialogLRCommon(int cursor);
+    void OnClick_WeaponDialogC();
+    void OnClick_HaveWeaponList();
+    // The material page's help text: the page and the count it asks for, in the configured language.
+    std::string BUILDMATSELECT_PageText() const;
+    const std::vector<int>& GetBuildList() const { return m_List; }
+    const std::vector<CHaveItemElement>& GetHaveItemElementList(int page) const
+    {
+        return m_HaveItemElementList[static_cast<size_t>(page)];
+    }
+    const std::vector<CHaveItemElement>& GetSelectItemElementList() const { return m_SelectItemElementList; }
+    int GetBuildEquipId() const { return m_BuildEquipId; }
+    int GetMatSelectPage() const { return m_MatSelectPage; }
+    int GetMatSelectPageMax() const { return m_MatSelectPageMax; }
+    const CEquipData& GetBuildEquip() const { return m_BuildEquip; }
+    size_t GetWeaponDialogRowNum() const { return m_WeaponDialogContentArray.size(); }
+    engine::GameObject* GetWeaponDialogRow(size_t n) const
+    {
+        return n < m_WeaponDialogContentArray.size() ? m_WeaponDialogContentArray[n].Get() : nullptr;
+    }
+
     // ---- Slots (empty for an index outside the group) ----
     engine::Text* GetText(ePANEL panel, int slot) const;
     engine::Image* GetImage(ePANEL panel, int slot) const;
@@ -375,6 +451,7 @@ public:
     void SetEquipmentSlotForTest(int slot) { m_EquipmentSlot = slot; }
     void SetListCursorForTest(int n) { m_ListCursor = n; }
     void SetEquipCategoryForTest(int c) { m_EquipCategory = c; }
+    void SetCurrentClearMissionIdForTest(int id) { m_CurrentClearMissionId = id; }
 
     // Assets of the scene file: sprite names and row template paths.
     std::vector<std::string> m_CategoryIconSpriteNames, m_RankIconSpriteNames, m_StatusIconSpriteNames,
@@ -419,6 +496,25 @@ private:
     void WEAPONDISMANTLE_SubStep_RESULT();
     void WEAPONDISMANTLE_SubStep_DISMANTLEEXCEED();
     void WEAPONDISMANTLE_SubStep_EXIT();
+
+    // The build mode's sub-steps.
+    void WEAPONBUILD_Update();
+    void WEAPONBUILD_SubStep_INIT();
+    void WEAPONBUILD_SubStep_MAIN();
+    void WEAPONBUILD_SubStep_NOTSPACEERROR();
+    void WEAPONBUILD_SubStep_EXIT();
+    void WEAPONBUILD_SubStep_BUILDMATSELECT();
+    void WEAPONBUILD_SubStep_BUILDMATCHECK();
+    void WEAPONBUILD_SubStep_BUILDCOMPLETE();
+    void WEAPONBUILD_SubStep_BUILDHAVEWEAPONCHECK();
+    // The material pages open: movers, gauges and the image panel's material part.
+    void BUILDMATSELECT_Open();
+    // After a selection changed on the current page: completion marks, gauges, prices, rows.
+    void BUILDMATSELECT_AfterChange(bool wasComplete);
+    // A copy of the weapon dialog's row template under its list, showing text and two icons.
+    void AddWeaponDialogRow(const std::string& text, const std::shared_ptr<engine::Sprite>& category,
+                            const std::shared_ptr<engine::Sprite>& rank);
+    int ItemRankIcon(int itemId, int element) const;
     // The highlight starts on the owned-pieces row under the cursor, or on the list's OK.
     void SetListPadFirst();
     void WEAPONEQUIPMENT_LWeaponOff(CCharaData& chara, CEquipData& equipNow2, int& motGfx);
@@ -485,5 +581,22 @@ private:
     bool m_bUnknownLogged = false;
     std::vector<CHaveItemElement> m_DismantleItemList;
     int m_DismantleStep = 0;
+    CItemInvntory::CItemInvntoryList m_ItemInvntoryList;
+    // the build
+    std::vector<int> m_List;
+    int m_BuildEquipId = 0;
+    std::array<std::vector<CHaveItemElement>, MATERIAL_MAX> m_HaveItemElementList;
+    int m_MatSelectPage = 0;
+    int m_MatSelectPageMax = 0;
+    bool m_bMatSelectCompReq = false;
+    int m_MatSelectCompReqPage = -1;
+    std::array<CPoint3F, MATERIAL_MAX> m_CompGaugeAnim;
+    CPoint3F m_AddMoneyAnim, m_TotalMoneyAnim;
+    std::vector<CHaveItemElement> m_SelectItemElementList;
+    int m_DialogListCursor = 0;
+    CEquipData m_BuildEquip;
+    int m_YesNoCursor = 0;
+    float m_Counter = 0.0f;
+    engine::WeakRef<engine::GameObject> m_WeaponDialogRowTemplate;
     CPadNavigator m_PadNavi;
 };

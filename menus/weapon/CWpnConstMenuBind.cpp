@@ -304,6 +304,7 @@ void CWpnConstMenu::AwakeComponent()
     m_EquipCursorButtons = KorvoUtil::ui::GetComponentRefArray<engine::Button>(GetBaseObject(P_EQUIP),
                                                                                Numbered("button_{0}", 9));
     m_WeaponDialogContentArray.clear();
+    m_WeaponDialogRowTemplate = FindObject(root, "templates/row_weapon_dialog");
 
     m_CategoryIconSpriteArray = LoadSprites(m_CategoryIconSpriteNames);
     m_RankIconSpriteArray = LoadSprites(m_RankIconSpriteNames);
@@ -404,12 +405,27 @@ void CWpnConstMenu::BindButtons()
             if (CWpnConstMenu* m = self.Get())
                 m->OnCategoryValueChanged(value);
         });
+    BindClick(m_ItemHaveWeaponButton.Get(), this, &CWpnConstMenu::OnClick_HaveWeaponList);
+    BindClick(m_WeaponDialogButtonL.Get(), this, &CWpnConstMenu::OnClick_WeaponDialogL);
+    BindClick(m_WeaponDialogButtonR.Get(), this, &CWpnConstMenu::OnClick_WeaponDialogR);
+    BindClick(m_WeaponDialogButtonC.Get(), this, &CWpnConstMenu::OnClick_WeaponDialogC);
+    for (int n = 0; n < MATERIAL_MAX; ++n)
+        if (engine::Button* b = FindComponent<engine::Button>(
+                GetBaseObject(P_STATUS), engine::Format("weapon_material_base/button_{0}", {n})))
+            b->AddListener([self, n] {
+                if (CWpnConstMenu* m = self.Get())
+                    m->OnClick_MaterialListButton_Common(n);
+            });
     // CANCEL presses the back button of whichever panel takes input
     for (ePANEL p : {P_ITEM, P_EQUIP})
         if (engine::Button* b = FindComponent<engine::Button>(GetBaseObject(p), "button_back"))
             m_PadNavi.AddCancel(b->GetGameObject());
     if (engine::Button* b = m_TopBackButton.Get())
         m_PadNavi.AddCancel(b->GetGameObject());
+    // on the weapon dialog CANCEL answers NO, or closes the list of copies
+    for (engine::Button* b : {m_WeaponDialogButtonL.Get(), m_WeaponDialogButtonC.Get()})
+        if (b)
+            m_PadNavi.AddCancel(b->GetGameObject());
 }
 
 void CWpnConstMenu::InitMotGfx()

@@ -335,35 +335,70 @@ void CWpnConstMenu::OnClick_HaveEquipList(int n)
 
 bool CWpnConstMenu::UpdateListPad()
 {
-    const bool onList = (m_MenuType == WEAPONEQUIPMENT && m_SubStep == EQUIPHAVESELECT && m_InnerStep == 500) ||
-                        (m_MenuType == WEAPONDISMANTLE && m_SubStep == MAIN);
-    if (!onList || !IsInputOn(GetInputGroup(P_ITEM)))
+    // the list under the highlight, its length, its cursor and what a touch on a row does
+    int n = 0;
+    int cursor = 0;
+    void (CWpnConstMenu::*click)(int) = nullptr;
+    if ((m_MenuType == WEAPONEQUIPMENT && m_SubStep == EQUIPHAVESELECT && m_InnerStep == 500) ||
+        (m_MenuType == WEAPONDISMANTLE && m_SubStep == MAIN))
+    {
+        n = m_EquipInvntoryList.GetNum();
+        cursor = m_HaveItemListCursor;
+        click = &CWpnConstMenu::OnClick_HaveEquipList;
+    }
+    else if (m_MenuType == WEAPONBUILD && m_SubStep == MAIN)
+    {
+        n = static_cast<int>(m_List.size());
+        cursor = m_ListCursor;
+        click = &CWpnConstMenu::OnClick_BuildEquipList;
+    }
+    else if (m_MenuType == WEAPONBUILD && m_SubStep == BUILDMATSELECT && m_InnerStep == 500 &&
+             m_MatSelectPage < MATERIAL_MAX)
+    {
+        n = static_cast<int>(m_HaveItemElementList[static_cast<size_t>(m_MatSelectPage)].size());
+        cursor = m_HaveItemListCursor;
+        click = &CWpnConstMenu::OnClick_HaveItemList;
+    }
+    if (!click || !IsInputOn(GetInputGroup(P_ITEM)))
         return false;
     if (!CGameManager::IsEnablePadNavigation() || CPadNavigator::IsDialogRunning() || engine::Input::TouchCount() > 0)
         return false;
     PanuScrollList* list = m_ItemScrollList.Get();
     engine::GameObject* selected = m_PadNavi.GetSelected();
-    const int n = m_EquipInvntoryList.GetNum();
     if (!list || !selected || n == 0)
         return false;
-    auto rowButton = [list](int idx) -> engine::GameObject* {
-        auto* row = dynamic_cast<CWpnConstMenu_ScrollListItem_Inventory*>(list->GetItem(idx));
-        return row && row->m_Button.Get() ? row->m_Button->GetGameObject() : nullptr;
+    auto row = [list](int idx) { return dynamic_cast<CWpnConstMenu_ScrollListItem_Inventory*>(list->GetItem(idx)); };
+    auto rowButton = [&](int idx) -> engine::GameObject* {
+        auto* r = row(idx);
+        return r && r->m_Button.Get() ? r->m_Button->GetGameObject() : nullptr;
     };
     // only while the highlight is on the row under the cursor; past either end the highlight leaves
     // the list for the controls around it
-    if (rowButton(m_HaveItemListCursor) != selected)
+    if (rowButton(cursor) != selected)
         return false;
-    int next = m_HaveItemListCursor;
+    // on a counted row left and right are its minus and plus, as a touch on them would be
+    if (auto* r = row(cursor); r && (m_MenuType == WEAPONBUILD && m_SubStep == BUILDMATSELECT))
+    {
+        engine::Button* side = CInputManager::IsPadRepeat(ePAD::LEFT)    ? r->m_LButton.Get()
+                               : CInputManager::IsPadRepeat(ePAD::RIGHT) ? r->m_RButton.Get()
+                                                                         : nullptr;
+        if (side)
+        {
+            side->Click();
+            CScreenTrace::Line(engine::Format("pad list row {0} {1}", {cursor, side == r->m_LButton.Get() ? "-" : "+"}));
+            return true;
+        }
+    }
+    int next = cursor;
     if (CInputManager::IsPadRepeat(ePAD::DOWN))
         ++next;
     else if (CInputManager::IsPadRepeat(ePAD::UP))
         --next;
-    if (next == m_HaveItemListCursor || next < 0 || next >= n)
+    if (next == cursor || next < 0 || next >= n)
         return false;
     list->Cursor(next);
     // as a touch on that row: the cursor, the comparison and the cursor sound
-    OnClick_HaveEquipList(next);
+    (this->*click)(next);
     m_PadNavi.Reset();
     engine::GameObject* now = rowButton(next);
     CPanuUtil::Select(now);
@@ -375,8 +410,8 @@ bool CWpnConstMenu::UpdateListPad()
 void CWpnConstMenu::SetListPadFirst()
 {
     PanuScrollList* list = m_ItemScrollList.Get();
-    auto* row = list ? dynamic_cast<CWpnConstMenu_ScrollListItem_Inventory*>(list->GetItem(m_HaveItemListCursor))
-                     : nullptr;
+    const int cursor = m_MenuType == WEAPONBUILD && m_SubStep != BUILDMATSELECT ? m_ListCursor : m_HaveItemListCursor;
+    auto* row = list ? dynamic_cast<CWpnConstMenu_ScrollListItem_Inventory*>(list->GetItem(cursor)) : nullptr;
     SetPadFirst(row && row->m_Button.Get() ? static_cast<engine::Component*>(row->m_Button.Get())
                                            : m_ItemOkButton.Get());
 }
@@ -385,7 +420,13 @@ void CWpnConstMenu::OnCategoryValueChanged(int value)
 {
     if (!m_bOnCategoryValueChanged || value < 0 || value >= static_cast<int>(m_EquipCategoryTabList.size()))
         return;
-    if (m_MenuType == WEAPONEQUIPMENT && m_SubStep == EQUIPHAVESELECT)
+    if (m_MenuType == WEAPONBUILD && m_SubStep == MAIN)
+    {
+        m_EquipCategory = m_EquipCategoryTabList[static_cast<size_t>(value)];
+        WEAPONBUILD_MakeBuildEquipList();
+        PlaySE(static_cast<int>(eSoundID::OK));
+    }
+    else if (m_MenuType == WEAPONEQUIPMENT && m_SubStep == EQUIPHAVESELECT)
     {
         m_EquipCategory = m_EquipCategoryTabList[static_cast<size_t>(value)];
         WEAPONEQUIPMENT_MakeHaveEquipList();
@@ -403,7 +444,9 @@ void CWpnConstMenu::OnCategoryValueChanged(int value)
 
 void CWpnConstMenu::OnClick_ItemListOk()
 {
-    if (m_MenuType == WEAPONEQUIPMENT)
+    if (m_MenuType == WEAPONBUILD)
+        OnClick_ItemListOk_WEAPONBUILD();
+    else if (m_MenuType == WEAPONEQUIPMENT)
         OnClick_ItemListOk_WEAPONEQUIPMENT();
     else if (m_MenuType == WEAPONDISMANTLE)
         OnClick_ItemListOk_WEAPONDISMANTLE();
@@ -411,15 +454,26 @@ void CWpnConstMenu::OnClick_ItemListOk()
 
 void CWpnConstMenu::OnClick_ItemListBack()
 {
-    if (m_MenuType == WEAPONEQUIPMENT)
+    if (m_MenuType == WEAPONBUILD)
+        OnClick_ItemListBack_WEAPONBUILD();
+    else if (m_MenuType == WEAPONEQUIPMENT)
         OnClick_ItemListBack_WEAPONEQUIPMENT();
     else if (m_MenuType == WEAPONDISMANTLE && m_SubStep == MAIN && IsInputOn(GetInputGroup(P_ITEM)))
         ExitCommon();
 }
 
-// The counted rows belong to the build, strengthening and sale lists, which are not open yet.
-void CWpnConstMenu::OnClick_ItemListPlusButton(int) {}
-void CWpnConstMenu::OnClick_ItemListMinusButton(int) {}
+// The counted rows of the material pages; the strengthening and sale lists are not open yet.
+void CWpnConstMenu::OnClick_ItemListPlusButton(int n)
+{
+    if (m_MenuType == WEAPONBUILD)
+        OnClick_ItemListPlusButton_WEAPONBUILD(n);
+}
+
+void CWpnConstMenu::OnClick_ItemListMinusButton(int n)
+{
+    if (m_MenuType == WEAPONBUILD)
+        OnClick_ItemListMinusButton_WEAPONBUILD(n);
+}
 
 void CWpnConstMenu::ExitCommon()
 {
@@ -681,6 +735,11 @@ void CWpnConstMenu::OnClick_StatusButton(int n)
         return;
     m_StatusPage = n;
     PlaySE(static_cast<int>(eSoundID::OK));
+    if (m_MenuType == WEAPONBUILD)
+    {
+        WEAPONBUILD_UpdateBuildWeaponStatus();
+        return;
+    }
     if (m_MenuType == WEAPONDISMANTLE)
     {
         UpdateHaveEquipParam(false);

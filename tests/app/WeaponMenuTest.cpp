@@ -4,6 +4,8 @@
 #include "core/CSaveLoad.h"
 #include "core/data/CDemoParam.h"
 #include "core/data/CEquipInvntory.h"
+#include "core/data/CEquipParam.h"
+#include "core/data/CItemParam.h"
 #include "core/data/CItemInvntory.h"
 #include "core/data/CSkillData.h"
 #include "core/data/CSkillParam.h"
@@ -22,6 +24,7 @@
 #include "menus/weapon/CWpnConstMenu_ScrollListItem_Inventory.h"
 #include "support/ScriptedRandom.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -135,10 +138,13 @@ TEST_F(WeaponMenuTest, AFirstVisitShowsBothTutorialsAndTheGiftOnceAndLeavingUnto
     EXPECT_TRUE(GM::GameData().GetFlag(FLAG_TUTORIAL_GIFT));
 
     // the entries not open yet stay on the top menu
-    m_Menu->OnClick_TopButtonCommon(M::CUR_WEAPONBUILD);
-    Frame(5);
-    EXPECT_EQ(m_Menu->GetMenuType(), M::TOP);
-    EXPECT_EQ(m_Menu->GetSubStep(), M::MAIN);
+    for (int entry : {M::CUR_WEAPONSTRENGTHEN, M::CUR_WEAPONITEMDISMANTLE})
+    {
+        m_Menu->OnClick_TopButtonCommon(entry);
+        Frame(5);
+        EXPECT_EQ(m_Menu->GetMenuType(), M::TOP);
+        EXPECT_EQ(m_Menu->GetSubStep(), M::MAIN);
+    }
 
     // RETURN: the menu type stays TOP, no demo is due, no autosave without a change
     m_Menu->OnClick_TopButtonCommon(M::CUR_RETURN);
@@ -773,4 +779,536 @@ TEST_F(WeaponMenuTest, ADemoWithoutItsRunningDemoIsGivenUpAndAnUnknownStateGoesB
     EXPECT_EQ(warned, 1u) << "said once";
     m_Menu->OnClick_TopButtonCommon(M::CUR_RETURN);
     ASSERT_TRUE(FrameUntil([&] { return m_GM->GetGameStatus() == GM::BASEMENU; }));
+}
+
+namespace
+{
+constexpr int SCRAP = 100, HIDE = 101, ALLOY = 103;
+constexpr int FIRE = 1, ICE = 2, BURN = 5, POISON = 8;
+
+// The build mode on the running menu: the list, the material pages and their arrows.
+class WeaponBuildTest : public WeaponMenuTest
+{
+protected:
+    static CEquipParamData& EquipRow(int id)
+    {
+        for (CEquipParamData& r : GM::EquipParam().m_Param)
+            if (r.m_Id == id)
+                return r;
+        ADD_FAILURE() << "no equipment row " << id;
+        return GM::EquipParam().m_Param.front();
+    }
+    // One material for the row: item x count, at the given base price.
+    static void OneMaterial(int id, int item, int count, int money)
+    {
+        CEquipParamData& r = EquipRow(id);
+        r.m_BuildMat1 = item;
+        r.m_BuildMat1Num = count;
+        r.m_BuildMat2 = r.m_BuildMat3 = r.m_BuildMat4 = r.m_BuildMat5 = 0;
+        r.m_BuildMat2Num = r.m_BuildMat3Num = r.m_BuildMat4Num = r.m_BuildMat5Num = 0;
+        r.m_BuildMoney = money;
+    }
+    void OpenBuild()
+    {
+        Open();
+        m_Menu->OnClick_TopButtonCommon(M::CUR_WEAPONBUILD);
+        ASSERT_TRUE(FrameUntil([&] { return OnList(); })) << Problems();
+    }
+    bool OnList() const
+    {
+        return m_Menu->GetMenuType() == M::WEAPONBUILD && m_Menu->GetSubStep() == M::MAIN &&
+               M::IsInputOn(m_Menu->GetInputGroup(M::P_ITEM));
+    }
+    bool OnPage(int page) const
+    {
+        return m_Menu->GetSubStep() == M::BUILDMATSELECT && m_Menu->GetInnerStep() == 500 &&
+               m_Menu->GetMatSelectPage() == page && M::IsInputOn(m_Menu->GetInputGroup(M::P_ITEM));
+    }
+    int RowOf(int id) const
+    {
+        const auto& l = m_Menu->GetBuildList();
+        const auto it = std::find(l.begin(), l.end(), id);
+        return it == l.end() ? -1 : static_cast<int>(it - l.begin());
+    }
+    // Highlights the row of id and presses OK; waits for the first material page.
+    void ToPages(int id)
+    {
+        const int row = RowOf(id);
+        ASSERT_GE(row, 0) << id << " is not listed";
+        m_Menu->OnClick_BuildEquipList(row);
+        m_Menu->OnClick_ItemListOk();
+        ASSERT_TRUE(FrameUntil([&] { return OnPage(0); })) << Problems();
+    }
+    // The page row of an element, or -1.
+    int VariantRow(int element) const
+    {
+        const auto& page = m_Menu->GetHaveItemElementList(m_Menu->GetMatSelectPage());
+        for (size_t i = 0; i < page.size(); ++i)
+            if (page[i].m_ElementId == element)
+                return static_cast<int>(i);
+        return -1;
+    }
+    int Selected(int element) const
+    {
+        const int r = VariantRow(element);
+        return r < 0 ? -1 : m_Menu->GetHaveItemElementList(m_Menu->GetMatSelectPage())[static_cast<size_t>(r)].m_SelectNum;
+    }
+    void Plus(int element, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            m_Menu->OnClick_ItemListPlusButton(VariantRow(element));
+    }
+    void Minus(int element, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            m_Menu->OnClick_ItemListMinusButton(VariantRow(element));
+    }
+    std::shared_ptr<CWpnConstMenu_ScrollListItem_Inventory::Data> ListArg(int idx) const
+    {
+        return std::dynamic_pointer_cast<CWpnConstMenu_ScrollListItem_Inventory::Data>(
+            m_Menu->GetItemScrollList()->GetArg(idx));
+    }
+};
+} // namespace
+
+TEST_F(WeaponBuildTest, TheListOffersWhatCanBeBuiltNowWithItsMarksAndColours)
+{
+    SkipTutorials();
+    const int sex = GM::CharaData().m_Sex;
+    EquipRow(BOW).m_BuildCondMission = 0; // listed from the start, but only for the other sex
+    EquipRow(BOW).m_Sex = sex == 1 ? 2 : 1;
+    EquipRow(12000).m_BuildCondMission = 0; // opened by the plain item 101 alone
+    EquipRow(12000).m_BuildCondItem = HIDE;
+    EquipRow(15000).m_BuildCondMission = 0; // opened by a flag
+    EquipRow(15000).m_BuildCondFlag = 700;
+    GM::ItemData().AddItem(HIDE, FIRE, 1);
+    GM::ItemData().AddItem(SCRAP, ICE, 2); // the gladius' two scrap, as variants only
+    OpenBuild();
+    struct Case
+    {
+        const char* what;
+        int id;
+        bool listed;
+    };
+    const Case before[] = {
+        {"no condition", SWORD, true},
+        {"a mission not cleared", 10601, false},
+        {"never buildable", 700, false},
+        {"an avatar head", 300, false},
+        {"the other sex", BOW, false},
+        {"the opening item only as a variant", 12000, false},
+        {"its flag not set", 15000, false},
+    };
+    for (const Case& c : before)
+        EXPECT_EQ(RowOf(c.id) >= 0, c.listed) << c.what;
+    EXPECT_EQ(m_Menu->GetListCursor(), 0);
+    const int sword = RowOf(SWORD);
+    ASSERT_TRUE(ListArg(sword));
+    EXPECT_EQ(ListArg(sword)->maxCountStr, "000100@");
+    EXPECT_EQ(ListArg(sword)->baseColor, M::WHITE) << "materials owned as variants count";
+    EXPECT_FALSE(ListArg(sword)->isNew) << "given with the new game";
+    EXPECT_TRUE(ListArg(RowOf(ARMOR))->isNew) << "nothing cleared yet, never built";
+    EXPECT_EQ(ListArg(RowOf(ARMOR))->baseColor, M::GREY) << "hide short";
+
+    // the preview of the highlighted row: stats, material rows against the owned counts
+    m_Menu->OnClick_BuildEquipList(RowOf(ARMOR));
+    EXPECT_EQ(m_Menu->GetListCursor(), RowOf(ARMOR));
+    EXPECT_EQ(m_Menu->GetStMatText(0)->GetText(), GM::ItemParam().GetName(HIDE));
+    EXPECT_EQ(m_Menu->GetStMatNum0(0)->GetText(), "/2");
+    EXPECT_EQ(m_Menu->GetStMatNum1(0)->GetText(), "01");
+    EXPECT_EQ(m_Menu->GetStMatText(0)->GetColor(), M::RED);
+    EXPECT_EQ(m_Menu->GetStMatNum1(0)->GetColor(), M::RED);
+    EXPECT_FALSE(m_Menu->GetStMatText(1)->GetGameObject()->IsActiveSelf());
+    EXPECT_EQ(m_Menu->GetText(M::P_STATUS, M::ST_HP_PLUS_2 + 1)->GetText(), "") << "a preview shows no gains";
+
+    // the opening item, the flag, a first build and the latest mission change the list
+    GM::ItemData().AddItem(HIDE, 0, 1);
+    GM::GameData().SetFlag(700, true);
+    GM::GameData().SetBuildWeaponFlag(ARMOR);
+    GM::MissionScoreBoard().SetMissionParam(1, 1, 1000, 2);
+    m_Menu->SetCurrentClearMissionIdForTest(1);
+    m_Menu->OnCategoryValueChanged(0);
+    EXPECT_GE(RowOf(12000), 0);
+    EXPECT_GE(RowOf(15000), 0);
+    ASSERT_GE(RowOf(10601), 0);
+    EXPECT_TRUE(ListArg(RowOf(10601))->isNew) << "opened by the mission cleared last";
+    EXPECT_FALSE(ListArg(RowOf(ARMOR))->isNew) << "built once";
+    EXPECT_EQ(ListArg(RowOf(ARMOR))->baseColor, M::WHITE) << "the plain hide makes two";
+    EXPECT_FALSE(ListArg(RowOf(GUN))->isNew) << "its mission is not the latest";
+
+    // the category filter, with the cursor back on the first row
+    m_Menu->OnClick_BuildEquipList(2);
+    m_Menu->OnCategoryValueChanged(2); // guns
+    EXPECT_EQ(m_Menu->GetListCursor(), 0);
+    for (int id : m_Menu->GetBuildList())
+        EXPECT_EQ(GM::EquipParam().Get(id).m_Type, CEquipParamData::GUN) << id;
+    m_Menu->OnCategoryValueChanged(10); // avatar accessories: none can be built
+    EXPECT_TRUE(m_Menu->GetBuildList().empty());
+    EXPECT_EQ(m_Menu->GetText(M::P_STATUS, M::ST_HP_NO_TEXT_2)->GetText(), "0000");
+    EXPECT_FALSE(m_Menu->GetImage(M::P_IMAGE, M::IMAGE_WEAPONIMAGE)->GetGameObject()->IsActiveSelf());
+    m_Menu->OnClick_ItemListOk();
+    Frame(3);
+    EXPECT_TRUE(OnList()) << "OK on an empty list does nothing";
+
+    // a full stock: its dialog, and the list back unchanged
+    m_Menu->OnCategoryValueChanged(0);
+    FillStock();
+    m_Menu->OnClick_ItemListOk();
+    Frame(2);
+    EXPECT_EQ(m_Menu->GetSubStep(), M::NOTSPACEERROR);
+    EXPECT_EQ(CGIndCommonDialog::GetTitle(), Str(116));
+    AnswerDialog();
+    ASSERT_TRUE(FrameUntil([&] { return OnList(); }));
+    m_Menu->OnClick_ItemListBack();
+    ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetMenuType() == M::TOP; }));
+}
+
+TEST_F(WeaponBuildTest, TheArrowsKeepAPageWithinItsCountAndThePriceAddsOneSurchargePerVariant)
+{
+    SkipTutorials();
+    OneMaterial(SWORD, SCRAP, 4, 1000);
+    GM::ItemData().AddItem(SCRAP, 0, 2);
+    GM::ItemData().AddItem(SCRAP, FIRE, 3);
+    GM::ItemData().AddItem(SCRAP, ICE, 1);
+    GM::ItemData().AddItem(SCRAP, BURN, 1);
+    GM::GameData().AddMoney(5000);
+    OpenBuild();
+    ToPages(SWORD);
+    ASSERT_EQ(m_Menu->GetMatSelectPageMax(), 1);
+    ASSERT_EQ(m_Menu->GetHaveItemElementList(0).size(), 4u) << "only owned variants, plain first";
+    EXPECT_EQ(m_Menu->GetHaveItemElementList(0)[0].m_ElementId, 0);
+
+    // the plain row wraps at its owned count; the fire row's minus from 0 jumps to what is left
+    Plus(0);
+    EXPECT_EQ(Selected(0), 1);
+    Plus(0);
+    EXPECT_EQ(Selected(0), 2);
+    Plus(0);
+    EXPECT_EQ(Selected(0), 0) << "2 owned: wraps";
+    Plus(0, 2);
+    Minus(FIRE);
+    EXPECT_EQ(Selected(FIRE), 2) << "min(4 - 2, 3)";
+    EXPECT_TRUE(m_Menu->IsBuildMaterialSelectPageComp());
+    // a complete page: plus does nothing, minus on an unselected row does nothing
+    Plus(ICE);
+    EXPECT_EQ(Selected(ICE), 0);
+    Minus(BURN);
+    EXPECT_EQ(Selected(BURN), 0);
+    Minus(0);
+    EXPECT_EQ(Selected(0), 1) << "minus on a chosen row opens the page again";
+    EXPECT_FALSE(m_Menu->IsBuildMaterialSelectPageComp());
+    Minus(0);
+    Minus(FIRE, 2);
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, int>> units; // element, count
+        int surcharge;
+    };
+    const Case cases[] = {
+        {"three fire units: one surcharge", {{FIRE, 3}, {0, 1}}, 100},
+        {"a fire and an ice unit: two", {{FIRE, 1}, {ICE, 1}, {0, 2}}, 200},
+        {"a burn unit", {{BURN, 1}, {0, 2}}, 250},
+        {"plain units only", {{0, 2}}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const auto& [element, n] : c.units)
+            Plus(element, n);
+        EXPECT_EQ(m_Menu->BUILDMATCHKEC_CalcAddBuildMoney(), c.surcharge);
+        EXPECT_EQ(m_Menu->BUILDMATCHECK__CalcTotalMoney(), 1000 + c.surcharge);
+        Frame(20);
+        EXPECT_EQ(m_Menu->GetText(M::P_IMAGE, M::IMAGE_MONEY_MAT_NO)->GetText(), M::PriceString(c.surcharge))
+            << "the movers arrive in 16 ticks";
+        EXPECT_EQ(m_Menu->GetText(M::P_IMAGE, M::IMAGE_MONEY_TOTAL_NO)->GetText(), M::PriceString(1000 + c.surcharge));
+        for (const auto& [element, n] : c.units)
+            Minus(element, n);
+    }
+
+    // the total shows red when it cannot be paid, and OK after the last page says so
+    Plus(BURN);
+    Plus(0, 2);
+    Plus(FIRE);
+    GM::GameData().AddMoney(-5000 + 1200);
+    m_Menu->OnClick_ItemListPlusButton(VariantRow(FIRE)); // nothing changes on a full page, the movers restart
+    Minus(FIRE);
+    Plus(FIRE);
+    Frame(20);
+    EXPECT_EQ(m_Menu->GetText(M::P_IMAGE, M::IMAGE_MONEY_TOTAL_NO)->GetColor(), M::RED) << "1350 against 1200";
+    m_Menu->OnClick_ItemListOk();
+    Frame(2);
+    EXPECT_EQ(CGIndCommonDialog::GetTitle(), Str(86));
+    AnswerDialog();
+    ASSERT_TRUE(FrameUntil([&] { return OnPage(0); }));
+    EXPECT_EQ(Selected(BURN), 1) << "selections kept";
+    // back on the first page: the list again, on its first row
+    m_Menu->OnClick_ItemListBack();
+    ASSERT_TRUE(FrameUntil([&] { return OnList(); }));
+    EXPECT_EQ(m_Menu->GetListCursor(), 0);
+}
+
+TEST_F(WeaponBuildTest, BuildingPaysConsumesTheUnitsAndDrawsTheElementFromThem)
+{
+    SkipTutorials();
+    GM::GameData().AddMoney(100000);
+    struct Case
+    {
+        const char* what;
+        int id;
+        std::vector<std::pair<int, int>> units; // element, count (on one material of 3 units)
+        std::vector<std::pair<int, int>> draws; // span, index
+        int element, effect;
+    };
+    const Case cases[] = {
+        {"two fire and one ice: the first fire ticket", SWORD, {{FIRE, 2}, {ICE, 1}}, {{3, 0}}, FIRE, 0},
+        {"two fire and one ice: the second fire ticket", SWORD, {{FIRE, 2}, {ICE, 1}}, {{3, 1}}, FIRE, 0},
+        {"two fire and one ice: the ice ticket", SWORD, {{FIRE, 2}, {ICE, 1}}, {{3, 2}}, ICE, 0},
+        {"a poison unit and plain ones: poison for certain", GUN, {{POISON, 1}, {0, 2}}, {{1, 0}}, 0, 4},
+        {"armour takes neither", ARMOR, {{FIRE, 1}, {BURN, 1}, {0, 1}}, {}, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GM::ItemData().Init();
+        GM::EquipData().Init();
+        OneMaterial(c.id, SCRAP, 3, 100);
+        for (const auto& [element, n] : c.units)
+            GM::ItemData().AddItem(SCRAP, element, n + 1);
+        const int money = GM::GameData().GetMoeny();
+        if (!m_Menu)
+            OpenBuild();
+        else
+            m_Menu->OnCategoryValueChanged(0);
+        ToPages(c.id);
+        for (const auto& [element, n] : c.units)
+            Plus(element, n);
+        const int price = m_Menu->BUILDMATCHECK__CalcTotalMoney();
+        m_Menu->OnClick_ItemListOk();
+        ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetSubStep() == M::BUILDMATCHECK && m_Menu->GetInnerStep() == 500; }));
+        EXPECT_EQ(m_Menu->GetWeaponDialogRowNum(), 3u) << "one row per unit";
+        EXPECT_EQ(m_Menu->GetText(M::P_DIALOG, M::DIALOG_TITLE_TEXT)->GetText(), Str(85) + std::to_string(price));
+        {
+            ScriptedRandom draws;
+            for (const auto& [span, at] : c.draws)
+                draws.Int(0, span, at);
+            m_Menu->OnClick_WeaponDialogR();
+            ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetSubStep() == M::BUILDCOMPLETE; }));
+            Frame();
+        }
+        const CEquipData& built = GM::EquipData().m_Data[0];
+        EXPECT_EQ(built.m_BaseEquipId, c.id);
+        EXPECT_EQ(built.GetElement(), c.element);
+        EXPECT_EQ(built.GetAddEffect(), c.effect);
+        EXPECT_EQ(built.m_Lv, 1);
+        EXPECT_TRUE(built.m_New);
+        EXPECT_EQ(GM::GameData().GetMoeny(), money - price);
+        for (const auto& [element, n] : c.units)
+            EXPECT_EQ(GM::ItemData().GetItemNum(SCRAP, element), 1) << "units gone per variant: " << element;
+        EXPECT_TRUE(GM::GameData().GetBuildWeaponFlag(c.id));
+        EXPECT_TRUE(m_Menu->IsDirty());
+        // the completion panel holds every input for 40 ticks
+        Frame(30);
+        engine::Input::SetPadButton(0, engine::PadButton::A, true);
+        Frame();
+        engine::Input::SetPadButton(0, engine::PadButton::A, false);
+        Frame(2);
+        EXPECT_EQ(m_Menu->GetSubStep(), M::BUILDCOMPLETE);
+        EXPECT_EQ(m_Menu->GetInnerStep(), 1);
+        ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetInnerStep() == 500; }, 20));
+        PressPad(engine::PadButton::A);
+        ASSERT_TRUE(FrameUntil([&] { return OnList(); })) << "back on the list with the new counts";
+    }
+}
+
+TEST_F(WeaponBuildTest, CopiesAreListedWornFirstAndNoGoesBackToTheLastPage)
+{
+    SkipTutorials();
+    GM::GameData().AddMoney(100000);
+    OneMaterial(SWORD, SCRAP, 2, 100);
+    EquipRow(SWORD).m_BuildMat2 = HIDE;
+    EquipRow(SWORD).m_BuildMat2Num = 1;
+    GM::ItemData().AddItem(SCRAP, 0, 2);
+    GM::ItemData().AddItem(HIDE, FIRE, 1);
+    GM::EquipData().m_Data[4] = Piece(SWORD);
+    GM::EquipData().m_Data[9] = Piece(SWORD);
+    GM::EquipData().m_Data[9].m_Lv = 3;
+    OpenBuild();
+    ToPages(SWORD);
+    ASSERT_EQ(m_Menu->GetMatSelectPageMax(), 2);
+    m_Menu->OnClick_ItemListOk();
+    Frame(2);
+    EXPECT_TRUE(OnPage(0)) << "an incomplete page keeps OK from turning it";
+    Plus(0, 2);
+    m_Menu->OnClick_ItemListOk();
+    ASSERT_TRUE(FrameUntil([&] { return OnPage(1); }));
+    EXPECT_EQ(m_Menu->GetText(M::P_ITEM, M::ITEM_LIST_INFO)->GetText(), m_Menu->BUILDMATSELECT_PageText());
+
+    // the owned copies: the worn gladius, then the stock's in record order
+    m_Menu->OnClick_HaveWeaponList();
+    ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetSubStep() == M::BUILDHAVEWEAPONCHECK && m_Menu->GetInnerStep() == 500; }));
+    ASSERT_EQ(m_Menu->GetWeaponDialogRowNum(), 3u);
+    ASSERT_EQ(m_Menu->GetEquipInvntoryList().GetNum(), 3);
+    EXPECT_EQ(m_Menu->GetEquipInvntoryList().GetEquipData(0), &GM::CharaData().m_WeaponR[0]);
+    EXPECT_EQ(m_Menu->GetEquipInvntoryList().GetEquipData(1), &GM::EquipData().m_Data[4]);
+    EXPECT_EQ(m_Menu->GetEquipInvntoryList().GetEquipData(2), &GM::EquipData().m_Data[9]);
+    m_Menu->OnClick_WeaponDialogC();
+    ASSERT_TRUE(FrameUntil([&] { return OnPage(1); }));
+    EXPECT_EQ(m_Menu->GetWeaponDialogRowNum(), 0u);
+
+    // NO on the confirmation: the last page again with its choice
+    Plus(FIRE);
+    m_Menu->OnClick_ItemListOk();
+    ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetSubStep() == M::BUILDMATCHECK && m_Menu->GetInnerStep() == 500; }));
+    m_Menu->OnClick_WeaponDialogL();
+    ASSERT_TRUE(FrameUntil([&] { return OnPage(1); }));
+    EXPECT_EQ(Selected(FIRE), 1);
+    // back from the second page clears it alone
+    m_Menu->OnClick_ItemListBack();
+    ASSERT_TRUE(FrameUntil([&] { return OnPage(0); }));
+    EXPECT_EQ(Selected(0), 2);
+    EXPECT_EQ(m_Menu->GetHaveItemElementList(1)[0].m_SelectNum, 0);
+    // the rest of the way: a third copy in its own record
+    m_Menu->OnClick_ItemListOk();
+    ASSERT_TRUE(FrameUntil([&] { return OnPage(1); }));
+    Plus(FIRE);
+    m_Menu->OnClick_ItemListOk();
+    ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetSubStep() == M::BUILDMATCHECK && m_Menu->GetInnerStep() == 500; }));
+    {
+        ScriptedRandom draws;
+        draws.Int(0, 1, 0);
+        m_Menu->OnClick_WeaponDialogR();
+        ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetSubStep() == M::BUILDCOMPLETE; }));
+        Frame();
+    }
+    EXPECT_EQ(GM::EquipData().m_Data[0].m_BaseEquipId, SWORD) << "the first free record";
+    EXPECT_EQ(GM::EquipData().m_Data[0].GetElement(), FIRE);
+    EXPECT_EQ(GM::EquipData().m_Data[4].m_Lv, 1);
+    EXPECT_EQ(GM::EquipData().m_Data[9].m_Lv, 3);
+}
+
+TEST_F(WeaponBuildTest, ARowWithoutMaterialsGoesStraightToTheConfirmationAndEveryGaugeComesBack)
+{
+    SkipTutorials();
+    GM::GameData().AddMoney(1000);
+    CEquipParamData& r = EquipRow(SWORD);
+    OneMaterial(SWORD, 0, 0, 300);
+    r.m_BuildMat1 = 0;
+    OpenBuild();
+    m_Menu->OnClick_BuildEquipList(RowOf(SWORD));
+    m_Menu->OnClick_ItemListOk();
+    ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetSubStep() == M::BUILDMATCHECK && m_Menu->GetInnerStep() == 500; }))
+        << m_Menu->GetSubStep() << "." << m_Menu->GetInnerStep() << " row " << RowOf(SWORD) << " page max "
+        << m_Menu->GetMatSelectPageMax();
+    EXPECT_EQ(m_Menu->GetMatSelectPageMax(), 0);
+    EXPECT_EQ(m_Menu->GetText(M::P_DIALOG, M::DIALOG_TITLE_TEXT)->GetText(), Str(85) + "300");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(m_Menu->GetImage(M::P_IMAGE, M::IMAGE_COMP_GAGUE_ADD_00 + i)->GetTransform()->GetLocalScale(),
+                  glm::vec3(0.0f, 1.0f, 1.0f));
+    m_Menu->OnClick_WeaponDialogL();
+    ASSERT_TRUE(FrameUntil([&] { return OnList(); })) << "NO goes back to the list";
+
+    // a row with three materials opens all three gauges again
+    OneMaterial(ARMOR, SCRAP, 1, 10);
+    EquipRow(ARMOR).m_BuildMat2 = HIDE;
+    EquipRow(ARMOR).m_BuildMat2Num = 1;
+    EquipRow(ARMOR).m_BuildMat3 = ALLOY;
+    EquipRow(ARMOR).m_BuildMat3Num = 1;
+    for (int item : {SCRAP, HIDE, ALLOY})
+        GM::ItemData().AddItem(item, 0, 1);
+    m_Menu->OnCategoryValueChanged(0);
+    ToPages(ARMOR);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(m_Menu->GetImage(M::P_IMAGE, M::IMAGE_COMP_GAGUE_ADD_00 + i)->GetTransform()->GetLocalScale(),
+                  i < 3 ? glm::vec3(1.0f) : glm::vec3(0.0f, 1.0f, 1.0f))
+            << i;
+
+    // short of money with no page to go back to: the dialog, then the list
+    m_Menu->OnClick_ItemListBack();
+    ASSERT_TRUE(FrameUntil([&] { return OnList(); }));
+    GM::GameData().AddMoney(-1000 + 100);
+    m_Menu->OnClick_BuildEquipList(RowOf(SWORD));
+    m_Menu->OnClick_ItemListOk();
+    Frame(2);
+    EXPECT_EQ(CGIndCommonDialog::GetTitle(), Str(86));
+    AnswerDialog();
+    ASSERT_TRUE(FrameUntil([&] { return OnList(); }));
+    EXPECT_EQ(GM::EquipData().m_Data[0].m_BaseEquipId, 0) << "nothing built";
+}
+
+TEST_F(WeaponMenuTest, OwnedItemRowsShowPricesByElementLocksInRedAndRecountInPlace)
+{
+    SkipTutorials();
+    Open();
+    // an item of sale money 100 and base rank 2: plain, fire and burn; a second item locked
+    CItemParamData* booster = nullptr;
+    for (CItemParamData& r : GM::ItemParam().m_Param)
+        if (r.m_Id == 6001)
+            booster = &r;
+    ASSERT_NE(booster, nullptr);
+    ASSERT_EQ(booster->m_SelMoney, 100);
+    ASSERT_EQ(booster->m_BaseRank, 2);
+    CItemInvntory::CItemInvntoryList& view = m_Menu->GetItemInvntoryList();
+    view.m_List.clear();
+    for (int element : {0, 1, 5})
+    {
+        GM::ItemData().AddItem(6001, element, 3);
+        view.m_List.push_back({6001, element, 0});
+    }
+    GM::ItemData().AddItem(100, 0, 12);
+    GM::ItemData().SetLockFlag(100, true);
+    view.m_List.push_back({100, 0, 2});
+    PanuScrollList* list = m_Menu->GetItemScrollList();
+    m_Menu->UpdateHaveMatSelectList(list, static_cast<int>(CWpnConstMenu_ScrollListItem_Inventory::eType::Count_DrawPrice),
+                                    true, 0);
+    ASSERT_EQ(list->Count(), 4);
+    auto arg = [&](int i) { return std::dynamic_pointer_cast<CWpnConstMenu_ScrollListItem_Inventory::Data>(list->GetArg(i)); };
+    struct Case
+    {
+        const char* price;
+        int rank;
+        const char* icon;
+        glm::vec4 color;
+    };
+    const Case cases[] = {
+        {"000100@", 2, "0", M::WHITE},
+        {"000110@", 3, "g", M::WHITE},
+        {"000125@", 4, "1", M::WHITE},
+        {"000010@", 1, "0", M::RED},
+    };
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        ASSERT_TRUE(arg(i));
+        EXPECT_EQ(arg(i)->priceStr, c.price);
+        EXPECT_EQ(arg(i)->rankSprite, m_Menu->GetRankIconSprite(c.rank));
+        ASSERT_NE(arg(i)->categorySprite, nullptr);
+        EXPECT_EQ(arg(i)->categorySprite->m_Name, std::string("tex_icon_st_") + c.icon);
+        EXPECT_EQ(arg(i)->baseColor, c.color) << "a lock wins over a selection";
+    }
+    EXPECT_EQ(arg(3)->nowCountStr, "02");
+    EXPECT_EQ(arg(3)->maxCountStr, "12");
+
+    // help: one line without an element, the element's line after it
+    m_Menu->OnClick_HaveMatSelectList(0);
+    EXPECT_EQ(m_Menu->GetText(M::P_COMMON, M::COMMON_INFO_TEXT)->GetText(), GM::ItemParam().GetComment(6001));
+    m_Menu->OnClick_HaveMatSelectList(2);
+    EXPECT_EQ(m_Menu->GetText(M::P_COMMON, M::COMMON_INFO_TEXT)->GetText(),
+              GM::ItemParam().GetComment(6001) + "\n" + Str(252));
+
+    // a recount in place keeps the scroll and recolours the chosen row
+    list->SetPosition(0.5f);
+    const float at = list->GetPosition();
+    view.m_List[1].m_SelectNum = 1;
+    m_Menu->UpdateHaveMatSelectList(list, static_cast<int>(CWpnConstMenu_ScrollListItem_Inventory::eType::Count_DrawPrice),
+                                    false, 0);
+    EXPECT_EQ(list->GetPosition(), at);
+    EXPECT_EQ(arg(1)->baseColor, M::GREEN);
+    EXPECT_EQ(arg(1)->nowCountStr, "01");
+    view.m_List.clear();
+    m_Menu->UpdateHaveMatSelectList(list, 1, true, 0);
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_FALSE(m_Menu->GetText(M::P_COMMON, M::COMMON_INFO_TEXT)->GetGameObject()->IsActiveSelf()) << "no help";
 }

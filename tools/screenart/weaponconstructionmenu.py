@@ -20,8 +20,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "hudart"))
 from pngrgba import write_png  # noqa: E402
-from hudart import (base_layer, copy_string_table, disc, generator_main, image, minus, obj, patch_strings,  # noqa: E402
-                    polygon, rect, render, rounded_rect, rt, star, text, union)
+from hudart import (T10, T20, base_layer, clip, copy_string_table, curve, disc, generator_main, image, layer,  # noqa: E402
+                    minus, obj, patch_strings, polygon, rect, render, rounded_rect, rt, star, text, union)
 
 SCENE = "weaponconstructionmenu"
 SORTING = 20  # above the on-screen controller (10), below the common dialog (50)
@@ -294,7 +294,8 @@ def status_panel():
              box(x0, 390, 390, 170), label("list_title_1", x0 + 14, 396, 300, 26, scale=0.5, color=PALE)]
     lines = []
     for n in range(5):
-        lines.append(obj("button_%d" % n, [at(0, 28 * n, 360, 26), {"type": "CanvasGroup"}], [
+        lines.append(obj("button_%d" % n, [at(0, 28 * n, 360, 26), {"type": "CanvasGroup"},
+                                           touch_image((0, 0, 0, 0.01)), {"type": "Button"}], [
             obj("mat_icon_%d" % n, [at(0, 1, 24, 24), image((1, 1, 1, 1))]),
             obj("material_text_%d" % n, [at(32, 0, 230, 26), text("", 0.45)]),
             label("mat_num_%d_0" % n, 262, 0, 50, 26, scale=0.45, align="right"),
@@ -324,7 +325,7 @@ def image_panel():
                   label("list_text_%02d" % n, 32, y, 300, 24, scale=0.45),
                   label("list_no_%02d_00" % n, 340, y, 60, 24, scale=0.45, align="right"),
                   label("list_no_%02d_01" % n, 410, y, 60, 24, scale=0.45),
-                  label("comp_%02d" % n, 480, y, 100, 24, scale=0.4, color=GOLD),
+                  with_group(label("comp_%02d" % n, 480, y, 100, 24, scale=0.4, color=GOLD)),
                   obj("comp_gage_%02d" % n, [at(32, y + 24, 300, 4), image(PALE, fill="horizontal")]),
                   obj("comp_gage_add_%02d" % n, [at(32, y + 24, 300, 4), image(GOLD, fill="horizontal")])]
     for k, name in enumerate(["money_base", "money_material", "money_total"]):
@@ -338,8 +339,16 @@ def image_panel():
                 obj("weaponimage", [at(30, -380, 200, 200), image((1, 1, 1, 1))], active=False),
                 label("noimage", 30, -290, 200, 24, scale=0.45, align="center", active=False),
                 obj("lv_object_base", [at(10, 0, 640, 44)], lv)]),
-            obj("build_info", [at(x0 + 280, 400, 600, 240)], build, active=False)]
-    return panel("weapon_list_image", kids)
+            obj("build_info", [at(x0 + 280, 400, 600, 240), {"type": "CanvasGroup"}], build)]
+    p = panel("weapon_list_image", kids)
+    p["components"][-1]["controller"] = "wpnconst_image"
+    return p
+
+
+def with_group(o):
+    """The object with a canvas group, so an animation can fade it."""
+    o["components"].append({"type": "CanvasGroup"})
+    return o
 
 
 def direct_panel():
@@ -402,6 +411,11 @@ def templates():
         row("row_sale", extra=counted_parts()),
         row("row_item", extra=counted_parts()),
         row("row_dialog", extra=counted_parts()),
+        obj("row_weapon_dialog", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                   "anchoredPosition": [0, 0], "size": [-12, 36]}, image((0.12, 0.22, 0.38, 1), "hud_panel")], [
+            obj("category", [rt((18, 0), (26, 26), (0, 0.5)), image((1, 1, 1, 1))]),
+            obj("text", [rt((38, 0), (480, 34), (0, 0.5), (0, 0.5)), text("", 0.45)]),
+            obj("rank", [rt((-46, 0), (64, 24), (1, 0.5)), image((1, 1, 1, 1))])], active=False),
         row("row_large_0", (-12, 72)),
         row("row_large_1", (-12, 72))], active=False)
 
@@ -437,7 +451,28 @@ def scene():
 
 def controllers():
     clips, base = base_layer("wpnconst", loop=False)
-    return {"wpnconst_panel": {"clips": clips, "layers": [base]}}
+    out = {"wpnconst_panel": {"clips": clips, "layers": [base]}}
+    # the image panel: the build's material part fades in and out, and each page's "Full" mark
+    # flashes when the page is complete and goes when it is not
+    info = "base/build_info"
+    image_clips = list(clips) + [
+        clip("wpnconst_add_idle", T10, [curve(info, "alpha", [[0, 0]])]),
+        clip("wpnconst_add_open", T20, [curve(info, "alpha", [[0, 0], [T20, 1]])]),
+        clip("wpnconst_add_close", T10, [curve(info, "alpha", [[0, 1], [T10, 0]])])]
+    layers = [base, layer("Add", "idle", [{"name": "idle", "clip": "wpnconst_add_idle"},
+                                          {"name": "add_open", "clip": "wpnconst_add_open"},
+                                          {"name": "add_close", "clip": "wpnconst_add_close"}],
+                          [("add_open", "add_open"), ("add_close", "add_close")])]
+    for n in range(5):
+        mark = "%s/comp_%02d" % (info, n)
+        image_clips += [clip("wpnconst_comp%d_rest" % n, T10, [curve(mark, "alpha", [[0, 0]])]),
+                        clip("wpnconst_comp%d" % n, T20, [curve(mark, "alpha", [[0, 0], [T20, 1]]),
+                                                          curve(mark, "scale", [[0, [1.6, 1.6, 1]], [T20, [1, 1, 1]]])])]
+        layers.append(layer("Comp %d" % n, "rest", [{"name": "rest", "clip": "wpnconst_comp%d_rest" % n},
+                                                     {"name": "comp", "clip": "wpnconst_comp%d" % n}],
+                            [("comp%d" % n, "comp"), ("comp%d_rest" % n, "rest")]))
+    out["wpnconst_image"] = {"clips": image_clips, "layers": layers}
+    return out
 
 
 # ---------------------------------------------------------------------------------------------
@@ -533,6 +568,40 @@ STRINGS = {
     698: "Total",
     699: "Full",
 }
+
+
+BUILD_STRINGS = {
+    78: "Material List",
+    82: "Selected",
+    83: "{0} material:",
+    84: "choose {0} units.",
+    85: "Build with these materials? Price ",
+    86: "Not Enough Money",
+    87: "You cannot pay for this build.\nChoose plain materials to lower the price.",
+    88: "Owned:",
+    118: "The equipment stock is full.\nDismantle something before building.",
+    248: "Fire: the weapon may take the fire element.",
+    249: "Ice: the weapon may take the ice element.",
+    250: "Electric: the weapon may take the electric element.",
+    251: "Shine: the weapon may take the shine element.",
+    252: "Burn: the weapon may inflict burns.",
+    253: "Freeze: the weapon may freeze its target.",
+    254: "Paralysis: the weapon may paralyse its target.",
+    255: "Poison: the weapon may poison its target.",
+    256: "Death: the weapon may fell its target at once.",
+    257: "Blind: the weapon may blind its target.",
+    258: "Sleep: the weapon may put its target to sleep.",
+    259: "Confusion: the weapon may confuse its target.",
+    260: "Vampire: the weapon may drain life.",
+    261: "ATK Down: the weapon may weaken attacks.",
+    262: "TEC Down: the weapon may weaken technique.",
+    263: "DEF Down: the weapon may weaken defence.",
+    454: "Choose equipment to build; touch a material to see who drops it",
+    456: "Choose the units of this material: - and + change the count",
+    457: "Build it?",
+    458: "Press to continue",
+}
+STRINGS.update(BUILD_STRINGS)
 
 
 def generate(out):

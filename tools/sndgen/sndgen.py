@@ -317,6 +317,21 @@ def hud_sounds(rng):
     return se
 
 
+def weapon_menu_sounds(rng):
+    """The weapon construction menu's: a dialog opening, a piece built (a hammer strike and a rising
+    chime), a piece dismantled (a falling clatter) and a level-up (an arpeggio up)."""
+    se = {}
+    se["winopen"] = normalise(mul(sweep(500, 1100, 0.12, 0.4), env_ad(secs(0.12), secs(0.005), 1.5)), 0.45)
+    strike = mul(bandpass(noise(0.25, rng), 1800, 1.2), env_ad(secs(0.25), secs(0.002), 3.0))
+    se["make"] = normalise(mix(strike, cat(silence(0.08), tone([1046.5, 1568.0], 0.2, 0.4),
+                                           tone([1318.5, 1975.5], 0.35, 0.4))), 0.6)
+    clatter = mul(lowpass(noise(0.4, rng), 2500, 600), env_ad(secs(0.4), secs(0.005), 1.5))
+    se["dismantle"] = normalise(mix(clatter, mul(sweep(700, 250, 0.3, 0.3), env_ad(secs(0.3), secs(0.005), 2.0))), 0.55)
+    se["wpnlvup"] = normalise(cat(*[tone([f, 2 * f], 0.09, 0.45) for f in (523.3, 659.3, 784.0)],
+                                  tone([1046.5, 2093.0], 0.3, 0.45)), 0.55)
+    return se
+
+
 def note_hz(semitones_from_a4):
     return 440.0 * 2.0 ** (semitones_from_a4 / 12.0)
 
@@ -458,6 +473,8 @@ def main():
     for name, samples in hud_sounds(random.Random(3502)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in pickup_sounds().items():
+        write(os.path.join(out, "se", name + ".wav"), samples)
+    for name, samples in weapon_menu_sounds(random.Random(4404)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     # Field music in A minor; a brighter battle loop in C major with hats.
     write(os.path.join(out, "bgm", "field.wav"),

@@ -39,6 +39,7 @@ constexpr const char* SCENE = "weaponconstructionmenu";
 constexpr const char* TRACE_EQUIP = "weaponconstructionmenu equip";
 constexpr const char* TRACE_DISMANTLE = "weaponconstructionmenu dismantle";
 constexpr const char* TRACE_BUILD = "weaponconstructionmenu build";
+constexpr const char* TRACE_SALE = "weaponconstructionmenu sale";
 constexpr glm::vec4 BLACK{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr int PREVIEW_QUEUE = 200;
@@ -117,13 +118,12 @@ void CWpnConstMenu::SetInput(engine::CanvasGroup* g, bool on)
 
 bool CWpnConstMenu::IsTopEntryOpen(int cursor)
 {
-    return cursor == CUR_WEAPONBUILD || cursor == CUR_WEAPONDISMANTLE || cursor == CUR_WEAPONEQUIPMENT ||
-           cursor == CUR_RETURN;
+    return cursor != CUR_WEAPONSTRENGTHEN;
 }
 
 bool CWpnConstMenu::IsPanelInputOn() const
 {
-    for (ePANEL p : {P_TOP, P_EQUIP, P_ITEM, P_DIALOG})
+    for (ePANEL p : {P_TOP, P_EQUIP, P_ITEM, P_BUY, P_DIALOG})
         if (IsInputOn(GetInputGroup(p)))
             return true;
     return false;
@@ -150,6 +150,7 @@ void CWpnConstMenu::Awake()
     CScreenTrace::Forget(TRACE_EQUIP);
     CScreenTrace::Forget(TRACE_DISMANTLE);
     CScreenTrace::Forget(TRACE_BUILD);
+    CScreenTrace::Forget(TRACE_SALE);
     AwakeComponent();
     Setup();
 }
@@ -267,6 +268,8 @@ void CWpnConstMenu::Update()
         trace = TRACE_DISMANTLE;
     else if (m_Step == MAIN && m_MenuType == WEAPONBUILD)
         trace = TRACE_BUILD;
+    else if (m_Step == MAIN && m_MenuType == MATERIALDISMANTLE)
+        trace = TRACE_SALE;
     CScreenTrace::Steps(trace, m_Step, m_SubStep, m_InnerStep);
 }
 
@@ -363,6 +366,9 @@ void CWpnConstMenu::Step_MAIN()
     case WEAPONBUILD:
         WEAPONBUILD_Update();
         break;
+    case MATERIALDISMANTLE:
+        MATDISMANTLE_Update();
+        break;
     default:
         // the other work modes are not open: the top menu never enters them
         UnknownState(engine::Format("menu type {0} is not open", {static_cast<int>(m_MenuType)}));
@@ -411,7 +417,7 @@ void CWpnConstMenu::TOP_Update()
                 if (engine::Text* t = GetTopButtonText(n))
                 {
                     t->SetText(Str(STR_TOP_BUTTON_0 + n));
-                    // strengthening and selling are not open yet
+                    // strengthening is not open yet
                     t->SetColor(IsTopEntryOpen(n) ? WHITE : glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
                 }
             Show(GetBaseObject(P_TOP), true);
@@ -446,6 +452,8 @@ void CWpnConstMenu::TOP_Update()
                 SetMenuType(WEAPONDISMANTLE);
             else if (m_Cursor == CUR_WEAPONBUILD)
                 SetMenuType(WEAPONBUILD);
+            else if (m_Cursor == CUR_WEAPONITEMDISMANTLE)
+                SetMenuType(MATERIALDISMANTLE);
             else
                 SetStep(EXIT);
         }
@@ -464,7 +472,7 @@ void CWpnConstMenu::OnClick_TopButtonCommon(int cursor)
         return;
     if (!IsTopEntryOpen(cursor))
     {
-        // strengthening and selling are not open yet
+        // strengthening is not open yet
         PlaySE(static_cast<int>(eSoundID::CANCEL));
         return;
     }
@@ -544,6 +552,9 @@ bool CWpnConstMenu::CheckTutorial()
             break;
         case WEAPONEQUIPMENT:
             SetInput(GetInputGroup(P_EQUIP), false);
+            break;
+        case MATERIALDISMANTLE:
+            SetInput(GetInputGroup(P_BUY), false);
             break;
         default:
             break;

@@ -33,10 +33,10 @@ struct Sprite;
 class PanuScrollList;
 class CWpnConstMenu_ScrollListItem_Inventory;
 
-// The weapon construction menu: the top menu and its modes (building, dismantling and the
-// equipment of the player's character with a live preview). Its scene "weaponconstructionmenu" has
-// a root object of the same name. Strengthening and selling are not open yet: their top entries
-// only answer with the cancel sound.
+// The weapon construction menu: the top menu and its modes (building, dismantling, selling
+// materials and the equipment of the player's character with a live preview). Its scene "weaponconstructionmenu" has
+// a root object of the same name. Strengthening is not open yet: its top entry only answers with
+// the cancel sound.
 class CWpnConstMenu : public lib::Singleton<CWpnConstMenu>
 {
 public:
@@ -59,6 +59,8 @@ public:
         BUILDMATCHECK = 401,
         BUILDCOMPLETE = 402,
         BUILDHAVEWEAPONCHECK = 600,
+        MATDISMANTLECHECK = 400,
+        MATDISMANTLERESULT = 401,
     };
     enum eMENUTYPE : int
     {
@@ -344,6 +346,18 @@ public:
     static std::string PriceString(int money);
     CItemInvntory::CItemInvntoryList& GetItemInvntoryList() { return m_ItemInvntoryList; }
 
+    // ---- The material sale ----
+    void OnClick_ItemListOk_MATERIALDISMANTLE();
+    void OnClick_ItemListBack_MATERIALDISMANTLE();
+    void OnClick_ItemListPlusButton_MATERIALDISMANTLE(int n);
+    void OnClick_ItemListMinusButton_MATERIALDISMANTLE(int n);
+    int MATDISMANTLE_CalcTotalMoney() const;
+    void MATDISMANTLE_UpdateHaveMatSelectList(bool bCreate);
+    // Sells the chosen units; the result counts what the money could take.
+    void MatDismantle();
+    int GetMatDismantleResultNum() const { return m_MatDismatleResult_Num; }
+    int GetMatDismantleResultMoney() const { return m_MatDismatleResult_Money; }
+
     // ---- The build mode ----
     void WEAPONBUILD_MakeBuildEquipList();
     bool IsBuildMaterialEnough(int equipId) const;
@@ -497,6 +511,14 @@ private:
     void WEAPONDISMANTLE_SubStep_DISMANTLEEXCEED();
     void WEAPONDISMANTLE_SubStep_EXIT();
 
+    // The material sale's sub-steps.
+    void MATDISMANTLE_Update();
+    void MATDISMANTLE_SubStep_INIT();
+    void MATDISMANTLE_SubStep_MAIN();
+    void MATDISMANTLE_SubStep_CHECK();
+    void MATDISMANTLE_SubStep_RESULT();
+    void MATDISMANTLE_SubStep_EXIT();
+
     // The build mode's sub-steps.
     void WEAPONBUILD_Update();
     void WEAPONBUILD_SubStep_INIT();
@@ -549,7 +571,7 @@ private:
     engine::WeakRef<engine::GameObject> m_LvObject, m_DialogContent, m_CommonExtra;
     engine::WeakRef<PanuScrollList> m_BuyScrollList, m_ItemScrollList, m_StrongScrollList;
     engine::WeakRef<engine::Button> m_ItemHaveWeaponButton, m_WeaponDialogButtonL, m_WeaponDialogButtonR,
-        m_WeaponDialogButtonC, m_WeaponSlotChange, m_TopBackButton, m_ItemOkButton;
+        m_WeaponDialogButtonC, m_WeaponSlotChange, m_TopBackButton, m_ItemOkButton, m_BuyBackButton;
     engine::WeakRef<engine::ScrollRect> m_ItemScrollView, m_DialogScrollView;
     std::vector<engine::WeakRef<engine::Button>> m_TopCursorButtons, m_EquipCursorButtons;
     std::vector<engine::WeakRef<engine::GameObject>> m_WeaponDialogContentArray;
@@ -582,6 +604,9 @@ private:
     std::vector<CHaveItemElement> m_DismantleItemList;
     int m_DismantleStep = 0;
     CItemInvntory::CItemInvntoryList m_ItemInvntoryList;
+    int m_PrevListCursorSale = 0;
+    int m_MatDismatleResult_Num = 0;
+    int m_MatDismatleResult_Money = 0;
     // the build
     std::vector<int> m_List;
     int m_BuildEquipId = 0;

@@ -405,6 +405,10 @@ void CWpnConstMenu::BindButtons()
             if (CWpnConstMenu* m = self.Get())
                 m->OnCategoryValueChanged(value);
         });
+    BindClick(FindComponent<engine::Button>(GetBaseObject(P_BUY), "button_ok"), this,
+              &CWpnConstMenu::OnClick_ItemListOk);
+    m_BuyBackButton = FindComponent<engine::Button>(GetBaseObject(P_BUY), "button_back");
+    BindClick(m_BuyBackButton.Get(), this, &CWpnConstMenu::OnClick_ItemListBack);
     BindClick(m_ItemHaveWeaponButton.Get(), this, &CWpnConstMenu::OnClick_HaveWeaponList);
     BindClick(m_WeaponDialogButtonL.Get(), this, &CWpnConstMenu::OnClick_WeaponDialogL);
     BindClick(m_WeaponDialogButtonR.Get(), this, &CWpnConstMenu::OnClick_WeaponDialogR);
@@ -417,7 +421,7 @@ void CWpnConstMenu::BindButtons()
                     m->OnClick_MaterialListButton_Common(n);
             });
     // CANCEL presses the back button of whichever panel takes input
-    for (ePANEL p : {P_ITEM, P_EQUIP})
+    for (ePANEL p : {P_ITEM, P_EQUIP, P_BUY})
         if (engine::Button* b = FindComponent<engine::Button>(GetBaseObject(p), "button_back"))
             m_PadNavi.AddCancel(b->GetGameObject());
     if (engine::Button* b = m_TopBackButton.Get())

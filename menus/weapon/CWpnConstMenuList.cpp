@@ -359,11 +359,18 @@ bool CWpnConstMenu::UpdateListPad()
         cursor = m_HaveItemListCursor;
         click = &CWpnConstMenu::OnClick_HaveItemList;
     }
-    if (!click || !IsInputOn(GetInputGroup(P_ITEM)))
+    const bool sale = m_MenuType == MATERIALDISMANTLE && m_SubStep == MAIN;
+    if (sale)
+    {
+        n = m_ItemInvntoryList.GetNum();
+        cursor = m_ListCursor;
+        click = &CWpnConstMenu::OnClick_HaveMatSelectList;
+    }
+    if (!click || !IsInputOn(GetInputGroup(sale ? P_BUY : P_ITEM)))
         return false;
     if (!CGameManager::IsEnablePadNavigation() || CPadNavigator::IsDialogRunning() || engine::Input::TouchCount() > 0)
         return false;
-    PanuScrollList* list = m_ItemScrollList.Get();
+    PanuScrollList* list = sale ? m_BuyScrollList.Get() : m_ItemScrollList.Get();
     engine::GameObject* selected = m_PadNavi.GetSelected();
     if (!list || !selected || n == 0)
         return false;
@@ -377,7 +384,7 @@ bool CWpnConstMenu::UpdateListPad()
     if (rowButton(cursor) != selected)
         return false;
     // on a counted row left and right are its minus and plus, as a touch on them would be
-    if (auto* r = row(cursor); r && (m_MenuType == WEAPONBUILD && m_SubStep == BUILDMATSELECT))
+    if (auto* r = row(cursor); r && (sale || (m_MenuType == WEAPONBUILD && m_SubStep == BUILDMATSELECT)))
     {
         engine::Button* side = CInputManager::IsPadRepeat(ePAD::LEFT)    ? r->m_LButton.Get()
                                : CInputManager::IsPadRepeat(ePAD::RIGHT) ? r->m_RButton.Get()
@@ -446,6 +453,8 @@ void CWpnConstMenu::OnClick_ItemListOk()
 {
     if (m_MenuType == WEAPONBUILD)
         OnClick_ItemListOk_WEAPONBUILD();
+    else if (m_MenuType == MATERIALDISMANTLE)
+        OnClick_ItemListOk_MATERIALDISMANTLE();
     else if (m_MenuType == WEAPONEQUIPMENT)
         OnClick_ItemListOk_WEAPONEQUIPMENT();
     else if (m_MenuType == WEAPONDISMANTLE)
@@ -456,23 +465,29 @@ void CWpnConstMenu::OnClick_ItemListBack()
 {
     if (m_MenuType == WEAPONBUILD)
         OnClick_ItemListBack_WEAPONBUILD();
+    else if (m_MenuType == MATERIALDISMANTLE)
+        OnClick_ItemListBack_MATERIALDISMANTLE();
     else if (m_MenuType == WEAPONEQUIPMENT)
         OnClick_ItemListBack_WEAPONEQUIPMENT();
     else if (m_MenuType == WEAPONDISMANTLE && m_SubStep == MAIN && IsInputOn(GetInputGroup(P_ITEM)))
         ExitCommon();
 }
 
-// The counted rows of the material pages; the strengthening and sale lists are not open yet.
+// The counted rows of the material pages and the sale; the strengthening list is not open yet.
 void CWpnConstMenu::OnClick_ItemListPlusButton(int n)
 {
     if (m_MenuType == WEAPONBUILD)
         OnClick_ItemListPlusButton_WEAPONBUILD(n);
+    else if (m_MenuType == MATERIALDISMANTLE)
+        OnClick_ItemListPlusButton_MATERIALDISMANTLE(n);
 }
 
 void CWpnConstMenu::OnClick_ItemListMinusButton(int n)
 {
     if (m_MenuType == WEAPONBUILD)
         OnClick_ItemListMinusButton_WEAPONBUILD(n);
+    else if (m_MenuType == MATERIALDISMANTLE)
+        OnClick_ItemListMinusButton_MATERIALDISMANTLE(n);
 }
 
 void CWpnConstMenu::ExitCommon()

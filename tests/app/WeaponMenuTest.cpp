@@ -1,6 +1,7 @@
 #include "app/GameRoot.h"
 #include "screens/TitleFixture.h"
 #include "chara/CChara.h"
+#include "core/CConfigData.h"
 #include "core/CSaveLoad.h"
 #include "core/data/CDemoParam.h"
 #include "core/data/CEquipInvntory.h"
@@ -138,7 +139,7 @@ TEST_F(WeaponMenuTest, AFirstVisitShowsBothTutorialsAndTheGiftOnceAndLeavingUnto
     EXPECT_TRUE(GM::GameData().GetFlag(FLAG_TUTORIAL_GIFT));
 
     // the entries not open yet stay on the top menu
-    for (int entry : {M::CUR_WEAPONSTRENGTHEN, M::CUR_WEAPONITEMDISMANTLE})
+    for (int entry : {M::CUR_WEAPONSTRENGTHEN})
     {
         m_Menu->OnClick_TopButtonCommon(entry);
         Frame(5);
@@ -1090,12 +1091,11 @@ TEST_F(WeaponBuildTest, BuildingPaysConsumesTheUnitsAndDrawsTheElementFromThem)
         EXPECT_EQ(m_Menu->GetWeaponDialogRowNum(), 3u) << "one row per unit";
         EXPECT_EQ(m_Menu->GetText(M::P_DIALOG, M::DIALOG_TITLE_TEXT)->GetText(), Str(85) + std::to_string(price));
         {
+            // the build itself, as YES would start it; the draws are the build's alone
             ScriptedRandom draws;
             for (const auto& [span, at] : c.draws)
                 draws.Int(0, span, at);
-            m_Menu->OnClick_WeaponDialogR();
-            ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetSubStep() == M::BUILDCOMPLETE; }));
-            Frame();
+            m_Menu->WEAPONBUILD_BuildWeapon();
         }
         const CEquipData& built = GM::EquipData().m_Data[0];
         EXPECT_EQ(built.m_BaseEquipId, c.id);
@@ -1108,18 +1108,31 @@ TEST_F(WeaponBuildTest, BuildingPaysConsumesTheUnitsAndDrawsTheElementFromThem)
             EXPECT_EQ(GM::ItemData().GetItemNum(SCRAP, element), 1) << "units gone per variant: " << element;
         EXPECT_TRUE(GM::GameData().GetBuildWeaponFlag(c.id));
         EXPECT_TRUE(m_Menu->IsDirty());
-        // the completion panel holds every input for 40 ticks
-        Frame(30);
-        engine::Input::SetPadButton(0, engine::PadButton::A, true);
-        Frame();
-        engine::Input::SetPadButton(0, engine::PadButton::A, false);
-        Frame(2);
-        EXPECT_EQ(m_Menu->GetSubStep(), M::BUILDCOMPLETE);
-        EXPECT_EQ(m_Menu->GetInnerStep(), 1);
-        ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetInnerStep() == 500; }, 20));
-        PressPad(engine::PadButton::A);
-        ASSERT_TRUE(FrameUntil([&] { return OnList(); })) << "back on the list with the new counts";
+        m_Menu->OnClick_WeaponDialogL();
+        ASSERT_TRUE(FrameUntil([&] { return OnPage(0); }));
+        m_Menu->OnClick_ItemListBack();
+        ASSERT_TRUE(FrameUntil([&] { return OnList(); }));
     }
+
+    // YES builds and opens the completion panel, which holds every input for 40 ticks
+    GM::EquipData().Init();
+    GM::ItemData().AddItem(SCRAP, 0, 3);
+    m_Menu->OnCategoryValueChanged(0);
+    ToPages(ARMOR);
+    Plus(0, 3);
+    m_Menu->OnClick_ItemListOk();
+    ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetSubStep() == M::BUILDMATCHECK && m_Menu->GetInnerStep() == 500; }));
+    m_Menu->OnClick_WeaponDialogR();
+    ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetSubStep() == M::BUILDCOMPLETE && m_Menu->GetInnerStep() == 1; }));
+    EXPECT_EQ(GM::EquipData().m_Data[0].m_BaseEquipId, ARMOR);
+    EXPECT_EQ(m_Menu->GetText(M::P_DIRECT, M::DIRECT_WEAPON_TEXT_0)->GetText(), GM::EquipData().m_Data[0].GetName(false, true));
+    Frame(30);
+    PressPad(engine::PadButton::A);
+    EXPECT_EQ(m_Menu->GetSubStep(), M::BUILDCOMPLETE);
+    EXPECT_EQ(m_Menu->GetInnerStep(), 1) << "34 ticks in";
+    ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetInnerStep() == 500; }, 20));
+    PressPad(engine::PadButton::A);
+    ASSERT_TRUE(FrameUntil([&] { return OnList(); })) << "back on the list with the new counts";
 }
 
 TEST_F(WeaponBuildTest, CopiesAreListedWornFirstAndNoGoesBackToTheLastPage)
@@ -1175,13 +1188,8 @@ TEST_F(WeaponBuildTest, CopiesAreListedWornFirstAndNoGoesBackToTheLastPage)
     Plus(FIRE);
     m_Menu->OnClick_ItemListOk();
     ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetSubStep() == M::BUILDMATCHECK && m_Menu->GetInnerStep() == 500; }));
-    {
-        ScriptedRandom draws;
-        draws.Int(0, 1, 0);
-        m_Menu->OnClick_WeaponDialogR();
-        ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetSubStep() == M::BUILDCOMPLETE; }));
-        Frame();
-    }
+    m_Menu->OnClick_WeaponDialogR();
+    ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetSubStep() == M::BUILDCOMPLETE && m_Menu->GetInnerStep() == 1; }));
     EXPECT_EQ(GM::EquipData().m_Data[0].m_BaseEquipId, SWORD) << "the first free record";
     EXPECT_EQ(GM::EquipData().m_Data[0].GetElement(), FIRE);
     EXPECT_EQ(GM::EquipData().m_Data[4].m_Lv, 1);
@@ -1311,4 +1319,110 @@ TEST_F(WeaponMenuTest, OwnedItemRowsShowPricesByElementLocksInRedAndRecountInPla
     m_Menu->UpdateHaveMatSelectList(list, 1, true, 0);
     EXPECT_EQ(list->Count(), 0);
     EXPECT_FALSE(m_Menu->GetText(M::P_COMMON, M::COMMON_INFO_TEXT)->GetGameObject()->IsActiveSelf()) << "no help";
+}
+
+TEST_F(WeaponMenuTest, TheSaleCountsWithWrapsSkipsLocksAndCreditsWhatTheMoneyCanTake)
+{
+    SkipTutorials();
+    auto itemRow = [](int id) -> CItemParamData& {
+        for (CItemParamData& r : GM::ItemParam().m_Param)
+            if (r.m_Id == id)
+                return r;
+        return GM::ItemParam().m_Param.front();
+    };
+    itemRow(100).m_SelMoney = 100;
+    itemRow(101).m_SelMoney = 40;
+    itemRow(102).m_SelMoney = 25;
+    GM::ItemData().Init();
+    GM::ItemData().AddItem(100, 1, 3);  // fire
+    GM::ItemData().AddItem(101, 5, 3);  // burn
+    GM::ItemData().AddItem(102, 0, 4);
+    GM::ItemData().AddItem(103, 0, 2);  // locked
+    GM::ItemData().SetLockFlag(103, true);
+    Open();
+    m_Menu->OnClick_TopButtonCommon(M::CUR_WEAPONITEMDISMANTLE);
+    auto onList = [&] {
+        return m_Menu->GetMenuType() == M::MATERIALDISMANTLE && m_Menu->GetSubStep() == M::MAIN &&
+               M::IsInputOn(m_Menu->GetInputGroup(M::P_BUY));
+    };
+    ASSERT_TRUE(FrameUntil(onList)) << Problems();
+    CItemInvntory::CItemInvntoryList& view = m_Menu->GetItemInvntoryList();
+    ASSERT_EQ(view.GetNum(), 4);
+    auto rowOf = [&](int id) {
+        for (int i = 0; i < view.GetNum(); ++i)
+            if (view.GetItemId(i) == id)
+                return i;
+        return -1;
+    };
+    // nothing chosen: OK does nothing
+    m_Menu->OnClick_ItemListOk();
+    Frame(2);
+    EXPECT_TRUE(onList());
+
+    // plus past the owned count wraps to 0, minus from 0 to the owned count; a lock refuses both
+    const int scrap = rowOf(100);
+    m_Menu->OnClick_ItemListPlusButton(scrap);
+    EXPECT_EQ(view.GetSelectNum(scrap), 1);
+    m_Menu->OnClick_ItemListMinusButton(scrap);
+    m_Menu->OnClick_ItemListMinusButton(scrap);
+    EXPECT_EQ(view.GetSelectNum(scrap), 3) << "0 wraps to the owned count";
+    m_Menu->OnClick_ItemListPlusButton(scrap);
+    EXPECT_EQ(view.GetSelectNum(scrap), 0) << "the owned count wraps to 0";
+    m_Menu->OnClick_ItemListPlusButton(rowOf(103));
+    m_Menu->OnClick_ItemListMinusButton(rowOf(103));
+    EXPECT_EQ(view.GetSelectNum(rowOf(103)), 0);
+
+    struct Case
+    {
+        int id, count, money;
+    };
+    const Case cases[] = {{100, 3, 330}, {101, 3, 150}, {102, 4, 100}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        for (int i = 0; i < c.count; ++i)
+            m_Menu->OnClick_ItemListPlusButton(rowOf(c.id));
+        EXPECT_EQ(m_Menu->MATDISMANTLE_CalcTotalMoney(), c.money);
+        m_Menu->OnClick_ItemListPlusButton(rowOf(c.id)); // back to 0
+    }
+    // the whole scrap and one burn unit: 330 + 50
+    m_Menu->OnClick_ItemListMinusButton(scrap);
+    m_Menu->OnClick_ItemListPlusButton(rowOf(101));
+    EXPECT_EQ(m_Menu->GetText(M::P_BUY, M::BUY_EN_TEXT)->GetText(), "00000380@");
+    const int before = GM::GameData().GetMoeny();
+    m_Menu->OnClick_ItemListOk();
+    Frame(2);
+    EXPECT_EQ(CGIndCommonDialog::GetTitle(), Str(103));
+    AnswerDialog();
+    ASSERT_TRUE(FrameUntil([] { return CGIndCommonDialog::IsRuning(); }));
+    EXPECT_EQ(CGIndCommonDialog::GetTitle(), Str(105));
+    EXPECT_EQ(CGIndCommonDialog::GetMessage(),
+              engine::Format(Str(106), {380}) + " " + engine::Format(Str(107), {4}));
+    AnswerDialog();
+    ASSERT_TRUE(FrameUntil(onList));
+    EXPECT_EQ(GM::GameData().GetMoeny(), before + 380);
+    EXPECT_EQ(GM::ItemData().GetItemNum(100, 1), 0);
+    EXPECT_EQ(GM::ItemData().GetItemNum(101, 5), 2);
+    EXPECT_EQ(rowOf(100), -1) << "a sold-out row is gone";
+    EXPECT_TRUE(m_Menu->IsDirty());
+
+    // near the money limit the confirmation warns, and the result gives what was credited (in
+    // Japanese the count first, the two parts joined)
+    GM::ConfigData().SetLanguage(CConfigData::JP);
+    GM::GameData().AddMoney(CGameData::MONEY_MAX - GM::GameData().GetMoeny() - 30);
+    m_Menu->OnClick_ItemListPlusButton(rowOf(102)); // 25
+    m_Menu->OnClick_ItemListPlusButton(rowOf(102)); // 50
+    m_Menu->OnClick_ItemListOk();
+    Frame(2);
+    EXPECT_NE(CGIndCommonDialog::GetMessage().find(engine::Format(Str(814), {20})), std::string::npos)
+        << CGIndCommonDialog::GetMessage();
+    AnswerDialog();
+    ASSERT_TRUE(FrameUntil([] { return CGIndCommonDialog::IsRuning(); }));
+    EXPECT_EQ(m_Menu->GetMatDismantleResultMoney(), 30);
+    EXPECT_EQ(GM::GameData().GetMoeny(), CGameData::MONEY_MAX);
+    EXPECT_EQ(CGIndCommonDialog::GetMessage(), engine::Format(Str(106), {2}) + engine::Format(Str(107), {30}));
+    AnswerDialog();
+    ASSERT_TRUE(FrameUntil(onList));
+    m_Menu->OnClick_ItemListBack();
+    ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetMenuType() == M::TOP; }));
 }

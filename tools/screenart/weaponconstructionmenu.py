@@ -600,6 +600,15 @@ BUILD_STRINGS = {
     456: "Choose the units of this material: - and + change the count",
     457: "Build it?",
     458: "Press to continue",
+    103: "Sell Materials",
+    104: "Sell these {0} units?",
+    105: "Sold",
+    106: "Received {0} EN",
+    107: "for {0} units.",
+    108: "Choose the materials to sell: - and + change the count",
+    463: "Choose materials and counts, then OK to sell",
+    # a slot of the table no screen used; the sale's warning at the money limit
+    814: "Money stops at 99,999,999: {0} EN of this sale would be lost.",
 }
 STRINGS.update(BUILD_STRINGS)
 

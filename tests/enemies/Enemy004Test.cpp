@@ -526,6 +526,31 @@ TEST_F(Enemy004Test, TheAmbushRevealsAtTwo)
     EXPECT_EQ(e->Body()->GetPlayAnimName(0), "event1") << "after the reveal, at once";
 }
 
+// A re-pop shows the broken parts again but keeps the shot counters and the ambush over: it emerges
+// from the ground, as the endless wave's entry does.
+TEST_F(Enemy004Test, ARePopKeepsTheCountersAndEmergesFromTheGround)
+{
+    CChara_Enemy004* e = Enemy("enemy004c");
+    e->m_Enemy004_Shot1WeaponCount = 2;
+    e->m_Enemy004_Shot1AttackCount = 1;
+    e->m_Enemy004_Shot1AttackNextCount = 1;
+    e->m_bEnemy004_HideEnd = true;
+    e->BreakParts("head", 0);
+    e->InitCharaCallback();
+    EXPECT_TRUE(e->Body()->GetNodeVisibilityFromName("head"));
+    EXPECT_EQ(e->m_Enemy004_Shot1WeaponCount, 2);
+    EXPECT_EQ(e->m_Enemy004_Shot1AttackCount, 1);
+    EXPECT_EQ(e->m_Enemy004_Shot1AttackNextCount, 1);
+    EXPECT_TRUE(e->m_bEnemy004_HideEnd);
+    Start(e, A::REPOP);
+    Body(e, 1);
+    EXPECT_EQ(e->Body()->GetPlayAnimName(0), "event1");
+    EXPECT_EQ(Effects(CEffectManager::GROUND_BREAK), 1);
+    CChara::eACT entry = A::NONE;
+    EXPECT_EQ(e->GetEndContentStartAct(entry), CChara::eENDCONTENTRET::NORMAL);
+    EXPECT_EQ(entry, A::EVENT1);
+}
+
 TEST_F(Enemy004Test, EveryBodyPlaysToItsEnd)
 {
     int id = 200;

@@ -288,9 +288,11 @@ def wave_fields():
     for tier in range(len(WAVE_FIELDS) + 1):
         write(os.path.join("scripts", "src", wave_script_name(tier) + ".evs.txt"), wave_script(tier))
     for code in sorted(set(WAVE_FIELDS)):
+        # Each arena hides its collectible just above the floor by the west barrier, where a player who
+        # walks up to that barrier finds it, and marks the east barrier for the player who comes near.
         save_scene(code, {"objects": [
             camera(),
-            field_root(wave_scripts_of(code), wave_pool() + wave_locks()),
+            field_root(wave_scripts_of(code), wave_pool() + wave_locks() + [tekuteku(-17, 2.5), attention(0, 18, 2)]),
             geometry([0.42, 0.4, 0.48, 1]),
         ] + backdrop([0.55, 0.45, 0.6, 1], [0.3, 0.27, 0.3, 1])})
 

@@ -25,6 +25,7 @@ void CDebugGUIList::Open(const engine::Gui::Rect& rect, int /*cursor*/)
     m_Cursor = -1;
     m_Rect = rect;
     m_bOpen = true;
+    m_bTapped = false;
 }
 
 void CDebugGUIList::SetCursor(int cursor)
@@ -45,6 +46,7 @@ int CDebugGUIList::Pick(const std::vector<std::string>& labels)
                                   static_cast<float>(labels.size()) * LISTSIZE};
     m_Scroll = engine::Gui::BeginScrollView(m_Rect, m_Scroll, inner);
     m_Cursor = engine::Gui::SelectionGrid(inner, m_Cursor, labels);
+    m_bTapped = engine::Gui::WasGridTapped();
     engine::Gui::EndScrollView();
     return m_Cursor >= 0 && m_Cursor < GetNum() ? m_Cursor : -1;
 }

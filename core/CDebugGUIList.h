@@ -28,12 +28,18 @@ public:
 
     // Always opens with nothing picked (cursor is not used) and scrolled to the top.
     void Open(const engine::Gui::Rect& rect, int cursor);
-    void Close() { m_bOpen = false; }
+    void Close()
+    {
+        m_bOpen = false;
+        m_bTapped = false;
+    }
     int GetCursor() const { return m_Cursor; }
     // The rows of the last update; for keys, which pick a row and scroll it into view.
     int GetNum() const { return static_cast<int>(m_Labels.size()); }
     const std::vector<std::string>& GetLabels() const { return m_Labels; }
     void SetCursor(int cursor);
+    // Whether the last update's rows were tapped (a tap picks, also on the row already picked).
+    bool WasTapped() const { return m_bTapped; }
 
     // Null, or 0, while closed or with nothing picked.
     const char* UpdateCharaParam();
@@ -50,5 +56,6 @@ private:
     int Pick(const std::vector<std::string>& labels);
 
     std::vector<std::string> m_Labels; // of the last update
-    std::string m_PickedCode;          // what the string lists return points here
+    bool m_bTapped = false;
+    std::string m_PickedCode; // what the string lists return points here
 };

@@ -201,7 +201,6 @@ void CGameManagerDebugMenu::OpenList(int type)
         return;
     gm->m_DebugGUIListType = static_cast<CGameManager::eDEBUGGUILISTTYPE>(type);
     gm->m_DebugGUIList->Open(LIST_RECT, 0);
-    m_KeyCursor = -1;
     m_bPickReq = false;
     m_StepCount = 1;
 }
@@ -242,10 +241,7 @@ void CGameManagerDebugMenu::Update()
     else if (IM::IsPadRepeat(ePAD::DOWN))
         cursor = cursor + 1;
     if (cursor != list.GetCursor())
-    {
         list.SetCursor(cursor);
-        m_KeyCursor = list.GetCursor();
-    }
     if (IM::IsPadTrigger(IM::GetOK()) && list.GetCursor() >= 0)
         m_bPickReq = true;
 }
@@ -271,8 +267,7 @@ void CGameManagerDebugMenu::Draw()
     default: return;
     }
     // keys move a highlight and OK picks it; a tap on a row picks at once
-    const bool bTapped = list.GetCursor() >= 0 && list.GetCursor() != m_KeyCursor;
-    if (list.GetCursor() >= 0 && (bTapped || m_bPickReq))
+    if (list.GetCursor() >= 0 && (list.WasTapped() || m_bPickReq))
     {
         CloseList();
         Picked(type, id, code);

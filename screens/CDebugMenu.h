@@ -101,7 +101,6 @@ private:
     void CloseList();
     void Picked(int type, int id, const std::string& code);
 
-    int m_KeyCursor = -1;    // the row the keys put the list on
     bool m_bPickReq = false; // OK on the list: pick the row under the keys
     std::string m_Message;
 };

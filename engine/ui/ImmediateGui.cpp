@@ -41,6 +41,7 @@ struct State
     std::vector<glm::vec2> m_Taps; // GUI points of the touches that tapped this frame
     std::vector<View> m_Views;     // open scroll views, innermost last
     int m_ViewCount = 0;           // scroll views begun this frame
+    bool m_bGridTapped = false;    // the last grid took a tap
     std::vector<Rect> m_Areas, m_LastAreas;
 };
 
@@ -239,15 +240,20 @@ int SelectionGrid(const Rect& position, int selected, const std::vector<std::str
     State& s = S();
     const glm::vec2 o = Offset();
     const Rect shown{position.x + o.x, position.y + o.y, position.width, position.height};
+    s.m_bGridTapped = false;
     if (labels.empty())
         return selected;
     if (s.m_Views.empty())
         s.m_Areas.push_back(shown);
     const float rowH = shown.height / static_cast<float>(labels.size());
     const Rect visible = Visible(shown);
+    s.m_bGridTapped = false;
     for (const glm::vec2& tap : s.m_Taps)
         if (visible.Contains(tap))
+        {
             selected = std::clamp(static_cast<int>((tap.y - shown.y) / rowH), 0, static_cast<int>(labels.size()) - 1);
+            s.m_bGridTapped = true;
+        }
     const float screenH = static_cast<float>(Screen::Height());
     for (size_t i = 0; i < labels.size(); ++i)
     {
@@ -259,6 +265,11 @@ int SelectionGrid(const Rect& position, int selected, const std::vector<std::str
         Label(labels[i], row.x + 6.0f, row.y, row.height, glm::vec4(1.0f));
     }
     return selected;
+}
+
+bool WasGridTapped()
+{
+    return S().m_bGridTapped;
 }
 
 void DrawTexture(const Rect& screen, const std::shared_ptr<Texture>& texture, const Rect& source,

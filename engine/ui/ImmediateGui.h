@@ -41,6 +41,8 @@ void EndScrollView();
 // One column of rows of equal height filling `position`, the row `selected` highlighted (-1:
 // none). Returns the row tapped this frame, else `selected`.
 int SelectionGrid(const Rect& position, int selected, const std::vector<std::string>& labels);
+// Whether the last SelectionGrid call was tapped (also on the row it had selected).
+bool WasGridTapped();
 
 // A textured rectangle on the screen; `source` is the part of the texture in texture coordinates
 // (0..1, origin at the bottom-left), tinted by color. A null texture is plain white.

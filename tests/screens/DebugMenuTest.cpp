@@ -364,9 +364,13 @@ TEST_F(DebugMenuTest, TheGameMenuAddsTheEquipmentPickedByKeysAndStartsAPickedMis
     step(ePAD::UP, ePAD::UP);
     step(ePAD::UP, ePAD::UP);
 
-    // a tap on the first mission starts it
+    // a tap on the first mission starts it, also when the keys had highlighted it
     step(ePAD::NONE);
     step(CInputManager::GetOK(), CInputManager::GetOK());
+    step(ePAD::NONE);
+    step(ePAD::DOWN, ePAD::DOWN);
+    ASSERT_EQ(m_GM->m_DebugGUIList->GetCursor(), 0);
+    EXPECT_EQ(m_GM->GetNextGameStatus(), GM::NONE);
     const engine::Gui::Rect r = CGameManagerDebugMenu::LIST_RECT;
     engine::Input::TouchDown(3, Screen({r.x + 20.0f, r.y + 10.0f}));
     Frame();

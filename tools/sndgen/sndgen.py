@@ -237,6 +237,16 @@ def creature_sounds(rng):
     return se
 
 
+def mine_sounds(rng):
+    """The agile humanoid's mines as they leave its claw: an electric crackle over a falling buzz."""
+    se = {}
+    t = 0.45
+    buzz = mul(sweep(220, 110, t, amp=0.35, shape="square"), env_ad(secs(t), secs(0.01), 1.2))
+    crackle = mul(bandpass(noise(t, rng), 3200, 2.0), env_ad(secs(t), secs(0.005), 2.5))
+    se["paralysis"] = normalise(mix(buzz, crackle), 0.6)
+    return se
+
+
 def gun_sounds(rng):
     """The guns': the empty click, the bolt and charged shots, lasers, missiles, bubbles, the bounce,
     the gravity beam, the shotgun and the weapon's return to the hand; the star's lightning storm."""
@@ -465,6 +475,8 @@ def main():
     for name, samples in enemy_sounds(random.Random(2024)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in creature_sounds(random.Random(2025)).items():
+        write(os.path.join(out, "se", name + ".wav"), samples)
+    for name, samples in mine_sounds(random.Random(2026)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in gun_sounds(random.Random(2607)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)

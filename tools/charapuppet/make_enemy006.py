@@ -158,6 +158,10 @@ def save_rows():
         f.write("[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n")
 
 
+# The finisher it offers (a state number): its damage body keeps to that finisher's blows.
+DESTROYATTACK = 102  # finisher 6
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     paint()
@@ -167,7 +171,7 @@ def main():
     p.save("enemy006.json")
     mc.write_png(os.path.join(OUT, "enemy006.png"))
     mc.save_scene("enemy006", [{"name": "enemy006", "layer": mc.CHARA_LAYER, "components": [
-        {"type": "CChara_Enemy006"}, {"type": "CMotGfx2", "data": "puppets/enemy/enemy006.json"}],
+        {"type": "CChara_Enemy006", "destroyAttack": DESTROYATTACK}, {"type": "CMotGfx2", "data": "puppets/enemy/enemy006.json"}],
         "children": [mc.shadow_child()]}])
     save_rows()
 

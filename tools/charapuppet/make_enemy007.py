@@ -126,6 +126,10 @@ def save_rows():
         f.write("[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n")
 
 
+# The finisher it offers (a state number): its damage body keeps to that finisher's blows.
+DESTROYATTACK = 103  # finisher 7
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     paint()
@@ -135,7 +139,7 @@ def main():
     p.save("enemy007.json")
     mc.write_png(os.path.join(OUT, "enemy007.png"))
     mc.save_scene("enemy007", [{"name": "enemy007", "layer": mc.CHARA_LAYER, "components": [
-        {"type": "CChara_Enemy007"}, {"type": "CMotGfx2", "data": "puppets/enemy/enemy007.json"}],
+        {"type": "CChara_Enemy007", "destroyAttack": DESTROYATTACK}, {"type": "CMotGfx2", "data": "puppets/enemy/enemy007.json"}],
         "children": [mc.shadow_child()]}])
     save_rows()
 

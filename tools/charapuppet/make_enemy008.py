@@ -145,6 +145,10 @@ def save_rows():
         f.write("[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n")
 
 
+# The finisher it offers (a state number): its damage body keeps to that finisher's blows.
+DESTROYATTACK = 104  # finisher 8
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     paint()
@@ -154,7 +158,7 @@ def main():
     p.save("enemy008.json")
     mc.write_png(os.path.join(OUT, "enemy008.png"))
     mc.save_scene("enemy008", [{"name": "enemy008", "layer": mc.CHARA_LAYER, "components": [
-        {"type": "CChara_Enemy008"}, {"type": "CMotGfx2", "data": "puppets/enemy/enemy008.json"}],
+        {"type": "CChara_Enemy008", "destroyAttack": DESTROYATTACK}, {"type": "CMotGfx2", "data": "puppets/enemy/enemy008.json"}],
         "children": [mc.shadow_child()]}])
     save_rows()
 

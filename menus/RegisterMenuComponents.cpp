@@ -59,7 +59,14 @@ void RegisterMenuComponents()
                                     return c;
                                 });
     ComponentRegistry::Register<CMissionSelectZone>("CMissionSelectZone");
-    ComponentRegistry::Register<CSkillTreeMenu>("CSkillTreeMenu");
+    ComponentRegistry::Register(
+        "CSkillTreeMenu", [](const nlohmann::json& j, std::string& error) -> std::unique_ptr<engine::Component> {
+            auto c = std::make_unique<CSkillTreeMenu>();
+            if (!ReadNames(j, "statusIconSprites", c->m_StatusIconSpriteNames, error) ||
+                !ReadNames(j, "weaponCategoryIconSprites", c->m_WeaponCategoryIconSpriteNames, error))
+                return nullptr;
+            return c;
+        });
     ComponentRegistry::Register<CSkillTreeNode>("CSkillTreeNode");
     ComponentRegistry::Register("CSkillTreeNodeManager",
                                 [](const nlohmann::json& j, std::string& error) -> std::unique_ptr<engine::Component> {

@@ -9,6 +9,7 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hud/CGIndNowLoading.h"
 #include "menus/hub/CSkillTreeMenu.h"
@@ -74,6 +75,13 @@ void CSkillTreeNodeManager::Awake()
 
 void CSkillTreeNodeManager::Start()
 {
+    FindTemplate();
+}
+
+// The screen switches the manager off before its first frame: the template is looked for when the
+// building starts too.
+void CSkillTreeNodeManager::FindTemplate()
+{
     if (!m_NodeTemplate && !m_NodeTemplatePath.empty() && GetGameObject())
     {
         engine::Transform* root = &GetGameObject()->GetTransform();
@@ -86,8 +94,10 @@ void CSkillTreeNodeManager::Start()
 
 void CSkillTreeNodeManager::Setup()
 {
+    MeasureIfDue();
     if (m_bInit)
         return;
+    FindTemplate();
     const CSkillParam& table = Table();
     const int rows = table.GetNum();
     for (; m_StartI < m_EndI && m_StartI < rows; ++m_StartI)
@@ -128,6 +138,11 @@ void CSkillTreeNodeManager::Setup()
 
 void CSkillTreeNodeManager::Update()
 {
+    MeasureIfDue();
+}
+
+void CSkillTreeNodeManager::MeasureIfDue()
+{
     if (m_MeasureFrame >= 0 && engine::Time::FrameCount() > m_MeasureFrame)
         Measure();
 }
@@ -167,6 +182,9 @@ engine::GameObject* CSkillTreeNodeManager::Create(eINDID, const glm::vec3& pos, 
     if (parent && content && parent != &content->GetTransform())
         base = parent->GetLocalPosition();
     go->GetTransform().SetLocalPosition(base + pos);
+    // a UI copy would take its template's anchored place at the next layout
+    if (engine::RectTransform* rect = go->GetComponent<engine::RectTransform>())
+        rect->SetAnchoredPosition(glm::vec2(base + pos));
     return go;
 }
 
@@ -405,6 +423,7 @@ void CSkillTreeNodeManager::WriteQuad(CMesh& mesh, int q, const glm::vec3& a0, c
 void CSkillTreeNodeManager::BuildLines()
 {
     m_ConnectQuads = m_LinkQuads = 0;
+    MeasureIfDue();
     if (!m_bInit)
         return;
     const CSkillParam& table = Table();

@@ -58,8 +58,10 @@ public:
     void SetNodeContent(engine::GameObject* content) { m_NodeContent = content; }
     void SetNodeTemplate(engine::GameObject* templ) { m_NodeTemplate = templ; }
 
-    // One building pass: a slice of rows; the node positions are measured a frame later.
+    // One building pass: a slice of rows; the node positions are measured a frame later (by the
+    // next pass, the manager's update or the next line building, whichever comes first).
     void Setup();
+    void MeasureIfDue();
     CSkillTreeNode* GetNode(int skillId) const;
     CSkillTreeNode* GetNodeFromIdx(int idx) const;
     engine::Transform* GetNodeTransform(int skillId) const;
@@ -92,6 +94,7 @@ public:
 
 private:
     void Measure();
+    void FindTemplate();
     static void EnsureQuads(CMesh& mesh, int quads);
     static void WriteQuad(CMesh& mesh, int q, const glm::vec3& a0, const glm::vec3& a1, const glm::vec3& b0,
                           const glm::vec3& b1, const glm::vec4& ca, const glm::vec4& cb);

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Writes the base menu's content: the scene "basemenu" (the hub's four panels, its buttons and the
 camera that pans over the field), the five field scenes "basemenu_field_01" to "05" (one field,
-copied), the panels' animation controllers, the stand-in scenes of the spokes not built yet (one
-button back to the hub) and the English texts of the hub's strings.
+copied), the panels' animation controllers and the English texts of the hub's strings.
 
     python3 tools/screenart/basemenu.py [--out CONTENT_DIR] [--check]
 
@@ -139,22 +138,6 @@ def field():
                          "children": blocks}]}
 
 
-# The spokes not built yet: their scenes hold one full-screen button that returns to the hub.
-SPOKES = [("skilltreemenu", "CSkillTreeMenu", "Skill Custom")]
-
-
-def spoke(name, comp, title):
-    back = image((0.03, 0.05, 0.09, 0.96))
-    back["raycastTarget"] = True
-    ui = obj("SpokeCanvas", [{"type": "Canvas", "sortingOrder": SORTING, "referenceResolution": [1280, 720],
-                              "match": 1.0}], [
-        obj("button_back", [rt(stretch=True), back, {"type": "Button"}, {"type": "CSpokeStandIn"}], [
-            obj("title", [rt((0, 60), (1000, 80)), text(title, 1.4, GOLD, "center")]),
-            obj("note", [rt((0, -30), (1000, 40)), text("Not open yet. Tap to return.", 0.7, align="center")]),
-        ])])
-    return {"objects": [obj(name, [{"type": comp}], [ui])]}
-
-
 def controllers():
     out = {}
     clips, base = base_layer("basemenu_main", loop=False, length_open=T15 * 2)
@@ -228,8 +211,6 @@ def generate(out):
     write_json(os.path.join(out, "scenes", "basemenu.json"), scene())
     for n in range(1, 6):
         write_json(os.path.join(out, "scenes", "basemenu_field_%02d.json" % n), field())
-    for name, comp, title in SPOKES:
-        write_json(os.path.join(out, "scenes", name + ".json"), spoke(name, comp, title))
     for name, ctl in controllers().items():
         write_json(os.path.join(out, "ui", "anim", name + ".json"), ctl)
     strings = os.path.join(out, "tables", "string.json")

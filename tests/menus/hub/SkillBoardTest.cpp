@@ -137,6 +137,8 @@ protected:
         m_Content = engine::GameObject::Create("nodeContent", m_Scene);
         engine::GameObject* menuGo = engine::GameObject::Create("menu", m_Scene);
         m_Menu = menuGo->AddComponent<M>();
+        m_Menu->SetEnabled(false); // the view alone: the screen's steps do not run here
+        M::m_UnknownNodeColor = M::UNKNOWN_NORMAL;
         m_Scroller = menuGo->AddComponent<CPanuScroller>();
         CSkillTreeNodeManager* mgr =
             engine::GameObject::Create("manager", m_Scene)->AddComponent<CSkillTreeNodeManager>();

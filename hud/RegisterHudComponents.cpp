@@ -34,7 +34,6 @@
 #include "hud/CGIndTutorial.h"
 #include "hud/CHudShowcase.h"
 #include "hud/CPanuComponents.h"
-#include "hud/CSpokeStandIn.h"
 #include "hud/PanuScrollList.h"
 
 #include <nlohmann/json.hpp>
@@ -154,7 +153,6 @@ void RegisterHudComponents()
     ComponentRegistry::Register<CGIndSkillGet>("CGIndSkillGet");
     ComponentRegistry::Register<CGIndTapEffect>("CGIndTapEffect");
     ComponentRegistry::Register<CGIndNowLoading>("CGIndNowLoading");
-    ComponentRegistry::Register<CSpokeStandIn>("CSpokeStandIn");
     ComponentRegistry::Register<CGIndPlayerGauge>("CGIndPlayerGauge");
     ComponentRegistry::Register<CGIndPlayerDying>("CGIndPlayerDying");
     ComponentRegistry::Register<CGIndPlayerHUD>("CGIndPlayerHUD");

@@ -40,6 +40,7 @@ constexpr const char* TRACE_EQUIP = "weaponconstructionmenu equip";
 constexpr const char* TRACE_DISMANTLE = "weaponconstructionmenu dismantle";
 constexpr const char* TRACE_BUILD = "weaponconstructionmenu build";
 constexpr const char* TRACE_SALE = "weaponconstructionmenu sale";
+constexpr const char* TRACE_STRENGTHEN = "weaponconstructionmenu strengthen";
 constexpr glm::vec4 BLACK{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr int PREVIEW_QUEUE = 200;
@@ -118,12 +119,12 @@ void CWpnConstMenu::SetInput(engine::CanvasGroup* g, bool on)
 
 bool CWpnConstMenu::IsTopEntryOpen(int cursor)
 {
-    return cursor != CUR_WEAPONSTRENGTHEN;
+    return cursor >= 0 && cursor < CUR_NUM;
 }
 
 bool CWpnConstMenu::IsPanelInputOn() const
 {
-    for (ePANEL p : {P_TOP, P_EQUIP, P_ITEM, P_BUY, P_DIALOG})
+    for (ePANEL p : {P_TOP, P_EQUIP, P_ITEM, P_BUY, P_STRONG, P_DIALOG})
         if (IsInputOn(GetInputGroup(p)))
             return true;
     return false;
@@ -151,6 +152,7 @@ void CWpnConstMenu::Awake()
     CScreenTrace::Forget(TRACE_DISMANTLE);
     CScreenTrace::Forget(TRACE_BUILD);
     CScreenTrace::Forget(TRACE_SALE);
+    CScreenTrace::Forget(TRACE_STRENGTHEN);
     AwakeComponent();
     Setup();
 }
@@ -270,6 +272,8 @@ void CWpnConstMenu::Update()
         trace = TRACE_BUILD;
     else if (m_Step == MAIN && m_MenuType == MATERIALDISMANTLE)
         trace = TRACE_SALE;
+    else if (m_Step == MAIN && m_MenuType == WEAPONSTRENGTHEN)
+        trace = TRACE_STRENGTHEN;
     CScreenTrace::Steps(trace, m_Step, m_SubStep, m_InnerStep);
 }
 
@@ -369,6 +373,9 @@ void CWpnConstMenu::Step_MAIN()
     case MATERIALDISMANTLE:
         MATDISMANTLE_Update();
         break;
+    case WEAPONSTRENGTHEN:
+        WEAPONSTRENGTHEN_Update();
+        break;
     default:
         // the other work modes are not open: the top menu never enters them
         UnknownState(engine::Format("menu type {0} is not open", {static_cast<int>(m_MenuType)}));
@@ -417,7 +424,6 @@ void CWpnConstMenu::TOP_Update()
                 if (engine::Text* t = GetTopButtonText(n))
                 {
                     t->SetText(Str(STR_TOP_BUTTON_0 + n));
-                    // strengthening is not open yet
                     t->SetColor(IsTopEntryOpen(n) ? WHITE : glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
                 }
             Show(GetBaseObject(P_TOP), true);
@@ -454,6 +460,8 @@ void CWpnConstMenu::TOP_Update()
                 SetMenuType(WEAPONBUILD);
             else if (m_Cursor == CUR_WEAPONITEMDISMANTLE)
                 SetMenuType(MATERIALDISMANTLE);
+            else if (m_Cursor == CUR_WEAPONSTRENGTHEN)
+                SetMenuType(WEAPONSTRENGTHEN);
             else
                 SetStep(EXIT);
         }
@@ -472,7 +480,6 @@ void CWpnConstMenu::OnClick_TopButtonCommon(int cursor)
         return;
     if (!IsTopEntryOpen(cursor))
     {
-        // strengthening is not open yet
         PlaySE(static_cast<int>(eSoundID::CANCEL));
         return;
     }

@@ -33,10 +33,9 @@ struct Sprite;
 class PanuScrollList;
 class CWpnConstMenu_ScrollListItem_Inventory;
 
-// The weapon construction menu: the top menu and its modes (building, dismantling, selling
-// materials and the equipment of the player's character with a live preview). Its scene "weaponconstructionmenu" has
-// a root object of the same name. Strengthening is not open yet: its top entry only answers with
-// the cancel sound.
+// The weapon construction menu: the top menu and its modes (building, strengthening, dismantling,
+// selling materials and the equipment of the player's character with a live preview). Its scene
+// "weaponconstructionmenu" has a root object of the same name.
 class CWpnConstMenu : public lib::Singleton<CWpnConstMenu>
 {
 public:
@@ -61,6 +60,8 @@ public:
         BUILDHAVEWEAPONCHECK = 600,
         MATDISMANTLECHECK = 400,
         MATDISMANTLERESULT = 401,
+        STRENGTHENITEMSELECT = 400,
+        LVUP = 401,
     };
     enum eMENUTYPE : int
     {
@@ -346,6 +347,25 @@ public:
     static std::string PriceString(int money);
     CItemInvntory::CItemInvntoryList& GetItemInvntoryList() { return m_ItemInvntoryList; }
 
+    // ---- The strengthening ----
+    void OnClick_ItemListOk_WEAPONSTRENGTHEN();
+    void OnClick_ItemListBack_WEAPONSTRENGTHEN();
+    void OnClick_ItemListPlusButton_WEAPONSTRENGTHEN(int n);
+    void OnClick_ItemListMinusButton_WEAPONSTRENGTHEN(int n);
+    void OnStrongCategoryValueChanged(int value);
+    int WEAPONSTRENGTHEN_CalcSelectItemExp() const;
+    int WEAPONGSTRENGTHEN_CalcSelectItemMoney() const;
+    int GetSelectItemNum() const;
+    bool IsSelectItemMaterial() const;
+    void WEAPONSTRENGTHEN_SetupAddExp();
+    void WEAPONSTRENGTHEN_UpdateAddExp();
+    void WEAPONSTRENGTHEN_UpdateHaveMatSelectList(bool bCreate, int tgtNo);
+    void WEAPONSTRENGTHEN_SubStep_STRENGTHENITEMSELECT_MakeList(int type);
+    void WEAPONSTRENGTHEN_Strengthen();
+    CItemInvntory::CItemInvntoryList& GetItemInvntoryList2() { return m_ItemInvntoryList2; }
+    int GetAddParamCnt() const { return m_AddParamCnt; }
+    bool IsLvUp() const { return m_bLvUp; }
+
     // ---- The material sale ----
     void OnClick_ItemListOk_MATERIALDISMANTLE();
     void OnClick_ItemListBack_MATERIALDISMANTLE();
@@ -511,6 +531,18 @@ private:
     void WEAPONDISMANTLE_SubStep_DISMANTLEEXCEED();
     void WEAPONDISMANTLE_SubStep_EXIT();
 
+    // The strengthening's sub-steps.
+    void WEAPONSTRENGTHEN_Update();
+    void WEAPONSTRENGTHEN_SubStep_INIT();
+    void WEAPONSTRENGTHEN_SubStep_MAIN();
+    void WEAPONSTRENGTHEN_SubStep_STRENGTHENITEMSELECT();
+    void WEAPONSTRENGTHEN_SubStep_LVUP();
+    void WEAPONSTRENGTHEN_SubStep_EXIT();
+    void WEAPONSTRENGTHEN_MakePieceList();
+    CEquipData* StrengthenPiece() const;
+    // Parameter units the piece could still take: its free enhancement places less those chosen.
+    int FreeParamPlaces() const;
+
     // The material sale's sub-steps.
     void MATDISMANTLE_Update();
     void MATDISMANTLE_SubStep_INIT();
@@ -605,6 +637,14 @@ private:
     int m_DismantleStep = 0;
     CItemInvntory::CItemInvntoryList m_ItemInvntoryList;
     int m_PrevListCursorSale = 0;
+    CItemInvntory::CItemInvntoryList m_ItemInvntoryList2;
+    int m_ItemCategory = 1;
+    bool m_bOnStrongCategoryValueChanged = true;
+    int m_AddExp = 0, m_AddOldExp = 0, m_AddNowExp = 0;
+    float m_AddExpTime = 16.0f;
+    bool m_bLvUp = false, m_bLvMax = false;
+    std::array<int, 5> m_AddParamList{};
+    int m_AddParamCnt = 0;
     int m_MatDismatleResult_Num = 0;
     int m_MatDismatleResult_Money = 0;
     // the build

@@ -405,6 +405,15 @@ void CWpnConstMenu::BindButtons()
             if (CWpnConstMenu* m = self.Get())
                 m->OnCategoryValueChanged(value);
         });
+    BindClick(FindComponent<engine::Button>(GetBaseObject(P_STRONG), "button_ok"), this,
+              &CWpnConstMenu::OnClick_ItemListOk);
+    BindClick(FindComponent<engine::Button>(GetBaseObject(P_STRONG), "button_back"), this,
+              &CWpnConstMenu::OnClick_ItemListBack);
+    if (engine::Dropdown* d = m_StrongCategoryDropdown.Get())
+        d->AddListener([self](int value) {
+            if (CWpnConstMenu* m = self.Get())
+                m->OnStrongCategoryValueChanged(value);
+        });
     BindClick(FindComponent<engine::Button>(GetBaseObject(P_BUY), "button_ok"), this,
               &CWpnConstMenu::OnClick_ItemListOk);
     m_BuyBackButton = FindComponent<engine::Button>(GetBaseObject(P_BUY), "button_back");
@@ -421,7 +430,7 @@ void CWpnConstMenu::BindButtons()
                     m->OnClick_MaterialListButton_Common(n);
             });
     // CANCEL presses the back button of whichever panel takes input
-    for (ePANEL p : {P_ITEM, P_EQUIP, P_BUY})
+    for (ePANEL p : {P_ITEM, P_EQUIP, P_BUY, P_STRONG})
         if (engine::Button* b = FindComponent<engine::Button>(GetBaseObject(p), "button_back"))
             m_PadNavi.AddCancel(b->GetGameObject());
     if (engine::Button* b = m_TopBackButton.Get())

@@ -340,7 +340,7 @@ bool CWpnConstMenu::UpdateListPad()
     int cursor = 0;
     void (CWpnConstMenu::*click)(int) = nullptr;
     if ((m_MenuType == WEAPONEQUIPMENT && m_SubStep == EQUIPHAVESELECT && m_InnerStep == 500) ||
-        (m_MenuType == WEAPONDISMANTLE && m_SubStep == MAIN))
+        ((m_MenuType == WEAPONDISMANTLE || m_MenuType == WEAPONSTRENGTHEN) && m_SubStep == MAIN))
     {
         n = m_EquipInvntoryList.GetNum();
         cursor = m_HaveItemListCursor;
@@ -360,17 +360,18 @@ bool CWpnConstMenu::UpdateListPad()
         click = &CWpnConstMenu::OnClick_HaveItemList;
     }
     const bool sale = m_MenuType == MATERIALDISMANTLE && m_SubStep == MAIN;
-    if (sale)
+    const bool feed = m_MenuType == WEAPONSTRENGTHEN && m_SubStep == STRENGTHENITEMSELECT && m_InnerStep == 500;
+    if (sale || feed)
     {
         n = m_ItemInvntoryList.GetNum();
         cursor = m_ListCursor;
         click = &CWpnConstMenu::OnClick_HaveMatSelectList;
     }
-    if (!click || !IsInputOn(GetInputGroup(sale ? P_BUY : P_ITEM)))
+    if (!click || !IsInputOn(GetInputGroup(sale ? P_BUY : feed ? P_STRONG : P_ITEM)))
         return false;
     if (!CGameManager::IsEnablePadNavigation() || CPadNavigator::IsDialogRunning() || engine::Input::TouchCount() > 0)
         return false;
-    PanuScrollList* list = sale ? m_BuyScrollList.Get() : m_ItemScrollList.Get();
+    PanuScrollList* list = sale ? m_BuyScrollList.Get() : feed ? m_StrongScrollList.Get() : m_ItemScrollList.Get();
     engine::GameObject* selected = m_PadNavi.GetSelected();
     if (!list || !selected || n == 0)
         return false;
@@ -384,7 +385,7 @@ bool CWpnConstMenu::UpdateListPad()
     if (rowButton(cursor) != selected)
         return false;
     // on a counted row left and right are its minus and plus, as a touch on them would be
-    if (auto* r = row(cursor); r && (sale || (m_MenuType == WEAPONBUILD && m_SubStep == BUILDMATSELECT)))
+    if (auto* r = row(cursor); r && (sale || feed || (m_MenuType == WEAPONBUILD && m_SubStep == BUILDMATSELECT)))
     {
         engine::Button* side = CInputManager::IsPadRepeat(ePAD::LEFT)    ? r->m_LButton.Get()
                                : CInputManager::IsPadRepeat(ePAD::RIGHT) ? r->m_RButton.Get()
@@ -440,6 +441,13 @@ void CWpnConstMenu::OnCategoryValueChanged(int value)
         UpdateHaveEquipList(GetBaseObject(P_ITEM), false, true);
         UpdateHaveEquipParam(true);
     }
+    else if (m_MenuType == WEAPONSTRENGTHEN && m_SubStep == MAIN)
+    {
+        m_EquipCategory = m_EquipCategoryTabList[static_cast<size_t>(value)];
+        MakeHaveEquipList(true, true, false);
+        UpdateHaveEquipList(GetBaseObject(P_ITEM), true, true);
+        _UpdateHaveEquipListAll();
+    }
     else if (m_MenuType == WEAPONDISMANTLE && m_SubStep == MAIN)
     {
         m_EquipCategory = m_EquipCategoryTabList[static_cast<size_t>(value)];
@@ -455,6 +463,8 @@ void CWpnConstMenu::OnClick_ItemListOk()
         OnClick_ItemListOk_WEAPONBUILD();
     else if (m_MenuType == MATERIALDISMANTLE)
         OnClick_ItemListOk_MATERIALDISMANTLE();
+    else if (m_MenuType == WEAPONSTRENGTHEN)
+        OnClick_ItemListOk_WEAPONSTRENGTHEN();
     else if (m_MenuType == WEAPONEQUIPMENT)
         OnClick_ItemListOk_WEAPONEQUIPMENT();
     else if (m_MenuType == WEAPONDISMANTLE)
@@ -467,19 +477,23 @@ void CWpnConstMenu::OnClick_ItemListBack()
         OnClick_ItemListBack_WEAPONBUILD();
     else if (m_MenuType == MATERIALDISMANTLE)
         OnClick_ItemListBack_MATERIALDISMANTLE();
+    else if (m_MenuType == WEAPONSTRENGTHEN)
+        OnClick_ItemListBack_WEAPONSTRENGTHEN();
     else if (m_MenuType == WEAPONEQUIPMENT)
         OnClick_ItemListBack_WEAPONEQUIPMENT();
     else if (m_MenuType == WEAPONDISMANTLE && m_SubStep == MAIN && IsInputOn(GetInputGroup(P_ITEM)))
         ExitCommon();
 }
 
-// The counted rows of the material pages and the sale; the strengthening list is not open yet.
+// The counted rows of the material pages, the strengthening and the sale.
 void CWpnConstMenu::OnClick_ItemListPlusButton(int n)
 {
     if (m_MenuType == WEAPONBUILD)
         OnClick_ItemListPlusButton_WEAPONBUILD(n);
     else if (m_MenuType == MATERIALDISMANTLE)
         OnClick_ItemListPlusButton_MATERIALDISMANTLE(n);
+    else if (m_MenuType == WEAPONSTRENGTHEN)
+        OnClick_ItemListPlusButton_WEAPONSTRENGTHEN(n);
 }
 
 void CWpnConstMenu::OnClick_ItemListMinusButton(int n)
@@ -488,6 +502,8 @@ void CWpnConstMenu::OnClick_ItemListMinusButton(int n)
         OnClick_ItemListMinusButton_WEAPONBUILD(n);
     else if (m_MenuType == MATERIALDISMANTLE)
         OnClick_ItemListMinusButton_MATERIALDISMANTLE(n);
+    else if (m_MenuType == WEAPONSTRENGTHEN)
+        OnClick_ItemListMinusButton_WEAPONSTRENGTHEN(n);
 }
 
 void CWpnConstMenu::ExitCommon()
@@ -755,7 +771,7 @@ void CWpnConstMenu::OnClick_StatusButton(int n)
         WEAPONBUILD_UpdateBuildWeaponStatus();
         return;
     }
-    if (m_MenuType == WEAPONDISMANTLE)
+    if (m_MenuType == WEAPONDISMANTLE || m_MenuType == WEAPONSTRENGTHEN)
     {
         UpdateHaveEquipParam(false);
         return;

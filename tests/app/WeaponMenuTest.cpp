@@ -138,15 +138,6 @@ TEST_F(WeaponMenuTest, AFirstVisitShowsBothTutorialsAndTheGiftOnceAndLeavingUnto
     EXPECT_TRUE(GM::GameData().GetFlag(FLAG_TUTORIAL_TOP));
     EXPECT_TRUE(GM::GameData().GetFlag(FLAG_TUTORIAL_GIFT));
 
-    // the entries not open yet stay on the top menu
-    for (int entry : {M::CUR_WEAPONSTRENGTHEN})
-    {
-        m_Menu->OnClick_TopButtonCommon(entry);
-        Frame(5);
-        EXPECT_EQ(m_Menu->GetMenuType(), M::TOP);
-        EXPECT_EQ(m_Menu->GetSubStep(), M::MAIN);
-    }
-
     // RETURN: the menu type stays TOP, no demo is due, no autosave without a change
     m_Menu->OnClick_TopButtonCommon(M::CUR_RETURN);
     ASSERT_TRUE(FrameUntil([&] { return m_GM->GetGameStatus() == GM::BASEMENU; })) << Problems();
@@ -1425,4 +1416,252 @@ TEST_F(WeaponMenuTest, TheSaleCountsWithWrapsSkipsLocksAndCreditsWhatTheMoneyCan
     ASSERT_TRUE(FrameUntil(onList));
     m_Menu->OnClick_ItemListBack();
     ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetMenuType() == M::TOP; }));
+}
+
+namespace
+{
+constexpr int CORE = 104, ATK_BOOST = 6002, SCRAP_ITEM = 100;
+
+// The strengthening mode on a piece in the stock's first record.
+class WeaponStrengthenTest : public WeaponMenuTest
+{
+protected:
+    void OpenOn(const CEquipData& piece)
+    {
+        GM::EquipData().Init();
+        GM::EquipData().m_Data[0] = piece;
+        if (!m_Menu)
+        {
+            Open();
+            m_Menu->OnClick_TopButtonCommon(M::CUR_WEAPONSTRENGTHEN);
+        }
+        else
+            m_Menu->OnCategoryValueChanged(0);
+        ASSERT_TRUE(FrameUntil([&] { return OnPieces(); })) << Problems();
+        m_Menu->OnCategoryValueChanged(0);
+        const auto& l = m_Menu->GetEquipInvntoryList();
+        int at = -1;
+        for (int i = 0; i < l.GetNum(); ++i)
+            if (l.GetEquipData(i) == &GM::EquipData().m_Data[0])
+                at = i;
+        ASSERT_GE(at, 0) << "the piece is not offered";
+        m_Menu->OnClick_HaveEquipList(at);
+        m_Menu->OnClick_ItemListOk();
+        ASSERT_TRUE(FrameUntil([&] { return OnItems(); })) << Problems();
+    }
+    bool OnPieces() const
+    {
+        return m_Menu->GetMenuType() == M::WEAPONSTRENGTHEN && m_Menu->GetSubStep() == M::MAIN &&
+               M::IsInputOn(m_Menu->GetInputGroup(M::P_ITEM));
+    }
+    bool OnItems() const
+    {
+        return m_Menu->GetSubStep() == M::STRENGTHENITEMSELECT && m_Menu->GetInnerStep() == 500 &&
+               M::IsInputOn(m_Menu->GetInputGroup(M::P_STRONG));
+    }
+    int Row(int id) const
+    {
+        auto& v = m_Menu->GetItemInvntoryList();
+        for (int i = 0; i < v.GetNum(); ++i)
+            if (v.GetItemId(i) == id)
+                return i;
+        return -1;
+    }
+    void Plus(int id, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            m_Menu->OnClick_ItemListPlusButton(Row(id));
+    }
+    // Back to the piece list, dropping the choice.
+    void Leave()
+    {
+        m_Menu->OnClick_ItemListBack();
+        ASSERT_TRUE(FrameUntil([&] { return OnPieces(); }));
+    }
+    static CEquipData Sword(int lv, int element, int effect)
+    {
+        CEquipData e;
+        e.m_BaseEquipId = 10000;
+        e.m_Lv = lv;
+        e.SetElement(element);
+        e.SetAddEffect(effect);
+        return e;
+    }
+};
+} // namespace
+
+TEST_F(WeaponStrengthenTest, ThePriceIsTheSquaresOfTheLevelsPassedAtTheRateOfTheEnhancements)
+{
+    SkipTutorials();
+    GM::ItemData().AddItem(CORE, 0, 99);
+    GM::ItemData().AddItem(SCRAP_ITEM, 0, 20);
+    GM::GameData().AddMoney(1000000);
+    struct Case
+    {
+        const char* what;
+        int lv, element, effect;
+        int cores, scraps; // 200 and 10 experience a unit
+        int toLv, price;
+    };
+    const Case cases[] = {
+        {"3 to 5 with element and effect", 3, 1, 7, 6, 5, 5, 5000},
+        {"no level-up still costs the level it stands on", 3, 1, 7, 0, 1, 3, 1800},
+        {"1 to 4 with an effect only", 1, 0, 7, 3, 10, 4, 2380},
+        {"10 to 13 with an element only", 10, 2, 0, 91, 5, 13, 47450},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenOn(Sword(c.lv, c.element, c.effect));
+        m_Menu->OnStrongCategoryValueChanged(0); // every use type
+        Plus(CORE, c.cores);
+        Plus(SCRAP_ITEM, c.scraps);
+        EXPECT_EQ(m_Menu->WEAPONSTRENGTHEN_CalcSelectItemExp(), 200 * c.cores + 10 * c.scraps);
+        EXPECT_EQ(m_Menu->WEAPONGSTRENGTHEN_CalcSelectItemMoney(), c.price);
+        EXPECT_EQ(m_Menu->GetText(M::P_STRONG, M::STRONG_EN_TEXT)->GetText(), engine::Format("{0:D8}@", {c.price}));
+        EXPECT_EQ(m_Menu->GetText(M::P_IMAGE, M::IMAGE_LV_NO_TEXT_0)->GetText(), engine::Format("{0:D2}", {c.toLv}));
+        EXPECT_EQ(m_Menu->GetText(M::P_IMAGE, M::IMAGE_LV_NO_TEXT_0)->GetColor(), c.toLv > c.lv ? M::GREEN : M::WHITE);
+        Leave();
+    }
+
+    // the experience display runs to the new total over 16 ticks
+    OpenOn(Sword(1, 0, 0));
+    m_Menu->OnStrongCategoryValueChanged(0);
+    Plus(SCRAP_ITEM, 3);
+    Frame(8);
+    EXPECT_NE(m_Menu->GetText(M::P_IMAGE, M::IMAGE_EXP_NO_TEXT_0)->GetText(), "000030") << "still moving";
+    Frame(10);
+    EXPECT_EQ(m_Menu->GetText(M::P_IMAGE, M::IMAGE_EXP_NO_TEXT_0)->GetText(), "000030");
+    // counts chosen under one use type stay under another
+    m_Menu->OnStrongCategoryValueChanged(1); // strengthening items
+    Plus(CORE, 2);
+    m_Menu->OnStrongCategoryValueChanged(2); // materials
+    EXPECT_EQ(m_Menu->GetItemInvntoryList().GetSelectNum(Row(SCRAP_ITEM)), 3);
+    EXPECT_EQ(Row(CORE), -1);
+    m_Menu->OnStrongCategoryValueChanged(0);
+    EXPECT_EQ(m_Menu->GetItemInvntoryList().GetSelectNum(Row(CORE)), 2);
+    EXPECT_EQ(m_Menu->WEAPONSTRENGTHEN_CalcSelectItemExp(), 430);
+    Leave();
+}
+
+TEST_F(WeaponStrengthenTest, StrengtheningLevelsPaysConsumesAndShowsWhatRose)
+{
+    SkipTutorials();
+    GM::ItemData().AddItem(CORE, 0, 10);
+    GM::ItemData().AddItem(SCRAP_ITEM, 0, 5);
+    GM::GameData().AddMoney(10000);
+    // 650 experience from level 1: 50 to level 2, 200 more to level 3, 400 left below the 450 of level 4
+    OpenOn(Sword(1, 0, 0));
+    const CEquipData before = GM::EquipData().m_Data[0];
+    m_Menu->OnStrongCategoryValueChanged(0);
+    Plus(CORE, 3);
+    Plus(SCRAP_ITEM, 5);
+    const int price = m_Menu->WEAPONGSTRENGTHEN_CalcSelectItemMoney();
+    EXPECT_EQ(price, 100 * (1 + 4));
+    m_Menu->OnClick_ItemListOk();
+    Frame(2);
+    EXPECT_EQ(CGIndCommonDialog::GetTitle(), Str(91)) << "a material among the units";
+    EXPECT_EQ(CGIndCommonDialog::GetMessage(), Str(92) + std::to_string(price));
+    AnswerDialog();
+    const CEquipData& piece = GM::EquipData().m_Data[0];
+    EXPECT_EQ(piece.m_Lv, 3);
+    EXPECT_EQ(piece.m_Exp, 650 - 250);
+    EXPECT_EQ(GM::GameData().GetMoeny(), 10000 - price);
+    EXPECT_EQ(GM::ItemData().GetItemNum(CORE, 0), 7);
+    EXPECT_EQ(GM::ItemData().GetItemNum(SCRAP_ITEM, 0), 0);
+    EXPECT_TRUE(m_Menu->IsDirty());
+    ASSERT_EQ(m_Menu->GetSubStep(), M::LVUP);
+    // the level-up page holds its dialog for 60 ticks, then lists the stats that rose, in order
+    ASSERT_TRUE(FrameUntil([] { return CGIndCommonDialog::IsRuning(); }, 80));
+    EXPECT_EQ(CGIndCommonDialog::GetTitle(), Str(735) + "1->" + Str(735) + "3");
+    std::string rose;
+    const std::array<std::pair<int, int>, 6> gains{{{644, piece.m_Hp - before.m_Hp},
+                                                    {645, piece.m_Atk - before.m_Atk},
+                                                    {646, piece.m_Def - before.m_Def},
+                                                    {647, piece.m_Tec - before.m_Tec},
+                                                    {648, piece.m_Luc - before.m_Luc},
+                                                    {649, piece.m_Min - before.m_Min}}};
+    for (const auto& [str, add] : gains)
+        if (add > 0)
+            rose += Str(str) + "+" + std::to_string(add) + " ";
+    EXPECT_FALSE(rose.empty());
+    EXPECT_EQ(CGIndCommonDialog::GetMessage(), rose);
+    AnswerDialog();
+    ASSERT_TRUE(FrameUntil([&] { return OnPieces(); }));
+}
+
+TEST_F(WeaponStrengthenTest, ParametersGoIntoTheFreePlacesAndPlusStopsWhereThePlacesEnd)
+{
+    SkipTutorials();
+    GM::ItemData().AddItem(ATK_BOOST, 0, 3);
+    GM::ItemData().AddItem(CORE, 0, 3);
+    GM::ItemData().AddItem(SCRAP_ITEM, 0, 1);
+    GM::GameData().AddMoney(100000);
+    // at the cap with an element, an effect and one parameter: one place left, parameters only
+    CEquipData capped = Sword(20, 1, 7);
+    capped.SetAddParam(2, 1);
+    capped.SetAddParam(3, 1);
+    OpenOn(capped);
+    m_Menu->OnStrongCategoryValueChanged(0);
+    EXPECT_EQ(Row(CORE), -1) << "a piece at its cap is offered parameters alone";
+    Plus(ATK_BOOST, 1);
+    Plus(ATK_BOOST, 1);
+    EXPECT_EQ(m_Menu->GetItemInvntoryList().GetSelectNum(Row(ATK_BOOST)), 1) << "one free place: plus stops";
+    m_Menu->OnClick_ItemListMinusButton(Row(ATK_BOOST));
+    m_Menu->OnClick_ItemListMinusButton(Row(ATK_BOOST));
+    EXPECT_EQ(m_Menu->GetItemInvntoryList().GetSelectNum(Row(ATK_BOOST)), 1) << "minus from 0 jumps to the free places";
+    m_Menu->OnClick_ItemListOk();
+    Frame(2);
+    EXPECT_EQ(CGIndCommonDialog::GetTitle(), Str(89));
+    AnswerDialog();
+    ASSERT_EQ(m_Menu->GetSubStep(), M::LVUP);
+    ASSERT_TRUE(FrameUntil([] { return CGIndCommonDialog::IsRuning(); }));
+    EXPECT_EQ(CGIndCommonDialog::GetTitle(), Str(609)) << "parameters alone skip the level-up page";
+    EXPECT_EQ(CGIndCommonDialog::GetMessage(), Str(604) + "5\n" + Str(610));
+    const CEquipData& piece = GM::EquipData().m_Data[0];
+    EXPECT_EQ(piece.GetAddParam(4), 2) << "the place behind the used ones";
+    EXPECT_EQ(piece.GetAddEffectNum(), 5);
+    EXPECT_EQ(GM::ItemData().GetItemNum(ATK_BOOST, 0), 2) << "the unit with no place is kept";
+    AnswerDialog();
+    ASSERT_TRUE(FrameUntil([&] { return OnPieces(); }));
+    const auto& l = m_Menu->GetEquipInvntoryList();
+    for (int i = 0; i < l.GetNum(); ++i)
+        EXPECT_NE(l.GetEquipData(i), &GM::EquipData().m_Data[0]) << "a piece that cannot grow leaves the list";
+
+    // a piece that is not a weapon is never offered parameters; nothing chosen, OK does nothing
+    CEquipData armour;
+    armour.m_BaseEquipId = ARMOR;
+    OpenOn(armour);
+    m_Menu->OnStrongCategoryValueChanged(0);
+    EXPECT_EQ(Row(ATK_BOOST), -1);
+    m_Menu->OnClick_ItemListOk();
+    Frame(2);
+    EXPECT_TRUE(OnItems());
+    // a unit that raises no level and adds nothing: straight back to the pieces
+    Plus(SCRAP_ITEM, 1);
+    m_Menu->OnClick_ItemListOk();
+    Frame(2);
+    AnswerDialog();
+    ASSERT_TRUE(FrameUntil([&] { return OnPieces(); }));
+    EXPECT_EQ(GM::EquipData().m_Data[0].m_Lv, 1);
+    EXPECT_EQ(GM::EquipData().m_Data[0].m_Exp, 10);
+    m_Menu->OnClick_ItemListBack();
+    ASSERT_TRUE(FrameUntil([&] { return m_Menu->GetMenuType() == M::TOP; }));
+}
+
+TEST_F(WeaponBuildTest, ATouchOnARowsPlusChoosesAUnit)
+{
+    SkipTutorials();
+    GM::ItemData().AddItem(SCRAP, 0, 3);
+    GM::GameData().AddMoney(1000);
+    OpenBuild();
+    ToPages(GUN);
+    Frame(2);
+    auto* row = dynamic_cast<CWpnConstMenu_ScrollListItem_Inventory*>(m_Menu->GetItemScrollList()->GetItem(0));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->m_RButton.Get(), nullptr);
+    const auto c = row->m_RButton->GetGameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    Touch((glm::vec2(c[0]) + glm::vec2(c[2])) * 0.5f);
+    Frame(2);
+    EXPECT_EQ(Selected(0), 1);
 }

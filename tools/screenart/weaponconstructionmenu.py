@@ -298,8 +298,8 @@ def status_panel():
                                            touch_image((0, 0, 0, 0.01)), {"type": "Button"}], [
             obj("mat_icon_%d" % n, [at(0, 1, 24, 24), image((1, 1, 1, 1))]),
             obj("material_text_%d" % n, [at(32, 0, 230, 26), text("", 0.45)]),
-            label("mat_num_%d_0" % n, 262, 0, 50, 26, scale=0.45, align="right"),
-            label("mat_num_%d_1" % n, 316, 0, 44, 26, scale=0.45)]))
+            label("mat_num_%d_1" % n, 262, 0, 44, 26, scale=0.45, align="right"),
+            label("mat_num_%d_0" % n, 308, 0, 52, 26, scale=0.45)]))
     kids.append(obj("weapon_material_base", [at(x0 + 14, 424, 360, 140)], lines))
     return panel("weapon_list_status", kids)
 
@@ -317,20 +317,20 @@ def image_panel():
           label("lv_no_text_1", 156, 0, 40, 24, scale=0.45, color=PALE), label("exp_text", 220, 0, 60, 24),
           label("exp_no_text_0", 280, 0, 90, 24, align="right"), label("exp_no_text_1", 380, 0, 90, 24, color=PALE),
           obj("weapon_exp_gage", [at(0, 30, 640, 8), image((0.4, 0.85, 1, 1), fill="horizontal")])]
-    # the build's pieces: material lines, completion, money; the build shows them
+    # the build's pieces: material lines, completion, money; the build shows them under the picture
     build = []
     for n in range(5):
-        y = 30 * n
-        build += [obj("icon_%d" % n, [at(0, y, 24, 24), image((1, 1, 1, 1))]),
-                  label("list_text_%02d" % n, 32, y, 300, 24, scale=0.45),
-                  label("list_no_%02d_00" % n, 340, y, 60, 24, scale=0.45, align="right"),
-                  label("list_no_%02d_01" % n, 410, y, 60, 24, scale=0.45),
-                  with_group(label("comp_%02d" % n, 480, y, 100, 24, scale=0.4, color=GOLD)),
-                  obj("comp_gage_%02d" % n, [at(32, y + 24, 300, 4), image(PALE, fill="horizontal")]),
-                  obj("comp_gage_add_%02d" % n, [at(32, y + 24, 300, 4), image(GOLD, fill="horizontal")])]
+        y = 26 * n
+        build += [obj("icon_%d" % n, [at(0, y + 8, 8, 8), image(GOLD)]),
+                  label("list_text_%02d" % n, 14, y, 150, 22, scale=0.4),
+                  label("list_no_%02d_01" % n, 166, y, 34, 22, scale=0.4, align="right"),
+                  label("list_no_%02d_00" % n, 204, y, 34, 22, scale=0.4),
+                  with_group(label("comp_%02d" % n, 238, y, 30, 22, scale=0.35, color=GOLD)),
+                  obj("comp_gage_%02d" % n, [at(14, y + 21, 190, 3), image(PALE, fill="horizontal")]),
+                  obj("comp_gage_add_%02d" % n, [at(14, y + 21, 190, 3), image(GOLD, fill="horizontal")])]
     for k, name in enumerate(["money_base", "money_material", "money_total"]):
-        build += [label(name + "_text", 0, 160 + 28 * k, 200, 24, scale=0.45, color=PALE),
-                  label(name + "_no", 200, 160 + 28 * k, 200, 24, scale=0.45, align="right")]
+        build += [label(name + "_text", 0, 136 + 24 * k, 110, 22, scale=0.4, color=PALE),
+                  label(name + "_no", 110, 136 + 24 * k, 150, 22, scale=0.4, align="right")]
     kids = [label("list_title", x0 + 10, 86, 240, 26, scale=0.45, color=PALE),
             label("weapon_text_0", x0 + 10, 112, 240, 28, scale=0.5),
             obj("icon_category_0", [at(x0 + 10, 144, 28, 28), image((1, 1, 1, 1))], active=False),
@@ -339,7 +339,7 @@ def image_panel():
                 obj("weaponimage", [at(30, -380, 200, 200), image((1, 1, 1, 1))], active=False),
                 label("noimage", 30, -290, 200, 24, scale=0.45, align="center", active=False),
                 obj("lv_object_base", [at(10, 0, 640, 44)], lv)]),
-            obj("build_info", [at(x0 + 280, 400, 600, 240), {"type": "CanvasGroup"}], build)]
+            obj("build_info", [at(x0 + 2, 402, 266, 232), {"type": "CanvasGroup"}], build)]
     p = panel("weapon_list_image", kids)
     p["components"][-1]["controller"] = "wpnconst_image"
     return p
@@ -388,22 +388,22 @@ def row(name, size=(-12, 36), extra=None):
              {"type": "CWpnConstMenu_ScrollListItem_Inventory", "scrollSize": 40}]
     kids = [obj("category", [rt((18, 0), (26, 26), (0, 0.5)), image((1, 1, 1, 1))]),
             obj("name_text", [rt((38, 0), (300, 34), (0, 0.5), (0, 0.5)), text("", 0.45)]),
-            obj("new_text", [rt((-150, 0), (50, 24), (1, 0.5)), text("", 0.4, (1, 0.4, 0.35, 1), "center")]),
+            obj("new_text", [rt((-330, 0), (50, 24), (1, 0.5)), text("", 0.4, (1, 0.4, 0.35, 1), "center")]),
             obj("equip_mark", [rt((-120, 0), (26, 26), (1, 0.5)), image(GOLD, "msn_main")]),
             obj("rank", [rt((-46, 0), (64, 24), (1, 0.5)), image((1, 1, 1, 1))])]
     return obj(name, comps, kids + (extra or []), active=False)
 
 
 def counted_parts():
-    return [obj("button_l", [rt((-250, 0), (30, 30), (1, 0.5)), touch_image((0.3, 0.3, 0.4, 1), "hud_panel"),
+    return [obj("button_l", [rt((-330, 0), (30, 30), (1, 0.5)), touch_image((0.3, 0.3, 0.4, 1), "hud_panel"),
                              {"type": "Button"}], [obj("t", [rt(stretch=True), text("-", 0.5, align="center")])]),
-            obj("num_text_1", [rt((-200, 0), (40, 30), (1, 0.5)), text("", 0.45, align="right")]),
-            obj("num_slash", [rt((-176, 0), (12, 30), (1, 0.5)), text("/", 0.45, align="center")]),
-            obj("num_text_2", [rt((-150, 0), (40, 30), (1, 0.5)), text("", 0.45)]),
-            obj("button_r", [rt((-100, 0), (30, 30), (1, 0.5)), touch_image((0.3, 0.3, 0.4, 1), "hud_panel"),
+            obj("num_text_1", [rt((-290, 0), (36, 30), (1, 0.5)), text("", 0.45, align="right")]),
+            obj("num_slash", [rt((-265, 0), (12, 30), (1, 0.5)), text("/", 0.45, align="center")]),
+            obj("num_text_2", [rt((-241, 0), (36, 30), (1, 0.5)), text("", 0.45)]),
+            obj("button_r", [rt((-195, 0), (30, 30), (1, 0.5)), touch_image((0.3, 0.3, 0.4, 1), "hud_panel"),
                              {"type": "Button"}], [obj("t", [rt(stretch=True), text("+", 0.5, align="center")])]),
-            obj("price_icon", [rt((-80, 0), (20, 20), (1, 0.5)), image(GOLD)]),
-            obj("price_text", [rt((-10, 0), (60, 30), (1, 0.5)), text("", 0.45, align="right")])]
+            obj("price_icon", [rt((-160, 0), (12, 12), (1, 0.5)), image(GOLD)]),
+            obj("price_text", [rt((-105, 0), (80, 30), (1, 0.5)), text("", 0.45, align="right")])]
 
 
 def templates():

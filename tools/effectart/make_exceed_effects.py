@@ -4,7 +4,7 @@ sets' moves into content/templates/effects and names them in the effect manager'
 (content/scenes/effectmanager.json): the exceed start, idle and end bursts, the exceed slashes,
 the exceed blade's thrust, the unit attack's flash and the pair attack's second glow, the exceed finisher's slash, the
 critical and break hits, the burn's flames, the skill-get ring, the skill smoke, the boss landing's
-smoke, a boss's slash, and the whirlwind of the long sword and the shuriken (a loop whose ending
+smoke, a boss's slash, the beast boss's claw and bite, and the whirlwind of the long sword and the shuriken (a loop whose ending
 part bursts when the move tells it to end). Standard library only:
 
     python3 tools/effectart/make_exceed_effects.py
@@ -57,6 +57,9 @@ EFFECTS = {
     17: burst("exceed_thrust", 10, [0.1, 0.2], [8, 12], [0.4, 0.8], [0.6, 0.95, 1, 1], angle=8),
     27: burst("exceedattack1", 16, [0.15, 0.3], [3, 6], [0.4, 0.8], [0.6, 0.95, 1, 1], texture="effects/glow.png"),
     31: burst("exceeddestroy", 40, [0.4, 0.8], [1, 4], [0.3, 0.6], [0.7, 0.9, 1, 1], texture="effects/ring.png"),
+    # The three-headed beast's claw swipe and bite: torn streaks and a snap of sparks.
+    4: burst("hit_claw", 20, [0.12, 0.25], [6, 11], [0.4, 0.8], [1, 0.85, 0.7, 1], angle=30),
+    5: burst("hit_bite", 16, [0.1, 0.2], [3, 7], [0.3, 0.6], [1, 0.95, 0.8, 1], texture="effects/ring.png"),
     48: burst("smoke_boss", 30, [0.5, 1.0], [1, 3], [0.8, 1.6], [0.75, 0.72, 0.68, 0.8], angle=80,
               texture="effects/smoke.png"),
     153: burst("exceedidle", 0, [0.4, 0.7], [0.5, 1.5], [0.15, 0.3], [0.55, 0.9, 1, 0.7], texture="effects/glow.png",

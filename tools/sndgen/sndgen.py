@@ -221,6 +221,19 @@ def enemy_sounds(rng):
     return se
 
 
+def boss_sounds(rng):
+    """The bosses': a deep roar, the heavy landing's thud and the defeat's great blast."""
+    se = {}
+    growl = mul(lowpass(noise(0.9, rng), 900, 200), env_ad(secs(0.9), secs(0.08), 1.3))
+    se["enemyvoice4"] = normalise(mix(vowel(70, 0.9, VOWELS["o"], rng, amp=0.6, glide=-0.3), growl), 0.85)
+    se["bosstakeon"] = normalise(mix(mul(sweep(60, 25, 0.6, 0.9), env_ad(secs(0.6), secs(0.003), 2.0)),
+                                     mul(lowpass(noise(0.5, rng), 1200, 120), env_ad(secs(0.5), 1, 2.2))), 0.9)
+    n = noise(1.6, rng)
+    se["explosion2"] = normalise(mix(mul(lowpass(n, 4000, 90), env_ad(len(n), secs(0.01), 1.2)),
+                                     mul(sweep(55, 22, 1.6, 0.9), env_ad(secs(1.6), secs(0.01), 1.5))), 0.95)
+    return se
+
+
 def creature_sounds(rng):
     """The creatures': the scuttle of many legs, a hissing cry and a wing beat."""
     se = {}
@@ -477,6 +490,8 @@ def main():
     for name, samples in creature_sounds(random.Random(2025)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in mine_sounds(random.Random(2026)).items():
+        write(os.path.join(out, "se", name + ".wav"), samples)
+    for name, samples in boss_sounds(random.Random(2028)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in gun_sounds(random.Random(2607)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)

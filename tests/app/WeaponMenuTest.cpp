@@ -1521,6 +1521,23 @@ TEST_F(WeaponStrengthenTest, ThePriceIsTheSquaresOfTheLevelsPassedAtTheRateOfThe
         EXPECT_EQ(m_Menu->GetText(M::P_STRONG, M::STRONG_EN_TEXT)->GetText(), engine::Format("{0:D8}@", {c.price}));
         EXPECT_EQ(m_Menu->GetText(M::P_IMAGE, M::IMAGE_LV_NO_TEXT_0)->GetText(), engine::Format("{0:D2}", {c.toLv}));
         EXPECT_EQ(m_Menu->GetText(M::P_IMAGE, M::IMAGE_LV_NO_TEXT_0)->GetColor(), c.toLv > c.lv ? M::GREEN : M::WHITE);
+        // the stats it would reach: a blue mark with the gain on ATK .. MIN, never one on HP
+        const CEquipData& piece = GM::EquipData().m_Data[0];
+        CEquipData after = piece;
+        after.m_Exp += m_Menu->WEAPONSTRENGTHEN_CalcSelectItemExp();
+        after.UpdateLvUp();
+        EXPECT_EQ(m_Menu->GetText(M::P_STATUS, M::ST_HP_PLUS_2)->GetText(), "");
+        const std::array<int, 5> gains{after.m_Atk - piece.m_Atk, after.m_Def - piece.m_Def, after.m_Tec - piece.m_Tec,
+                                       after.m_Luc - piece.m_Luc, after.m_Min - piece.m_Min};
+        for (size_t k = 0; k < gains.size(); ++k)
+        {
+            engine::Text* plus = m_Menu->GetText(M::P_STATUS, M::ST_HP_PLUS_2 + 1 + static_cast<int>(k));
+            EXPECT_EQ(plus->GetText(), gains[k] > 0 ? "[+" + std::to_string(gains[k]) + "]" : std::string()) << k;
+            if (gains[k] > 0)
+            {
+                EXPECT_EQ(plus->GetColor(), glm::vec4(0.3f, 0.5f, 1.0f, 1.0f)) << k;
+            }
+        }
         Leave();
     }
 

@@ -153,13 +153,8 @@ bool CChara_Enemy001::UpdateAIAction_TYPE1()
     if (!target)
         return false;
     const float d = std::abs(target->GetPos().x - GetPos().x);
-    if (m_bActiveRange && m_bAIActiveRange)
-    {
-        const glm::vec2 home = glm::vec2(m_DefaultArrangementPos + m_ActiveRangeOffset);
-        const auto outside = [&](const glm::vec3& p) { return glm::length(glm::vec2(p) - home) > m_ActiveRangeRadius; };
-        if (outside(target->GetPos()) || outside(GetPos()))
-            m_AI.SetActionType(AT::RETURN);
-    }
+    if (enemy_frame::OutsideHome(*this, *target, enemy_frame::eHomeMeasure::PLANE))
+        m_AI.SetActionType(AT::RETURN);
     if (m_AI.m_ActionType != AT::RETURN && !IsFront(target))
     {
         Press(*this, ePAD::BACK);

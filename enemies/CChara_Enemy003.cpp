@@ -141,13 +141,8 @@ bool CChara_Enemy003::UpdateAIAction()
     const glm::vec3 p = GetPos();
     // It aims 2.5 above the target.
     glm::vec3 a(target->GetPos().x - p.x, target->GetPos().y - p.y + 2.5f, 0.0f);
-    if (m_bActiveRange && m_bAIActiveRange)
-    {
-        const glm::vec2 home = glm::vec2(m_DefaultArrangementPos + m_ActiveRangeOffset);
-        const auto outside = [&](const glm::vec3& q) { return glm::length(glm::vec2(q) - home) > m_ActiveRangeRadius; };
-        if (outside(target->GetPos()) || outside(p))
-            m_AI.SetActionType(AT::RETURN);
-    }
+    if (enemy_frame::OutsideHome(*this, *target, enemy_frame::eHomeMeasure::PLANE))
+        m_AI.SetActionType(AT::RETURN);
     if (m_AI.m_ActionType != AT::RETURN && !IsFront(target))
     {
         Press(*this, ePAD::BACK);

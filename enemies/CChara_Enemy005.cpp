@@ -148,14 +148,9 @@ bool CChara_Enemy005::UpdateAIAction()
     glm::vec3 off = target->GetPos() - GetPos();
     off.y = 0.0f;
     const float d = glm::length(off);
-    if (m_bActiveRange && m_bAIActiveRange)
-    {
-        // No walk home: outside its area it only ends its turns.
-        const glm::vec2 home = glm::vec2(m_DefaultArrangementPos + m_ActiveRangeOffset);
-        if (glm::length(glm::vec2(target->GetPos()) - home) > m_ActiveRangeRadius ||
-            glm::length(glm::vec2(GetPos()) - home) > m_ActiveRangeRadius)
-            return false;
-    }
+    // No walk home: outside its area it only ends its turns.
+    if (enemy_frame::OutsideHome(*this, *target, enemy_frame::eHomeMeasure::PLANE))
+        return false;
     // In the stance it never turns.
     if (!IsFront(target) && !m_bDirBodyExtrustion && !m_bEnemy005_GuardMode)
     {

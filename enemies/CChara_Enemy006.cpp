@@ -156,13 +156,8 @@ bool CChara_Enemy006::UpdateAIAction()
     glm::vec3 ofs = target->GetPos() - GetPos();
     ofs.y = 0.0f;
     const float d = glm::length(ofs);
-    if (m_bActiveRange && m_bAIActiveRange)
-    {
-        const glm::vec3 home = m_DefaultArrangementPos + m_ActiveRangeOffset;
-        if (glm::length(target->GetPos() - home) > m_ActiveRangeRadius ||
-            glm::length(GetPos() - home) > m_ActiveRangeRadius)
-            m_AI.SetActionType(AT::RETURN);
-    }
+    if (enemy_frame::OutsideHome(*this, *target, enemy_frame::eHomeMeasure::SPACE))
+        m_AI.SetActionType(AT::RETURN);
     if (m_AI.m_ActionType != AT::RETURN && m_AI.m_ActionType != AT::MOVE_TARGET && !IsFront(target))
     {
         Press(*this, ePAD::BACK);

@@ -46,6 +46,19 @@ void SetCodeTypeIndex(CChara& chara, std::span<const std::string_view> codes)
         }
 }
 
+bool OutsideHome(const CChara& chara, const CChara& target, eHomeMeasure measure)
+{
+    if (!chara.m_bActiveRange || !chara.m_bAIActiveRange)
+        return false;
+    const glm::vec3 home = chara.m_DefaultArrangementPos + chara.m_ActiveRangeOffset;
+    const auto outside = [&](const glm::vec3& p) {
+        const float d = measure == eHomeMeasure::PLANE ? glm::length(glm::vec2(p) - glm::vec2(home))
+                                                       : glm::length(p - home);
+        return d > chara.m_ActiveRangeRadius;
+    };
+    return outside(target.GetPos()) || outside(chara.GetPos());
+}
+
 void SmokeFoot(CChara& chara)
 {
     chara.CreateEffectAtChara(CEffectManager::SMOKE_FOOT);

@@ -48,6 +48,16 @@ void AddAttackSpheres(CChara& chara, std::span<const sSphere> spheres);
 // code) leaves the index as it was.
 void SetCodeTypeIndex(CChara& chara, std::span<const std::string_view> codes);
 
+// How a class measures its home area: in the x-y plane, or straight over all three axes.
+enum class eHomeMeasure
+{
+    PLANE,
+    SPACE,
+};
+// With both home-area flags set: true when the target or the character itself is farther than the
+// home radius from the home centre (spawn position + offset). Without them, false.
+bool OutsideHome(const CChara& chara, const CChara& target, eHomeMeasure measure);
+
 // A defeat without a dying body: the blast at blastAt, those parts broken (by no finisher), the
 // shots aimed at it cleared, and the character left for removal.
 void BlowApart(CChara& chara, glm::vec3 blastAt, std::span<const char* const> parts);

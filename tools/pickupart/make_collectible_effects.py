@@ -6,8 +6,11 @@ shows where it hides in a saved game that has cleared the game. Standard library
 
     python3 tools/pickupart/make_collectible_effects.py
 """
-import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "effectart"))
+from effect_templates import write_templates  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 FADE = [[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]]
@@ -26,22 +29,7 @@ EFFECTS = {
 
 
 def main():
-    out = os.path.join(ROOT, "templates", "effects")
-    for t in EFFECTS.values():
-        with open(os.path.join(out, t["name"] + ".json"), "w") as f:
-            json.dump(t, f, indent=1)
-            f.write("\n")
-    path = os.path.join(ROOT, "scenes", "effectmanager.json")
-    with open(path) as f:
-        scene = json.load(f)
-    for comp in scene["objects"][0]["components"]:
-        if comp["type"] == "CEffectManager":
-            for slot, t in EFFECTS.items():
-                comp["m_Template"][str(slot)] = "effects/" + t["name"]
-            comp["m_Template"] = dict(sorted(comp["m_Template"].items(), key=lambda kv: int(kv[0])))
-    with open(path, "w") as f:
-        json.dump(scene, f, indent=2)
-        f.write("\n")
+    write_templates(EFFECTS)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,10 @@ tinted by its element, a trail child ("locus") that can be switched off and a bu
 Run from the repository root: python3 tools/shotart/gen_shots.py"""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "effectart"))
+from effect_templates import write_templates  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
 FAMILIES = ["bullet", "inductor", "shotgun", "ray", "mech", "breath", "mine", "grenade", "bubble", "ricochet",
@@ -126,54 +130,35 @@ if __name__ == "__main__":
 
 # ---- the guns' effects: muzzle flashes, shotgun blasts, the shell case and the pile's spark.
 def effects():
-    out = os.path.join(ROOT, "templates", "effects")
     made = {}
     for e, suffix in enumerate(ELEMENTS):
         color = TINT[e]
         name = "muzul" + (suffix or "_normal")
-        made[76 + e] = name
         flash = {"name": name, "components": [
             {"type": "ParticleSystem", "loop": False, "duration": 0.05, "rateOverTime": 0, "bursts": [[0, 3]],
              "startLifetime": [0.06, 0.1], "startSpeed": [0, 0], "startSize": [0.9, 1.2], "startColor": color,
              "colorOverLifetime": [[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]], "texture": "effects/glow.png"}]}
         name = "shotgun" + (suffix or "")
-        made[91 + e] = name
         blast = {"name": name, "components": [
             {"type": "ParticleSystem", "loop": False, "duration": 0.05, "rateOverTime": 0, "bursts": [[0, 18]],
              "startLifetime": [0.12, 0.25], "startSpeed": [6, 10], "startSize": [0.3, 0.6], "shapeAngle": 25,
              "startColor": color, "colorOverLifetime": [[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]],
              "texture": "effects/spark.png"}]}
-        for t in (flash, blast):
-            with open(os.path.join(out, t["name"] + ".json"), "w") as f:
-                json.dump(t, f, indent=1)
-                f.write("\n")
+        made[76 + e] = flash
+        made[91 + e] = blast
     shell = {"name": "bullet_case", "layer": 12, "components": [
         {"type": "BoxCollider", "size": [0.08, 0.16, 0.08]}, {"type": "RigidBody", "mass": 0.05, "useGravity": True},
         {"type": "ParticleSystem", "loop": True, "duration": 1.0, "rateOverTime": 20, "startLifetime": [0.1, 0.1],
          "startSpeed": [0, 0], "startSize": [0.15, 0.15], "startColor": [1, 0.8, 0.35, 1],
          "texture": "effects/glow.png"}]}
-    made[151] = "bullet_case"
+    made[151] = shell
     spark = {"name": "hit_offset", "components": [
         {"type": "ParticleSystem", "loop": False, "duration": 0.05, "rateOverTime": 0, "bursts": [[0, 12]],
          "startLifetime": [0.1, 0.25], "startSpeed": [3, 6], "startSize": [0.2, 0.4], "shapeAngle": 35,
          "startColor": [1, 0.95, 0.7, 1], "colorOverLifetime": [[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]],
          "texture": "effects/spark.png"}]}
-    made[7] = "hit_offset"
-    for t in (shell, spark):
-        with open(os.path.join(out, t["name"] + ".json"), "w") as f:
-            json.dump(t, f, indent=1)
-            f.write("\n")
-    path = os.path.join(ROOT, "scenes", "effectmanager.json")
-    with open(path) as f:
-        scene = json.load(f)
-    for comp in scene["objects"][0]["components"]:
-        if comp["type"] == "CEffectManager":
-            for slot, name in made.items():
-                comp["m_Template"][str(slot)] = "effects/" + name
-            comp["m_Template"] = dict(sorted(comp["m_Template"].items(), key=lambda kv: int(kv[0])))
-    with open(path, "w") as f:
-        json.dump(scene, f, indent=2)
-        f.write("\n")
+    made[7] = spark
+    write_templates(made)
 
 
 effects()

@@ -9,11 +9,8 @@ part bursts when the move tells it to end). Standard library only:
 
     python3 tools/effectart/make_exceed_effects.py
 """
-import os
-
 from effect_templates import write_templates
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 FADE = [[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]]
 
 

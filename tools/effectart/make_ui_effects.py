@@ -6,11 +6,8 @@ blue glow of a level-up. Standard library only:
 
     python3 tools/effectart/make_ui_effects.py
 """
-import os
-
 from effect_templates import write_templates
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 FADE = [[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]]
 
 # id in CEffectManager.eEFTID: template

@@ -12,7 +12,6 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "effectart"))
 from effect_templates import write_templates  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 FADE = [[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]]
 
 # id in CEffectManager.eEFTID: template

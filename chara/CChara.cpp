@@ -71,6 +71,9 @@ CChara::CChara(const CChara& other) : engine::Component(other)
     m_MoveType = other.m_MoveType;
     m_bThrowAction = other.m_bThrowAction;
     m_bDestroyDamageNotMove = other.m_bDestroyDamageNotMove;
+    m_bNotDamageNockBack = other.m_bNotDamageNockBack;
+    m_bNotFloatDamage = other.m_bNotFloatDamage;
+    m_bNotTDown = other.m_bNotTDown;
     m_RePopTimeMax = other.m_RePopTimeMax;
     m_bBackDraw = other.m_bBackDraw;
     m_RenderQueueRev = other.m_RenderQueueRev;

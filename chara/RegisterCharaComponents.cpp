@@ -85,6 +85,14 @@ std::unique_ptr<engine::Component> CharaFromFields(const nlohmann::json& j, std:
             c->m_bThrowAction = j["throwAction"].get<bool>();
         if (j.contains("destroyDamageNotMove"))
             c->m_bDestroyDamageNotMove = j["destroyDamageNotMove"].get<bool>();
+        // A rooted kind: its hits neither knock it back nor launch it, and it cannot be thrown; it
+        // still plays the shared damage reactions where it stands.
+        if (j.contains("notDamageNockBack"))
+            c->m_bNotDamageNockBack = j["notDamageNockBack"].get<bool>();
+        if (j.contains("notFloatDamage"))
+            c->m_bNotFloatDamage = j["notFloatDamage"].get<bool>();
+        if (j.contains("notTDown"))
+            c->m_bNotTDown = j["notTDown"].get<bool>();
         // A human told from another of the same parts (the squad's companions): a colour every
         // part is drawn with, RGB or RGBA.
         if (j.contains("tint"))

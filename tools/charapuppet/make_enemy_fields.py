@@ -16,9 +16,11 @@ CONTENT = os.path.join(mc.HERE, "..", "..", "content")
 
 # Entry actions by name, as the state numbers the spawn markers take.
 EVENT7, EVENT1, EVENT2, EVENT3 = 41, 78, 79, 80
+EVENT4, EVENT5, EVENT6 = 81, 39, 40
+STARTUP1, STARTUP2 = 53, 54
 NONE = -1  # no entry: it stands where it is placed
 
-# class: [(code, x, y, entry, in the lane)]; all within the camera's reach of the player's start, so
+# class: [(code, x, y, entry, in the lane[, further spawn-request fields])]; all within the camera's reach of the player's start, so
 # each is posed (and faces where it looks) from its first frame.
 FIELDS = {
     "002": [("enemy002a", 3.5, 0.0, EVENT2, False), ("enemy002b", 6.0, 0.0, EVENT2, False),
@@ -40,12 +42,30 @@ FIELDS = {
     "007": [("enemy007a", 6.0, 0.0, NONE, False), ("enemy007a", 13.0, 0.0, NONE, False)],
     # The rollers of the weakest and the strongest burst armour: a drops in, d stands.
     "008": [("enemy008a", 7.0, 5.0, EVENT2, False), ("enemy008d", 15.0, 0.0, NONE, False)],
+    # The minions: three climb out of the ground to fight; c wanders 3 either side of x 16 (NPCTYPE1).
+    "012": [("enemy012a", 5.0, 0.0, STARTUP2, False), ("enemy012b", 7.0, 0.0, STARTUP2, False),
+            ("enemy012d", 9.0, 0.0, STARTUP2, False),
+            ("enemy012c", 16.0, 0.0, NONE, False, {"aiType": 100, "activeRange": True, "activeRangeRadius": 3.0})],
+    # The bubble shooters: two drop in from above (untouchable until they land), one stands farther
+    # off and runs up.
+    "013": [("enemy013a", 6.0, 5.0, STARTUP1, False), ("enemy013a", 20.0, 0.0, NONE, False),
+            ("enemy013a", 14.0, 5.0, STARTUP1, False)],
+    # Two tentacles, each back out of the ground 3 seconds after its defeat.
+    "014": [("enemy014a", 6.0, 0.0, NONE, False, {"rePopTimeMax": 180.0}),
+            ("enemy014a", 13.0, 0.0, NONE, False, {"rePopTimeMax": 180.0})],
+    # The walkers: one wanders 3 either side of x 4, the others hold their seven event poses in a row
+    # (EVENT4 fades out, EVENT7 waits for the player to come within 4).
+    "015": [("enemy015a", 4.0, 0.0, NONE, False, {"activeRange": True, "activeRangeRadius": 3.0}),
+            ("enemy015b", 8.0, 0.0, EVENT1, False), ("enemy015c", 10.0, 0.0, EVENT2, False),
+            ("enemy015d", 12.0, 0.0, EVENT3, False), ("enemy015a", 14.0, 0.0, EVENT4, False),
+            ("enemy015b", 16.0, 0.0, EVENT5, False), ("enemy015c", 18.0, 0.0, EVENT6, False),
+            ("enemy015d", 22.0, 0.0, EVENT7, False)],
 }
 # The end walls' x: the gunners' field is short, so the strikes that throw them back pin them there.
 # Drop-through steps (x, top y, width): the agile humanoid's route up to a player standing on one ends
 # in its high jump.
 STEPS = {"004": [(-6.5, 2.6, 11.0)]}
-WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "004": (-12.0, 24.0), "005": (-8.0, 13.0), "006": (-10.0, 24.0), "007": (-10.0, 20.0), "008": (-10.0, 26.0)}
+WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "004": (-12.0, 24.0), "005": (-8.0, 13.0), "006": (-10.0, 24.0), "007": (-10.0, 20.0), "008": (-10.0, 26.0), "012": (-10.0, 22.0), "013": (-10.0, 22.0), "014": (-10.0, 20.0), "015": (-10.0, 26.0)}
 
 
 def load(name):
@@ -76,8 +96,10 @@ def main():
         markers = [{"name": "chara"},
                    {"name": "Marker_Player", "position": [0.0, 0, 0], "components": [
                        {"type": "CCharaRequest", "code": "player_woman", "id": 0, "no": 0, "controlMode": 0}]}]
-        for i, (code, x, y, entry, lane) in enumerate(spawns):
+        for i, (code, x, y, entry, lane, *extra) in enumerate(spawns):
             request = {"type": "CCharaRequest", "code": code, "id": 200 + i, "no": 1, "lv": 1, "defaultAct": entry}
+            for fields in extra:
+                request.update(fields)
             if lane:
                 request.update(notZFix=True, back=True)
             codes = [c for c, *_ in spawns]

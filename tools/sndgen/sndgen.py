@@ -234,6 +234,17 @@ def boss_sounds(rng):
     return se
 
 
+def serpent_sounds(rng):
+    """The serpent's and the lancer's: a rasping howl and the hiss of an icy breath."""
+    se = {}
+    rasp = mul(bandpass(noise(1.1, rng), 700, 3.0), env_ad(secs(1.1), secs(0.12), 1.1))
+    se["enemyvoice3"] = normalise(mix(vowel(110, 1.1, VOWELS["a"], rng, amp=0.6, glide=-0.4), rasp), 0.85)
+    hiss = noise(1.8, rng)
+    se["icebreath"] = normalise(mix(mul(bandpass(hiss, 5200, 1.2), env_ad(len(hiss), secs(0.15), 0.6)),
+                                    mul(lowpass(noise(1.8, rng), 1800, 600), env_ad(secs(1.8), secs(0.2), 0.8))), 0.8)
+    return se
+
+
 def creature_sounds(rng):
     """The creatures': the scuttle of many legs, a hissing cry and a wing beat."""
     se = {}
@@ -492,6 +503,8 @@ def main():
     for name, samples in mine_sounds(random.Random(2026)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in boss_sounds(random.Random(2028)).items():
+        write(os.path.join(out, "se", name + ".wav"), samples)
+    for name, samples in serpent_sounds(random.Random(2029)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in gun_sounds(random.Random(2607)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)

@@ -3,7 +3,10 @@
 #include "chara/actions/CShotManager.h"
 #include "core/libdef.h"
 #include "engine/scene/Transform.h"
+#include "hud/CGIndPlayerGauge.h"
+#include "stage/CCamera.h"
 #include "stage/CEffectManager.h"
+#include "stage/CSoundManager.h"
 
 #include <string>
 
@@ -70,8 +73,6 @@ void SmokeDownUnder(CChara& chara, std::string_view node)
                            chara.GetTransform()->GetRotation());
 }
 
-namespace
-{
 void GroundBreakAt(CChara& chara, const glm::vec3& pos)
 {
     glm::vec3 normal;
@@ -80,7 +81,6 @@ void GroundBreakAt(CChara& chara, const glm::vec3& pos)
     CEffectManager::Create(CEffectManager::GROUND_BREAK, ground,
                            lib::libdef::Normal2Quaternion(normal, glm::vec3(0.0f, 1.0f, 0.0f)));
 }
-} // namespace
 
 void GroundBreak(CChara& chara)
 {
@@ -96,6 +96,21 @@ void BlowApart(CChara& chara, glm::vec3 blastAt, std::span<const char* const> pa
     chara.SetBossBreakDamageExplosion(blastAt);
     for (const char* node : parts)
         chara.BreakParts(node, 0);
+    if (CShotManager* shots = CShotManager::GetInstance())
+        shots->ClearFromTargetCharaUniqueId(chara.m_UniqueId);
+    chara.orFLG(CChara::FLAG::DESTROY);
+}
+
+void BossBlast(CChara& chara, const glm::vec3& at)
+{
+    CEffectManager::Create(CEffectManager::EXPLOSION_B, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    CGIndPlayerGauge::SetShake();
+    if (CCamera* cam = CCamera::GetCamera())
+        cam->m_Shake.SetShake(glm::vec3(0.0f, 0.525f, 0.0f), glm::vec3(0.0f), glm::vec3(0.0f, 45.0f, 0.0f),
+                              glm::vec3(0.0f, 0.95f, 0.0f), 90.0f);
+    CSoundManager::SetSeInstanceVolume(0.35f);
+    chara.PlaySE(eSoundID::EXPLOSION2, false);
+    chara.DirectDropItem(at);
     if (CShotManager* shots = CShotManager::GetInstance())
         shots->ClearFromTargetCharaUniqueId(chara.m_UniqueId);
     chara.orFLG(CChara::FLAG::DESTROY);

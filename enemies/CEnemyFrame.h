@@ -65,12 +65,19 @@ void BlowApart(CChara& chara, glm::vec3 blastAt, std::span<const char* const> pa
 // untouchable, its "destroydamage" clip from the start, still.
 void BeginDestroyDamage(CChara& chara);
 
+// The boss-style blast that ends a finisher's damage body: the big explosion at at, the gauge and the
+// camera shaken, the other sounds ducked, the item dropped at at, the shots aimed at it cleared and
+// the character left for removal. Called once: the core removes the character before another frame.
+void BossBlast(CChara& chara, const glm::vec3& at);
+
 // Smoke at the feet: SMOKE_FOOT at the character's position with its rotation.
 void SmokeFoot(CChara& chara);
 // Ground smoke under a node: SMOKE_DOWN at the ground point below it, with the character's rotation.
 void SmokeDownUnder(CChara& chara, std::string_view node);
 // The landing's ground break at the ground point below the character (normal's z cleared).
 void GroundBreak(CChara& chara);
+// The same below a world point.
+void GroundBreakAt(CChara& chara, const glm::vec3& pos);
 // The same below a node of the body puppet.
 void GroundBreakUnder(CChara& chara, std::string_view node);
 } // namespace enemy_frame

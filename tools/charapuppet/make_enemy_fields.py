@@ -19,6 +19,8 @@ EVENT7, EVENT1, EVENT2, EVENT3 = 41, 78, 79, 80
 EVENT4, EVENT5, EVENT6 = 81, 39, 40
 STARTUP1, STARTUP2 = 53, 54
 NONE = -1  # no entry: it stands where it is placed
+# A rider: carried by the character whose id is just below, fighting from its back (AI type RIDE).
+RIDER = {"aiType": 5, "ride": True}
 
 # class: [(code, x, y, entry, in the lane[, further spawn-request fields])]; all within the camera's reach of the player's start, so
 # each is posed (and faces where it looks) from its first frame.
@@ -42,6 +44,9 @@ FIELDS = {
     "007": [("enemy007a", 6.0, 0.0, NONE, False), ("enemy007a", 13.0, 0.0, NONE, False)],
     # The rollers of the weakest and the strongest burst armour: a drops in, d stands.
     "008": [("enemy008a", 7.0, 5.0, EVENT2, False), ("enemy008d", 15.0, 0.0, NONE, False)],
+    # The serpent fades in carrying two soldiers (the ids just above its own, riding).
+    "010": [("enemy010a", 9.0, 4.5, EVENT1, False), ("enemy001a", 9.0, 4.5, NONE, False, RIDER),
+            ("enemy001a", 9.0, 4.5, NONE, False, RIDER)],
     # The minions: three climb out of the ground to fight; c wanders 3 either side of x 16 (NPCTYPE1).
     "012": [("enemy012a", 5.0, 0.0, STARTUP2, False), ("enemy012b", 7.0, 0.0, STARTUP2, False),
             ("enemy012d", 9.0, 0.0, STARTUP2, False),
@@ -65,7 +70,10 @@ FIELDS = {
 # Drop-through steps (x, top y, width): the agile humanoid's route up to a player standing on one ends
 # in its high jump.
 STEPS = {"004": [(-6.5, 2.6, 11.0)]}
-WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "004": (-12.0, 24.0), "005": (-8.0, 13.0), "006": (-10.0, 24.0), "007": (-10.0, 20.0), "008": (-10.0, 26.0), "012": (-10.0, 22.0), "013": (-10.0, 22.0), "014": (-10.0, 20.0), "015": (-10.0, 26.0)}
+# The camera's offset from the player where a class is too large for the usual view: the serpent
+# hovers 3.5 to 6 over the player and spans 12.
+CAMERA = {"010": [0.0, 4.5, -80.0]}
+WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "004": (-12.0, 24.0), "005": (-8.0, 13.0), "006": (-10.0, 24.0), "007": (-10.0, 20.0), "008": (-10.0, 26.0), "010": (-12.0, 28.0), "012": (-10.0, 22.0), "013": (-10.0, 22.0), "014": (-10.0, 20.0), "015": (-10.0, 26.0)}
 
 
 def load(name):
@@ -92,6 +100,8 @@ def main():
             for c in o.get("components", []):
                 if c["type"] == "CFieldCharaStandIn":
                     c["field"] = field
+                if c["type"] == "CCamera" and cls in CAMERA:
+                    c["m_FieldCameraOffset"] = CAMERA[cls]
         save("scenes/enemy_test_%s.json" % cls, stand)
         markers = [{"name": "chara"},
                    {"name": "Marker_Player", "position": [0.0, 0, 0], "components": [

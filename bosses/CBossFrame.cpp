@@ -1,6 +1,7 @@
 #include "bosses/CBossFrame.h"
 
 #include "anim/CMotGfx2.h"
+#include "engine/scene/Transform.h"
 #include "engine/base/Log.h"
 #include "hud/CGIndExtra.h"
 #include "hud/CGIndPlayerGauge.h"
@@ -144,9 +145,20 @@ void RadialBlurAt(const glm::vec3& world, float strength, float start, float loo
 
 void HeavyLanding(CChara& chara, std::string_view node)
 {
+    HeavyLandingAt(chara.GetNodePos(node));
+}
+
+void HeavyLandingAt(const glm::vec3& world)
+{
     CGIndPlayerGauge::SetShake();
     CChara::SHAKE_L();
-    RadialBlurAt(chara.GetNodePos(node) + glm::vec3(0.0f, -1.5f, 0.0f), 2.0f, 6.0f, 6.0f, 6.0f);
+    RadialBlurAt(world + glm::vec3(0.0f, -1.5f, 0.0f), 2.0f, 6.0f, 6.0f, 6.0f);
+}
+
+void BossSmoke(CChara& chara)
+{
+    CEffectManager::Create(CEffectManager::SMOKE_BOSS, chara.GetPos(), chara.GetTransform()->GetRotation());
+    chara.PlaySE(eSoundID::BOSSTAKEON, false);
 }
 
 void Howl(CChara& chara, std::string_view node, const glm::vec3& ofs)

@@ -35,8 +35,11 @@ void RelayJointLife(CChara& chara, std::span<const int> partnerIds);
 // the item dropped and the character left for removal.
 void DefeatBlast(CChara& chara, const glm::vec3& at);
 
-// A heavy landing: the gauge and the camera shaken, and a radial blur under node.
+// A heavy landing: the gauge and the camera shaken, and a radial blur under node (or a world point).
 void HeavyLanding(CChara& chara, std::string_view node);
+void HeavyLandingAt(const glm::vec3& world);
+// The boss's landing smoke where it stands, with its thud.
+void BossSmoke(CChara& chara);
 // A radial blur at a world point's place on the screen (nothing off screen or without a camera).
 void RadialBlurAt(const glm::vec3& world, float strength, float start, float loop, float end);
 // The howl: the camera shaken, the howl's effect on node with ofs, and the voice.

@@ -274,12 +274,6 @@ void CChara_Boss001::Charge(const char* node, float time)
     }
 }
 
-void CChara_Boss001::BossSmoke()
-{
-    EFT::Create(EFT::SMOKE_BOSS, GetPos(), GetTransform()->GetRotation());
-    PlaySE(SE::BOSSTAKEON, false);
-}
-
 void CChara_Boss001::FootSmoke()
 {
     const glm::quat rot = GetTransform()->GetRotation();
@@ -436,7 +430,7 @@ bool CChara_Boss001::ActTakeOn()
         SetXSpd(0.0f, 0.0f);
         SetYSpd(0.0f, 0.0f);
         boss_frame::HeavyLanding(*this, NODE_HEADCENTER);
-        BossSmoke();
+        boss_frame::BossSmoke(*this);
         AddActStep(1);
     }
     if (IsAnimEnd(0))
@@ -1008,7 +1002,7 @@ bool CChara_Boss001::ActAttack7()
         SetAttackCollision(NODE_HEADCENTER, 3.0f, glm::vec3(0.0f, -2.0f, 0.0f));
         CheckTutorialNOffset();
         boss_frame::HeavyLanding(*this, NODE_HEADCENTER);
-        BossSmoke();
+        boss_frame::BossSmoke(*this);
         m_ScripteTmp[0] = 0;
         m_ScripteFTmp[0] = 0.0f;
         if (m_CodeTypeIndex <= 1)

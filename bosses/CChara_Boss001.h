@@ -78,7 +78,6 @@ private:
     // The melee attacks' shared start.
     void AttackStart(int atkFlag, float dir, float angle, float start, float end);
     void Charge(const char* node, float time);
-    void BossSmoke();
     void FootSmoke();
     // One step of the fire breath (interval, sweep steps, y bias); true once its emission is over.
     bool Breath(float interval, float stepA, float stepB, float yBias);

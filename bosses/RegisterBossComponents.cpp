@@ -2,10 +2,12 @@
 
 #include "bosses/CChara_Boss001.h"
 #include "bosses/CChara_Boss002.h"
+#include "bosses/CChara_Boss004.h"
 #include "chara/RegisterCharaComponents.h"
 
 void RegisterBossComponents()
 {
     RegisterCharaClass<CChara_Boss001>("CChara_Boss001");
     RegisterCharaClass<CChara_Boss002>("CChara_Boss002");
+    RegisterCharaClass<CChara_Boss004>("CChara_Boss004");
 }

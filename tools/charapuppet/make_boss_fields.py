@@ -6,6 +6,8 @@ stand-in on the field "boss_testfield_NNNv", which raises the barriers "FieldLoc
 front and the back lane, the barriers 32 apart, the player's spawn and the boss's, which asks for
 its entrance (its "defaultAct").
 
+Boss 004's fields are built the same way, its spawn asking for the jump in from the background lane.
+
 Boss 002's field ("boss_test_002" with "boss_testfield_002") is open air over a floor: the field
 root holds the locators of its routes ("Locator_1" .. "Locator_19", "Locator_100" .. "Locator_108",
 "Locator_200" .. "Locator_202"), clear of the point (-5, 7.665488) where its defeat lays the body
@@ -21,7 +23,7 @@ import make_chara as mc
 
 CONTENT = os.path.join(mc.HERE, "..", "..", "content")
 
-STARTUP1, STARTUP2 = 53, 54
+STARTUP1, STARTUP2, EVENT1 = 53, 54, 78
 TYPE2, TYPE4, NPCTYPE1 = 1, 3, 100
 # Boss 002's locators (x, y): legs long and turns wide enough for its turning circle (radius 5 at
 # cruise), with low passes at y 4, where its joints (radius 3) come within the player's reach.
@@ -37,6 +39,8 @@ DEFEAT_002 = (-5.0, 7.665488)
 # class: (variants, boss spawn (x, y, z), in the background lane, entry, barrier x, player x)
 FIELDS = {
     "001": ("abcde", (6.0, 0.0, 16.5), True, STARTUP2, 16.0, -6.0),
+    # The brawler jumps in from the background lane (a lands 1.5 deep, as in the wave mission).
+    "004": ("abcde", (6.0, 0.0, 16.5), True, EVENT1, 16.0, -6.0),
 }
 
 

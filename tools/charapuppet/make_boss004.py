@@ -30,49 +30,66 @@ CHEST = (150, 140, 118)
 STEEL = (120, 130, 150)
 
 BACK, MID, FRONT = 1, 4, 7
+# The figure drawn at this fraction of its layout: about 3.3 tall to the head's top, 1.9 long arms.
+S = 0.72
+
+
+def sc(v):
+    return tuple(round(x * S, 3) for x in v)
+
+
+def region(name, w, h, fill, **kw):
+    mc.region(name, round(w * S), round(h * S), fill, **kw)
+
+
+def paint_at(name, x, y, w, h, rgb):
+    mc.paint(name, round(x * S), round(y * S), round(w * S), round(h * S), rgb)
+
 
 DESTROYATTACK1 = 97
 FINISHER = 5
 
 
 def paint():
-    mc.TEX, mc.TEX_W, mc.TEX_H = TEX, 1024, 1024
-    mc.PIXELS[:] = [[(0, 0, 0, 0)] * 1024 for _ in range(1024)]
+    mc.TEX, mc.TEX_W, mc.TEX_H = TEX, 512, 1024
+    mc.PIXELS[:] = [[(0, 0, 0, 0)] * 512 for _ in range(1024)]
     mc.REGIONS.clear()
     mc._shelf.update(x=0, y=0, h=0)
-    mc.region("c_torso", 300, 330, HIDE, pattern="round")
-    mc.paint("c_torso", 120, 90, 150, 170, CHEST)            # chest, facing right
-    mc.region("c_hip", 220, 150, DARK, pattern="round")
-    mc.region("c_head", 140, 130, HIDE, pattern="round")
-    mc.paint("c_head", 92, 40, 22, 14, (240, 80, 40))         # the eye
-    mc.paint("c_head", 70, 96, 60, 12, (40, 36, 34))          # the mouth
-    mc.region("c_arm_b", 90, 480, DARK)
-    mc.region("c_arm_f", 96, 480, HIDE)
-    mc.region("c_fist", 130, 100, (70, 72, 66), pattern="round")
-    mc.region("c_leg", 90, 300, DARK)
-    mc.region("c_foot", 130, 50, (44, 44, 40))
-    mc.region("c_tube", 34, 70, STEEL)
+    region("c_torso", 300, 330, HIDE, pattern="round")
+    paint_at("c_torso", 120, 90, 150, 170, CHEST)            # chest, facing right
+    region("c_hip", 220, 150, DARK, pattern="round")
+    region("c_head", 140, 130, HIDE, pattern="round")
+    paint_at("c_head", 92, 40, 22, 14, (240, 80, 40))         # the eye
+    paint_at("c_head", 70, 96, 60, 12, (40, 36, 34))          # the mouth
+    region("c_arm_b", 90, 480, DARK)
+    region("c_arm_f", 96, 480, HIDE)
+    region("c_fist", 130, 100, (70, 72, 66), pattern="round")
+    region("c_leg", 90, 300, DARK)
+    region("c_foot", 130, 50, (44, 44, 40))
+    region("c_tube", 34, 70, STEEL)
 
 
 def make_puppet():
     p = mc.Puppet()
+    node = lambda name, parent, pos=(0, 0), img=None, pivot=None, prw=0: p.node(
+        name, parent, sc(pos), img, sc(pivot) if pivot else None, prw)
     p.node("move")
     p.node("y", "move")
-    p.node("hip", "y", (-40, -360), "c_hip", (-110, -75), MID)
-    p.node("body", "hip", (40, -140), "c_torso", (-150, -230), MID + 1)
-    p.node("head", "body", (110, -240), "c_head", (-70, -80), MID + 2)
+    node("hip", "y", (-40, -360), "c_hip", (-110, -75), MID)
+    node("body", "hip", (40, -140), "c_torso", (-150, -230), MID + 1)
+    node("head", "body", (110, -240), "c_head", (-70, -80), MID + 2)
     # The missile mouths on the back, fanned from straight up (90) to back over the shoulder.
     for i, x in enumerate((-130, -100, -70, -40, -10)):
-        p.node("bullet_%d" % i, "body", (x, -250), "c_tube", (-17, -60), BACK)
+        node("bullet_%d" % i, "body", (x, -250), "c_tube", (-17, -60), BACK)
     # The arms from the shoulders down to the ground; the hand tops near the shoulders.
     for side, prw, arm in (("l", BACK, "c_arm_b"), ("r", FRONT, "c_arm_f")):
-        p.node(side + "_hand", "body", (90, -150), arm, (-45, -20), prw)
-        p.node(side + "_hand_top", side + "_hand", (0, 60))
-        p.node(side + "_fist", side + "_hand", (0, 470), "c_fist", (-65, -50), prw)
+        node(side + "_hand", "body", (90, -150), arm, (-45, -20), prw)
+        node(side + "_hand_top", side + "_hand", (0, 60))
+        node(side + "_fist", side + "_hand", (0, 470), "c_fist", (-65, -50), prw)
     for side, prw in (("l", BACK - 1), ("r", FRONT - 1)):
-        p.node(side + "_leg", "hip", (-20 if side == "l" else 30, 40), "c_leg", (-45, -10), prw)
-    p.node("l_foot", "l_leg", (0, 290), "c_foot", (-50, -20), BACK - 1)
-    p.node("r_foot", "r_leg", (0, 290), "c_foot", (-50, -20), FRONT - 2)
+        node(side + "_leg", "hip", (-20 if side == "l" else 30, 40), "c_leg", (-45, -10), prw)
+    node("l_foot", "l_leg", (0, 290), "c_foot", (-50, -20), BACK - 1)
+    node("r_foot", "r_leg", (0, 290), "c_foot", (-50, -20), FRONT - 2)
     return p
 
 

@@ -181,7 +181,47 @@ void CWpnConstMenu::Start()
         if (board.IsMissionClear(row.m_Id))
             m_CurrentClearMissionId = row.m_Id;
     }
+    TraceHoldings();
     SetStep(DEMO);
+}
+
+// What the menu opens on, so a replay shows what a reloaded slot kept: the money, every piece worn
+// or in the stock (id, level, experience, element, added effect, enhancement places), the item stock
+// by element, and the locks.
+void CWpnConstMenu::TraceHoldings()
+{
+    if (!CScreenTrace::ms_Trace)
+        return;
+    auto piece = [](const CEquipData& e) {
+        std::string s = engine::Format(" {0} lv {1} exp {2} el {3} eff {4}",
+                                       {e.m_BaseEquipId, e.m_Lv, e.m_Exp, e.GetElement(), e.GetAddEffect()});
+        for (int i = 0; i < CEquipData::ADDPARAM_NUM; ++i)
+            if (const int p = e.GetAddParam(i))
+                s += engine::Format(" +{0}", {p + CItemParam::ADDPARAMSTARTID});
+        return s + (e.m_New ? " new" : "");
+    };
+    const CCharaData& c = GM::CharaData();
+    std::string worn, stock, items;
+    for (const CEquipData* e : {&c.m_WeaponR[0], &c.m_WeaponL[0], &c.m_WeaponR[1], &c.m_WeaponL[1], &c.m_Armor,
+                                &c.m_Acces1, &c.m_Acces2, &c.m_Exceed})
+        if (e->m_BaseEquipId != 0)
+            worn += piece(*e);
+    for (const CEquipData& e : GM::EquipData().m_Data)
+        if (e.m_BaseEquipId != 0)
+            stock += piece(e);
+    const CItemInvntory& inv = GM::ItemData();
+    for (const CItemParamData& row : GM::ItemParam().m_Param)
+    {
+        if (row.m_Id == 0)
+            continue;
+        for (int el = 0; el < CItemInvntory::ITEM_ELEMENT_NUM; ++el)
+            if (const int n = inv.GetItemNum(row.m_Id, el))
+                items += engine::Format(" {0}:{1}x{2}", {row.m_Id, el, n});
+        if (inv.GetLockFlag(row.m_Id))
+            items += engine::Format(" {0} locked", {row.m_Id});
+    }
+    CScreenTrace::Line(engine::Format("weaponconstructionmenu holds money {0}; worn", {GM::GameData().GetMoeny()}) +
+                       worn + "; stock" + stock + "; items" + items);
 }
 
 void CWpnConstMenu::OnDestroy()

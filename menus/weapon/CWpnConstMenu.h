@@ -582,6 +582,7 @@ private:
     static bool IsTopEntryOpen(int cursor);
     // Where the highlight starts on a panel just opened.
     void SetPadFirst(engine::Component* c);
+    void TraceHoldings();
 
     static void PlaySE(int id);
     static void Trigger(engine::Animator* a, const char* name);

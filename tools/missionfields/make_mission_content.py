@@ -27,6 +27,9 @@ def save_scene(name, doc):
         f.write("\n")
 
 
+STRENGTHENING_CORE = 104
+SALVAGE_CACHE = 105
+
 def save_table(rel, rows):
     # One row a line, as the tables are kept.
     with open(os.path.join(CONTENT, rel), "w", encoding="utf-8") as f:
@@ -209,7 +212,8 @@ def main():
             code = "npc%03d%s" % (n, v)
             new_rows.append(dict(squad_row, m_Code=code, m_ResCode=code))
     # A soldier an idle player outlasts for more than 90 s: little life and a weak hand.
-    new_rows.append(dict(soldier, m_Code="enemy_test", m_ResCode="enemy001", m_Hp=60, m_Atk=1,
+    # It drops scrap (the first gun's material) where the other soldiers drop hide.
+    new_rows.append(dict(soldier, m_Code="enemy_test", m_ResCode="enemy001", m_Hp=60, m_Atk=1, m_Item2=100,
                          m_NameUS="Test Soldier", m_NameJP="Test Soldier"))
     for r in new_rows:
         if r["m_Code"] not in codes:
@@ -217,8 +221,25 @@ def main():
             charas.append(r)
     save_table("tables/chara.json", charas)
 
+    # The first clear pays for a first visit to the workshop: two strengthening cores raise a new
+    # piece two levels, and the salvage cache sells for what a first build and strengthening cost.
+    items = load("tables/item.json")
+    if not any(r["m_Id"] == SALVAGE_CACHE for r in items):
+        cache = dict(next(r for r in items if r["m_Id"] == 103), m_Id=SALVAGE_CACHE, m_IconType=0,
+                     m_RandomItemGroup=-1, m_Exp=10, m_BaseRank=3, m_SelMoney=600, m_Category=0,
+                     m_ItemUseType=0)
+        for lang in ("JP", "US", "SP", "GM", "FR", "PR"):
+            cache["m_Name" + lang] = "Salvage Cache"
+            cache["m_Comment" + lang] = "A sealed case of salvage from the first sortie; it sells well at the base."
+        items.append(cache)
+        save_table("tables/item.json", items)
+
     missions = load("tables/mission.json")
     missions[0]["m_TimeBonus"] = 1
+    for difficulty in ("Easy", "Normal", "Hard"):
+        missions[0]["m_Bonus%s1" % difficulty] = STRENGTHENING_CORE
+        missions[0]["m_Bonus%s2" % difficulty] = STRENGTHENING_CORE
+        missions[0]["m_Bonus%s3" % difficulty] = SALVAGE_CACHE
     save_table("tables/mission.json", missions)
 
     bonus = load("tables/mission_bonus.json")

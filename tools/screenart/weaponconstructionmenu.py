@@ -607,6 +607,15 @@ BUILD_STRINGS = {
     107: "for {0} units.",
     108: "Choose the materials to sell: - and + change the count",
     463: "Choose materials and counts, then OK to sell",
+    89: "Strengthen",
+    90: "Strengthen with these items? Price ",
+    91: "Strengthen with Materials",
+    92: "The chosen materials are used up as well. Strengthen? Price ",
+    459: "Choose a piece to strengthen",
+    460: "Choose items and counts, then OK to strengthen",
+    461: "Press to continue",
+    609: "Parameters Added",
+    610: "were added to the piece.",
     # a slot of the table no screen used; the sale's warning at the money limit
     814: "Money stops at 99,999,999: {0} EN of this sale would be lost.",
 }

@@ -41,6 +41,9 @@ constexpr int STR_COMPLETEWEAPON = 109, STR_NOT_SPACE_TITLE = 116, STR_BUILD_NOT
 constexpr int STR_INFO_BUTTON_0 = 454, STR_INFO_BUTTON_1 = 456, STR_INFO_BUTTON_2 = 457, STR_INFO_BUTTON_3 = 458;
 constexpr int STR_NEW = 716;
 constexpr int NAME_BREAK_WIDTH = 320;
+// The width is measured in the text font (font 0): the game has no separate material font, and a
+// font it lacks measures every name as 0 wide, so no name would ever break.
+constexpr int NAME_BREAK_FONT = 0;
 constexpr int NAME_BREAK_INDEX = 12;
 constexpr glm::vec4 HALF_WHITE{1.0f, 1.0f, 1.0f, 0.5f};
 
@@ -71,7 +74,7 @@ void SetColor(engine::Text* t, const glm::vec4& c)
 // A wide material name breaks at its first space past index 12, or else at its last one before.
 std::string BreakWideName(const std::string& name)
 {
-    if (lib::libdef::CalcStringEnterWidth(2, name, 0, 4, 0.0f) < static_cast<float>(NAME_BREAK_WIDTH))
+    if (lib::libdef::CalcStringEnterWidth(NAME_BREAK_FONT, name, 0, 4, 0.0f) < static_cast<float>(NAME_BREAK_WIDTH))
         return name;
     int at = -1;
     for (int i = 0; i < static_cast<int>(name.size()); ++i)

@@ -23,6 +23,8 @@
 #include "hud/PanuScrollList.h"
 #include "menus/weapon/CWpnConstMenu.h"
 #include "menus/weapon/CWpnConstMenu_ScrollListItem_Inventory.h"
+#include "screens/CGIndJournalMenu.h"
+#include "core/libdef.h"
 #include "support/ScriptedRandom.h"
 
 #include <algorithm>
@@ -1234,6 +1236,76 @@ TEST_F(WeaponBuildTest, ARowWithoutMaterialsGoesStraightToTheConfirmationAndEver
     AnswerDialog();
     ASSERT_TRUE(FrameUntil([&] { return OnList(); }));
     EXPECT_EQ(GM::EquipData().m_Data[0].m_BaseEquipId, 0) << "nothing built";
+}
+
+// A wide material name (320 units or more in the text font) breaks at its first space past
+// index 12, or else at its last space; a narrow name, or a wide one without spaces, stays whole.
+TEST_F(WeaponBuildTest, AWideMaterialNameBreaksAtASpace)
+{
+    SkipTutorials();
+    OneMaterial(SWORD, HIDE, 1, 100);
+    struct Case
+    {
+        const char* name;
+        const char* shown;
+        bool wide;
+    };
+    const Case cases[] = {
+        {"Raw Hide", "Raw Hide", false},
+        {"Reinforced Carbon Lattice Plate Segment", "Reinforced Carbon\nLattice Plate Segment", true},
+        {"Big Reinforcedcarbonlatticeplatesegment", "Big\nReinforcedcarbonlatticeplatesegment", true},
+        {"Reinforcedcarbonlatticeplatesegmentpiece", "Reinforcedcarbonlatticeplatesegmentpiece", true},
+    };
+    CItemParamData* row = nullptr;
+    for (CItemParamData& r : GM::ItemParam().m_Param)
+        if (r.m_Id == HIDE)
+            row = &r;
+    ASSERT_TRUE(row);
+    OpenBuild();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(lib::libdef::CalcStringEnterWidth(0, c.name, 0, 4, 0.0f) >= 320.0f, c.wide) << "the case's premise";
+        row->m_NameUS = row->m_NameJP = row->m_NameSP = row->m_NameGM = row->m_NameFR = c.name;
+        m_Menu->OnClick_BuildEquipList(RowOf(SWORD));
+        EXPECT_EQ(m_Menu->GetStMatText(0)->GetText(), c.shown);
+    }
+}
+
+// A material button of the preview opens the journal on the page of the enemy that drops it, with
+// the menu's input held until the journal closes.
+TEST_F(WeaponBuildTest, AMaterialOpensThePageOfTheEnemyThatDropsIt)
+{
+    SkipTutorials();
+    OneMaterial(SWORD, HIDE, 1, 100);
+    CCharaParam& charas = GM::CharaParam();
+    int e = -1;
+    for (int r = 0; r < charas.GetNum(); ++r)
+    {
+        CCharaParamData& d = charas.m_Param[static_cast<size_t>(r)];
+        for (int* item : {&d.m_Item1, &d.m_Item2, &d.m_Item3})
+            if (*item == HIDE)
+            {
+                if (e < 0)
+                    e = r;
+                else if (e != r)
+                    *item = 0; // one enemy drops it
+            }
+    }
+    ASSERT_GE(e, 0) << "no enemy drops the hide";
+    GM::GameData().SetHaveSeenEnemyFlagFromIdx(e, true);
+    OpenBuild();
+    m_Menu->OnClick_BuildEquipList(RowOf(SWORD));
+    m_Menu->OnClick_MaterialListButton_Common(0);
+    CGIndJournalMenu* journal = CGIndJournalMenu::GetInstance();
+    ASSERT_TRUE(journal) << "the journal window is loaded with the game";
+    ASSERT_TRUE(FrameUntil([&] { return journal->IsCheckJournal(); }));
+    EXPECT_EQ(journal->GetJournalIdx(), CGIndJournalMenu::JOURNALLIST_ENEMY_START_ID + e);
+    EXPECT_FALSE(M::IsInputOn(m_Menu->GetInputGroup(M::P_ITEM)));
+    Frame(30);
+    journal->OnClick_BackButton();
+    ASSERT_TRUE(FrameUntil([&] { return !journal->IsCheckJournal() && OnList(); }, 240)) << "the list takes input again";
+    EXPECT_EQ(m_Menu->GetListCursor(), RowOf(SWORD));
 }
 
 TEST_F(WeaponMenuTest, OwnedItemRowsShowPricesByElementLocksInRedAndRecountInPlace)

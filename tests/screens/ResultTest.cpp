@@ -423,6 +423,14 @@ TEST_F(ResultTest, AFailedAutosaveIsShownThenTheScreenGoesOn)
 
 TEST_F(ResultTest, ItemObjectiveHandsItsPiecesOverBeforeTheBonusItems)
 {
+    // the row's clear bonus on this difficulty: one unit of the objective's item
+    CMissionParamData& row = Row(MISSION);
+    const CMissionParamData keep = row;
+    int* ids = Game().m_Difficult == CGameData::EASY   ? &row.m_BonusEasy1
+               : Game().m_Difficult == CGameData::HARD ? &row.m_BonusHard1
+                                                       : &row.m_BonusNormal1;
+    ids[0] = 100;
+    ids[1] = ids[2] = 0;
     CGameManager::ItemData().AddItem(100, 0, 5);
     CGIndExtra::Open(CGIndExtra::eTYPE::ITEM, "100", "2");
     CGIndExtra::AddItem(100, 0);
@@ -440,6 +448,7 @@ TEST_F(ResultTest, ItemObjectiveHandsItsPiecesOverBeforeTheBonusItems)
     TapOk();
     Frame();
     EXPECT_EQ(r->GetStep(), CResult::GETBONUSITEM);
+    row = keep;
 }
 
 TEST_F(ResultTest, EventScriptBooksThroughTheSeam)

@@ -61,6 +61,27 @@ TEST(EquipData, LevelUpSteps)
     EXPECT_TRUE(atCap.IsLvMax());
 }
 
+// From level 1 a piece needs 50 experience for level 2, 250 for level 3 and 700 for level 4; what is
+// short of the next step stays as experience.
+TEST(EquipData, ExperienceStepsFromLevelOne)
+{
+    CTestGame game;
+    const CEquipParamData row = ExampleRow();
+    game.m_Tables.m_EquipParam.m_Param.push_back(row);
+    struct Case
+    {
+        int exp, lv, left;
+    };
+    const Case cases[] = {{49, 1, 49}, {50, 2, 0}, {249, 2, 199}, {250, 3, 0}, {699, 3, 449}, {700, 4, 0}};
+    for (const Case& c : cases)
+    {
+        CEquipData piece = Piece(row, 1, c.exp);
+        piece.UpdateLvUp();
+        EXPECT_EQ(piece.m_Lv, c.lv) << c.exp;
+        EXPECT_EQ(piece.m_Exp, c.left) << c.exp;
+    }
+}
+
 TEST(EquipData, EnhancementsRaiseCapAndRankAndCount)
 {
     CTestGame game;

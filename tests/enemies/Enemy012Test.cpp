@@ -334,3 +334,4 @@ TEST_F(Enemy012Test, EveryBodyPlaysToItsEnd)
     }
 }
 } // namespace
+

@@ -121,6 +121,12 @@ def enemy(i, code, x, missions=None, y=0):
     return {"name": "Spawn_Enemy_%d" % i, "position": [x, y, 0], "rotation": [0, 180, 0], "components": [req]}
 
 
+def home(marker, radius):
+    """marker with a home area of that radius around it in its spawn request."""
+    marker["components"][0].update(activeRange=True, activeRangeRadius=radius)
+    return marker
+
+
 def crystal(n, size, pos):
     return {"name": "GassCrystal_%d" % n, "position": pos,
             "components": [{"type": "CItemGassCrystalRequest", "m_Size": size}]}
@@ -158,7 +164,8 @@ def field_001_003():
 
 def field_001_004():
     # Mission 100: the salvage yard, its data chips lying along the way among soldiers and the yard's
-    # scavengers: a tailed creature, an agile humanoid, a winged flyer and a guarding gunner.
+    # scavengers: a tailed creature, an agile humanoid, a winged flyer, a guarding gunner, a bubble
+    # shooter, a tentacle, a minion and a walker.
     chips = [{"name": "DataChip_%d" % n, "position": [x, 0.5, 0],
               "components": [{"type": "CFieldTreasureBoxRequest", "m_Type": 2, "m_Id": i,
                               "m_MissionId": 100, "m_ItemId": CHIP_ITEM}]}
@@ -169,6 +176,10 @@ def field_001_004():
             enemy(0, "enemy001a", -4), enemy(1, "enemy001c", 24),
             enemy(2, "enemy002a", -12), enemy(3, "enemy004a", 14), enemy(4, "enemy003a", 30, y=3),
             enemy(5, "enemy005a", 34),
+            # Past the last chip a walker pacing its patch, which nothing can hit; near the entry a
+            # bubble shooter, a tentacle rooted in the ground and a minion.
+            home(enemy(6, "enemy015a", 44), 3.0),
+            enemy(7, "enemy013a", -36), enemy(8, "enemy014a", -30), enemy(9, "enemy012a", -26),
             {"name": "treasure", "children": chips},
             attention(0, 30, 0),
             {"name": "crystal", "children": [crystal(0, 0, [-32, 1, 0]), crystal(1, 0, [16, 1, 0])]},

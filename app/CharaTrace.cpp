@@ -7,6 +7,7 @@
 #include "engine/render/CameraComponent.h"
 #include "stage/CCamera.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -89,10 +90,19 @@ void BossTrace::AfterFrame(long long frame)
                     parts += " " + lives[i];
             i += n;
         }
-        std::snprintf(line, sizeof line, "%lld %d %s life %d/%d parts%s ai %d act %d step %d\n", frame + 1, c->m_Id,
+        // A boss with cells of its own ("boss003cell" beside "boss003a"): how many are out.
+        const std::string cellCode = c->GetCode().substr(0, 7) + "cell";
+        int cells = -1;
+        for (const CChara* k : CChara::ms_ObjectList)
+            if (k->GetCode() == cellCode)
+                cells = std::max(cells, 0) + (k->m_bActive ? 1 : 0);
+        std::snprintf(line, sizeof line, "%lld %d %s life %d/%d parts%s ai %d act %d step %d", frame + 1, c->m_Id,
                       c->GetCode().c_str(), c->m_Life, c->GetTotalHp(), parts.empty() ? " none" : parts.c_str(),
                       static_cast<int>(c->m_AIType), static_cast<int>(c->m_ActNo), c->m_ActStep);
         m_Text += line;
+        if (cells >= 0)
+            m_Text += " cells " + std::to_string(cells);
+        m_Text += "\n";
         ++n;
     }
     if (n == 0)

@@ -37,8 +37,8 @@ private:
 
 // Every 30 frames each boss's life, the lives of its parts (damage spheres with a life of their
 // own, in list order; "x" for a broken one; a run of three or more equal ones once with its count),
-// its AI type, action and step, one line each in registry order, or a line saying none is there
-// ("--trace-bosses FILE").
+// its AI type, action and step, and for a boss with cells how many of them are out, one line each
+// in registry order, or a line saying none is there ("--trace-bosses FILE").
 class BossTrace
 {
 public:

@@ -21,15 +21,23 @@ namespace
 {
 using C = CChara::CCollision;
 
-// The part's node hidden alone, it and every sphere linked to it disabled.
+// The part's node hidden alone (not its children), it and every sphere linked to it disabled, the
+// nodes those spheres sit on hidden with it.
 void DisablePart(CChara& chara, C& part)
 {
-    if (CMotGfx2* body = chara.Body(); body && part.m_NodeIdx >= 0)
-        body->SetNodeVisibility(part.m_NodeIdx, false, false);
+    CMotGfx2* body = chara.Body();
+    const auto hide = [&](const C& s) {
+        if (body && s.m_NodeIdx >= 0)
+            body->SetNodeVisibility(s.m_NodeIdx, false, false);
+    };
+    hide(part);
     part.m_bEnable = false;
     for (auto& s : chara.m_DamageCollision)
         if (s->m_DmgColl == &part)
+        {
+            hide(*s);
             s->m_bEnable = false;
+        }
 }
 
 void RequestFlinch(CChara& chara)

@@ -12,7 +12,8 @@
 namespace boss_frame
 {
 // Every enabled part (a damage sphere with a life of its own) whose life is gone breaks, in list
-// order: its node hidden (not its children), the part and the spheres linked to it disabled, the
+// order: its node hidden (not its children), the part and the spheres linked to it disabled and
+// their nodes hidden, the
 // break rewards at its node's place on depth 0 and the explosion at its node, the wave's item rate up
 // by 5 and a flinch requested. Returns the parts broken.
 int BreakSpentParts(CChara& chara);

@@ -2,6 +2,8 @@
 
 #include "bosses/CChara_Boss001.h"
 #include "bosses/CChara_Boss002.h"
+#include "bosses/CChara_Boss003.h"
+#include "bosses/CChara_Boss003Cell.h"
 #include "bosses/CChara_Boss004.h"
 #include "chara/RegisterCharaComponents.h"
 
@@ -9,5 +11,7 @@ void RegisterBossComponents()
 {
     RegisterCharaClass<CChara_Boss001>("CChara_Boss001");
     RegisterCharaClass<CChara_Boss002>("CChara_Boss002");
+    RegisterCharaClass<CChara_Boss003>("CChara_Boss003");
+    RegisterCharaClass<CChara_Boss003Cell>("CChara_Boss003Cell");
     RegisterCharaClass<CChara_Boss004>("CChara_Boss004");
 }

@@ -13,8 +13,16 @@ root holds the locators of its routes ("Locator_1" .. "Locator_19", "Locator_100
 "Locator_200" .. "Locator_202"), clear of the point (-5, 7.665488) where its defeat lays the body
 out; the flyer (id 100) enters on its intro, its partners 101 and 102 wait inactive.
 
-Writes content/scenes/boss_test_NNNv.json and boss_testfield_NNNv.json, and boss_test_002.json with
-boss_testfield_002.json. Standard library only.
+Boss 003's field ("boss_test_003a" .. "boss_test_003d" with "boss_testfield_003a" ..) is its fixed
+arena: a floor at y 0 and a ceiling at y 18 either side of y 9, deep enough for the front lane
+(z 0.75) and the back lane (z 9), the barriers 16 either side of the recovery point's x; the field
+root holds the locators 0 to 4 its wanders fly to, clear of the recovery point (-4.9829, 8.6) and
+the defeat point (-5.110576, 5.4); the boss (id 100) asks for its entrance, its ten cells (ids 200
+to 209) wait inactive on the floor.
+
+Writes content/scenes/boss_test_NNNv.json and boss_testfield_NNNv.json, boss_test_002.json with
+boss_testfield_002.json, and boss_test_003v.json with boss_testfield_003v.json. Standard library
+only.
 """
 import json
 import os
@@ -117,6 +125,52 @@ def main_002():
                 {"type": "BoxCollider", "size": [80, 1, 8]}]}]}]})
 
 
+LOCATORS_003 = {0: (-14.0, 4.0), 1: (10.0, 4.0), 2: (-12.0, 14.0), 3: (8.0, 14.0), 4: (0.0, 9.0)}
+RECOVER_003 = (-4.9829, 8.6)
+DEFEAT_003 = (-5.110576, 5.4)
+
+
+def main_003():
+    for v in "abcd":
+        field = "boss_testfield_003" + v
+        stand = load("scenes/finish_test.json")
+        for o in stand["objects"]:
+            for c in o.get("components", []):
+                if c["type"] == "CFieldCharaStandIn":
+                    c["field"] = field
+                    c["lock"] = {"barriers": [0, 1], "zone": [-20.0, 10.0], "ticks": 60 * 60 * 30, "camClip": True}
+        save("scenes/boss_test_003%s.json" % v, stand)
+        for x, y in LOCATORS_003.values():
+            for px, py in (RECOVER_003, DEFEAT_003):
+                assert (x - px) ** 2 + (y - py) ** 2 > 1.0, "a locator on a fixed point of the arena"
+        children = [{"name": "CharaEntryPoint", "position": [-10, 0, 0]}, {"name": "chara"},
+                    {"name": "Marker_Player", "position": [-10, 0, 0], "components": [
+                        {"type": "CCharaRequest", "code": "player_woman", "id": 0, "no": 0, "controlMode": 0}]},
+                    {"name": "Spawn_boss003", "position": [4, 8.6, 0.75], "components": [
+                        {"type": "CCharaRequest", "code": "boss003" + v, "id": 100, "no": 1, "lv": 1,
+                         "defaultAct": STARTUP1, "missionTarget": True, "notZFix": True}]}]
+        for i in range(10):
+            children.append({"name": "Spawn_cell_%d" % (200 + i), "position": [-14 + 3 * i, 1, 0.75], "components": [
+                {"type": "CCharaRequest", "code": "boss003cell", "id": 200 + i, "no": 1, "lv": 1, "active": False,
+                 "notZFix": True}]})
+        for id, (x, y) in sorted(LOCATORS_003.items()):
+            children.append({"name": "Locator_%d" % id, "position": [x, y, 0.75],
+                             "components": [{"type": "CFieldLocator"}]})
+        children += [barrier(0, RECOVER_003[0] - 16.0), barrier(1, RECOVER_003[0] + 16.0)]
+        for b in children[-2:]:
+            b["position"][1] = 9
+            b["components"][0]["size"] = [0.4, 18, 24]
+        save("scenes/%s.json" % field, {"objects": [
+            {"name": "field", "components": [{"type": "CField", "m_CameraClipMin": [-30.0, -2.0, -100.0],
+                                              "m_CameraClipMax": [20.0, 22.0, 100.0]}], "children": children},
+            {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
+                {"name": "Floor", "layer": 8, "position": [-5, -0.5, 6], "components": [
+                    {"type": "BoxCollider", "size": [40, 1, 24]}]},
+                {"name": "Ceiling", "layer": 8, "position": [-5, 18.5, 6], "components": [
+                    {"type": "BoxCollider", "size": [40, 1, 24]}]}]}]})
+
+
 if __name__ == "__main__":
     main()
     main_002()
+    main_003()

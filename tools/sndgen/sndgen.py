@@ -245,6 +245,16 @@ def serpent_sounds(rng):
     return se
 
 
+def hovering_boss_sounds(rng):
+    """The hovering boss's cry: a high warbling vowel over a crackle of static, rising at its end."""
+    se = {}
+    t = 0.8
+    cry = vowel(240, t, VOWELS["i"], rng, amp=0.5, glide=0.45)
+    crackle = mul(bandpass(noise(t, rng), 4200, 3.0), env_ad(secs(t), secs(0.05), 1.4))
+    se["enemyvoice5"] = normalise(mul(mix(cry, crackle), env_ad(secs(t), secs(0.04), 1.1)), 0.8)
+    return se
+
+
 def creature_sounds(rng):
     """The creatures': the scuttle of many legs, a hissing cry and a wing beat."""
     se = {}
@@ -505,6 +515,8 @@ def main():
     for name, samples in boss_sounds(random.Random(2028)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in serpent_sounds(random.Random(2029)).items():
+        write(os.path.join(out, "se", name + ".wav"), samples)
+    for name, samples in hovering_boss_sounds(random.Random(3003)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in gun_sounds(random.Random(2607)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)

@@ -296,6 +296,10 @@ void CFieldCharaStandIn::Update()
         UpdateLock();
         if (m_bScript)
             UpdateScriptArena();
+        // The characters' requests (a boss waking a partner or throwing out a cell), as the mission's
+        // play steps carry them out.
+        if (CSceneManager* sm = CSceneManager::GetInstance(); sm && !CGameManager::TstPause())
+            sm->UpdateCharaActReqList();
         return;
     }
 }

@@ -12,7 +12,8 @@ class CSceneManager;
 // Runs a field's character steps outside a mission (a test field opened with --scene), as the
 // mission flow's field change does: once the manager scenes are up it loads the field, waits for
 // the scene loads, turns the spawn markers into characters, enables their updates, waits until all
-// have set up, then gives the player control. For trying the field it may also give the player
+// have set up, then gives the player control, and from then on carries out the characters' action
+// requests as the mission's play steps do. For trying the field it may also give the player
 // skills (learned and switched on in the live game record, as the skill tree does) and stand in for
 // an arena event: while the player is inside a zone of x it shows two barriers for a while, then
 // hides them until the player has left the zone and comes back. The enemies inside the barriers

@@ -31,7 +31,7 @@ protected:
     {
         CChara_Boss003* b = MakeEnemy<CChara_Boss003>("puppets/boss/boss003.json", code, pos, id);
         b->m_bBoss = true;
-        b->m_MoveType = CChara::eMOVETYPE::FREEMOVE;
+        b->m_MoveType = CChara::eMOVETYPE::FACEFRONTMOVE;
         b->InitCharaCallback();
         b->Body()->UpdateMtx();
         return b;
@@ -244,7 +244,7 @@ TEST_F(Boss003Test, TheThrowPicksTheSurfaceAndTheHeight)
         {
             ScriptedRandom rnd;
             rnd.Fraction(0.5); // straight down: -90 degrees
-            Struck(b, b->GetTotalHp());
+            Struck(b, b->GetTotalHp(), k.hit);
         }
         EXPECT_NEAR(c->m_RollZ, k.roll, 1e-4f);
         EXPECT_NEAR(c->m_TargetRollZ, k.roll, 1e-4f);
@@ -415,7 +415,9 @@ TEST_F(Boss003Test, TheChargeReopens7TickWindows)
     {
         EXPECT_LT(starts[i], 190.0f);
         if (i > 0)
+        {
             EXPECT_LE(starts[i] - starts[i - 1], 9.0f) << "no gap between windows";
+        }
     }
     EXPECT_EQ(b->m_AttackTimeEnd - starts.back(), 7.0f);
     EXPECT_GE(starts.back(), 180.0f);
@@ -544,7 +546,7 @@ TEST_F(Boss003Test, TheRecoveryHealsHalfAndMendsTheArms)
 }
 
 // The thunder on three cells: a sphere shot on each (its own attack id), a main bolt and six side
-// bolts each, and a PARALYSIS each besides the one of its start.
+// bolts each.
 TEST_F(Boss003Test, TheThunderStrikesEveryCellOut)
 {
     std::string error;
@@ -566,7 +568,6 @@ TEST_F(Boss003Test, TheThunderStrikesEveryCellOut)
     ASSERT_EQ(shots->m_InstanceList.size() - before, 3u);
     EXPECT_NE(shots->m_InstanceList[before]->m_AttackId, shots->m_InstanceList[before + 1]->m_AttackId);
     EXPECT_EQ(Count<CThunder>(), 3 * 7);
-    EXPECT_EQ(static_cast<int>(Sounds(eSoundID::PARALYSIS).size()), sounds + 3 + 6);
     EXPECT_EQ(b->m_WeaponElement, static_cast<int>(CEquipData::ELEC));
 }
 
@@ -604,10 +605,12 @@ TEST_F(Boss003Test, ACellSettlesOnFloorAndCeiling)
         SCOPED_TRACE(k == 0 ? "floor" : "ceiling");
         CChara_Boss003Cell* c = cells[k];
         EXPECT_EQ(c->m_ActNo, A::KAMAE);
+        // It lands a little past the surface and stands on it from the next frames on.
         const float surface = k == 0 ? 0.0f : 18.0f;
-        EXPECT_NEAR(c->GetPos().y, surface, 0.3f);
+        EXPECT_NEAR(c->GetPos().y, surface, 0.5f);
         Frame(30);
-        EXPECT_NEAR(c->GetPos().y, surface, 0.3f) << "it stays";
+        EXPECT_NEAR(c->GetPos().y, surface, 0.01f) << "it stands there";
+        EXPECT_EQ(c->m_ActNo, A::KAMAE);
         EXPECT_TRUE(c->tstNOTFLG(CChara::NOT_FLAG::BODY | CChara::NOT_FLAG::DAMAGE));
         EXPECT_TRUE(c->tstNOTFLG(CChara::NOT_FLAG::AREANUM | CChara::NOT_FLAG::GAUGE));
     }

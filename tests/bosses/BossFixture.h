@@ -32,19 +32,19 @@ protected:
         return b;
     }
     // A change of life folded as the status step does, with the spheres touched by this hit (the
-    // mark set on those with a life of their own and their life lowered, as the hit's application does).
+    // mark set on the parts they belong to, and every marked part's life lowered, as the hit's
+    // application does).
     static void Hit(CChara* c, int damage, std::initializer_list<CChara::CCollision*> parts = {})
     {
         for (auto& s : c->m_DamageCollision)
             s->m_HitAttackId = 0;
+        // Only a sphere with a life of its own takes the mark (the part a touched sphere belongs to).
         for (CChara::CCollision* p : parts)
-        {
-            // Only a sphere with a life of its own takes the mark.
             if (p->m_DmgColl->m_LifeMax != 0)
                 p->m_DmgColl->m_HitAttackId = 77;
-            if (p->m_Life >= 1 && p->m_HitAttackId == 77)
-                p->m_Life -= damage;
-        }
+        for (auto& s : c->m_DamageCollision)
+            if (s->m_Life >= 1 && s->m_HitAttackId == 77)
+                s->m_Life -= damage;
         c->m_AddLife -= damage;
         c->UpdateLife();
     }

@@ -3,9 +3,9 @@
 "head") with two long whip arms hanging from its shoulders, the right one before the body
 ("rightuarm2", "rightlarm2", its hand "rhand") and the left one behind it ("leftuarm2",
 "leftlarm2", "lhand"); every clip its class plays, each 10 ticks past the latest tick its body
-reads; and the puppet of its cell, a small glowing pod ("move", "hip"; clips "stand" and
-"startup1"). One texture for both; their model scenes (the boss a free mover with the boss mark
-and its finisher; the cell plain) and the rows "boss003a" to "boss003d" and "boss003cell",
+reads (it always faces +x: its moves forward and back are "run" and "back"); and the puppet of its cell, a small glowing pod ("move", "hip"; clips "stand" and
+"startup1"). One texture for both; their model scenes (the boss a face-front free mover with the
+boss mark and its finisher; the cell plain) and the rows "boss003a" to "boss003d" and "boss003cell",
 appended to the character table.
 
 Writes content/puppets/boss/boss003.json, boss003cell.json and boss003.png, and
@@ -28,7 +28,7 @@ ARM = (96, 120, 150)
 CLAW = (220, 236, 240)
 CELL = (120, 210, 170)
 
-BACK, MID, FRONT = 1, 4, 7
+BACK, MID, FRONT = 1, 4, 6
 # The lower arm hangs 5 units down from its elbow: the arm's spheres sit at 0, 2 and 4 along it.
 LARM = 860
 
@@ -143,7 +143,8 @@ def make_clips(p):
 def make_cell():
     p = mc.Puppet()
     p.node("move")
-    p.node("hip", "move", (0, -90), "c3_pod", (-85, -85), MID)
+    # The pod sits on its surface: the place a landing leaves is a little past it.
+    p.node("hip", "move", (0, -150), "c3_pod", (-85, -85), MID)
     p.anim("stand", 60, {"hip": [(0, (0, 0), 0), (30, (0, -8), 8), (60, (0, 0), 0)]})
     # Tumbling while it flies to its surface.
     p.anim("startup1", 40, {"hip": [(0, (0, 0), 0), (20, (0, 0), 180), (40, (0, 0), 360)]})
@@ -151,8 +152,8 @@ def make_cell():
 
 
 # The four variants (ids appended after the table's last), then the cell.
-ROWS = [("boss003a", "boss003", 1600), ("boss003b", "boss003", 1900), ("boss003c", "boss003", 2200),
-        ("boss003d", "boss003", 2500), ("boss003cell", "boss003cell", 1)]
+ROWS = [("boss003a", "boss003", 1000), ("boss003b", "boss003", 1200), ("boss003c", "boss003", 1400),
+        ("boss003d", "boss003", 1600), ("boss003cell", "boss003cell", 1)]
 NAMES = {"boss003": ("セルマザー", "Cell Mother"), "boss003cell": ("セル", "Cell")}
 
 
@@ -191,7 +192,7 @@ def main():
     c.save("boss003cell.json")
     mc.write_png(os.path.join(OUT, "boss003.png"))
     mc.save_scene("boss003", [{"name": "boss003", "layer": mc.CHARA_LAYER, "components": [
-        {"type": "CChara_Boss003", "boss": True, "moveType": 1, "destroyAttack": DESTROYATTACK1 + FINISHER - 1},
+        {"type": "CChara_Boss003", "boss": True, "moveType": 3, "destroyAttack": DESTROYATTACK1 + FINISHER - 1},
         {"type": "CMotGfx2", "data": "puppets/boss/boss003.json"}],
         "children": [mc.shadow_child()]}])
     mc.save_scene("boss003cell", [{"name": "boss003cell", "layer": mc.CHARA_LAYER, "components": [

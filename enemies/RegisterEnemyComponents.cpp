@@ -11,6 +11,7 @@
 #include "enemies/CChara_Enemy007.h"
 #include "enemies/CChara_Enemy008.h"
 #include "enemies/CChara_Enemy010.h"
+#include "enemies/CChara_Enemy011.h"
 #include "enemies/CChara_Enemy012.h"
 #include "enemies/CChara_Enemy013.h"
 #include "enemies/CChara_Enemy014.h"
@@ -28,6 +29,7 @@ void RegisterEnemyComponents()
     RegisterCharaClass<CChara_Enemy007>("CChara_Enemy007");
     RegisterCharaClass<CChara_Enemy008>("CChara_Enemy008");
     RegisterCharaClass<CChara_Enemy010>("CChara_Enemy010");
+    RegisterCharaClass<CChara_Enemy011>("CChara_Enemy011");
     RegisterCharaClass<CChara_Enemy012>("CChara_Enemy012");
     RegisterCharaClass<CChara_Enemy013>("CChara_Enemy013");
     RegisterCharaClass<CChara_Enemy014>("CChara_Enemy014");

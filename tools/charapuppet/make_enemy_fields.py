@@ -47,6 +47,8 @@ FIELDS = {
     # The serpent fades in carrying two soldiers (the ids just above its own, riding).
     "010": [("enemy010a", 9.0, 4.5, EVENT1, False), ("enemy001a", 9.0, 4.5, NONE, False, RIDER),
             ("enemy001a", 9.0, 4.5, NONE, False, RIDER)],
+    # The lancer fades in; its arena is wide enough for its leap of about 19.
+    "011": [("enemy011a", 8.0, 0.0, EVENT2, False)],
     # The minions: three climb out of the ground to fight; c wanders 3 either side of x 16 (NPCTYPE1).
     "012": [("enemy012a", 5.0, 0.0, STARTUP2, False), ("enemy012b", 7.0, 0.0, STARTUP2, False),
             ("enemy012d", 9.0, 0.0, STARTUP2, False),
@@ -71,9 +73,9 @@ FIELDS = {
 # in its high jump.
 STEPS = {"004": [(-6.5, 2.6, 11.0)]}
 # The camera's offset from the player where a class is too large for the usual view: the serpent
-# hovers 3.5 to 6 over the player and spans 12.
-CAMERA = {"010": [0.0, 4.5, -80.0]}
-WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "004": (-12.0, 24.0), "005": (-8.0, 13.0), "006": (-10.0, 24.0), "007": (-10.0, 20.0), "008": (-10.0, 26.0), "010": (-12.0, 28.0), "012": (-10.0, 22.0), "013": (-10.0, 22.0), "014": (-10.0, 20.0), "015": (-10.0, 26.0)}
+# hovers 3.5 to 6 over the player and spans 12; the lancer's rain falls 15 either side of it.
+CAMERA = {"010": [0.0, 4.5, -80.0], "011": [0.0, 3.0, -60.0]}
+WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "004": (-12.0, 24.0), "005": (-8.0, 13.0), "006": (-10.0, 24.0), "007": (-10.0, 20.0), "008": (-10.0, 26.0), "010": (-12.0, 28.0), "011": (-13.5, 29.5), "012": (-10.0, 22.0), "013": (-10.0, 22.0), "014": (-10.0, 20.0), "015": (-10.0, 26.0)}
 
 
 def load(name):

@@ -211,6 +211,8 @@ void CWpnConstMenu::WEAPONBUILD_SubStep_EXIT()
     {
         for (ePANEL p : {P_ITEM, P_IMAGE, P_STATUS})
             Show(GetBaseObject(p), false);
+        // the image panel is shared: the other modes show their piece's picture under no build name
+        SetText(GetText(P_IMAGE, IMAGE_WEAPON_TEXT_0), "");
         SetStatusButtonInputEnable(false);
         SetMenuType(TOP);
     }

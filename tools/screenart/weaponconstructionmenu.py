@@ -399,10 +399,12 @@ def counted_parts():
                              {"type": "Button"}], [obj("t", [rt(stretch=True), text("-", 0.5, align="center")])]),
             obj("num_text_1", [rt((-290, 0), (36, 30), (1, 0.5)), text("", 0.45, align="right")]),
             obj("num_slash", [rt((-265, 0), (12, 30), (1, 0.5)), text("/", 0.45, align="center")]),
-            obj("num_text_2", [rt((-241, 0), (36, 30), (1, 0.5)), text("", 0.45)]),
+            # right of the slash (its box ends at -265), not under it
+            obj("num_text_2", [rt((-229, 0), (36, 30), (1, 0.5)), text("", 0.45)]),
             obj("button_r", [rt((-195, 0), (30, 30), (1, 0.5)), touch_image((0.3, 0.3, 0.4, 1), "hud_panel"),
                              {"type": "Button"}], [obj("t", [rt(stretch=True), text("+", 0.5, align="center")])]),
-            obj("price_icon", [rt((-160, 0), (12, 12), (1, 0.5)), image(GOLD)]),
+            # left of the six digits and the "@", which reach about 60 units left of -105
+            obj("price_icon", [rt((-172, 0), (12, 12), (1, 0.5)), image(GOLD)]),
             obj("price_text", [rt((-105, 0), (80, 30), (1, 0.5)), text("", 0.45, align="right")])]
 
 

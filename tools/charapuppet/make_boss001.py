@@ -133,6 +133,9 @@ def make_clips(p):
 
 
 # The five variants (ids appended after the table's last); the old "boss001" row stays, played as a.
+NAMES = {"m_NameJP": "スリーヘッドビースト", "m_NameUS": "Three-Headed Beast", "m_GaugeNameJP": "スリーヘッドビースト",
+         "m_GaugeNameUS": "Three-Headed Beast", "m_GaugeNameSP": "Three-Headed Beast",
+         "m_GaugeNameGM": "Three-Headed Beast", "m_GaugeNameFR": "Three-Headed Beast"}
 ROWS = [("boss001a", 1500), ("boss001b", 1800), ("boss001c", 2100), ("boss001d", 2400), ("boss001e", 2700)]
 
 
@@ -148,6 +151,10 @@ def save_rows():
             continue
         rows.append(dict(base, m_Code=code, m_ResCode="boss001", m_Hp=hp, m_FirstAppMission=0,
                          m_Id=max(x["m_Id"] for x in rows) + 1))
+    # The base row's names are another kind's; the variants take the beast's own (in place).
+    for r in rows:
+        if r["m_Code"] in {code for code, _ in ROWS}:
+            r.update(NAMES)
     with open(path, "w", encoding="utf-8") as f:
         f.write("[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n")
 

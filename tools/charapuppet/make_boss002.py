@@ -21,9 +21,10 @@ HIDE = (46, 70, 96)
 PLATE = (96, 140, 170)
 FIN = (200, 210, 120)
 
-# Finisher 10, tried on the flying test target.
+# Finisher 16, the flyer's staged fight finisher: it plays on body 100 (activated, 101 and 102 off), which the
+# defeat lays out at (-5, 7.665488) while the player dashes from (27, 3.25) to (-25.7, 3.16) below it.
 DESTROYATTACK1 = 97
-FINISHER = 10
+FINISHER = 16
 
 
 def paint():

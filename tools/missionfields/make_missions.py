@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the fields of the missions after the first: "field_001_003" (mission 2, the tunnel with the
-gate at its east end), "field_001_004" (mission 100, the salvage yard with its three data chips),
+gate at its east end, the flying serpent with its riders and the lance quadruped on the way), "field_001_004" (mission 100, the salvage yard with its three data chips),
 "field_005_005" (mission 3, the Gate Keeper's plaza, and mission 181, the special operation there),
 and the rows they need: their field rows, the Gate Keeper's character row and the missions' start
 fields. Each field names the scripts of content/scripts/src/ its missions run. Run from anywhere:
@@ -114,10 +114,11 @@ def field_root(scripts, children):
         "children": [{"name": "CharaEntryPoint", "position": [-50, 0, 0]}, {"name": "chara"}] + children}
 
 
-def enemy(i, code, x, missions=None, y=0):
+def enemy(i, code, x, missions=None, y=0, **more):
     req = {"type": "CCharaRequest", "code": code, "id": 100 + i, "no": 1, "missionTarget": True}
     if missions:
         req["adventMissionIdTbl"] = list(missions)
+    req.update(more)
     return {"name": "Spawn_Enemy_%d" % i, "position": [x, y, 0], "rotation": [0, 180, 0], "components": [req]}
 
 
@@ -143,13 +144,16 @@ def attention(n, x, kind):
 
 
 def field_001_003():
-    # Mission 2: the tunnel walked east against the clock, past its soldiers, to the gate.
+    # Mission 2: the tunnel walked east against the clock, past its soldiers, a flying serpent with
+    # two soldiers riding it (the ids just above its own) and a lance quadruped, to the gate.
     gate = {"name": "Gate", "layer": 8, "position": [56, 3, 4.6],
             "components": [{"type": "BoxCollider", "size": [4, 6, 0.3]}, view([0.55, 0.5, 0.3, 1])]}
     save_scene("field_001_003", {"objects": [
         camera(),
         field_root(["EV_START_002"], [
             enemy(0, "enemy001a", -10), enemy(1, "enemy001b", 10), enemy(2, "enemy001a", 30),
+            enemy(3, "enemy010a", 4, y=4.5), enemy(4, "enemy001a", 4, y=4.5, aiType=5, ride=True),
+            enemy(5, "enemy001a", 4, y=4.5, aiType=5, ride=True), enemy(6, "enemy011a", 40),
             gate,
             # Reaching the gate: the player inside its box sets the flag the start event waits for.
             trigger("FLAGBOX_GATE", [55, 2, 0], [4, 4, 8],

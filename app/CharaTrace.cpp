@@ -102,6 +102,9 @@ void BossTrace::AfterFrame(long long frame)
         m_Text += line;
         if (cells >= 0)
             m_Text += " cells " + std::to_string(cells);
+        // A boss that shots pass through (boss 005 invisible) says so.
+        if (!c->IsDamageCheck())
+            m_Text += " invisible";
         m_Text += "\n";
         ++n;
     }

@@ -5,6 +5,7 @@
 #include "bosses/CChara_Boss003.h"
 #include "bosses/CChara_Boss003Cell.h"
 #include "bosses/CChara_Boss004.h"
+#include "bosses/CChara_Boss005.h"
 #include "chara/RegisterCharaComponents.h"
 
 void RegisterBossComponents()
@@ -14,4 +15,5 @@ void RegisterBossComponents()
     RegisterCharaClass<CChara_Boss003>("CChara_Boss003");
     RegisterCharaClass<CChara_Boss003Cell>("CChara_Boss003Cell");
     RegisterCharaClass<CChara_Boss004>("CChara_Boss004");
+    RegisterCharaClass<CChara_Boss005>("CChara_Boss005");
 }

@@ -14,6 +14,7 @@
 #include "mission/CField.h"
 #include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
+#include "stage/CCameraHelper.h"
 #include "stage/CCameraTestTarget.h"
 
 #include <algorithm>
@@ -41,6 +42,12 @@ std::unique_ptr<engine::Component> CFieldCharaStandIn::FromSceneFields(const nlo
         return nullptr;
     };
     std::string why;
+    if (auto it = j.find("torchLight"); it != j.end())
+    {
+        if (!it->is_boolean())
+            return fail("torchLight must be true or false");
+        s->m_bTorchLight = it->get<bool>();
+    }
     if (auto it = j.find("script"); it != j.end())
     {
         if (!it->is_boolean())
@@ -249,6 +256,9 @@ void CFieldCharaStandIn::Update()
         if (CSceneLoader::GetNum() > 0 || !engine::World::Current() ||
             !engine::World::Current()->FindObjectOfType<CMotGfxManager>())
             return;
+        // A dark field, as a field row with the torch-light filter makes it in a mission.
+        if (m_bTorchLight)
+            CCameraHelper::EnableTorchLightFilter(true);
         CSceneLoader::LoadLevelAdditiveAsync(m_FieldName);
         m_Step = eSTEP::CHARAREQLOADING;
         return;

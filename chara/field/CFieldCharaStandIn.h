@@ -57,6 +57,8 @@ public:
     int m_StartLife = 0;
     // Once the characters stand, start the field's start and job scripts of the running mission.
     bool m_bScript = false;
+    // The field is dark: the torch-light filter lights only the characters.
+    bool m_bTorchLight = false;
     // The scripts' barriers stood last frame (their enemies are then the arena's).
     bool m_bScriptArenaClosed = false;
 

@@ -116,8 +116,9 @@ def make_clips(p):
                 "r_leg": keys((0, 0), (25, 12), (50, 0))})
     run.update(bullets(50))
     p.anim("run", 50, run)
+    # The turn: the root's yaw carries the facing round (the core folds it in at the clip's end).
     turn = arms(50, ((0, 10), (13, 30), (40, 30), (50, 10)), ((0, 8), (13, 25), (40, -25), (50, 8)))
-    turn.update(bullets(50))
+    turn.update(bullets(50), move=[(0, (0, 0), 0, 0), (50, (0, 0), 0, 180)])
     p.anim("turn", 50, turn)
     low = lambda L, d: {"hip": [(0, (0, d), 0), (L, (0, 0), 0)], "l_leg": keys((0, 20), (L, 0)),
                         "r_leg": keys((0, -20), (L, 0))}

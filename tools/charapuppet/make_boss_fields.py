@@ -8,6 +8,12 @@ its entrance (its "defaultAct").
 
 Boss 004's fields are built the same way, its spawn asking for the jump in from the background lane.
 
+Boss 005's fields ("boss_test_005a" .. "boss_test_005d" with "boss_testfield_005a" ..) are dark (the
+torch-light filter lights only the characters): a locked arena centred on the point (38.22691,
+19.44292) where the boss's defeat lays its body out in a field without one of its own, the floor just
+under it, the boss entering where it stands (STARTUP1). Its minions (scene ids 200 to 202) are not
+placed yet; without them its call brings nobody and no minion makes it flinch.
+
 Boss 002's field ("boss_test_002" with "boss_testfield_002") is open air over a floor: the field
 root holds the locators of its routes ("Locator_1" .. "Locator_19", "Locator_100" .. "Locator_108",
 "Locator_200" .. "Locator_202"), clear of the point (-5, 7.665488) where its defeat lays the body
@@ -80,6 +86,8 @@ def main():
                         # Up from the player's first step for the whole fight.
                         c["lock"] = {"barriers": [0, 1], "zone": [-wall + 1, wall - 1], "ticks": 60 * 60 * 30,
                                      "camClip": True}
+                        if cls in RESPAWNS:
+                            c["respawns"] = RESPAWNS[cls]
             save("scenes/boss_test_%s%s.json" % (cls, v), stand)
             request = {"type": "CCharaRequest", "code": "boss%s%s" % (cls, v), "id": 100, "no": 1, "lv": 1,
                        "defaultAct": entry, "missionTarget": True}
@@ -95,6 +103,40 @@ def main():
                 {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
                     {"name": "Floor", "layer": 8, "position": [0, -0.5, 8], "components": [
                         {"type": "BoxCollider", "size": [60, 1, 40]}]}]}]})
+
+
+# The continues a class's field gives: the brawler's geysers and stomps outlast a first life.
+RESPAWNS = {"004": 3}
+DEATH_005 = (38.22691, 19.44292)
+
+
+def main_005():
+    cx, fy = DEATH_005[0], 17.5
+    wall = 14.0
+    for v in "abcd":
+        field = "boss_testfield_005%s" % v
+        stand = load("scenes/finish_test.json")
+        for o in stand["objects"]:
+            for c in o.get("components", []):
+                if c["type"] == "CFieldCharaStandIn":
+                    c["field"] = field
+                    c["torchLight"] = True
+                    c["lock"] = {"barriers": [0, 1], "zone": [cx - wall + 1, cx + wall - 1], "ticks": 60 * 60 * 30,
+                                 "camClip": True}
+        save("scenes/boss_test_005%s.json" % v, stand)
+        request = {"type": "CCharaRequest", "code": "boss005" + v, "id": 100, "no": 1, "lv": 1,
+                   "defaultAct": STARTUP1, "missionTarget": True}
+        lock = lambda no, x: dict(barrier(no, x), position=[x, fy + 4, 0])
+        markers = [{"name": "chara"},
+                   {"name": "Marker_Player", "position": [cx - 6, fy, 0], "components": [
+                       {"type": "CCharaRequest", "code": "player_woman", "id": 0, "no": 0, "controlMode": 0}]},
+                   {"name": "Spawn_boss005", "position": [cx + 6, fy, 0], "components": [request]},
+                   lock(0, cx - wall), lock(1, cx + wall)]
+        save("scenes/%s.json" % field, {"objects": [
+            {"name": field, "children": markers},
+            {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
+                {"name": "Floor", "layer": 8, "position": [cx, fy - 0.5, 0], "components": [
+                    {"type": "BoxCollider", "size": [60, 1, 40]}]}]}]})
 
 
 def main_002():
@@ -174,3 +216,4 @@ if __name__ == "__main__":
     main()
     main_002()
     main_003()
+    main_005()

@@ -4,7 +4,7 @@ sets' moves into content/templates/effects and names them in the effect manager'
 (content/scenes/effectmanager.json): the exceed start, idle and end bursts, the exceed slashes,
 the exceed blade's thrust, the unit attack's flash and the pair attack's second glow, the exceed finisher's slash, the
 critical and break hits, the burn's flames, the skill-get ring, the skill smoke, the boss landing's
-smoke, a boss's slash, the beast boss's claw and bite, and the whirlwind of the long sword and the shuriken (a loop whose ending
+smoke, a boss's slash, the beast boss's claw and bite, the masked boss's smoke and face glow, and the whirlwind of the long sword and the shuriken (a loop whose ending
 part bursts when the move tells it to end). Standard library only:
 
     python3 tools/effectart/make_exceed_effects.py
@@ -63,6 +63,12 @@ EFFECTS = {
     153: burst("exceedidle", 0, [0.4, 0.7], [0.5, 1.5], [0.15, 0.3], [0.55, 0.9, 1, 0.7], texture="effects/glow.png",
                loop=True, rate=24),
     162: burst("boss5_attack", 30, [0.2, 0.4], [6, 12], [0.4, 0.9], [1, 0.6, 0.4, 1], angle=25),
+    # The masked boss's dark smoke trailing from its hem and the faint glow round its face, both
+    # for as long as it lives.
+    163: burst("boss5_smoke", 0, [0.6, 1.0], [0.3, 0.9], [0.8, 1.5], [0.35, 0.25, 0.5, 0.6], angle=40,
+               texture="effects/smoke.png", loop=True, rate=14, additive=False, grow=(0.8, 1.8)),
+    164: burst("boss5_face", 0, [0.3, 0.5], [0, 0.3], [0.6, 0.9], [1, 0.35, 0.4, 0.5], texture="effects/glow.png",
+               loop=True, rate=10),
     168: with_end(burst("circlewind", 0, [0.25, 0.45], [3, 5], [0.6, 1.1], [0.85, 0.95, 1, 0.55],
                         texture="effects/ring.png", loop=True, rate=40),
                   burst("circlewind_end", 18, [0.2, 0.4], [5, 8], [0.5, 0.9], [0.9, 0.97, 1, 0.7],

@@ -255,6 +255,15 @@ def hovering_boss_sounds(rng):
     return se
 
 
+def breath_sounds(rng):
+    """Boss 005's shining breath: a bright, widening hiss over a glassy shimmer."""
+    se = {}
+    hiss = mul(bandpass(noise(1.4, rng), 5200, 1.5), env_ad(secs(1.4), secs(0.25), 1.1))
+    shimmer = mul(mix(tone([1568, 2093, 3136], 1.4, 0.25, attack=0.2, decay_pow=1.0)), env_ad(secs(1.4), secs(0.3), 1.2))
+    se["shinebreath"] = normalise(mix(hiss, shimmer), 0.7)
+    return se
+
+
 def creature_sounds(rng):
     """The creatures': the scuttle of many legs, a hissing cry and a wing beat."""
     se = {}
@@ -517,6 +526,8 @@ def main():
     for name, samples in serpent_sounds(random.Random(2029)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in hovering_boss_sounds(random.Random(3003)).items():
+        write(os.path.join(out, "se", name + ".wav"), samples)
+    for name, samples in breath_sounds(random.Random(5005)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in gun_sounds(random.Random(2607)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)

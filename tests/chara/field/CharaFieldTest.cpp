@@ -303,6 +303,7 @@ TEST(CharaFieldStandIn, NumbersOutsideTheirRangeAreRefusedByName)
         {R"({"respawns": 101})", "\"respawns\" is 101"},
         {R"({"life": 0})", "\"life\" is 0"},
         {R"({"life": 2.5})", "\"life\" is 2.5"},
+        {R"({"torchLight": 1})", "torchLight must be true or false"},
     };
     for (const auto& [text, want] : cases)
     {
@@ -313,7 +314,8 @@ TEST(CharaFieldStandIn, NumbersOutsideTheirRangeAreRefusedByName)
     std::string error;
     auto made = CFieldCharaStandIn::FromSceneFields(
         nlohmann::json::parse(R"({"skills": [2], "lock": {"barriers": [0, 1], "zone": [11, 18], "ticks": 300},
-                                 "exceed": {"unit": 11005, "lv": 1, "sp": 500}, "respawns": 3, "life": 20})"),
+                                 "exceed": {"unit": 11005, "lv": 1, "sp": 500}, "respawns": 3, "life": 20,
+                                 "torchLight": true})"),
         error);
     ASSERT_NE(made, nullptr) << error;
     const auto* s = static_cast<const CFieldCharaStandIn*>(made.get());
@@ -326,4 +328,5 @@ TEST(CharaFieldStandIn, NumbersOutsideTheirRangeAreRefusedByName)
     EXPECT_EQ(s->m_StartSp, 500.0f);
     EXPECT_EQ(s->m_RespawnNum, 3);
     EXPECT_EQ(s->m_StartLife, 20);
+    EXPECT_TRUE(s->m_bTorchLight);
 }

@@ -10,6 +10,7 @@
 #include "enemies/CChara_Enemy006.h"
 #include "enemies/CChara_Enemy007.h"
 #include "enemies/CChara_Enemy008.h"
+#include "enemies/CChara_Enemy009.h"
 #include "enemies/CChara_Enemy010.h"
 #include "enemies/CChara_Enemy011.h"
 #include "enemies/CChara_Enemy012.h"
@@ -28,6 +29,7 @@ void RegisterEnemyComponents()
     RegisterCharaClass<CChara_Enemy006>("CChara_Enemy006");
     RegisterCharaClass<CChara_Enemy007>("CChara_Enemy007");
     RegisterCharaClass<CChara_Enemy008>("CChara_Enemy008");
+    RegisterCharaClass<CChara_Enemy009>("CChara_Enemy009");
     RegisterCharaClass<CChara_Enemy010>("CChara_Enemy010");
     RegisterCharaClass<CChara_Enemy011>("CChara_Enemy011");
     RegisterCharaClass<CChara_Enemy012>("CChara_Enemy012");

@@ -17,7 +17,8 @@ class CSceneManager;
 // skills (learned and switched on in the live game record, as the skill tree does) and stand in for
 // an arena event: while the player is inside a zone of x it shows two barriers for a while, then
 // hides them until the player has left the zone and comes back. The enemies inside the barriers
-// fight on as the arena's (event) characters; the field's others withdraw meanwhile.
+// fight on as the arena's (event) characters; the field's others withdraw meanwhile. Once the
+// characters stand it hands out the scene manager's queued character action requests each frame.
 class CFieldCharaStandIn : public engine::Cloneable<CFieldCharaStandIn>
 {
 public:

@@ -44,6 +44,10 @@ FIELDS = {
     "007": [("enemy007a", 6.0, 0.0, NONE, False), ("enemy007a", 13.0, 0.0, NONE, False)],
     # The rollers of the weakest and the strongest burst armour: a drops in, d stands.
     "008": [("enemy008a", 7.0, 5.0, EVENT2, False), ("enemy008d", 15.0, 0.0, NONE, False)],
+    # The burrower roars as it enters; the five characters linked to it (its id + 1 to + 5, the
+    # finisher targets standing in for them) wait in the background lane and end with it.
+    "009": [("enemy009a", 9.0, 0.0, STARTUP1, False)] +
+           [("enemy_target_walker", 4.0 + 3.0 * i, 0.0, NONE, True) for i in range(5)],
     # The serpent fades in carrying two soldiers (the ids just above its own, riding).
     "010": [("enemy010a", 9.0, 4.5, EVENT1, False), ("enemy001a", 9.0, 4.5, NONE, False, RIDER),
             ("enemy001a", 9.0, 4.5, NONE, False, RIDER)],
@@ -68,6 +72,8 @@ FIELDS = {
             ("enemy015b", 16.0, 0.0, EVENT5, False), ("enemy015c", 18.0, 0.0, EVENT6, False),
             ("enemy015d", 22.0, 0.0, EVENT7, False)],
 }
+# An event box (x, script) a field's player walks into: the script asks its characters for actions.
+EVENT_BOXES = {"009": (3.0, "EV_TEST_009")}
 # The end walls' x: the gunners' field is short, so the strikes that throw them back pin them there.
 # Drop-through steps (x, top y, width): the agile humanoid's route up to a player standing on one ends
 # in its high jump.
@@ -75,7 +81,7 @@ STEPS = {"004": [(-6.5, 2.6, 11.0)]}
 # The camera's offset from the player where a class is too large for the usual view: the serpent
 # hovers 3.5 to 6 over the player and spans 12; the lancer's rain falls 15 either side of it.
 CAMERA = {"010": [0.0, 4.5, -80.0], "011": [0.0, 3.0, -60.0]}
-WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "004": (-12.0, 24.0), "005": (-8.0, 13.0), "006": (-10.0, 24.0), "007": (-10.0, 20.0), "008": (-10.0, 26.0), "010": (-12.0, 28.0), "011": (-13.5, 29.5), "012": (-10.0, 22.0), "013": (-10.0, 22.0), "014": (-10.0, 20.0), "015": (-10.0, 26.0)}
+WALLS = {"002": (-12.0, 28.0), "003": (-12.0, 24.0), "004": (-12.0, 24.0), "005": (-8.0, 13.0), "006": (-10.0, 24.0), "007": (-10.0, 20.0), "008": (-10.0, 26.0), "009": (-10.0, 26.0), "010": (-12.0, 28.0), "011": (-13.5, 29.5), "012": (-10.0, 22.0), "013": (-10.0, 22.0), "014": (-10.0, 20.0), "015": (-10.0, 26.0)}
 
 
 def load(name):
@@ -118,7 +124,13 @@ def main():
             name = "Spawn_" + code if codes.count(code) == 1 else "Spawn_%s_%d" % (code, codes[:i].count(code) + 1)
             markers.append({"name": name, "position": [x, y, 16.5 if lane else 0], "rotation": [0, 180, 0],
                             "components": [request]})
-        save("scenes/%s.json" % field, {"objects": [
+        roots = []
+        if cls in EVENT_BOXES:
+            x, script = EVENT_BOXES[cls]
+            roots = [{"name": "field", "components": [{"type": "CField", "m_EventScripteTbl": [script]}], "children": [
+                {"name": script, "layer": 0, "position": [x, 2, 0], "components": [
+                    {"type": "BoxCollider", "size": [1, 4, 8], "isTrigger": True}, {"type": "CFieldEventBox"}]}]}]
+        save("scenes/%s.json" % field, {"objects": roots + [
             {"name": field, "children": markers},
             {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
                 {"name": "Floor", "layer": 8, "position": [8, -0.5, 0], "components": [

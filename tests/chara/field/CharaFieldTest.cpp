@@ -282,6 +282,20 @@ TEST_F(CharaFieldTest, TheFieldGivesTheAirJumpSoTheDashAndTheDoubleJumpWork)
     EXPECT_GE(p->m_ActionTime, 6.0f) << "the air jump was not started again";
 }
 
+// Outside a mission the stand-in hands out the queued character actions, as the mission flow does:
+// a finisher's DEAD for the characters linked to its victim reaches them in a test field.
+TEST_F(CharaFieldTest, TheStandInHandsOutQueuedActions)
+{
+    CChara_Human001* p = PlayerAt(glm::vec3(9.5f, 0.0f, 0.0f));
+    ASSERT_NE(StandIn(), nullptr);
+    CSceneManager::AddCharaActReq(0, static_cast<int>(CChara::eACT::STARTUP1));
+    EXPECT_TRUE(CSceneManager::IsAddCharaActReq(0));
+    Frame();
+    EXPECT_FALSE(CSceneManager::IsAddCharaActReq(0)) << "handed out and forgotten";
+    Frame();
+    EXPECT_TRUE(p->m_ActNo == CChara::eACT::STARTUP1 || p->m_ActNoReq == CChara::eACT::STARTUP1);
+}
+
 TEST(CharaFieldStandIn, NumbersOutsideTheirRangeAreRefusedByName)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -2,8 +2,8 @@
 """Writes the fields of the missions after the first: "field_001_003" (mission 2, the tunnel with the
 gate at its east end, the flying serpent with its riders and the lance quadruped on the way), "field_001_004" (mission 100, the salvage yard with its three data chips),
 "field_005_005" (mission 3, the Gate Keeper's plaza, and mission 181, the special operation there),
-and the rows they need: their field rows, the Gate Keeper's character row and the missions' start
-fields. Each field names the scripts of content/scripts/src/ its missions run. Run from anywhere:
+"field_001_005" (mission 103, the beast pens, opened by the salvage run), and the rows they need:
+their field rows, the Gate Keeper's character row, mission 103's row and the missions' start fields. Each field names the scripts of content/scripts/src/ its missions run. Run from anywhere:
     tools/missionfields/make_missions.py [--check] [CONTENT_DIR]
 Rows are appended once (a second run changes nothing); scenes are rewritten. With --check it writes
 nothing and fails when a file differs from what it would write.
@@ -215,6 +215,27 @@ def field_005_005():
     ] + backdrop([0.5, 0.66, 0.86, 1], [0.36, 0.33, 0.27, 1])})
 
 
+# Mission 103, opened once the salvage run is cleared: the heavy beasts penned along the field.
+BEAST_MISSION = 103
+BEAST_FIELD = "field_001_005"
+
+
+def field_001_005():
+    # The pens from west to east: the quadruped beast, the two-headed crawler, the ball roller and
+    # the tentacled burrower; the mission is cleared when none is left.
+    save_scene(BEAST_FIELD, {"objects": [
+        camera(),
+        field_root(["EV_START_%03d" % BEAST_MISSION], [
+            enemy(0, "enemy006a", -30), enemy(1, "enemy007a", -40), enemy(2, "enemy008a", -57),
+            enemy(3, "enemy009a", -20),
+            attention(0, -40, 0),
+            {"name": "crystal", "children": [crystal(0, 0, [-44, 1, 0]), crystal(1, 1, [0, 1, 0]),
+                                             crystal(2, 0, [22, 1, 0])]},
+        ]),
+        geometry([0.46, 0.4, 0.36, 1]),
+    ] + backdrop([0.58, 0.52, 0.46, 1], [0.32, 0.27, 0.22, 1])})
+
+
 # The wave mission's start field by tier (the mission row's own field from tier 16 on).
 WAVE_FIELDS = ["field_008_100", "field_001_100", "field_004_100", "field_003_100", "field_005_100",
                "field_006_100", "field_007_100", "field_008_101", "field_002_100", "field_001_100",
@@ -316,12 +337,14 @@ def main():
     field_001_003()
     field_001_004()
     field_005_005()
+    field_001_005()
     wave_fields()
 
     fields = load("tables/field.json")
     # Appended in the order they came (the row index is saved).
     rows = [("field_001_003", "Tunnel Gate", 4, 3), ("field_001_004", "Salvage Yard", 2, 7)]
     rows += [(c, WAVE_FIELD_NAMES[c], 7, 7) for c in sorted(WAVE_FIELD_NAMES)]
+    rows += [(BEAST_FIELD, "Beast Pens", 2, 7)]
     for code, name, bgm, battle in rows:
         if not any(r["m_Code"] == code for r in fields):
             row = dict(fields[0], m_Code=code, m_FieldBgm=bgm, m_FieldBattleBgm=battle)
@@ -344,7 +367,20 @@ def main():
     save_table("tables/chara.json", charas)
 
     missions = load("tables/mission.json")
-    starts = {2: "field_001_003", 100: "field_001_004", 3: "field_005_005", 181: "field_005_005"}
+    if not any(r["m_Id"] == BEAST_MISSION for r in missions):
+        base = next(r for r in missions if r["m_Id"] == 100)
+        # A free mission the hub offers once the salvage run is cleared; appended (the row index is
+        # its save slot).
+        row = dict(base, m_Id=BEAST_MISSION, m_Rank=2, m_CondMission=100, m_CondMission2=-1, m_CondFlag=-1,
+                   m_StartDemoNo=-1, m_SaveDataIdx=len(missions))
+        for l in LANGS:
+            row["m_Name" + l] = "The Beast Pens"
+            row["m_TargetName" + l] = "Defeat every enemy"
+            row["m_StoryText" + l] = "The yard's beasts have broken their pens."
+            row["m_Summary" + l] = "Put down the four heavy beasts in their pens."
+        missions.append(row)
+    starts = {2: "field_001_003", 100: "field_001_004", 3: "field_005_005", 181: "field_005_005",
+              BEAST_MISSION: BEAST_FIELD}
     for r in missions:
         if r["m_Id"] in starts:
             r["m_StartField"] = starts[r["m_Id"]]

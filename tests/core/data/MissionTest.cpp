@@ -63,7 +63,7 @@ TEST(MissionScoreBoard, ScoresRanksAndCounters)
     EXPECT_FALSE(board.IsMissionClear(1, 2));
     EXPECT_FALSE(board.IsMissionClearFromSaveDataIdx(-1));
     EXPECT_EQ(board.GetRankNum(1), 1);
-    EXPECT_EQ(board.GetRankNum(-1), 9 * 3 - 2); // nine rows, three difficulties
+    EXPECT_EQ(board.GetRankNum(-1), 10 * 3 - 2); // ten rows, three difficulties
 
     for (int i = 0; i < 1001; ++i)
     {
@@ -103,6 +103,8 @@ TEST(MissionScoreBoard, FreeMissionsAllClearSkipsTheSpecialOne)
     EXPECT_FALSE(board.IsFreeMissionAllClear()); // the boss missions 101 and 102 are free too
     board.SetMissionParam(1, 101, 10, 2);
     board.SetMissionParam(1, 102, 10, 2);
+    EXPECT_FALSE(board.IsFreeMissionAllClear()); // nor is the beast pens, 103
+    board.SetMissionParam(1, 103, 10, 2);
     EXPECT_TRUE(board.IsFreeMissionAllClear()); // 180 never counts, nor do key missions
 
     game.m_Tables.m_MissionParam.m_Param.clear();

@@ -402,3 +402,134 @@ TEST_F(Boss001Test, ThePuppetHoldsEveryNodeAndClipTheBodiesName)
     }
 }
 } // namespace
+
+// The claw and the bite strike only inside their windows (55 to 60, 71 to 77), with their own
+// direction, angle and stiffness, and end in the stance when their clips do.
+TEST_F(Boss001Test, TheClawAndTheBiteStrikeInsideTheirWindows)
+{
+    struct Case
+    {
+        A act;
+        float from, to, dir, angle;
+        size_t spheres;
+    };
+    for (const Case c : {Case{A::ATTACK1, 55, 60, 180, 10, 1}, Case{A::ATTACK2, 71, 77, 0, 90, 5}})
+    {
+        CChara_Boss001* b = Boss001();
+        Start(b, c.act);
+        std::vector<int> open;
+        for (int t = 0; t < 300 && b->m_ActNo == c.act; ++t)
+        {
+            Body(b, 1);
+            if (b->tstPRGFLG(PRG::ATTACK))
+                open.push_back(static_cast<int>(b->m_ActionTime));
+        }
+        ASSERT_FALSE(open.empty()) << static_cast<int>(c.act);
+        EXPECT_EQ(open.front(), static_cast<int>(c.from)) << static_cast<int>(c.act);
+        EXPECT_EQ(open.back(), static_cast<int>(c.to)) << static_cast<int>(c.act);
+        EXPECT_EQ(open.size(), static_cast<size_t>(c.to - c.from + 1)) << "one window, unbroken";
+        EXPECT_FLOAT_EQ(b->m_AtkDir, c.dir);
+        EXPECT_FLOAT_EQ(b->m_AtkAngle, c.angle);
+        EXPECT_FLOAT_EQ(b->m_AtkStiffGap, -5.0f);
+        EXPECT_EQ(b->m_AttackCollision.size(), c.spheres);
+        EXPECT_EQ(b->m_ActNo, A::KAMAE) << "the stance once the clip has ended";
+        CChara::RemoveObjectList(b);
+    }
+}
+
+// The left head's ice: a and b hang a curtain of ice shots from tick 91, one every 4 ticks, each 0.2
+// wider and reaching 0.2 lower (to 5 under the mouth), a new attack id every 10 ticks; c and e launch
+// four homing ice missiles instead, 3 ticks after 91 and then every 20, and nothing else.
+TEST_F(Boss001Test, TheIceCurtainAndTheFourMissilesByVariant)
+{
+    std::string error;
+    CShotManager* shots = CreateGameShotManager(error);
+    ASSERT_NE(shots, nullptr) << error;
+    Player(glm::vec3(10.0f, 0.0f, 0.0f));
+    int id = 300;
+    for (const char* code : {"boss001c", "boss001e"})
+    {
+        CChara_Boss001* b = Boss001(code, glm::vec3(0.0f), id++);
+        Start(b, A::ATTACK5);
+        std::set<const CShotInstance*> seen(shots->m_InstanceList.begin(), shots->m_InstanceList.end());
+        std::vector<int> at;
+        for (int t = 0; t < 400 && b->m_ActNo == A::ATTACK5; ++t)
+        {
+            Body(b, 1);
+            for (CShotInstance* s : NewShots(shots, seen))
+            {
+                at.push_back(t);
+                EXPECT_FLOAT_EQ(s->m_AddMoveAngle, 3.5f);
+                EXPECT_FLOAT_EQ(s->m_TimeMax, 600.0f);
+                EXPECT_TRUE(s->m_bReflect);
+            }
+        }
+        EXPECT_EQ(at, (std::vector<int>{94, 114, 134, 154})) << code;
+        EXPECT_EQ(b->m_ActNo, A::KAMAE) << code;
+        CChara::RemoveObjectList(b);
+    }
+    for (const char* code : {"boss001a", "boss001b"})
+    {
+        CChara_Boss001* b = Boss001(code, glm::vec3(0.0f), id++);
+        Start(b, A::ATTACK5);
+        std::set<const CShotInstance*> seen(shots->m_InstanceList.begin(), shots->m_InstanceList.end());
+        std::vector<int> at;
+        std::map<unsigned int, std::vector<int>> byId;
+        float reach = 0.0f;
+        for (int t = 0; t < 400 && b->m_ActNo == A::ATTACK5; ++t)
+        {
+            Body(b, 1);
+            const glm::vec3 mouth = b->GetNodePos("l_mouth");
+            for (CShotInstance* s : NewShots(shots, seen))
+            {
+                const size_t k = at.size();
+                at.push_back(t);
+                byId[s->m_AttackId].push_back(t);
+                reach = std::min(reach + 0.2f, 5.0f);
+                const float spread = 0.2f * static_cast<float>(k);
+                const glm::vec3 d = s->GetNowPos() - mouth;
+                EXPECT_LE(std::abs(d.x), spread + 1e-4f) << code << " shot " << k;
+                EXPECT_LE(d.y, -(reach - 0.25f) + 1e-4f) << code << " shot " << k;
+                EXPECT_GE(d.y, -reach - 1e-4f) << code << " shot " << k;
+                EXPECT_LE(std::abs(s->m_Spd.x), 0.05f + 1e-6f);
+                EXPECT_TRUE(s->m_bIgnoreHitZPos);
+            }
+        }
+        ASSERT_GT(at.size(), 10u) << code;
+        EXPECT_GE(at.front(), 91) << "nothing before the charge ends";
+        EXPECT_LE(at.front(), 94);
+        for (size_t i = 1; i < at.size(); ++i)
+            EXPECT_EQ(at[i] - at[i - 1], 4) << code;
+        for (const auto& [attack, ticks] : byId)
+            EXPECT_LE(ticks.back() - ticks.front(), 9) << "one attack id spans at most 10 ticks";
+        CChara::RemoveObjectList(b);
+    }
+}
+
+// A broken head takes the beast's own shots with it and those stuck in it; another's stay.
+TEST_F(Boss001Test, ABreakClearsTheBeastsShotsAndThoseStuckInIt)
+{
+    std::string error;
+    CShotManager* shots = CreateGameShotManager(error);
+    ASSERT_NE(shots, nullptr) << error;
+    CChara* p = Player(glm::vec3(10.0f, 0.0f, 0.0f));
+    CChara_Boss001* b = Boss001();
+    const glm::vec3 at(0.0f, 2.0f, 0.0f);
+    CShotInstance* own = CShotManager::CreateBREATH(b, CEquipData::FIRE, CChara::eWEAPONHANDTYPE::NONE, at,
+                                                    glm::vec3(0.0f), 0.0f, 0.5f, 0.0f, b->GetAttackId(), 1);
+    CShotInstance* stuck = CShotManager::CreateBREATH(p, CEquipData::FIRE, CChara::eWEAPONHANDTYPE::NONE, at,
+                                                      glm::vec3(0.0f), 0.0f, 0.5f, 0.0f, p->GetAttackId(), 1);
+    CShotInstance* other = CShotManager::CreateBREATH(p, CEquipData::FIRE, CChara::eWEAPONHANDTYPE::NONE, at,
+                                                      glm::vec3(0.0f), 0.0f, 0.5f, 0.0f, p->GetAttackId(), 1);
+    ASSERT_TRUE(own && stuck && other);
+    stuck->m_TargetCharaUniqueId = b->m_UniqueId;
+    // A cleared shot is asked to go; the world takes it at the end of the frame.
+    const auto live = [](const CShotInstance* s) { return !s->IsDestroyRequested(); };
+    Hit(b, 10, {Part(b, 1)});
+    ASSERT_TRUE(live(own) && live(stuck)) << "a hit that breaks nothing clears nothing";
+    Hit(b, Part(b, 1)->m_Life, {Part(b, 1)});
+    ASSERT_FALSE(Part(b, 1)->m_bEnable);
+    EXPECT_FALSE(live(own));
+    EXPECT_FALSE(live(stuck));
+    EXPECT_TRUE(live(other));
+}

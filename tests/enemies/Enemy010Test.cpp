@@ -227,6 +227,35 @@ TEST_F(Enemy010Test, AloneItAttacksByRangeAndCountsEachAttack)
     EXPECT_EQ(e->m_Enemy010_MechCount, before);
 }
 
+// The idle bob fades in over 20 ticks while it is not busy; a busy frame, or a run with the pad's
+// vertical axis off centre, puts its strength back to 0.
+TEST_F(Enemy010Test, TheIdleBobFadesInAndResetsWhenBusy)
+{
+    CChara_Enemy010* e = Serpent();
+    for (int t = 1; t <= 25; ++t)
+    {
+        e->UpdateAnySpd();
+        EXPECT_NEAR(e->m_FloatRate, std::min(1.0f, 0.05f * static_cast<float>(t)), 1e-5f) << t;
+    }
+    EXPECT_FLOAT_EQ(e->m_FloatFlyDeg, 25.0f) << "a degree a tick";
+    e->orPRGFLG(PRG::ACTIVE);
+    e->UpdateAnySpd();
+    EXPECT_FLOAT_EQ(e->m_FloatRate, 0.0f);
+    EXPECT_FLOAT_EQ(e->m_FloatFlyDeg, 25.0f) << "the phase waits";
+    e->clrPRGFLG(PRG::ACTIVE);
+    e->m_ActNo = A::RUN;
+    struct Case
+    {
+        float analogy, rate;
+    };
+    for (const Case k : {Case{0.005f, 0.05f}, Case{0.5f, 0.0f}})
+    {
+        e->m_Pad.analogy = k.analogy;
+        e->UpdateAnySpd();
+        EXPECT_FLOAT_EQ(e->m_FloatRate, k.rate) << k.analogy;
+    }
+}
+
 // The pad's rows: X with DOWN sweeps; Y alone, with DOWN, UP and RIGHT the four shots.
 TEST_F(Enemy010Test, ThePadRowsGiveTheSweepAndTheFourShots)
 {

@@ -56,6 +56,7 @@ constexpr Row TABLE[] = {
     {"CBaseMenu", FramePhase::UI},
     {"CMissionSelectMenu", FramePhase::UI},
     {"CSkillTreeMenu", FramePhase::UI},
+    {"CSkillTreeCursor", FramePhase::UI},
     {"CWpnConstMenu", FramePhase::UI},
     {"engine::Canvas", FramePhase::UI},
     {"engine::Image", FramePhase::UI},

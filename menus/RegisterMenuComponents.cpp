@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "menus/hub/CBaseMenu.h"
 #include "menus/hub/CMissionSelectMenu.h"
+#include "menus/hub/CSkillTreeCursor.h"
 #include "menus/hub/CSkillTreeMenu.h"
 #include "menus/hub/CSkillTreeNode.h"
 #include "menus/hub/CSkillTreeNodeManager.h"
@@ -67,6 +68,7 @@ void RegisterMenuComponents()
                 return nullptr;
             return c;
         });
+    ComponentRegistry::Register<CSkillTreeCursor>("CSkillTreeCursor");
     ComponentRegistry::Register<CSkillTreeNode>("CSkillTreeNode");
     ComponentRegistry::Register("CSkillTreeNodeManager",
                                 [](const nlohmann::json& j, std::string& error) -> std::unique_ptr<engine::Component> {

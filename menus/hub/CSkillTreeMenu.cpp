@@ -279,6 +279,8 @@ void CSkillTreeMenu::AwakeComponent()
             m_AddWindow = t->GetGameObject();
     if (engine::Transform* t = root ? root->Find("LineCamera") : nullptr)
         m_LineCamera = t->GetGameObject()->GetComponent<engine::CameraComponent>();
+    if (engine::Transform* t = root ? root->Find("board_cursor") : nullptr)
+        m_BoardCursor = t->GetGameObject();
 
     // the scroll starts with the board's left edge in the middle, bounded around it
     m_ScrollCenter = glm::vec3(BaseScrollOffset(), 0.0f, 0.0f);
@@ -412,10 +414,15 @@ void CSkillTreeMenu::Update()
     case DEMO: Step_DEMO(); break;
     case INIT: Step_INIT(); break;
     case MAIN:
+    {
+        // while the board glides or zooms, and on the frame it stops (its nodes take touches from
+        // the next), the highlight waits for the node it is to go to
+        const bool gliding = m_MenuType == SET && m_SubStep == MAIN && m_CursorMoveType == ANIM;
         Step_MAIN();
-        if (m_Step == MAIN && IsPadActive())
+        if (m_Step == MAIN && IsPadActive() && !gliding && !UpdatePadBoard())
             m_PadNavi.Update(GetGameObject());
         break;
+    }
     case EXIT: Step_EXIT(); break;
     default: break;
     }
@@ -548,6 +555,27 @@ void CSkillTreeMenu::SyncScroll()
         cam->GetTransform()->SetPosition(glm::vec3(0.5f * w, 0.5f * h, -30.0f));
         cam->m_Camera.m_OrthographicSize = 0.5f * h;
     }
+    PlaceBoardCursor(scale);
+}
+
+// The cursor marks the middle of the view at normal zoom on the board page, where a glide brings
+// the chosen node and the link line ends; it is drawn by the line camera at the board's scale.
+void CSkillTreeMenu::PlaceBoardCursor(float scale)
+{
+    engine::GameObject* cursor = m_BoardCursor.Get();
+    if (cursor == nullptr)
+        return;
+    const bool shown =
+        m_Step == MAIN && m_MenuType == SET && m_CamMode == NORMAL && (m_SubStep == MAIN || m_SubStep == NODEBUTTON);
+    Show(cursor, shown);
+    if (!shown)
+        return;
+    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+    const float z = m_NodeContent ? m_NodeContent->GetTransform().GetPosition().z : 0.0f;
+    // puppet pixels to board units, then the zoom and the canvas's scale to the screen
+    const float s = scale * (h / 720.0f) / CMotGfxCore::ms_BaseScale;
+    cursor->GetTransform().SetPosition(glm::vec3(0.5f * w, 0.5f * h, z));
+    cursor->GetTransform().SetLocalScale(glm::vec3(s, s, 1.0f));
 }
 
 // ---------------------------------------------------------------------------------------------

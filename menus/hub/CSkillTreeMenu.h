@@ -25,6 +25,7 @@ class Text;
 struct Sprite;
 } // namespace engine
 class CPanuScroller;
+class CSkillTreeNode;
 class CSkillTreeNodeManager;
 
 // The skill tree screen: the level policy page it opens on, with the status panel (stats of the
@@ -161,6 +162,17 @@ public:
     // A node was touched.
     void OnNodeButton(int skillId);
 
+    // Keys and a pad on the board: while the highlight is on a node, the directions walk to the
+    // nearest shown node that way over the whole board, in view or not, and glide the view to it;
+    // cancel takes the highlight to the button bar. True when this frame's input was used.
+    bool UpdatePadBoard();
+    // The shown node nearest from `from` in direction dir (board axes, y up), or null.
+    CSkillTreeNode* NearestNode(const CSkillTreeNode& from, const glm::vec2& dir) const;
+    // The shown node nearest the middle of the view, or null.
+    CSkillTreeNode* NodeAtViewCentre() const;
+    CPadNavigator& GetPadNavigator() { return m_PadNavi; }
+    engine::GameObject* GetBoardCursor() const { return m_BoardCursor.Get(); }
+
     // Board page.
     void OnClick_SkillNodeButton0();
     void OnClick_SkillNodeButton1();
@@ -273,6 +285,7 @@ private:
     void Step_MAIN();
     void Step_EXIT();
     void SyncScroll();
+    void PlaceBoardCursor(float scale);
     void SET_SubStep_CAPAOVER();
     void SET_Update();
     void SET_SubStep_INIT();
@@ -284,6 +297,8 @@ private:
     void SET_SubStep_NEWSKILL_Exit();
     void OnClick_SkillNodeButton_Common();
     void SetNodeInput(bool on);
+    // Keys and a pad go on from that node once it can be pressed (after a glide to it).
+    void PadFirstOnNode(int skillId);
     void SetZoomTexts(int zoomIn, int zoomOut);
     void ZoomIn();
     std::string CopyConfirmTitle() const;
@@ -321,6 +336,7 @@ private:
     std::array<engine::WeakRef<engine::Button>, 4> m_NodeButton;
     engine::WeakRef<engine::GameObject> m_AddWindow;
     engine::WeakRef<engine::CameraComponent> m_LineCamera;
+    engine::WeakRef<engine::GameObject> m_BoardCursor;
     std::vector<std::shared_ptr<engine::Sprite>> m_StatusIconSpriteArray, m_WeaponCategoryIconSpriteArray;
     CPadNavigator m_PadNavi;
     engine::WeakRef<engine::GameObject> m_NodeContent;

@@ -7,12 +7,14 @@
 #include "core/libdef.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "hud/CGIndCommonDialog.h"
 #include "hud/CPanuComponents.h"
+#include "hud/CPanuUtil.h"
 #include "hud/CScreenTrace.h"
 #include "hud/MenuUi.h"
 #include "menus/hub/CSkillTreeMenu.h"
@@ -216,6 +218,135 @@ void CSkillTreeMenu::ZoomIn()
     m_CursorMoveType = ANIM;
     SetInput(P_BUTTON, false);
     MenuUi::PlaySE(eSoundID::WINOPEN);
+    // keys and a pad go on from the node in the middle of the view once the zoom ends
+    if (CSkillTreeNode* n = NodeAtViewCentre())
+    {
+        m_PadNavi.SetFirst(n->GetGameObject());
+        m_PadNavi.Reset();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys and a pad on the board
+
+namespace
+{
+// A node the player can see on the board (a node of a skill not learnable under an unlearned
+// parent is hidden).
+bool IsShown(const CSkillTreeNode* n)
+{
+    return n && n->GetGameObject()->IsActiveSelf() && !n->GetGameObject()->IsDestroyRequested();
+}
+} // namespace
+
+CSkillTreeNode* CSkillTreeMenu::NearestNode(const CSkillTreeNode& from, const glm::vec2& dir) const
+{
+    const CSkillTreeNodeManager* mgr = m_TreeNodeManager.Get();
+    if (mgr == nullptr)
+        return nullptr;
+    CSkillTreeNode* best = nullptr;
+    float bestScore = 0.0f;
+    for (const auto& ref : mgr->m_NodeList)
+    {
+        CSkillTreeNode* n = ref.Get();
+        if (n == &from || !IsShown(n))
+            continue;
+        const glm::vec2 v = glm::vec2(n->m_BasePos - from.m_BasePos);
+        const float along = glm::dot(v, dir);
+        // a node beside this one (the same row for up and down) is not that way
+        if (along <= 4.0f)
+            continue;
+        const float across = std::abs(v.x * dir.y - v.y * dir.x);
+        const float score = along + across * 2.0f;
+        if (best == nullptr || score < bestScore)
+        {
+            best = n;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+CSkillTreeNode* CSkillTreeMenu::NodeAtViewCentre() const
+{
+    const CSkillTreeNodeManager* mgr = m_TreeNodeManager.Get();
+    if (mgr == nullptr)
+        return nullptr;
+    // a node is in the middle when the scroll centre is minus its board position
+    const glm::vec2 centre = -glm::vec2(m_ScrollCenter);
+    CSkillTreeNode* best = nullptr;
+    float bestDist = 0.0f;
+    for (const auto& ref : mgr->m_NodeList)
+    {
+        CSkillTreeNode* n = ref.Get();
+        if (!IsShown(n))
+            continue;
+        const glm::vec2 d = glm::vec2(n->m_BasePos) - centre;
+        const float dist = glm::dot(d, d);
+        if (best == nullptr || dist < bestDist)
+        {
+            best = n;
+            bestDist = dist;
+        }
+    }
+    return best;
+}
+
+void CSkillTreeMenu::PadFirstOnNode(int skillId)
+{
+    CSkillTreeNode* n = m_TreeNodeManager ? m_TreeNodeManager->GetNode(skillId) : nullptr;
+    if (!IsShown(n))
+        return;
+    m_PadNavi.Reset();
+    m_PadNavi.SetFirst(n->GetGameObject());
+}
+
+bool CSkillTreeMenu::UpdatePadBoard()
+{
+    // as the navigator: only on the board page's main sub-step with nothing gliding, and idle while
+    // a dialog runs or a finger is down
+    if (m_MenuType != SET || m_SubStep != MAIN || m_CursorMoveType != PAD)
+        return false;
+    if (!CGameManager::IsEnablePadNavigation() || CPadNavigator::IsDialogRunning() || engine::Input::TouchCount() > 0)
+        return false;
+    engine::GameObject* selected = m_PadNavi.GetSelected();
+    CSkillTreeNode* from = selected ? selected->GetComponent<CSkillTreeNode>() : nullptr;
+    if (from == nullptr || !IsShown(from))
+        return false;
+    if (CInputManager::IsPadTrigger(CInputManager::GetCANCEL()))
+    {
+        // off the board onto the bar; while linking the bar takes no input and cancel does nothing
+        engine::Button* bar = m_BarButton[BTN_ZOOMOUT].Get();
+        if (m_Mode != ONOFF || bar == nullptr || !bar->GetGameObject()->IsActiveInHierarchy())
+            return m_Mode != ONOFF;
+        CPanuUtil::Cursor(bar->GetGameObject(), selected, true);
+        m_PadNavi.Reset();
+        m_PadNavi.SetFirst(bar->GetGameObject());
+        CScreenTrace::Line("pad cursor " + bar->GetGameObject()->GetName());
+        return true;
+    }
+    static const struct
+    {
+        ePAD pad;
+        glm::vec2 dir;
+    } DIRS[] = {{ePAD::UP, {0, 1}}, {ePAD::DOWN, {0, -1}}, {ePAD::LEFT, {-1, 0}}, {ePAD::RIGHT, {1, 0}}};
+    for (const auto& d : DIRS)
+    {
+        if (!CInputManager::IsPadRepeat(d.pad))
+            continue;
+        CSkillTreeNode* next = NearestNode(*from, d.dir);
+        // past the board's edge the highlight leaves it for the controls around it
+        if (next == nullptr)
+            return false;
+        CPanuUtil::Cursor(next->GetGameObject(), selected, true);
+        m_PadNavi.Reset();
+        m_PadNavi.SetFirst(next->GetGameObject());
+        CPanuUtil::Select(next->GetGameObject());
+        SetCursorMoveAnim(next->m_SkillId, false, NODE_TIME);
+        CScreenTrace::Line("pad cursor " + next->GetGameObject()->GetName());
+        return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -299,6 +430,7 @@ void CSkillTreeMenu::SET_SubStep_NODEBUTTON()
 void CSkillTreeMenu::OnClick_SkillNodeButton_Common()
 {
     m_CursorMoveType = PAD;
+    PadFirstOnNode(m_CurrentSkillId);
     Show(GetBaseObject(P_NODEBUTTON), false);
     SetInput(P_NODEBUTTON, false);
     SetScrollInput(true);
@@ -440,6 +572,7 @@ void CSkillTreeMenu::SkillLinkSetup()
         engine::Log::Warning("skilltreemenu: no node for the link target " + std::to_string(target) +
                              "; linking starts where the view is");
     SetCursorMoveAnim(target, true, LINK_TIME);
+    PadFirstOnNode(target);
     m_CurrentLinkSkillId = source;
     MenuUi::PlaySE(eSoundID::OK);
     m_Mode = LINK;
@@ -451,6 +584,7 @@ bool CSkillTreeMenu::SetLinkSkill()
     if (row.m_Type != CSkillParamData::ATTACK || !GM::SkillData().IsLearnFromIdx(row.m_Idx) || row.m_Id < 0)
         return false;
     SetCursorMoveAnim(m_CurrentLinkSkillId, false, LINK_TIME);
+    PadFirstOnNode(m_CurrentLinkSkillId);
     if (CSkillTreeNodeManager* mgr = m_TreeNodeManager.Get())
     {
         mgr->SetLink(m_CurrentLinkSkillId, m_CurrentSkillId);

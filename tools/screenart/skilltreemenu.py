@@ -2,8 +2,8 @@
 """Writes the skill tree's content: the scene "skilltreemenu" (the overlay panels with the status,
 the five policy brains, the button bar and the node buttons; the board's canvas with the drag
 scroller, the scroll content, the node content, the node manager and its node template; the fixed
-camera and the camera that draws the board's lines), the panels' animation controllers, the skill
-category icons and the English texts of the skill tree's strings.
+camera, the camera that draws the board's lines and the board's cursor marker), the panels'
+animation controllers, the skill category icons and the English texts of the skill tree's strings.
 
     python3 tools/screenart/skilltreemenu.py [--out CONTENT_DIR] [--check]
 
@@ -209,6 +209,15 @@ def cameras():
     return [cam, lines]
 
 
+def board_cursor():
+    """The board's cursor marker (its puppet from tools/puppetart/skilltreecursor.py), drawn by the
+    line camera; the screen places and scales it in the middle of the view."""
+    c = obj("board_cursor", [{"type": "CMotGfx", "data": "puppets/skilltree/cursor.edit.json"},
+                             {"type": "CSkillTreeCursor"}], active=False)
+    c["layer"] = LINE_LAYER
+    return c
+
+
 def canvas(name, order, kids):
     return obj(name, [{"type": "Canvas", "sortingOrder": order, "referenceResolution": [1280, 720], "match": 1.0}],
                kids)
@@ -218,7 +227,7 @@ def scene():
     root = obj(SCENE, [{"type": "CSkillTreeMenu",
                         "statusIconSprites": ["tex_icon_st_" + c for c in STATUS_CODES],
                         "weaponCategoryIconSprites": ["wpn_cat_%d" % t for t in range(12)]}],
-               cameras() + [manager(), canvas("canvas_world", SORTING, [content(), chip()]),
+               cameras() + [manager(), board_cursor(), canvas("canvas_world", SORTING, [content(), chip()]),
                             canvas("canvas_overlay", SORTING + 1,
                                    [common(), status(), mode(), button_bar(), node_button()])])
     return {"objects": [root]}

@@ -1,11 +1,16 @@
 // The skill tree screen on its built-in scene and tables: the policy page it opens on, the
 // tutorials, the capacity rule of the back button, the exit's autosave by kind of change, the
-// policy's stats and the status panel. One tick a frame.
+// policy's stats and the status panel; the board page on a small table, with the help, the keys,
+// the cursor, the new skills' notice and the demos due. One tick a frame.
+#include "anim/CMotGfx.h"
+#include "anim/CMotGfxManager.h"
 #include "chara/CChara.h"
 #include "core/CGameManager.h"
 #include "core/CSaveLoad.h"
+#include "core/data/CDemoParam.h"
 #include "core/libdef.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Content.h"
@@ -18,16 +23,25 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hud/CGIndCommonDialog.h"
+#include "hud/CPadNavigator.h"
+#include "hud/CScreenTrace.h"
 #include "hud/MenuUi.h"
 #include "menus/RegisterMenuComponents.h"
+#include "menus/hub/CSkillTreeCursor.h"
 #include "menus/hub/CSkillTreeMenu.h"
 #include "menus/hub/CSkillTreeNode.h"
 #include "menus/hub/CSkillTreeNodeManager.h"
+#include "mission/CSceneLoader.h"
 #include "mission/CSceneManager.h"
+#include "stage/CShaderManager.h"
 #include "support/PlayLayers.h"
 #include "support/StandIns.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 
 namespace
 {
@@ -55,6 +69,9 @@ protected:
         m_Gm->SetEnabled(false);
         m_Sm = engine::GameObject::Create("SceneManager", m_Scene)->AddComponent<CSceneManager>();
         m_Sm->SetEnabled(false);
+        // the board's cursor is a puppet the manager draws
+        engine::GameObject::Create("CMotGfxManager", m_Scene)->AddComponent<CMotGfxManager>();
+        engine::GameObject::Create("shaders", m_Scene)->AddComponent<CShaderManager>();
         GM::GameData().Init(false);
         GM::CharaData().m_Lv = 1;
         CChara::UpdateLvUp(GM::CharaData());
@@ -512,6 +529,300 @@ TEST_F(SkillSetPageTest, ZoomingOutTwiceReturnsToThePolicyPageWhichOpensAgainWit
     EXPECT_EQ(m->GetSubStep(), M::MAIN);
     EXPECT_TRUE(m->GetBarButton(M::BTN_JOURNAL)->GetGameObject()->IsActiveSelf());
     EXPECT_TRUE(m->GetBaseObject(M::P_MODE)->IsActiveSelf());
+}
+
+// The keys alone on the board: zooming in puts the highlight on the node in the middle of the view;
+// the arrows walk to the nearest shown node that way, also one out of view, and glide the view to
+// it; confirm opens its panel as a touch would; cancel leaves the board for the bar. The cursor
+// marker shows only at normal zoom on the board page.
+TEST_F(SkillSetPageTest, TheKeysWalkTheWholeBoardAndTheViewFollows)
+{
+    // the passive 13 at the foot of the left column gets a long chain, 20 to 24, out to the left
+    auto& param = GM::SkillParam().m_Param;
+    for (int id : {20, 21, 22, 23, 24})
+    {
+        CSkillParamData d = param[10];
+        d.m_Id = id;
+        d.m_NodeName = "s" + std::to_string(id);
+        d.m_ParentId = id == 20 ? 13 : id - 1;
+        d.m_Idx = static_cast<int>(param.size());
+        d.m_ParentIdx = GM::SkillParam().FindIdx(d.m_ParentId);
+        d.m_ChildIdx = -1;
+        param[static_cast<size_t>(d.m_ParentIdx)].m_ChildIdx = d.m_Idx;
+        param.push_back(d);
+    }
+    std::ostringstream trace;
+    CScreenTrace::ms_Trace = &trace;
+    constexpr int DOWN = 81, LEFT = 80, RETURN = 40, BACKSPACE = 42;
+    M* m = OpenSet();
+    const auto key = [&](int scancode) {
+        engine::Input::SetKey(scancode, true);
+        Frame();
+        engine::Input::SetKey(scancode, false);
+        WaitMain(m);
+    };
+    const auto node = [&](int id) { return m->GetNodeManager()->GetNode(id); };
+    const auto selected = [&] {
+        engine::GameObject* go = m->GetPadNavigator().GetSelected();
+        CSkillTreeNode* n = go ? go->GetComponent<CSkillTreeNode>() : nullptr;
+        return n ? n->m_SkillId : 0;
+    };
+    const auto expectCentred = [&](int id) {
+        EXPECT_NEAR(m->m_ScrollCenter.x, -node(id)->m_BasePos.x, 0.01f) << id;
+        EXPECT_NEAR(m->m_ScrollCenter.y, -node(id)->m_BasePos.y, 0.01f) << id;
+    };
+    ASSERT_NE(m->GetBoardCursor(), nullptr);
+    EXPECT_FALSE(m->GetBoardCursor()->IsActiveSelf()); // zoomed out
+    m->OnClick_ZoomIn();
+    WaitMain(m);
+    Frame();
+    EXPECT_TRUE(m->GetBoardCursor()->IsActiveSelf());
+    // the middle of the view is nearest skill 1, at the head of the left column (x -240, y 0)
+    ASSERT_EQ(selected(), 1);
+    // down: 4, not learnable, shown without a name; then the first boost, beside the attack skills
+    key(DOWN);
+    EXPECT_EQ(selected(), 4);
+    expectCentred(4);
+    key(DOWN);
+    EXPECT_EQ(selected(), 10);
+    // a touch on 13 and its panel's cancel: the keys go on from 13
+    m->OnNodeButton(13);
+    for (int i = 0; i < 100 && !m->IsInputOn(M::P_NODEBUTTON); ++i)
+        Frame();
+    m->OnClick_SkillNoddeButton3();
+    WaitMain(m);
+    Frame();
+    EXPECT_EQ(selected(), 13);
+    // out along the chain to 24, off the screen until the view glides to it
+    const std::vector<engine::GameObject*> before = CPadNavigator::Targets(m->GetGameObject());
+    EXPECT_EQ(std::find(before.begin(), before.end(), node(24)->GetGameObject()), before.end());
+    for (int id : {20, 21, 22, 23, 24})
+    {
+        key(LEFT);
+        EXPECT_EQ(selected(), id);
+    }
+    expectCentred(24);
+    // confirm: the node's panel, as a touch on it; cancel closes it
+    key(RETURN);
+    for (int i = 0; i < 100 && !m->IsInputOn(M::P_NODEBUTTON); ++i)
+        Frame();
+    EXPECT_EQ(m->GetSubStep(), M::NODEBUTTON);
+    EXPECT_EQ(m->m_CurrentSkillId, 24);
+    key(BACKSPACE);
+    EXPECT_EQ(m->GetSubStep(), M::MAIN);
+    // cancel on a node: the bar, where confirm zooms out
+    key(BACKSPACE);
+    EXPECT_NE(trace.str().find("pad cursor button_zoomout"), std::string::npos) << trace.str();
+    EXPECT_EQ(m->GetStep(), M::MAIN);
+    key(RETURN);
+    EXPECT_EQ(m->m_CamMode, M::ZOOMOUT);
+    EXPECT_FALSE(m->GetBoardCursor()->IsActiveSelf());
+    CScreenTrace::ms_Trace = nullptr;
+}
+
+TEST_F(SkillSetPageTest, TheCursorPuppetLoopsAStepAFrame)
+{
+    M* m = OpenSet();
+    m->OnClick_ZoomIn();
+    WaitMain(m);
+    Frame();
+    auto* cursor = m->GetBoardCursor()->GetComponent<CSkillTreeCursor>();
+    ASSERT_NE(cursor, nullptr);
+    CMotGfx* mg = cursor->GetMotGfx();
+    ASSERT_NE(mg, nullptr);
+    EXPECT_EQ(mg->GetPlayAnimName(0), CSkillTreeCursor::LOOP);
+    const float t0 = mg->GetAnimationTime(0);
+    Frame();
+    EXPECT_FLOAT_EQ(mg->GetAnimationTime(0), std::fmod(t0 + 1.0f, mg->GetCurrentAnimationMaxTime(0)));
+    Frame(120); // it loops
+    EXPECT_FALSE(mg->IsAnimEnd(0));
+    EXPECT_TRUE(mg->GetManagerDraw());
+}
+
+// The help of the touched skill: its comment once it can be learned, else the caption and what it
+// still needs; the mission list of a MISSIONCLEAR2 skill names each open mission that can still
+// give it once, with two spaces after a name ending in a stop, and one line break at most.
+TEST_F(SkillSetPageTest, TheHelpSaysWhatASkillNeeds)
+{
+    using L = CSkillParamData::eLEARNTYPE;
+    auto& skills = GM::SkillParam().m_Param;
+    auto& missions = GM::MissionParam().m_Param;
+    const std::vector<CMissionParamData> keptMissions = missions;
+    const auto mission = [](int id, const std::string& name, int condFlag = -1) {
+        CMissionParamData d;
+        d.m_Id = id;
+        d.m_NameJP = d.m_NameUS = name;
+        d.m_CondMission = d.m_CondMission2 = -1;
+        d.m_CondFlag = condFlag;
+        return d;
+    };
+    // 10 and 12 (both ATK boosts) are given by missions 1 and 2; 11, a TEC boost on the same game
+    // value, is not of their kind
+    for (auto [idx, missionId] : {std::pair{7, 1}, std::pair{9, 2}, std::pair{8, 3}})
+    {
+        skills[static_cast<size_t>(idx)].m_LearnType = static_cast<int>(L::MISSIONCLEAR2);
+        skills[static_cast<size_t>(idx)].m_LearnParam1 = missionId;
+        skills[static_cast<size_t>(idx)].m_LearnParam2 = 7;
+        skills[static_cast<size_t>(idx)].m_LearnParam3 = 1;
+    }
+    // 3, two below the root, grows by level and asks for 50 sword attacks; 5 asks for skill 13
+    skills[2].m_Type = 15;
+    skills[2].m_LearnType = static_cast<int>(L::SWORDATKNUM);
+    skills[2].m_LearnParam1 = 50;
+    GM::CharaData().m_CountTbl[0] = 7;
+    skills[4].m_LearnType = static_cast<int>(L::SKILL);
+    skills[4].m_LearnParam1 = 13;
+    const std::string& learn = MenuUi::Str(147);
+    const std::string lvup = MenuUi::Str(148);
+    const auto oneOf = [](const std::string& list) { return engine::Format(MenuUi::Str(146), {list}); };
+    struct Case
+    {
+        const char* what;
+        int id;
+        std::vector<CMissionParamData> missions;
+        std::string help;
+    };
+    const Case cases[] = {
+        {"none", 0, {}, ""},
+        {"learnable, never on", 1, {}, "\xe3\x80\x90Skill 1\xe3\x80\x91\nAbout 1"},
+        {"a level-growing skill two below its root",
+         3,
+         {},
+         "\xe3\x80\x90Skill 3 " + MenuUi::Str(160) + " 3\xe3\x80\x91\n" + lvup + " " + MenuUi::Str(151) + "50 " +
+             MenuUi::Str(155) + " (7/50)"},
+        {"another skill", 5, {}, "\xe3\x80\x90Skill 5\xe3\x80\x91\n" + learn + " Skill 13"},
+        {"two missions, the first ending in a stop",
+         10,
+         {mission(1, "Bridge!"), mission(2, "Harbour")},
+         "\xe3\x80\x90Skill 10\xe3\x80\x91\n" + learn + " " + oneOf("Bridge!  Harbour")},
+        {"two missions",
+         12,
+         {mission(1, "Harbour"), mission(2, "Tower\nTop")},
+         "\xe3\x80\x90Skill 12\xe3\x80\x91\n" + learn + " " + oneOf("Harbour.  Tower Top")},
+        {"one mission still open",
+         10,
+         {mission(1, "Harbour"), mission(2, "Tower", 900)},
+         "\xe3\x80\x90Skill 10\xe3\x80\x91\n" + learn + " " + engine::Format(MenuUi::Str(145), {"Harbour"})},
+        {"no mission open",
+         10,
+         {mission(1, "Harbour", 900), mission(2, "Tower", 900)},
+         "\xe3\x80\x90Skill 10\xe3\x80\x91\n" + MenuUi::Str(149)},
+    };
+    M* m = OpenSet();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        missions = c.missions;
+        for (size_t i = 0; i < missions.size(); ++i)
+            missions[i].m_SaveDataIdx = static_cast<int>(i);
+        m->m_CurrentSkillId = c.id;
+        m->UpdateSkillHelp();
+        EXPECT_EQ(TextOf(m->GetStatusText(M::INFO_TEXT_SKILLTREE)), c.help);
+    }
+    // one break at most, at the first name that would take the line past 1380: on a font of 20
+    // a glyph, 40 letters are 800 wide
+    const auto keptFont = lib::libdef::ms_TextFont;
+    lib::libdef::ms_TextFont.m_Advance = [](int, char16_t, float& advance) {
+        advance = 20.0f;
+        return true;
+    };
+    lib::libdef::ms_TextFont.m_Kerning = [](int, char16_t, char16_t) { return 0.0f; };
+    const std::string a(40, 'A'), b(40, 'B'), c(40, 'C');
+    missions = {mission(1, a), mission(2, b), mission(3, c)};
+    for (size_t i = 0; i < missions.size(); ++i)
+        missions[i].m_SaveDataIdx = static_cast<int>(i);
+    skills[8].m_Type = skills[7].m_Type; // 11 now of the same kind: a third name, second in table order
+    m->m_CurrentSkillId = 10;
+    m->UpdateSkillHelp();
+    EXPECT_EQ(TextOf(m->GetStatusText(M::INFO_TEXT_SKILLTREE)),
+              "\xe3\x80\x90Skill 10\xe3\x80\x91\n" + learn + " " + oneOf(a + "\n" + c + ".  " + b));
+    lib::libdef::ms_TextFont = keptFont;
+    missions = keptMissions;
+}
+
+// While a link is chosen at normal zoom the input step gives the bar back nothing: only the commit
+// does.
+TEST_F(SkillSetPageTest, WhileLinkingTheInputStepRestoresNoInputGroup)
+{
+    M* m = OpenSet();
+    m->OnClick_ZoomIn();
+    WaitMain(m);
+    Touch(m, 10, 0);
+    ASSERT_EQ(m->m_Mode, M::LINK);
+    WaitMain(m);
+    EXPECT_FALSE(m->IsInputOn(M::P_BUTTON));
+    EXPECT_FALSE(m->UpdateCamModeNormal());
+    Frame(10);
+    EXPECT_FALSE(m->IsInputOn(M::P_BUTTON));
+    m->OnNodeButton(38);
+    ASSERT_EQ(m->m_Mode, M::ONOFF);
+    EXPECT_TRUE(m->IsInputOn(M::P_BUTTON));
+}
+
+// The notice of new skills: confirm skips it only after its first 60 ticks, and then at once: every
+// new skill shown and its mark cleared, the glide at its end.
+TEST_F(SkillSetPageTest, TheNewSkillNoticeIsSkippedByConfirmAfterItsFirstSecond)
+{
+    for (int idx : {1, 7, 10})
+        GM::SkillData().SetNewLearnFlag(idx, true);
+    M* m = Open();
+    m->OnClick_ZoomIn();
+    for (int i = 0; i < 60 && m->GetSubStep() != M::NEWSKILLGET; ++i)
+        Frame();
+    ASSERT_EQ(m->GetSubStep(), M::NEWSKILLGET);
+    const auto ok = [&] {
+        engine::Input::SetKey(40 /* return */, true);
+        Frame();
+        engine::Input::SetKey(40, false);
+    };
+    Frame(10);
+    ok();
+    EXPECT_TRUE(m->IsNewSkillGet()); // too early: the notice goes on
+    while (m->m_NewSkillDemoTime < 60.0f && m->GetSubStep() == M::NEWSKILLGET)
+        Frame();
+    ASSERT_EQ(m->GetSubStep(), M::NEWSKILLGET);
+    ok();
+    EXPECT_FALSE(m->IsNewSkillGet());
+    EXPECT_EQ(m->m_CursorMoveType, M::PAD);
+    for (int id : {2, 10, 13})
+        EXPECT_TRUE(m->GetNodeManager()->GetNode(id)->m_NameObject->IsActiveSelf()) << id;
+    WaitMain(m);
+    EXPECT_EQ(m->GetSubStep(), M::MAIN);
+    EXPECT_EQ(m->m_CamMode, M::ZOOMOUT);
+}
+
+// Demos due on opening: none opens the policy page at once; each of two whose scene brings no demo
+// is given up, logged, once nothing is loading, and the page opens after both.
+TEST_F(SkillSetPageTest, DemosDueOnOpeningAreGivenUpWhenTheyBringNoDemo)
+{
+    using Row = CDemoParamData;
+    const auto row = [](int id) {
+        Row r;
+        r.m_Id = id;
+        r.m_Place = static_cast<Row::ePLACE>(3); // the skill tree
+        r.m_Cond = Row::eCOND::NONE;
+        r.m_Flag = -1;
+        return r;
+    };
+    engine::GameObject::Create("SceneLoader", m_Scene)->AddComponent<CSceneLoader>();
+    for (const char* name : {"demo0005", "demo0006"})
+        m_World.GetSceneManager().Register(name, [](engine::Scene&) {});
+    for (const std::vector<Row>& rows : {std::vector<Row>{}, std::vector<Row>{row(5), row(6)}})
+    {
+        SCOPED_TRACE(rows.size());
+        GM::DemoParam().m_Param = rows;
+        m_Gm->m_GameStatus = GM::SKILLTREEMENU;
+        engine::LogCapture log;
+        M* m = Open();
+        EXPECT_EQ(m->GetMenuType(), M::LVPOLICY);
+        for (size_t i = 0; i < rows.size(); ++i)
+        {
+            EXPECT_TRUE(GM::GameData().GetDemoFlag(static_cast<int>(i)));
+            EXPECT_TRUE(log.Contains(rows[i].m_Id == 5 ? "demo0005" : "demo0006"));
+        }
+        M::Term();
+        Frame(2);
+    }
 }
 
 TEST_F(SkillSetPageTest, TheDefaultLinkTargetFollowsTheWeaponCombination)

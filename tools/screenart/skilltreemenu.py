@@ -24,6 +24,10 @@ SORTING = 20  # above the on-screen controller (10), below the common dialog (50
 GOLD = (1, 0.85, 0.3, 1)
 PALE = (0.7, 0.85, 1, 1)
 PANEL = (0.04, 0.07, 0.12, 0.9)
+# the panels that stand over the board are solid and take the touches there, so no node shows
+# through them or is touched under them
+SOLID = (0.04, 0.07, 0.12, 1)
+BACKDROP = (0.03, 0.05, 0.1, 1)
 LINE_LAYER = 11
 STATUS_CODES = ["d", "e", "g", "h", "i", "j", "1", "2", "3", "5"]
 # category colours of the nodes, for the icons
@@ -67,13 +71,13 @@ def panel(name, controller, kids, group=True, sorting=None):
 
 def common():
     return panel("skill_common", "skilltree_common", [
-        obj("title_bg", [rt((24, -20), (420, 50), (0, 1)), image(PANEL, "hud_panel")]),
+        obj("title_bg", [rt((24, -20), (420, 50), (0, 1)), touch_image(SOLID, None)]),
         label("title", (40, -24), (400, 44), 0.8, GOLD, anchor=(0, 1))], group=False)
 
 
 def status():
     x0 = 20
-    kids = [obj("status_bg", [rt((x0, -84), (380, 560), (0, 1)), image(PANEL, "hud_panel")]),
+    kids = [obj("status_bg", [rt((x0, -84), (380, 560), (0, 1)), touch_image(SOLID, None)]),
             label("list_title_0", (x0 + 12, -92), (200, 28), 0.55, GOLD, anchor=(0, 1))]
     stats = ["lv", "next", "hp", "atk", "def", "tec", "luc", "min"]
     for i, s in enumerate(stats):
@@ -108,7 +112,7 @@ def status():
              label("skill_wap_right", (x0 + 196, -604), (60, 24), 0.42, PALE, anchor=(0, 1)),
              obj("skill_wap_right_icon", [rt((x0 + 250, -604), (22, 22), (0, 1)), image((1, 1, 1, 1))]),
              label("skill_wap_right_wep", (x0 + 276, -604), (100, 24), 0.42, anchor=(0, 1)),
-             obj("help_bg", [rt((-20, 70), (840, 64), (1, 0)), image(PANEL, "hud_panel")]),
+             obj("help_bg", [rt((-20, 70), (840, 64), (1, 0)), touch_image(SOLID, None)]),
              obj("info_text", [rt((-30, 70), (820, 64), (1, 0)), text("", 0.48, align="center")]),
              obj("info_text_skilltree", [rt((-30, 70), (820, 64), (1, 0)), text("", 0.48, align="center")]),
              obj("button_info_text", [rt((-30, 136), (820, 24), (1, 0)), text("", 0.4, PALE, "center")]),
@@ -117,7 +121,8 @@ def status():
 
 
 def mode():
-    kids = []
+    # the policy page stands on a backdrop over the whole view: the board is not shown behind it
+    kids = [obj("mode_bg", [rt(stretch=True), touch_image(BACKDROP, None)])]
     for n in range(5):
         x = 470 + 150 * n - 640 + 120
         kids.append(obj("frame_add_%02d" % n, [rt((x, 40), (140, 190)), image(GOLD, "hud_panel")]))
@@ -134,10 +139,15 @@ def button_bar():
     names = [("button_zoomin", "button_zoomin_text"), ("button_zoomout", "button_zoomout_text"),
              ("button_copy", "button_copy_text"), ("button_removelink", "button_removelink_text"),
              ("button_journal", "button_journal_text")]
+    # a strip along the bottom under the buttons, so the board ends above them
+    strip = obj("button_bg", [rt((0, 0), (0, 76), (0.5, 0)), touch_image(SOLID, None)])
+    r = strip["components"][0]
+    r["anchorMin"], r["anchorMax"], r["pivot"] = [0, 0], [1, 0], [0.5, 0]
     kids = [button(n, (430 + 130 * i, 16), (120, 44), t, anchor=(0, 0), scale=0.45) for i, (n, t) in enumerate(names)]
     kids.append(button("button_back", (-20, 16), (150, 44), "button_back_text", (0.45, 0.2, 0.2, 1), anchor=(1, 0)))
     # anchored at the bottom corners, the buttons sit by their left (right) bottom corner
-    for k in kids:
+    kids.insert(0, strip)
+    for k in kids[1:]:
         r = k["components"][0]
         r["pivot"] = [r["anchorMin"][0], 0]
     return panel("skill_button", "skilltree_button", kids)
@@ -146,7 +156,7 @@ def button_bar():
 def node_button():
     names = ["button0", "button1", "button2", "button3"]
     # right of the status panel, below the middle of the view where the chosen node glides
-    kids = [obj("node_button_bg", [rt((210, -150), (760, 170)), image(PANEL, "hud_panel")])]
+    kids = [obj("node_button_bg", [rt((210, -150), (760, 170)), touch_image(SOLID, None)])]
     kids += [button(n, (-60 + 180 * i, -190), (170, 52), n + "_text", scale=0.55) for i, n in enumerate(names)]
     kids.append(obj("add_window", [rt((210, -110), (360, 44)), image((0.1, 0.16, 0.3, 1), "hud_panel")], [
         label("atk", (-150, 0), (80, 36), 0.5, PALE), label("atk_no", (-70, 0), (70, 36), 0.5),
@@ -229,7 +239,7 @@ def scene():
                         "weaponCategoryIconSprites": ["wpn_cat_%d" % t for t in range(12)]}],
                cameras() + [manager(), board_cursor(), canvas("canvas_world", SORTING, [content(), chip()]),
                             canvas("canvas_overlay", SORTING + 1,
-                                   [common(), status(), mode(), button_bar(), node_button()])])
+                                   [mode(), common(), status(), button_bar(), node_button()])])
     return {"objects": [root]}
 
 

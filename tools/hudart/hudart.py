@@ -575,7 +575,9 @@ def minimap():
         obj("bg01", [rt((0, 0), (0, 0))], maps),
         obj("map_player", [rt((0, 0), (14, 14)), image((1, 0.85, 0.3, 1), "hud_map_icon_player")], active=False),
         obj("frame", [rt(stretch=True), image((0.55, 0.75, 1, 0.5), "hud_frame")])])
-    return obj("MinMap", [rt((-160, -205), (240, 150), (1, 1)), {"type": "CGIndMinMap"}],
+    # in the top-right corner under the menu and pause buttons: lower down it stood at the
+    # player's height, over the player and the ammo gauge beside him whenever he walked right
+    return obj("MinMap", [rt((-10, -120), (240, 150), (1, 1)), {"type": "CGIndMinMap"}],
                [obj("base", [rt(stretch=True), {"type": "CanvasGroup"}], [shake], active=False)])
 
 

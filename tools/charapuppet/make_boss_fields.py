@@ -11,8 +11,8 @@ Boss 004's fields are built the same way, its spawn asking for the jump in from 
 Boss 005's fields ("boss_test_005a" .. "boss_test_005d" with "boss_testfield_005a" ..) are dark (the
 torch-light filter lights only the characters): a locked arena centred on the point (38.22691,
 19.44292) where the boss's defeat lays its body out in a field without one of its own, the floor just
-under it, the boss entering where it stands (STARTUP1). Its minions (scene ids 200 to 202) are not
-placed yet; without them its call brings nobody and no minion makes it flinch.
+under it, the boss entering where it stands (STARTUP1) and its three minions (scene ids 200 to 202)
+hidden until its call.
 
 Boss 002's field ("boss_test_002" with "boss_testfield_002") is open air over a floor: the field
 root holds the locators of its routes ("Locator_1" .. "Locator_19", "Locator_100" .. "Locator_108",
@@ -131,6 +131,11 @@ def main_005():
                    {"name": "Marker_Player", "position": [cx - 6, fy, 0], "components": [
                        {"type": "CCharaRequest", "code": "player_woman", "id": 0, "no": 0, "controlMode": 0}]},
                    {"name": "Spawn_boss005", "position": [cx + 6, fy, 0], "components": [request]},
+                   # Its minions wait hidden until its call wakes them (the stand-in carries out the
+                   # call as a mission does).
+                   *({"name": "Spawn_enemy012_%d" % id, "position": [cx + dx, fy, 0], "components": [
+                       {"type": "CCharaRequest", "code": "enemy012a", "id": id, "no": 1, "lv": 1, "active": False,
+                        "missionTarget": True}]} for id, dx in ((200, -3.0), (201, 2.0), (202, 9.0))),
                    lock(0, cx - wall), lock(1, cx + wall)]
         save("scenes/%s.json" % field, {"objects": [
             {"name": field, "children": markers},

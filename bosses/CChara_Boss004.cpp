@@ -179,12 +179,10 @@ bool CChara_Boss004::UpdateAIAction_TYPE1()
     if (m_AI.m_ActionType == AT::NONE)
     {
         m_AI.SetActionType(dist < 3.0f ? AT::ATTACK_S : AT::MOVE_S);
-        m_AI.m_ActionTypeStep = 0;
     }
     if (m_Boss004_TurnCount >= TURNCOUNT_MAX)
     {
         m_AI.SetActionType(AT::ATTACK_SP_0);
-        m_AI.m_ActionTypeStep = 0;
         m_Boss004_TurnCount = 0;
     }
     switch (m_AI.m_ActionType)
@@ -206,7 +204,6 @@ bool CChara_Boss004::UpdateAIAction_TYPE1()
         if (!CCharaAI::Move(this, target, 3.5f, 4.0f, true))
         {
             m_AI.SetActionType(AT::ATTACK_S);
-            m_AI.m_ActionTypeStep = 0;
         }
         return true;
     default: return true;
@@ -221,7 +218,6 @@ bool CChara_Boss004::UpdateAIAction_TYPE2()
     if (!IsBusy() && m_AI.m_ActionType == AT::NONE)
     {
         m_AI.SetActionType(AT::ATTACK_S);
-        m_AI.m_ActionTypeStep = 0;
     }
     if (m_AI.m_ActionType != AT::ATTACK_S)
         return true;
@@ -250,22 +246,18 @@ bool CChara_Boss004::UpdateAIAction_TYPE3()
     if (m_Boss004_MechCount >= MECHCOUNT_MAX)
     {
         m_AI.SetActionType(AT::ATTACK_M);
-        m_AI.m_ActionTypeStep = 0;
     }
     else if (m_Boss004_AIJumpAttackCount >= JUMPATTACKCOUNT_MAX)
     {
         m_AI.SetActionType(AT::ATTACK_L);
-        m_AI.m_ActionTypeStep = 0;
     }
     else if (m_AI.m_ActionType == AT::NONE)
     {
         m_AI.SetActionType(dist < 3.0f ? AT::ATTACK_S : AT::MOVE_S);
-        m_AI.m_ActionTypeStep = 0;
     }
     if (m_Boss004_TurnCount >= TURNCOUNT_MAX)
     {
         m_AI.SetActionType(AT::ATTACK_SP_0);
-        m_AI.m_ActionTypeStep = 0;
         m_Boss004_TurnCount = 0;
     }
     switch (m_AI.m_ActionType)
@@ -276,7 +268,6 @@ bool CChara_Boss004::UpdateAIAction_TYPE3()
         if (!CCharaAI::Move(this, target, 3.5f, 4.0f, true))
         {
             m_AI.SetActionType(AT::ATTACK_S);
-            m_AI.m_ActionTypeStep = 0;
         }
         return true;
     case AT::ATTACK_S:

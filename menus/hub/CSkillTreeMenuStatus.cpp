@@ -32,6 +32,9 @@ constexpr int SKILLTREE_EQUIPWEAPONSLOT1 = 133, SKILLTREE_EQUIPWEAPONSLOT2 = 134
 constexpr int SKILLTREE_WEAPON_BASE = 119, SKILLTREE_WEAPON_SHURIKEN = 619, NONE_US = 1;
 constexpr int SKILLTREE_BUTTON_SKILLSET = 799;
 constexpr int EQUIP_SHURIKEN = 11;
+// The help text is measured in the text font (font 0): a font the game lacks measures every line as
+// 0 wide, and the help would never break.
+constexpr int HELP_FONT = 0;
 
 const std::string& Str(int id)
 {
@@ -335,7 +338,7 @@ void CSkillTreeMenu::UpdateSkillHelp()
                 continue;
             m_TmpLeanCondMissionIdList.push_back(mission);
             const std::string name = NoBreaks(GM::MissionParam().GetName(mission, true));
-            if (!broken && !jp && lib::libdef::CalcStringEnterWidth(2, joined + name, 0, 4, 0.0f) > 1380.0f)
+            if (!broken && !jp && lib::libdef::CalcStringEnterWidth(HELP_FONT, joined + name, 0, 4, 0.0f) > 1380.0f)
             {
                 joined += "\n";
                 broken = true;

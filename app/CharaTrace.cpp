@@ -1,5 +1,6 @@
 #include "app/CharaTrace.h"
 
+#include "anim/CMotGfx2.h"
 #include "app/CommandLine.h"
 #include "chara/CChara.h"
 #include "core/CGameManager.h"
@@ -62,6 +63,29 @@ void EnemyTrace::AfterFrame(long long frame)
     }
 }
 
+namespace
+{
+std::string CarrierSlots(CChara& carrier)
+{
+    std::string out = " stage " + std::to_string(CGameManager::GameData().GetVal(241)) + " slots ";
+    const CMotGfx2* body = carrier.Body();
+    const int b1 = carrier.GetCannonBase1Idex(), b2 = carrier.GetCannonBase2Idex();
+    if (!body || b1 < 0 || b2 < 0)
+        return out + "none";
+    for (int k = 0; k < 12; ++k)
+    {
+        int state = 0;
+        if (!body->IsNodeVisibility(b1 + k))
+            state = 3;
+        else
+            state = (body->GetNodeOverriderAtlas(b1 + k).empty() ? 0 : 1) |
+                    (body->GetNodeOverriderAtlas(b2 + k).empty() ? 0 : 2);
+        out += static_cast<char>('0' + state);
+    }
+    return out;
+}
+} // namespace
+
 void BossTrace::AfterFrame(long long frame)
 {
     if ((frame + 1) % INTERVAL != 0)
@@ -102,6 +126,10 @@ void BossTrace::AfterFrame(long long frame)
         m_Text += line;
         if (cells >= 0)
             m_Text += " cells " + std::to_string(cells);
+        // The carrier: its stage number and each slot's state, slot 0 first (0 both turrets up, 1 the
+        // base-1 one lost, 2 the base-2 one lost, 3 both lost).
+        if (c->GetCode() == "boss013")
+            m_Text += CarrierSlots(*c);
         // A boss that shots pass through (boss 005 invisible) says so.
         if (!c->IsDamageCheck())
             m_Text += " invisible";

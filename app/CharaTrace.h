@@ -38,7 +38,9 @@ private:
 // Every 30 frames each boss's life, the lives of its parts (damage spheres with a life of their
 // own, in list order; "x" for a broken one; a run of three or more equal ones once with its count),
 // its AI type, action and step, and for a boss with cells how many of them are out, one line each
-// in registry order, or a line saying none is there ("--trace-bosses FILE").
+// in registry order (for the carrier also its stage number and a digit a turret slot: 0 both
+// turrets up, 1 the base-1 one lost, 2 the base-2 one lost, 3 both), or a line saying none is there
+// ("--trace-bosses FILE").
 class BossTrace
 {
 public:

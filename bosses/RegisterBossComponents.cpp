@@ -6,6 +6,7 @@
 #include "bosses/CChara_Boss003Cell.h"
 #include "bosses/CChara_Boss004.h"
 #include "bosses/CChara_Boss005.h"
+#include "bosses/CChara_Boss013.h"
 #include "chara/RegisterCharaComponents.h"
 
 void RegisterBossComponents()
@@ -16,4 +17,5 @@ void RegisterBossComponents()
     RegisterCharaClass<CChara_Boss003Cell>("CChara_Boss003Cell");
     RegisterCharaClass<CChara_Boss004>("CChara_Boss004");
     RegisterCharaClass<CChara_Boss005>("CChara_Boss005");
+    RegisterCharaClass<CChara_Boss013>("CChara_Boss013");
 }

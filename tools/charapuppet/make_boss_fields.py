@@ -26,6 +26,12 @@ root holds the locators 0 to 4 its wanders fly to, clear of the recovery point (
 the defeat point (-5.110576, 5.4); the boss (id 100) asks for its entrance, its ten cells (ids 200
 to 209) wait inactive on the floor.
 
+Boss 013's field ("boss_test_013" with "boss_testfield_013") is a long floor: the carrier (id 100,
+AI type TYPE1) on the right facing the player, its turrets on its slots (ids 200 to 211 and 300 to
+311), six pooled enemies ("enemy001b" and "enemy003b") waiting inactive for its launches, and an
+event box at the player's start whose script (EV_TEST_013) sets the stage number to 10, clears flag
+30 after each walk and, after the last, requests STARTUP1 and STARTUP2.
+
 Writes content/scenes/boss_test_NNNv.json and boss_testfield_NNNv.json, boss_test_002.json with
 boss_testfield_002.json, and boss_test_003v.json with boss_testfield_003v.json. Standard library
 only.
@@ -217,8 +223,62 @@ def main_003():
                     {"type": "BoxCollider", "size": [40, 1, 24]}]}]}]})
 
 
+# Boss 013's field: the carrier (id 100, TYPE1) stands at CARRIER_X facing the player and walks 3
+# units toward it at each of its six stages; the turret ids are the carrier's slots (TURRETS_013
+# marks whether their rows exist yet); the pooled enemies it launches wait inactive.
+CARRIER_X = 10.0
+POOL_013 = [("enemy001b", 150), ("enemy001b", 151), ("enemy001b", 152),
+            ("enemy003b", 153), ("enemy003b", 154), ("enemy003b", 155)]
+TURRETS_013 = False
+
+
+def main_013():
+    field = "boss_testfield_013"
+    wall = 32.0
+    stand = load("scenes/finish_test.json")
+    for o in stand["objects"]:
+        for c in o.get("components", []):
+            if c["type"] == "CFieldCharaStandIn":
+                c["field"] = field
+                c["lock"] = {"barriers": [0, 1], "zone": [-wall + 1, wall - 1], "ticks": 60 * 60 * 30,
+                             "camClip": True}
+                c["respawns"] = 3
+            if c["type"] == "CCamera":
+                # The carrier is 20 long and 11 tall: the view draws back to take it in.
+                c["m_FieldCameraOffset"] = [0.0, 5.0, -60.0]
+    save("scenes/boss_test_013.json", stand)
+    markers = [{"name": "chara"},
+               {"name": "Marker_Player", "position": [-12, 0, 0], "components": [
+                   {"type": "CCharaRequest", "code": "player_woman", "id": 0, "no": 0, "controlMode": 0}]},
+               {"name": "Spawn_boss013", "position": [CARRIER_X, 0, 0], "components": [
+                   {"type": "CCharaRequest", "code": "boss013", "id": 100, "no": 1, "lv": 1, "aiType": 0,
+                    "missionTarget": True}]}]
+    if TURRETS_013:
+        for k in range(12):
+            for base, code in ((200, "boss014"), (300, "boss015")):
+                markers.append({"name": "Spawn_%s_%d" % (code, base + k), "position": [CARRIER_X, 3, 0],
+                                "components": [{"type": "CCharaRequest", "code": code, "id": base + k, "no": 1,
+                                                "lv": 1}]})
+    for code, id in POOL_013:
+        markers.append({"name": "Spawn_%s_%d" % (code, id), "position": [CARRIER_X, 0, 0], "components": [
+            {"type": "CCharaRequest", "code": code, "id": id, "no": 1, "lv": 1, "active": False}]})
+    markers += [barrier(0, -wall), barrier(1, wall)]
+    script = "EV_TEST_013"
+    save("scenes/%s.json" % field, {"objects": [
+        {"name": "field", "components": [{"type": "CField", "m_EventScripteTbl": [script],
+                                          "m_CameraClipMin": [-40.0, -2.0, -100.0],
+                                          "m_CameraClipMax": [40.0, 30.0, 100.0]}], "children": [
+            {"name": script, "layer": 0, "position": [-12, 2, 0], "components": [
+                {"type": "BoxCollider", "size": [2, 4, 8], "isTrigger": True}, {"type": "CFieldEventBox"}]}]},
+        {"name": field, "children": markers},
+        {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
+            {"name": "Floor", "layer": 8, "position": [0, -0.5, 0], "components": [
+                {"type": "BoxCollider", "size": [80, 1, 8]}]}]}]})
+
+
 if __name__ == "__main__":
     main()
     main_002()
     main_003()
     main_005()
+    main_013()

@@ -261,7 +261,8 @@ def main_013():
                                                 "lv": 1}]})
     for code, id in POOL_013:
         markers.append({"name": "Spawn_%s_%d" % (code, id), "position": [CARRIER_X, 0, 0], "components": [
-            {"type": "CCharaRequest", "code": code, "id": id, "no": 1, "lv": 1, "active": False}]})
+            {"type": "CCharaRequest", "code": code, "id": id, "no": 1, "lv": 1, "active": False,
+             "missionTarget": True}]})  # counted, so the carrier's cap of two out holds
     markers += [barrier(0, -wall), barrier(1, wall)]
     script = "EV_TEST_013"
     save("scenes/%s.json" % field, {"objects": [

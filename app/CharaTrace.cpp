@@ -2,6 +2,7 @@
 
 #include "anim/CMotGfx2.h"
 #include "app/CommandLine.h"
+#include "bosses/CChara_Boss006.h"
 #include "chara/CChara.h"
 #include "core/CGameManager.h"
 #include "core/data/CEquipParam.h"
@@ -130,6 +131,12 @@ void BossTrace::AfterFrame(long long frame)
         // base-1 one lost, 2 the base-2 one lost, 3 both lost).
         if (c->GetCode() == "boss013")
             m_Text += CarrierSlots(*c);
+        // The rideable beast: its damage mode, whether anyone rides it and its volley step.
+        if (const auto* b6 = dynamic_cast<const CChara_Boss006*>(c))
+            m_Text += " mode " + std::to_string(b6->m_Boss006_DmgMode ? 1 : 0) + " ride " +
+                      std::to_string(b6->IsRideOn() ? 1 : 0) + " volley " +
+                      std::to_string(static_cast<int>(b6->m_Boss006_DmgModeStep)) + " loc " +
+                      std::to_string(b6->m_Boss006_TgtMoveLocatorId);
         // A boss that shots pass through (boss 005 invisible) says so.
         if (!c->IsDamageCheck())
             m_Text += " invisible";

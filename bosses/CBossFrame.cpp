@@ -1,6 +1,7 @@
 #include "bosses/CBossFrame.h"
 
 #include "anim/CMotGfx2.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/base/Log.h"
 #include "hud/CGIndExtra.h"
@@ -187,6 +188,55 @@ float ArenaClamp(float x, float margin)
     if (x > hi)
         return hi;
     return x;
+}
+
+engine::GameObject* RideCollider(const CChara& boss, std::string_view child)
+{
+    const engine::Transform* t = boss.GetTransform();
+    engine::Transform* c = t ? t->Find(child) : nullptr;
+    return c ? c->GetGameObject() : nullptr;
+}
+
+bool IsRider(const CChara& boss, const CChara& c, const engine::GameObject* coll)
+{
+    return coll && &c != &boss && c.IsActive() && c.m_FloorTransform.Get() == coll &&
+           !c.tstPRGFLG(CChara::PRG_FLAG::FLOAT);
+}
+
+bool IsRideOn(const CChara& boss, std::string_view child)
+{
+    const engine::GameObject* coll = RideCollider(boss, child);
+    if (!coll)
+        return false;
+    return std::any_of(CChara::ms_ObjectList.begin(), CChara::ms_ObjectList.end(),
+                       [&](const CChara* c) { return c && IsRider(boss, *c, coll); });
+}
+
+void CarryRiders(const CChara& boss, std::string_view child, const glm::vec3& add)
+{
+    const engine::GameObject* coll = RideCollider(boss, child);
+    if (!coll)
+        return;
+    // By index: a rider's move runs its own hooks, which must not care where the walk is.
+    for (size_t i = 0; i < CChara::ms_ObjectList.size(); ++i)
+        if (CChara* c = CChara::ms_ObjectList[i]; c && IsRider(boss, *c, coll))
+            c->AddPos(add, true, false);
+}
+
+void FollowRideNode(const CChara& boss, std::string_view child, std::string_view node)
+{
+    const glm::vec3 p = boss.GetNodePos(node);
+    engine::GameObject* coll = RideCollider(boss, child);
+    if (!coll)
+        return;
+    engine::Transform& t = coll->GetTransform();
+    const glm::vec3 d = p - t.GetPosition();
+    t.SetPosition(p);
+    if (d == glm::vec3(0.0f))
+        return;
+    for (size_t i = 0; i < CChara::ms_ObjectList.size(); ++i)
+        if (CChara* c = CChara::ms_ObjectList[i]; c && IsRider(boss, *c, coll))
+            c->AddPos(d, true, false);
 }
 
 int WaitTime(const WaitTable* table, int level, int idx)

@@ -3,6 +3,12 @@
 #include "chara/CChara.h"
 
 #include <glm/glm.hpp>
+
+namespace engine
+{
+class GameObject;
+}
+
 #include <span>
 #include <string_view>
 
@@ -52,6 +58,21 @@ void Shake(float decay, float ticks);
 
 // x kept inside the field-lock arena by margin on both sides.
 float ArenaClamp(float x, float margin);
+
+// ---- The ride carry: floor colliders a boss carries on child objects, and who stands on them ----
+// The child object child of the boss (its floor collider), or null when the boss has none.
+engine::GameObject* RideCollider(const CChara& boss, std::string_view child);
+// A rider of coll: any live character but the boss, active, standing (not in the air) on coll.
+bool IsRider(const CChara& boss, const CChara& c, const engine::GameObject* coll);
+// Whether anyone rides the child (false when the boss lacks it).
+bool IsRideOn(const CChara& boss, std::string_view child);
+// The boss's own move of a step: every rider of the child moved by add (turned by the rider's
+// gravity roll, through its capsule when it has one). Call from UpdateMoveCallback.
+void CarryRiders(const CChara& boss, std::string_view child, const glm::vec3& add);
+// After the boss's node matrices: the child put on the world position of body node node (the boss's
+// own position when the node is missing) and its riders moved as far as it went. Call from
+// UpdateMtxAfterCallback (main thread, after the matrix lanes have joined).
+void FollowRideNode(const CChara& boss, std::string_view child, std::string_view node);
 
 // A wait table by difficulty: {minimum, maximum} per row EASY, NORMAL, HARD.
 using WaitTable = int[3][2];

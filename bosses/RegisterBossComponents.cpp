@@ -7,6 +7,7 @@
 #include "bosses/CChara_Boss004.h"
 #include "bosses/CChara_Boss005.h"
 #include "bosses/CChara_Boss013.h"
+#include "bosses/CChara_Boss006.h"
 #include "chara/RegisterCharaComponents.h"
 
 void RegisterBossComponents()
@@ -18,4 +19,5 @@ void RegisterBossComponents()
     RegisterCharaClass<CChara_Boss004>("CChara_Boss004");
     RegisterCharaClass<CChara_Boss005>("CChara_Boss005");
     RegisterCharaClass<CChara_Boss013>("CChara_Boss013");
+    RegisterCharaClass<CChara_Boss006>("CChara_Boss006");
 }

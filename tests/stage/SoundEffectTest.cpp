@@ -11,12 +11,12 @@ TEST_F(SoundFixture, TheBuiltInTableFillsItsSlots)
     int filled = 0;
     for (const auto& clip : m_SM->m_SeClip)
         filled += clip ? 1 : 0;
-    EXPECT_EQ(filled, 70);
+    EXPECT_EQ(filled, 71);
     for (SID id : {SID::OK, SID::CONVERGE, SID::FOOT3, SID::VCHARGE, SID::DOWN, SID::BOOST, SID::EXCEEDLOOP,
                    SID::THUNDERBREATH, SID::NOISE, SID::NOISE2, SID::ITEMGET, SID::LIFERECOVER, SID::CAPACITY,
                    SID::SPIDERSTEP, SID::ENEMYVOICE1, SID::FLAP, SID::PARALYSIS, SID::WINOPEN, SID::MAKE, SID::DISMANTLE,
                    SID::WPNLVUP, SID::ENEMYVOICE4, SID::BOSSTAKEON, SID::EXPLOSION2, SID::ENEMYVOICE3,
-                   SID::ICEBREATH, SID::ENEMYVOICE5, SID::SHINEBREATH})
+                   SID::ICEBREATH, SID::ENEMYVOICE5, SID::SHINEBREATH, SID::ENEMYVOICE6})
         EXPECT_NE(m_SM->m_SeClip[static_cast<size_t>(id)], nullptr) << static_cast<int>(id);
     EXPECT_EQ(m_SM->m_VoiceClip.size(), 20u);
     EXPECT_NE(m_SM->m_BgmClip[0], nullptr);

@@ -255,6 +255,16 @@ def hovering_boss_sounds(rng):
     return se
 
 
+def strider_sounds(rng):
+    """The rideable beast's cry: a low, long bellow with the grind of its plates under it."""
+    se = {}
+    t = 1.2
+    bellow = vowel(65, t, VOWELS["o"], rng, amp=0.65, glide=-0.25)
+    grind = mul(bandpass(noise(t, rng), 420, 2.5), env_ad(secs(t), secs(0.2), 0.9))
+    se["enemyvoice6"] = normalise(mul(mix(bellow, grind), env_ad(secs(t), secs(0.08), 1.0)), 0.85)
+    return se
+
+
 def breath_sounds(rng):
     """Boss 005's shining breath: a bright, widening hiss over a glassy shimmer."""
     se = {}
@@ -528,6 +538,8 @@ def main():
     for name, samples in hovering_boss_sounds(random.Random(3003)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in breath_sounds(random.Random(5005)).items():
+        write(os.path.join(out, "se", name + ".wav"), samples)
+    for name, samples in strider_sounds(random.Random(6006)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)
     for name, samples in gun_sounds(random.Random(2607)).items():
         write(os.path.join(out, "se", name + ".wav"), samples)

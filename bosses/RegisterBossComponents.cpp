@@ -8,6 +8,7 @@
 #include "bosses/CChara_Boss005.h"
 #include "bosses/CChara_Boss013.h"
 #include "bosses/CChara_Boss006.h"
+#include "bosses/CChara_Boss010.h"
 #include "chara/RegisterCharaComponents.h"
 
 void RegisterBossComponents()
@@ -20,4 +21,5 @@ void RegisterBossComponents()
     RegisterCharaClass<CChara_Boss005>("CChara_Boss005");
     RegisterCharaClass<CChara_Boss013>("CChara_Boss013");
     RegisterCharaClass<CChara_Boss006>("CChara_Boss006");
+    RegisterCharaClass<CChara_Boss010>("CChara_Boss010");
 }

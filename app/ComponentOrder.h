@@ -54,6 +54,7 @@ class Component;
     ROW(CCharaManager)                                                                                   \
     ROW(CCharaShadow)                                                                                    \
     ROW(CCharaShadowZAbs)                                                                                \
+    ROW(CEventShadowProjector)                                                                           \
     ROW(CCharaBreak)                                                                                     \
     /* The field's volumes and the objects used with X, after the characters: a press of this frame */  \
     /* reaches the object after the character left it to the object. */                                \

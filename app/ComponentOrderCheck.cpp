@@ -5,6 +5,7 @@
 #include "anim/CMotGfx.h"
 #include "anim/CMotGfx2.h"
 #include "anim/CMotGfxManager.h"
+#include "bosses/CEventShadowProjector.h"
 #include "chara/CChara.h"
 #include "chara/CCharaBreak.h"
 #include "chara/CCharaManager.h"

@@ -9,7 +9,10 @@
 #include "bosses/CChara_Boss013.h"
 #include "bosses/CChara_Boss006.h"
 #include "bosses/CChara_Boss010.h"
+#include "bosses/CChara_Boss007.h"
+#include "bosses/CEventShadowProjector.h"
 #include "chara/RegisterCharaComponents.h"
+#include "engine/scene/ComponentRegistry.h"
 
 void RegisterBossComponents()
 {
@@ -22,4 +25,6 @@ void RegisterBossComponents()
     RegisterCharaClass<CChara_Boss013>("CChara_Boss013");
     RegisterCharaClass<CChara_Boss006>("CChara_Boss006");
     RegisterCharaClass<CChara_Boss010>("CChara_Boss010");
+    RegisterCharaClass<CChara_Boss007>("CChara_Boss007");
+    engine::ComponentRegistry::Register<CEventShadowProjector>("CEventShadowProjector");
 }

@@ -48,6 +48,11 @@ struct CGameFlags
         TUTORIAL_SHURIKEN_2 = 658, // the table's TUTORIAL_DLC1_SHURIKEN_2
         TUTORIAL_MISSIONFAILED_1 = 625,
         TUTORIAL_MISSIONFAILED_2 = 626,
+        // boss 007's scripted moves that have shown their markers and effects this mission
+        MISSION_TMP80 = 592,
+        MISSION_TMP81 = 593,
+        MISSION_TMP82 = 594,
+        MISSION_TMP83 = 595,
         AUTO_TUTORIAL_TRIGGER_7 = 757,
         AUTO_TUTORIAL_TRIGGER_9 = 759,
         AUTO_TUTORIAL_TRIGGER_10 = 760,

@@ -5,7 +5,8 @@ the neck, the head and its "mouth" on top and the blade arm ("weapon", its blade
 turned to point forward) before it; behind the torso the long hull ("bodycenter" at its middle) on
 six step legs "body2_3_1" .. "body2_3_14" (named by their place along the hull), carrying two cannon
 bases of twelve slots each: "cbase_1_0" .. "cbase_1_11" on top and "cbase_2_0" .. "cbase_2_11" along
-its side, each run consecutive in the node array, slot 0 at the front, and behind each slot column
+its side, each run consecutive in the node array, slot 11 at the front (the first stage's slots meet the
+player first; each stage's step leg is under its slots), and behind each slot column
 its hull panel "body_2_1_0" .. "body_2_1_11". The atlases "break_canon_base_1" and
 "break_canon_base_2" (a base whose turret is gone) and "body_2_1_2" (the torn panel of a lost slot)
 are in the atlas bank for the turrets to swap in. The node "gauge" above the head carries the enemy
@@ -43,9 +44,10 @@ STAGES = (0, 2, 4, 6, 8, 10)
 # The step legs, by stage number / 2 (the walk of stage v lands leg STEP_LEGS[v // 2]).
 STEP_LEGS = (1, 3, 6, 8, 11, 14)
 SLOTS = 12
-# Slot k sits SLOT_X0 + k * SLOT_DX behind the torso (world units, toward +x).
+# Slot k sits SLOT_X0 + (11 - k) * SLOT_DX behind the torso (world units, toward +x): the last
+# slots, the first stage's, nearest the front where the player comes from.
 SLOT_X0, SLOT_DX = 1.2, 1.15
-BASE1_Y, BASE2_Y = 4.3, 1.9
+BASE1_Y, BASE2_Y = 3.9, 1.4
 WALK = 3.0  # units forward a walk
 
 # Finisher 5 (the one boss 004 offers too).
@@ -109,6 +111,9 @@ def make_puppet():
         a["pivot"] = [-u(w) * fx, -u(h) * fy]
         return name
 
+    def slot_x(k):
+        return SLOT_X0 + SLOT_DX * (SLOTS - 1 - k) - 7.4
+
     def plain(name, parent, pos):
         return p.node(name, parent, wp(*pos))
 
@@ -118,15 +123,15 @@ def make_puppet():
     part("hull", "y", (7.4, 2.6), "c13_hull", 14.8, 3.4, prw=MID)
     plain("bodycenter", "hull", (0, 0))
     for k in range(SLOTS):
-        part("cbase_1_%d" % k, "hull", (SLOT_X0 + SLOT_DX * k - 7.4, BASE1_Y - 2.6), "c13_base1", 1.0, 0.6,
+        part("cbase_1_%d" % k, "hull", (slot_x(k), BASE1_Y - 2.6), "c13_base1", 1.0, 0.6,
              fy=0.7, prw=MID + 2)
     for k in range(SLOTS):
-        part("cbase_2_%d" % k, "hull", (SLOT_X0 + SLOT_DX * k - 7.4, BASE2_Y - 2.6), "c13_base2", 1.0, 0.6,
+        part("cbase_2_%d" % k, "hull", (slot_x(k), BASE2_Y - 2.6), "c13_base2", 1.0, 0.6,
              fx=0.5, fy=0.5, prw=MID + 2)
     for k in range(SLOTS):
-        part("body_2_1_%d" % k, "hull", (SLOT_X0 + SLOT_DX * k - 7.4, 0.6), "c13_panel", 1.05, 2.4, prw=MID + 1)
+        part("body_2_1_%d" % k, "hull", (slot_x(k), 0.6), "c13_panel", 1.05, 2.4, prw=MID + 1)
     for n in STEP_LEGS:
-        part("body2_3_%d" % n, "hull", (n - 7.4, -1.2), "c13_leg", 0.6, 1.8, fy=0.1, prw=BACK)
+        part("body2_3_%d" % n, "hull", (7.4 - n, -1.2), "c13_leg", 0.6, 1.8, fy=0.1, prw=BACK)
         part("foot_%d" % n, "body2_3_%d" % n, (0, -1.5), "c13_foot", 1.1, 0.4, prw=BACK)
     # The torso and its front legs.
     part("body", "y", (-2.2, 5.2), "c13_torso", 2.8, 6.0, prw=MID + 3)
@@ -241,19 +246,24 @@ def add_swap_atlases(p):
         p.atlases[name] = a
 
 
-ROW = ("boss013", 9000)
+# Code, life and attack (a fight of a few minutes that a first-level player lives through).
+ROW = ("boss013", 2400, 14)
 
 
 def save_rows():
-    """The row is appended once, with the next id: the order of the rows is the save format."""
+    """The row is appended once, with the next id: the order of the rows is the save format. A row
+    already there keeps its place and takes the life and attack above."""
     path = os.path.join(CONTENT, "tables", "chara.json")
     rows = json.load(open(path, encoding="utf-8"))
-    code, hp = ROW
+    code, hp, atk = ROW
+    for r in rows:
+        if r["m_Code"] == code:
+            r.update(m_Hp=hp, m_Atk=atk)
     if code not in {r["m_Code"] for r in rows}:
         base = next(r for r in rows if r["m_Code"] == "boss001")
         rows.append(dict(base, m_Code=code, m_ResCode="boss013", m_NameJP="キャリアー", m_NameUS="Carrier",
                          m_GaugeNameJP="キャリアー", m_GaugeNameUS="Carrier", m_GaugeNameSP="Carrier",
-                         m_GaugeNameGM="Carrier", m_GaugeNameFR="Carrier", m_Hp=hp, m_FirstAppMission=0,
+                         m_GaugeNameGM="Carrier", m_GaugeNameFR="Carrier", m_Hp=hp, m_Atk=atk, m_FirstAppMission=0,
                          m_Id=max(x["m_Id"] for x in rows) + 1))
     with open(path, "w", encoding="utf-8") as f:
         f.write("[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n")

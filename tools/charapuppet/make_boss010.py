@@ -38,10 +38,10 @@ FINISHER = 5
 
 # World places (x, y from the feet, facing +x) of the joints.
 BODY = (-3.0, 5.0)
-HEAD = (1.0, 6.0)
-MOUTH = (3.6, 4.6)
-EYE = (2.4, 7.4)
-GAUGE = (-1.0, 12.5)
+HEAD = (1.0, 4.2)
+MOUTH = (3.6, 3.0)
+EYE = (2.4, 5.6)
+GAUGE = (-1.0, 11.5)
 L_ROOT = (1.5, 7.5)
 L_SEG = 11.0  # both segments of the left tentacle
 R_ROOT = (3.0, 3.5)
@@ -253,6 +253,7 @@ def save(name, doc):
 # its rising tentacle marks.
 ARENA = (-4.0, 26.0)
 BOSS_ID = 100
+CAMERA = (0.0, 4.0, -58.0)
 # Its five captives, hidden until it spits them: the tailed creature, whose entrance by falling
 # keeps the flight the spit gives it.
 CAPTIVES = ("enemy002a", "enemy002b", "enemy002c", "enemy002a", "enemy002b")
@@ -287,6 +288,9 @@ def make_test_field():
     stand = load("scenes/finish_test.json")
     for o in stand["objects"]:
         for c in o.get("components", []):
+            # Far back and raised: the creature and the reach of its tentacles in one picture.
+            if c["type"] == "CCamera":
+                c["m_FieldCameraOffset"] = list(CAMERA)
             if c["type"] == "CFieldCharaStandIn":
                 c["field"] = field
                 c["lock"] = {"barriers": [0, 1], "zone": [ARENA[0] + 1, ARENA[1] - 1], "ticks": 60 * 60 * 30,

@@ -3,6 +3,7 @@
 #include "anim/CMotGfx2.h"
 #include "app/CommandLine.h"
 #include "bosses/CChara_Boss006.h"
+#include "bosses/CChara_Boss008.h"
 #include "chara/CChara.h"
 #include "core/CGameManager.h"
 #include "core/data/CEquipParam.h"
@@ -140,6 +141,10 @@ void BossTrace::AfterFrame(long long frame)
         // A boss that shots pass through (boss 005 invisible) says so.
         if (!c->IsDamageCheck())
             m_Text += " invisible";
+        // The machine's mode, thunder step and barrage step.
+        if (const auto* m = dynamic_cast<const CChara_Boss008*>(c))
+            m_Text += " mode " + std::to_string(static_cast<int>(m->m_Boss008Mode)) + " thunder " +
+                      std::to_string(m->m_ThunderStep) + " volley " + std::to_string(m->m_Boss008_FinalStep);
         m_Text += "\n";
         ++n;
     }

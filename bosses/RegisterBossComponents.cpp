@@ -11,6 +11,7 @@
 #include "bosses/CChara_Boss010.h"
 #include "bosses/CChara_Boss007.h"
 #include "bosses/CEventShadowProjector.h"
+#include "bosses/CChara_Boss008.h"
 #include "chara/RegisterCharaComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -27,4 +28,5 @@ void RegisterBossComponents()
     RegisterCharaClass<CChara_Boss010>("CChara_Boss010");
     RegisterCharaClass<CChara_Boss007>("CChara_Boss007");
     engine::ComponentRegistry::Register<CEventShadowProjector>("CEventShadowProjector");
+    RegisterCharaClass<CChara_Boss008>("CChara_Boss008");
 }

@@ -67,7 +67,8 @@ std::unique_ptr<engine::Component> CFieldCharaStandIn::FromSceneFields(const nlo
             return fail("exceed " + why);
     }
     if (!engine::JsonFields::GetInRange(j, "respawns", s->m_RespawnNum, 0, CSceneManager::RESPAWN_INFINITY, why) ||
-        !engine::JsonFields::GetInRange(j, "life", s->m_StartLife, 1, MAX_ID, why))
+        !engine::JsonFields::GetInRange(j, "life", s->m_StartLife, 1, MAX_ID, why) ||
+        !engine::JsonFields::GetInRange(j, "difficulty", s->m_Difficulty, 0, 2, why))
         return fail(why);
     if (auto it = j.find("lock"); it != j.end())
     {
@@ -104,6 +105,8 @@ void CFieldCharaStandIn::Start()
         if (m_RespawnNum >= 0)
             sm->m_RespawnNum = sm->m_RespawnMax = m_RespawnNum;
     }
+    if (m_Difficulty >= 0 && CGameManager::GetInstance())
+        CGameManager::GameData().SetDifficult(static_cast<CGameData::eDIFFICULT>(m_Difficulty));
     CChara::DisableUpdate();
     CChara::DisableMainUpdate();
 }

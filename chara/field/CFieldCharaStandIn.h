@@ -56,6 +56,8 @@ public:
     // life it starts with (0: full), so a test field can show a death and the respawn.
     int m_RespawnNum = -1;
     int m_StartLife = 0;
+    // The difficulty the field is played on (0 to 2; -1: the record's own).
+    int m_Difficulty = -1;
     // Once the characters stand, start the field's start and job scripts of the running mission.
     bool m_bScript = false;
     // The field is dark: the torch-light filter lights only the characters.

@@ -318,6 +318,8 @@ TEST(CharaFieldStandIn, NumbersOutsideTheirRangeAreRefusedByName)
         {R"({"life": 0})", "\"life\" is 0"},
         {R"({"life": 2.5})", "\"life\" is 2.5"},
         {R"({"torchLight": 1})", "torchLight must be true or false"},
+        {R"({"difficulty": 3})", "\"difficulty\" is 3"},
+        {R"({"difficulty": -1})", "\"difficulty\" is -1"},
     };
     for (const auto& [text, want] : cases)
     {
@@ -329,7 +331,7 @@ TEST(CharaFieldStandIn, NumbersOutsideTheirRangeAreRefusedByName)
     auto made = CFieldCharaStandIn::FromSceneFields(
         nlohmann::json::parse(R"({"skills": [2], "lock": {"barriers": [0, 1], "zone": [11, 18], "ticks": 300},
                                  "exceed": {"unit": 11005, "lv": 1, "sp": 500}, "respawns": 3, "life": 20,
-                                 "torchLight": true})"),
+                                 "torchLight": true, "difficulty": 2})"),
         error);
     ASSERT_NE(made, nullptr) << error;
     const auto* s = static_cast<const CFieldCharaStandIn*>(made.get());
@@ -343,4 +345,5 @@ TEST(CharaFieldStandIn, NumbersOutsideTheirRangeAreRefusedByName)
     EXPECT_EQ(s->m_RespawnNum, 3);
     EXPECT_EQ(s->m_StartLife, 20);
     EXPECT_TRUE(s->m_bTorchLight);
+    EXPECT_EQ(s->m_Difficulty, 2);
 }

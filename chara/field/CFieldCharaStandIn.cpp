@@ -105,8 +105,7 @@ void CFieldCharaStandIn::Start()
         if (m_RespawnNum >= 0)
             sm->m_RespawnNum = sm->m_RespawnMax = m_RespawnNum;
     }
-    if (m_Difficulty >= 0 && CGameManager::GetInstance())
-        CGameManager::GameData().SetDifficult(static_cast<CGameData::eDIFFICULT>(m_Difficulty));
+
     CChara::DisableUpdate();
     CChara::DisableMainUpdate();
 }
@@ -279,6 +278,9 @@ void CFieldCharaStandIn::Update()
             return;
         GiveSkills(); // before the player reads them at set-up; the new game's record is made by now
         GiveExceed();
+        // The new game's record came with its own difficulty: the field's replaces it.
+        if (m_Difficulty >= 0 && CGameManager::GetInstance())
+            CGameManager::GameData().SetDifficult(static_cast<CGameData::eDIFFICULT>(m_Difficulty));
         CChara::EnableUpdate();
         CCharaManager::InitFieldParam();
         CCharaManager::SetupFieldChange();

@@ -41,7 +41,7 @@ CORE = (240, 110, 60)
 EYE = (250, 60, 50)
 RING = (120, 190, 240)
 
-BACK, MID, FRONT = 1, 5, 9
+BACK, MID, FRONT = 0, 3, 6
 
 
 def paint():

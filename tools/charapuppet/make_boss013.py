@@ -47,7 +47,7 @@ SLOTS = 12
 # Slot k sits SLOT_X0 + (11 - k) * SLOT_DX behind the torso (world units, toward +x): the last
 # slots, the first stage's, nearest the front where the player comes from.
 SLOT_X0, SLOT_DX = 1.2, 1.15
-BASE1_Y, BASE2_Y = 3.9, 1.4
+BASE1_Y, BASE2_Y = 2.7, 1.0
 WALK = 3.0  # units forward a walk
 
 # Finisher 5 (the one boss 004 offers too).

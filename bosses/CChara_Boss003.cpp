@@ -173,7 +173,8 @@ void CChara_Boss003::DestoryCallback(CChara* tChara)
 
 void CChara_Boss003::UpdateAnySpd()
 {
-    if (tstPRGFLG(PRG::ACTIVE) && m_ActNo != A::DAMAGE)
+    // The flinch bobs on; so does the air flinch, which is the same flinch.
+    if (tstPRGFLG(PRG::ACTIVE) && m_ActNo != A::DAMAGE && m_ActNo != A::FDAMAGE && m_ActNo != A::FREFLECTDAMAGE)
         return;
     const float dt = Dt();
     m_FloatFlyDeg += 2.5f * dt;

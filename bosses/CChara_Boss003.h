@@ -62,6 +62,9 @@ public:
     bool ActRun() override;
     bool ActBack() override;
     bool ActDamage() override;
+    // A blow that would launch a grounded character into the air finds this one already hovering:
+    // it flinches where it is, as from any other hit, and never waits for a landing it cannot make.
+    bool ActFDamage() override { return ActDamage(); }
     bool ActStartup1() override;
     bool ActAttack1() override;
     bool ActAttack2() override;

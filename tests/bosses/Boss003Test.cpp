@@ -616,6 +616,55 @@ TEST_F(Boss003Test, ACellSettlesOnFloorAndCeiling)
     }
 }
 
+// Launching blows (the player's fourth combo hit, an uppercut, a slam) and a reflected attack find
+// the boss in the air: it flinches where it hovers, with the flinch's clip, bobbing on, and is done
+// with the clip; it is never left falling toward a landing.
+TEST_F(Boss003Test, ALaunchIsAFlinchInTheAir)
+{
+    using D = CChara::DMG_FLAG;
+    struct Case
+    {
+        int flag;
+        A act;
+    };
+    for (const Case c : {Case{D::UKI | D::POW_S, A::FDAMAGE}, Case{D::KIRI, A::FDAMAGE}, Case{D::BUTT, A::FDAMAGE},
+                         Case{D::REFLECT, A::FREFLECTDAMAGE}})
+    {
+        SCOPED_TRACE(c.flag);
+        CChara_Boss003* b = Boss();
+        b->orPRGFLG(PRG::FLOAT);
+        b->m_DmgFlag = c.flag;
+        b->m_DmgAngle = 60.0f;
+        b->orPRGFLG(PRG::DAMAGE);
+        ASSERT_EQ(b->CheckDamage(), c.act);
+        ASSERT_LT(b->m_YAcc, 0.0f) << "the damage check launches it";
+        Start(b, c.act);
+        Body(b, 1);
+        EXPECT_TRUE(b->tstACTFLG(AF::DAMAGE));
+        EXPECT_FALSE(b->tstACTFLG(AF::FLOAT)) << "no posture that lands";
+        for (const float v : {b->m_XSpd, b->m_XAcc, b->m_YSpd, b->m_YAcc, b->m_ZSpd, b->m_DSpd})
+            EXPECT_EQ(v, 0.0f);
+        EXPECT_EQ(b->Body()->GetPlayAnimName(0), "damage");
+
+        b->orPRGFLG(PRG::ACTIVE);
+        b->m_FloatFlyDeg = 10.0f;
+        b->UpdateAnySpd();
+        EXPECT_FLOAT_EQ(b->m_FloatFlyDeg, 12.5f) << "the bob goes on";
+
+        const float clip = b->Body()->GetCurrentAnimationMaxTime(0);
+        int t = 1;
+        bool running = true;
+        for (; t < 400 && running; ++t)
+        {
+            b->Body()->Update();
+            running = (b->*b->m_ActionDelegateTbl[static_cast<size_t>(b->m_ActNo)])();
+            b->m_ActionTime += 1.0f;
+        }
+        EXPECT_FALSE(running) << "over with the clip";
+        EXPECT_LE(static_cast<float>(t), clip + 2.0f);
+    }
+}
+
 // The defeat lays the boss at its point at 0.55 of its size, takes every cell away and ends it.
 TEST_F(Boss003Test, TheDefeatPutsTheCellsAway)
 {

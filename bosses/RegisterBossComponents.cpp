@@ -6,6 +6,7 @@
 #include "bosses/CChara_Boss003Cell.h"
 #include "bosses/CChara_Boss004.h"
 #include "bosses/CChara_Boss005.h"
+#include "bosses/CChara_Boss009.h"
 #include "bosses/CChara_Boss013.h"
 #include "bosses/CChara_Boss006.h"
 #include "bosses/CChara_Boss010.h"
@@ -23,6 +24,7 @@ void RegisterBossComponents()
     RegisterCharaClass<CChara_Boss003Cell>("CChara_Boss003Cell");
     RegisterCharaClass<CChara_Boss004>("CChara_Boss004");
     RegisterCharaClass<CChara_Boss005>("CChara_Boss005");
+    RegisterCharaClass<CChara_Boss009>("CChara_Boss009");
     RegisterCharaClass<CChara_Boss013>("CChara_Boss013");
     RegisterCharaClass<CChara_Boss006>("CChara_Boss006");
     RegisterCharaClass<CChara_Boss010>("CChara_Boss010");

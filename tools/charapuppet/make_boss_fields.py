@@ -7,6 +7,8 @@ front and the back lane, the barriers 32 apart, the player's spawn and the boss'
 its entrance (its "defaultAct").
 
 Boss 004's fields are built the same way, its spawn asking for the jump in from the background lane.
+Boss 009's ("boss_test_009a" .. "boss_test_009e") are wider: the barriers at x -50 and 50, past the
+bound of 46 from which it jumps back to the centre; it enters roaring (STARTUP1) on the front lane.
 
 Boss 005's fields ("boss_test_005a" .. "boss_test_005d" with "boss_testfield_005a" ..) are dark (the
 torch-light filter lights only the characters): a locked arena centred on the point (38.22691,
@@ -61,6 +63,7 @@ FIELDS = {
     "001": ("abcde", (6.0, 0.0, 16.5), True, STARTUP2, 16.0, -6.0),
     # The brawler jumps in from the background lane (a lands 1.5 deep, as in the wave mission).
     "004": ("abcde", (6.0, 0.0, 16.5), True, EVENT1, 16.0, -6.0),
+    "009": ("abcde", (8.0, 0.0, 0.0), False, STARTUP1, 50.0, -6.0),
 }
 
 

@@ -221,7 +221,7 @@ def make_clips(p):
 
 
 # The five variants, the ids following the table's last.
-ROWS = [("boss009a", 2000), ("boss009b", 2300), ("boss009c", 2600), ("boss009d", 2900), ("boss009e", 3200)]
+ROWS = [("boss009a", 1600), ("boss009b", 1900), ("boss009c", 2200), ("boss009d", 2500), ("boss009e", 2800)]
 
 
 def save_rows():

@@ -115,7 +115,7 @@ def main():
 
 
 # The continues a class's field gives: the brawler's geysers and stomps outlast a first life.
-RESPAWNS = {"004": 3}
+RESPAWNS = {"004": 3, "009": 3}
 DEATH_005 = (38.22691, 19.44292)
 
 

@@ -118,9 +118,9 @@ TEST_F(MissionContent, EveryMissionTheSelectCanShowHasItsFieldsAndScripts)
     std::set<int> ids;
     for (const CMissionParamData& r : rows)
         ids.insert(r.m_Id);
-    // the key chain, the free missions (the boss missions 11, 101 and 102 among them) and the two special
-    // ones; the gimmick yard needs itself
-    EXPECT_EQ(ids, (std::set<int>{1, 2, 3, 11, 100, 101, 102, 103, 180, 181}));
+    // the key chain, the free missions (the boss missions 5, 11, 101 and 102 among them) and the two
+    // special ones; the gimmick yard needs itself
+    EXPECT_EQ(ids, (std::set<int>{1, 2, 3, 5, 11, 100, 101, 102, 103, 180, 181}));
     for (const CMissionParamData& r : rows)
     {
         const bool waves = r.m_Id == CGameManager::SPMISSIONID;

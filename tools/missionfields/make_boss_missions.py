@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the two boss missions, free missions opened once the Gate Keeper (mission 3) has fallen,
+"""Writes the boss missions, free missions opened once the Gate Keeper (mission 3) has fallen,
 and what they need: the field "field_101_001" (mission 101, the three-headed beast's den: a locked arena 32 wide
 over the front lane and the back lane, the beast waiting in the background for its leap in),
 "field_102_001" (mission 102, the jointed flyer's sky: open air over a floor, the locators of its
-routes and its three bodies), their field rows and the appended mission rows. Their start scripts
+routes and its three bodies), "field_005_001" (mission 5, the hovering boss's hall: floor and
+ceiling either side of y 9, its recovery point, lanes, locators 0 to 4 and cells 200 to 209, as in
+its test field), their field rows and the appended mission rows. Their start scripts
 are content/scripts/src/EV_START_101.evs.txt and EV_START_102.evs.txt. Run from anywhere:
     tools/missionfields/make_boss_missions.py [--check] [CONTENT_DIR]
 Rows are appended once (a second run changes nothing); scenes are rewritten. With --check it writes
@@ -20,6 +22,8 @@ import make_boss_fields as bf  # noqa: E402
 
 BEAST_MISSION, FLYER_MISSION = 101, 102
 BEAST_FIELD, FLYER_FIELD = "field_101_001", "field_102_001"
+# The hovering boss's mission: the boss marks its cells and recoveries only in mission 5.
+HOVER_MISSION, HOVER_FIELD = 5, "field_005_001"
 # Both open after the Gate Keeper, on a battle line of their own on the mission map.
 OPEN_AFTER = 3
 BATTLE_LINE = 2
@@ -100,22 +104,53 @@ def flyer_field():
     ] + backdrop(20, [0.5, 0.66, 0.86, 1], [0.36, 0.4, 0.3, 1])})
 
 
+def hover_field():
+    # Boss 003's arena: floor and ceiling either side of y 9, the boss entering on its STARTUP1, its
+    # ten cells inactive until it throws them, its locators and barriers 16 either side of its
+    # recovery point, as in its test field.
+    children = [{"name": "Spawn_boss003", "position": [4, 8.6, 0.75], "components": [
+        {"type": "CCharaRequest", "code": "boss003a", "id": 100, "no": 1, "lv": 1, "defaultAct": bf.STARTUP1,
+         "missionTarget": True, "notZFix": True}]}]
+    for i in range(10):
+        children.append({"name": "Spawn_cell_%d" % (200 + i), "position": [-14 + 3 * i, 1, 0.75], "components": [
+            {"type": "CCharaRequest", "code": "boss003cell", "id": 200 + i, "no": 1, "lv": 1, "active": False,
+             "notZFix": True}]})
+    for id, (x, y) in sorted(bf.LOCATORS_003.items()):
+        children.append({"name": "Locator_%d" % id, "position": [x, y, 0.75], "components": [{"type": "CFieldLocator"}]})
+    for no, x in ((0, bf.RECOVER_003[0] - 16.0), (1, bf.RECOVER_003[0] + 16.0)):
+        b = mm.box("FieldLock_%d" % no, [x, 9, 0], [0.4, 18, 24], active=False)
+        b["components"].append(mm.view([0.75, 0.35, 0.25, 1]))
+        children.append(b)
+    clip = ([-30.0, -2.0, -100.0], [20.0, 22.0, 100.0])
+    r = root("EV_START_%03d" % HOVER_MISSION, children, *clip)
+    r["children"][0]["position"] = [-10, 0, 0]
+    geometry = {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView", "color": [0.4, 0.42, 0.5, 1]}],
+                "children": [mm.box("Floor", [-5, -0.5, 6], [40, 1, 24]),
+                             mm.box("Ceiling", [-5, 18.5, 6], [40, 1, 24])]}
+    mm.save_scene(HOVER_FIELD, {"objects": [camera(*clip), r, geometry]
+                                + backdrop(20, [0.3, 0.32, 0.42, 1], [0.22, 0.22, 0.26, 1])})
+
+
 MISSIONS = [
     # id, type (free), field, condition mission, name, target, story, summary
     (BEAST_MISSION, 1, BEAST_FIELD, OPEN_AFTER, "The Three-Headed Beast", "Defeat the three-headed beast",
      "A beast with three heads has made the old quarry its den.", "Bring down the beast and its side heads."),
     (FLYER_MISSION, 1, FLYER_FIELD, OPEN_AFTER, "The Jointed Flyer", "Defeat the jointed flyer",
      "Something long and jointed circles above the ridge.", "Break the flyer's joints and bring it down."),
+    (HOVER_MISSION, 1, HOVER_FIELD, OPEN_AFTER, "The Hovering Whip", "Defeat the hovering boss",
+     "Something hangs between floor and ceiling in the old hall, and sows cells around it.",
+     "Break its arms and bring it down before it recovers."),
 ]
 
 
 def main():
     beast_field()
     flyer_field()
+    hover_field()
 
     fields = mm.load("tables/field.json")
     # Appended in the order they came (the row index is saved).
-    for code, name in ((BEAST_FIELD, "Beast's Den"), (FLYER_FIELD, "Flyer's Ridge")):
+    for code, name in ((BEAST_FIELD, "Beast's Den"), (FLYER_FIELD, "Flyer's Ridge"), (HOVER_FIELD, "Hovering Hall")):
         if not any(r["m_Code"] == code for r in fields):
             row = dict(fields[0], m_Code=code, m_FieldBgm=7, m_FieldBattleBgm=7)
             for l in mm.LANGS:

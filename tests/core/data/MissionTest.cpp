@@ -63,7 +63,7 @@ TEST(MissionScoreBoard, ScoresRanksAndCounters)
     EXPECT_FALSE(board.IsMissionClear(1, 2));
     EXPECT_FALSE(board.IsMissionClearFromSaveDataIdx(-1));
     EXPECT_EQ(board.GetRankNum(1), 1);
-    EXPECT_EQ(board.GetRankNum(-1), 11 * 3 - 2); // eleven rows, three difficulties
+    EXPECT_EQ(board.GetRankNum(-1), 12 * 3 - 2); // twelve rows, three difficulties
 
     for (int i = 0; i < 1001; ++i)
     {
@@ -107,6 +107,8 @@ TEST(MissionScoreBoard, FreeMissionsAllClearSkipsTheSpecialOne)
     board.SetMissionParam(1, 103, 10, 2);
     EXPECT_FALSE(board.IsFreeMissionAllClear()); // nor is the ridden beast's, 11
     board.SetMissionParam(1, 11, 10, 2);
+    EXPECT_FALSE(board.IsFreeMissionAllClear()); // nor is the hovering boss's, 5
+    board.SetMissionParam(1, 5, 10, 2);
     EXPECT_TRUE(board.IsFreeMissionAllClear()); // 180 never counts, nor do key missions
 
     game.m_Tables.m_MissionParam.m_Param.clear();

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "bosses/CChara_Boss006.h"
 #include "bosses/CChara_Boss008.h"
+#include "bosses/CCarrierTurret.h"
 #include "chara/CChara.h"
 #include "core/CGameManager.h"
 #include "core/data/CEquipParam.h"
@@ -11,6 +12,7 @@
 #include "stage/CCamera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -151,6 +153,17 @@ void BossTrace::AfterFrame(long long frame)
     if (n == 0)
     {
         std::snprintf(line, sizeof line, "%lld no bosses\n", frame + 1);
+        m_Text += line;
+    }
+    // The carrier's turrets, each a character of its own: its life, action and facing.
+    for (CChara* c : CChara::ms_ObjectList)
+    {
+        const auto* t = dynamic_cast<const CCarrierTurret*>(c);
+        if (!t)
+            continue;
+        std::snprintf(line, sizeof line, "%lld %d %s turret life %d/%d act %d step %d aim %d\n", frame + 1, c->m_Id,
+                      c->GetCode().c_str(), c->m_Life, c->GetTotalHp(), static_cast<int>(c->m_ActNo), c->m_ActStep,
+                      static_cast<int>(std::lround(t->AimAngle())) % 360);
         m_Text += line;
     }
 }

@@ -39,7 +39,8 @@ private:
 // own, in list order; "x" for a broken one; a run of three or more equal ones once with its count),
 // its AI type, action and step, and for a boss with cells how many of them are out, one line each
 // in registry order (for the carrier also its stage number and a digit a turret slot: 0 both
-// turrets up, 1 the base-1 one lost, 2 the base-2 one lost, 3 both), or a line saying none is there
+// turrets up, 1 the base-1 one lost, 2 the base-2 one lost, 3 both), or a line saying none is there;
+// then each of the carrier's turrets, its life, action, step and facing in whole degrees
 // ("--trace-bosses FILE").
 class BossTrace
 {

@@ -1,5 +1,7 @@
 #include "bosses/RegisterBossComponents.h"
 
+#include "bosses/CChara_Boss014.h"
+#include "bosses/CChara_Boss015.h"
 #include "bosses/CChara_Boss001.h"
 #include "bosses/CChara_Boss002.h"
 #include "bosses/CChara_Boss003.h"
@@ -18,6 +20,8 @@
 
 void RegisterBossComponents()
 {
+    RegisterCharaClass<CChara_Boss014>("CChara_Boss014");
+    RegisterCharaClass<CChara_Boss015>("CChara_Boss015");
     RegisterCharaClass<CChara_Boss001>("CChara_Boss001");
     RegisterCharaClass<CChara_Boss002>("CChara_Boss002");
     RegisterCharaClass<CChara_Boss003>("CChara_Boss003");

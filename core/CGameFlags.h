@@ -19,6 +19,9 @@ struct CGameFlags
         FIELDNOTBGMSTOP = 16,
         FIELDNOTCOUNTERATTACKBGM = 18,
         SQUADFORCEDISPOFF = 26,
+        // the carrier's launches held off (29 by the mission's scripts, 30 by a cleared stage)
+        BOSS013_ENEMYAPPOFF = 29,
+        BOSS013_ENEMYAPPOFF2 = 30,
         CLEARSAVE = 19,
         CLEARCHARAMAKE = 20,
         TEKUTEKU_COMP = 21,
@@ -90,5 +93,7 @@ struct CGameFlags
         SCORETIME = 204,
         SCOREFLUSHSTEP = 205,
         LASTPLAYMISSIONID = 240,
+        // the carrier's stage: 10 down to 0 by twos while its turrets fight, -2 past them
+        BOSS013_ENEMYAPPNO = 241,
     };
 };

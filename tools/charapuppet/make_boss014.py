@@ -8,9 +8,10 @@ scenes (rooted free movers that no hit pushes: the carrier places them) and the 
 "boss015", appended to the character table (full armour, so no hit turns them off their aim).
 
 Also builds the turrets' test field ("boss_test_014" with "boss_testfield_014"): a floor, the
-player, base-1 turrets 200 and 201 and base-2 turrets 300 and 301 standing in the air where the
-carrier's slots 0 and 1 would hold them, and an event box at the player's start whose script
-(content/scripts/src/EV_TEST_014.evs.txt) sets the carrier's stage.
+carrier on its turret half, the turrets of its slots 10 and 11 (ids 210, 211, 310, 311) and,
+inactive, those of slots 4 and 5 (204, 205, 304, 305), the player under slots 10 and 11, and an
+event box at the player's start whose script (content/scripts/src/EV_TEST_014.evs.txt) sets the
+carrier's stage to 10 and, once its walk from there has landed, to 4, waking the second four.
 
 Writes content/puppets/boss/boss014.json, boss015.json and boss014.png, content/scenes/boss014.json,
 boss015.json, boss_test_014.json and boss_testfield_014.json, with the puppet helpers of
@@ -87,10 +88,13 @@ def save_rows():
             m_LifeItemNum=1, m_MoneyNum=3, m_Money=20))], base_code="boss001")
 
 
-# The field: as the carrier's slots 0 and 1 of each base would hold the turrets, 1.15 apart, base 1
-# on top (4.3 over the floor) and base 2 on the side (1.9).
-SPAWNS = [(200, "014", (0.5, 4.3)), (201, "014", (1.65, 4.3)), (300, "015", (0.5, 1.9)), (301, "015", (1.65, 1.9))]
-PLAYER_X = -4.0
+# The field: the carrier (id 100) on stage 10 with the turrets of slots 10 and 11 of each base, and
+# those of slots 4 and 5 waiting inactive until the script wakes them for stage 4. The player starts
+# left of slots 10 and 11; the spawn points are the carrier's, which places its turrets on their slots.
+CARRIER_X = 6.0
+TURRETS_UP = [(210, "014"), (211, "014"), (310, "015"), (311, "015")]
+TURRETS_LATER = [(204, "014"), (205, "014"), (304, "015"), (305, "015")]
+PLAYER_X = 5.0
 SCRIPT = "EV_TEST_014"
 
 
@@ -112,15 +116,24 @@ def make_field():
         for c in o.get("components", []):
             if c["type"] == "CFieldCharaStandIn":
                 c["field"] = field
+                # Eight turrets outshoot a first life.
+                c["respawns"] = 3
     save("scenes/boss_test_014.json", stand)
     children = [{"name": "CharaEntryPoint", "position": [PLAYER_X, 0, 0]}, {"name": "chara"},
                 {"name": "Marker_Player", "position": [PLAYER_X, 0, 0], "components": [
                     {"type": "CCharaRequest", "code": "player_woman", "id": 0, "no": 0, "controlMode": 0}]},
                 {"name": SCRIPT, "layer": 0, "position": [PLAYER_X, 2, 0], "components": [
                     {"type": "BoxCollider", "size": [1, 4, 8], "isTrigger": True}, {"type": "CFieldEventBox"}]}]
-    for id, cls, (x, y) in SPAWNS:
-        children.append({"name": "Spawn_boss%s_%d" % (cls, id), "position": [x, y, 0], "components": [
-            {"type": "CCharaRequest", "code": "boss" + cls, "id": id, "no": 1, "lv": 1, "missionTarget": True}]})
+    children.append({"name": "Spawn_boss013", "position": [CARRIER_X, 0, 0], "components": [
+        {"type": "CCharaRequest", "code": "boss013", "id": 100, "no": 1, "lv": 1, "aiType": 0,
+         "missionTarget": True}]})
+    for later, turrets in ((False, TURRETS_UP), (True, TURRETS_LATER)):
+        for id, cls in turrets:
+            request = {"type": "CCharaRequest", "code": "boss" + cls, "id": id, "no": 1, "lv": 1, "missionTarget": True}
+            if later:
+                request["active"] = False
+            children.append({"name": "Spawn_boss%s_%d" % (cls, id), "position": [CARRIER_X, 2, 0],
+                             "components": [request]})
     save("scenes/%s.json" % field, {"objects": [
         {"name": "field", "components": [{"type": "CField", "m_EventScripteTbl": [SCRIPT],
                                           "m_CameraClipMin": [-30.0, -2.0, -100.0],

@@ -166,7 +166,7 @@ TEST_F(Boss006Test, RidersGoWhereTheBackGoes)
     // The collider goes to the node; the rider moves by the same step.
     coll->GetTransform().SetPosition(b->GetPos());
     const glm::vec3 node = b->GetNodePos("coll");
-    ASSERT_GT(node.y, 3.0f) << "the node is on the back";
+    ASSERT_GT(node.y, 2.5f) << "the node is on the back";
     const glm::vec3 r1 = rider->GetPos();
     b->UpdateMtxAfterCallback();
     EXPECT_NEAR(glm::length(coll->GetTransform().GetPosition() - node), 0.0f, 1e-5f);

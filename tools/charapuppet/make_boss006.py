@@ -34,13 +34,28 @@ BELLY = (168, 150, 120)
 STEEL = (110, 120, 136)
 
 BACK, MID, FRONT = 1, 4, 7
+# The figure drawn at this fraction of its layout: its back about 2.95 over its feet, within a
+# double jump's reach.
+S = 0.8
+
+
+def sc(v):
+    return tuple(round(x * S, 3) for x in v)
 DESTROYATTACK1 = 97
 FINISHER = 20
 # The damage mode's crawl: the figure held this far down (layout units), the belly on the ground.
-LOW = 420
+LOW = round(420 * S)
 # The airborne clips hold the figure as it is: its origin stays at its feet.
 GROUND_Y = 10.64883
 CINEMA = ((34.0, 22.0), (5.5, 11.7))
+
+
+def region(name, w, h, fill, **kw):
+    mc.region(name, round(w * S), round(h * S), fill, **kw)
+
+
+def paint_at(name, x, y, w, h, rgb):
+    mc.paint(name, round(x * S), round(y * S), round(w * S), round(h * S), rgb)
 
 
 def paint():
@@ -48,40 +63,42 @@ def paint():
     mc.PIXELS[:] = [[(0, 0, 0, 0)] * 1024 for _ in range(1024)]
     mc.REGIONS.clear()
     mc._shelf.update(x=0, y=0, h=0)
-    mc.region("c_body", 640, 240, HIDE, pattern="round")
-    mc.paint("c_body", 140, 150, 400, 60, BELLY)             # the belly
-    mc.paint("c_body", 60, 30, 520, 14, DARK)                # the ridge of the back
-    mc.region("c_hip", 300, 200, DARK, pattern="round")
-    mc.region("c_head", 240, 170, HIDE, pattern="round")
-    mc.paint("c_head", 150, 40, 30, 20, (250, 190, 40))      # the eye
-    mc.paint("c_head", 120, 120, 110, 14, (40, 30, 26))      # the jaw
-    mc.region("c_turret", 170, 110, STEEL)
-    mc.paint("c_turret", 110, 40, 60, 30, (60, 64, 72))      # the muzzle
-    mc.region("c_thigh", 120, 230, DARK)
-    mc.region("c_leg", 96, 210, HIDE)
-    mc.region("c_foot", 160, 56, (60, 52, 44))
-    mc.region("c_tail1", 260, 90, HIDE)
-    mc.region("c_tail2", 220, 60, DARK)
+    region("c_body", 640, 240, HIDE, pattern="round")
+    paint_at("c_body", 140, 150, 400, 60, BELLY)             # the belly
+    paint_at("c_body", 60, 30, 520, 14, DARK)                # the ridge of the back
+    region("c_hip", 300, 200, DARK, pattern="round")
+    region("c_head", 240, 170, HIDE, pattern="round")
+    paint_at("c_head", 150, 40, 30, 20, (250, 190, 40))      # the eye
+    paint_at("c_head", 120, 120, 110, 14, (40, 30, 26))      # the jaw
+    region("c_turret", 170, 110, STEEL)
+    paint_at("c_turret", 110, 40, 60, 30, (60, 64, 72))      # the muzzle
+    region("c_thigh", 120, 230, DARK)
+    region("c_leg", 96, 210, HIDE)
+    region("c_foot", 160, 56, (60, 52, 44))
+    region("c_tail1", 260, 90, HIDE)
+    region("c_tail2", 220, 60, DARK)
 
 
 def make_puppet():
     p = mc.Puppet()
+    node = lambda name, parent, pos=(0, 0), img=None, pivot=None, prw=0: p.node(
+        name, parent, sc(pos), img, sc(pivot) if pivot else None, prw)
     p.node("move")
     p.node("y", "move")
-    p.node("hip", "y", (0, -480), "c_hip", (-150, -100), MID)
-    p.node("body", "hip", (40, -40), "c_body", (-320, -130), MID + 1)
+    node("hip", "y", (0, -480), "c_hip", (-150, -100), MID)
+    node("body", "hip", (40, -40), "c_body", (-320, -130), MID + 1)
     # The ride surface: the collider's box (0.3 high) sits with its top on the back.
-    p.node("coll", "body", (-20, -104))
-    p.node("front_head", "body", (300, -30), "c_head", (-60, -100), MID + 2)
-    p.node("front_head_top", "front_head", (160, 10))
-    p.node("back_head", "body", (-220, -150), "c_turret", (-50, -60), MID + 2)
-    p.node("back_head_top", "back_head", (120, -5))
-    p.node("tail1", "hip", (-150, -20), "c_tail1", (-250, -45), MID - 1)
-    p.node("tail2", "tail1", (-240, 0), "c_tail2", (-210, -30), MID - 1)
+    node("coll", "body", (-20, -104))
+    node("front_head", "body", (300, -30), "c_head", (-60, -100), MID + 2)
+    node("front_head_top", "front_head", (160, 10))
+    node("back_head", "body", (-220, -150), "c_turret", (-50, -60), MID + 2)
+    node("back_head_top", "back_head", (120, -5))
+    node("tail1", "hip", (-150, -20), "c_tail1", (-250, -45), MID - 1)
+    node("tail2", "tail1", (-240, 0), "c_tail2", (-210, -30), MID - 1)
     for side, x, prw in (("l", -110, BACK), ("r", 110, FRONT)):
-        p.node(side + "_thight", "hip", (x, 40), "c_thigh", (-60, -20), prw)
-        p.node(side + "_leg", side + "_thight", (0, 200), "c_leg", (-48, -10), prw)
-        p.node(side + "_foot", side + "_leg", (0, 190), "c_foot", (-70, -6), prw)
+        node(side + "_thight", "hip", (x, 40), "c_thigh", (-60, -20), prw)
+        node(side + "_leg", side + "_thight", (0, 200), "c_leg", (-48, -10), prw)
+        node(side + "_foot", side + "_leg", (0, 190), "c_foot", (-70, -6), prw)
     return p
 
 
@@ -170,18 +187,19 @@ def make_clips(p):
 
 
 # The five variants, the ids following the table's last.
-ROWS = [("boss006a", 2000), ("boss006b", 2300), ("boss006c", 2600), ("boss006d", 2900), ("boss006e", 3200)]
+ROWS = [("boss006a", 1200), ("boss006b", 1400), ("boss006c", 1600), ("boss006d", 1800), ("boss006e", 2000)]
 
 
 def save_rows():
     """Rows the table lacks are appended once, with the next ids: the order of the rows is the
-    save format, so a row once written keeps its place."""
+    save format, so a row once written keeps its place (and only its life follows the list)."""
     path = os.path.join(CONTENT, "tables", "chara.json")
     rows = json.load(open(path, encoding="utf-8"))
     codes = {r["m_Code"] for r in rows}
     base = next(r for r in rows if r["m_Code"] == "boss001")
     for code, hp in ROWS:
         if code in codes:
+            next(r for r in rows if r["m_Code"] == code)["m_Hp"] = hp
             continue
         rows.append(dict(base, m_Code=code, m_ResCode="boss006", m_NameJP="ストライダー", m_NameUS="Strider",
                          m_GaugeNameJP="ストライダー", m_GaugeNameUS="Strider", m_GaugeNameSP="Strider",
@@ -193,8 +211,8 @@ def save_rows():
 
 def ride_child():
     """The ride collider: a thin floor on the back, carried by the class to the node "coll"."""
-    return {"name": "coll", "layer": 23, "position": [0, 3.6, 0], "components": [
-        {"type": "BoxCollider", "size": [3.4, 0.3, 3]}, {"type": "CFieldFloatColl"}]}
+    return {"name": "coll", "layer": 23, "position": [0, 2.8, 0], "components": [
+        {"type": "BoxCollider", "size": [3.0, 0.3, 3]}, {"type": "CFieldFloatColl", "m_CameraOffsetY": -3.0}]}
 
 
 # ---------------------------------------------------------------- the open ground

@@ -109,9 +109,13 @@ bool CChara::FloorRayCast(engine::RaycastHit& hit, float& baserot, float& rot)
         origin = fall ? p + fit + CalcVectorFromRollZ(glm::vec3(0.0f, -m_TakeOnOffsetY, 0.0f))
                       : pos + CalcVectorFromRollZ(glm::vec3(0.0f, 1.25f + m_FitDist, 0.0f));
 
-    // A floating floor the character may not stand on.
+    // A floating floor the character may not stand on, and any floor it carries itself (a ride
+    // collider on its own back would lift it by its own moves).
     auto floatSkipped = [this](const engine::RaycastHit& h) {
         const engine::GameObject* go = h.GetGameObject();
+        for (const engine::Transform* t = go ? &go->GetTransform() : nullptr; t; t = t->GetParent())
+            if (t == GetTransform())
+                return true;
         const CFieldFloatColl* f = go ? CSceneManager::GetFloatCollParamFromList(&go->GetTransform()) : nullptr;
         if (!f)
             return false;

@@ -19,19 +19,30 @@ constexpr int MAX_RECOVER = 4;
 constexpr float MIN_MOVE = 1e-5f;
 const glm::vec3 UP(0.0f, 1.0f, 0.0f);
 
-// What the capsule passes besides its own layers' non-colliders: layers by bit and one object.
+// What the capsule passes besides its own layers' non-colliders: layers by bit, one object, and
+// every collider its own object carries (a floor on a character's back moves with the capsule and
+// would lift it without end).
 struct Passed
 {
     uint32_t layers = 0;
     const GameObject* object = nullptr;
+    const GameObject* owner = nullptr;
 };
+
+bool Carried(const GameObject* go, const GameObject* owner)
+{
+    for (const Transform* t = go ? &go->GetTransform() : nullptr; owner && t; t = t->GetParent())
+        if (t == &owner->GetTransform())
+            return true;
+    return false;
+}
 
 bool Blocks(const btCollisionObject* o, const btCollisionObject* self, int layer, const Passed& pass)
 {
     const int other = o->getUserIndex();
     const bool ignored = other >= 0 && other < 32 && ((pass.layers >> other) & 1u) != 0;
-    if (pass.object)
-        if (const auto* c = static_cast<const Collider*>(o->getUserPointer()); c && c->GetGameObject() == pass.object)
+    if (const auto* c = static_cast<const Collider*>(o->getUserPointer()))
+        if ((pass.object && c->GetGameObject() == pass.object) || Carried(c->GetGameObject(), pass.owner))
             return false;
     return o != self && (o->getUserIndex2() & PhysicsWorld::KIND_TRIGGER) == 0 && !ignored &&
            LayerMatrix::Collides(layer, other);
@@ -151,7 +162,8 @@ bool CharacterController::SweepTo(const glm::vec3& from, const glm::vec3& to, Sw
 {
     const btVector3 f = bt::Vec(from);
     const btVector3 t = bt::Vec(to);
-    SweepCallback cb(f, t, GetBulletObject(), GetLayer(), Passed{m_IgnoreLayers, m_IgnoreObject.Get()});
+    SweepCallback cb(f, t, GetBulletObject(), GetLayer(),
+                     Passed{m_IgnoreLayers, m_IgnoreObject.Get(), GetGameObject()});
     const btTransform tf(btQuaternion::getIdentity(), f);
     const btTransform tt(btQuaternion::getIdentity(), t);
     m_World->GetBullet()->convexSweepTest(static_cast<const btConvexShape*>(GetBulletShape()), tf, tt, cb, 0.0f);
@@ -251,7 +263,7 @@ void CharacterController::Recover(glm::vec3& pos)
     for (int i = 0; i < MAX_RECOVER; ++i)
     {
         self->getWorldTransform().setOrigin(bt::Vec(pos));
-        PenetrationCallback cb(self, GetLayer(), Passed{m_IgnoreLayers, m_IgnoreObject.Get()});
+        PenetrationCallback cb(self, GetLayer(), Passed{m_IgnoreLayers, m_IgnoreObject.Get(), GetGameObject()});
         m_World->GetBullet()->contactTest(self, cb);
         if (cb.m_Normal.length2() < 1e-8f)
             break;

@@ -203,3 +203,20 @@ TEST_F(ControllerTest, PushesOutOfAColliderThatMovedIntoIt)
     EXPECT_NEAR(Feet(c).z, 0.001f, 1e-4f);
     (void)block;
 }
+
+// A collider its own object carries (a floor on a character's back, here inside the capsule) never
+// blocks or lifts the capsule; the same box as a stranger does.
+TEST_F(ControllerTest, CollidersItsOwnObjectCarriesDoNotBlockIt)
+{
+    CharacterController* c = Controller("c", {0, 0, 0});
+    GameObject* back = Box("back", {0.6f, 1.0f, 0}, {1.0f, 0.3f, 1.0f});
+    back->GetTransform().SetParent(&c->GetGameObject()->GetTransform());
+    Walk(c, {0.05f, 0, 0}, 40);
+    EXPECT_NEAR(Feet(c).x, 2.0f, 1e-3f);
+    EXPECT_NEAR(Feet(c).y, 0.0f, 1e-3f) << "not lifted by its own box";
+
+    CharacterController* d = Controller("d", {0, 0, 2});
+    Box("stranger", {0.9f, 1.0f, 2}, {1.0f, 0.3f, 1.0f});
+    Walk(d, {0.05f, 0, 0}, 40);
+    EXPECT_LT(Feet(d).x, 0.9f - 0.5f - 0.5f + 1e-3f) << "a box of another object stops it";
+}

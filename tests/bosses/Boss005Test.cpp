@@ -4,7 +4,17 @@
 #include "bosses/CChara_Boss005.h"
 #include "chara/actions/CShotInstance.h"
 #include "chara/actions/CShotManager.h"
+#include "anim/RegisterAnimComponents.h"
+#include "core/RegisterCoreComponents.h"
+#include "core/data/CEquipData.h"
+#include "engine/scene/SceneManager.h"
+#include "hud/CGIndNumber.h"
+#include "hud/RegisterHudComponents.h"
+#include "stage/CEffectManager.h"
+#include "stage/RegisterStageComponents.h"
+#include "support/StandIns.h"
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -239,6 +249,97 @@ TEST_F(Boss005Test, TheGeysersDelays)
             EXPECT_LE(std::abs(s->GetTransform()->GetPosition().x - b->GetPos().x), 8.0f);
         }
     EXPECT_EQ(delays, (std::vector<float>{60.0f, 85.0f, 110.0f, 135.0f, 160.0f}));
+}
+
+// The spiral breath: from tick 60 one shot every 4 ticks, each 30 degrees further round the head
+// and 0.26 further out, blinding, aimed behind the boss's yaw, under an attack id renewed every 10
+// ticks so a target inside is struck again.
+TEST_F(Boss005Test, TheBreathWidensItsSpiral)
+{
+    std::string error;
+    CShotManager* shots = CreateGameShotManager(error);
+    ASSERT_NE(shots, nullptr) << error;
+    CChara_Boss005* b = Boss005();
+    CEffectManager::GetInstance()->m_BreathEmitFrame = 4.0f;
+    Start(b, A::FSHOT1);
+    struct Shot
+    {
+        float t;
+        glm::vec3 at, head;
+        unsigned int id;
+    };
+    std::vector<Shot> made;
+    std::set<const CShotInstance*> seen;
+    while (b->m_ActNo == A::FSHOT1 && b->m_ActionTime < 100.0f)
+    {
+        const float t = b->m_ActionTime;
+        Body(b, 1);
+        const glm::vec3 head = b->GetNodePos("head"); // where the body read it, after the puppet's step
+        for (CShotInstance* s : shots->m_InstanceList)
+            if (seen.insert(s).second)
+            {
+                EXPECT_EQ(s->m_WeaponAddEff, static_cast<int>(CEquipData::eADDEFF::BLINDNESS));
+                EXPECT_FLOAT_EQ(s->m_AtkDir, b->GetYaw() + 180.0f);
+                made.push_back({t, s->GetTransform()->GetPosition(), head, s->m_AttackId});
+            }
+    }
+    ASSERT_EQ(made.size(), 10u) << "ticks 60 to 96";
+    for (size_t k = 0; k < made.size(); ++k)
+    {
+        const float fk = static_cast<float>(k);
+        EXPECT_FLOAT_EQ(made[k].t, 60.0f + 4.0f * fk) << k;
+        const float r = 0.26f * fk, a = glm::radians(30.0f * fk);
+        EXPECT_NEAR(made[k].at.x, made[k].head.x + std::cos(a) * r, 1e-3f) << k;
+        EXPECT_NEAR(made[k].at.y, made[k].head.y + std::sin(a) * r, 1e-3f) << k;
+    }
+    // Ids renewed at 70, 80 and 90: shots 60-68, 72-76, 80-88, 92-96.
+    for (const auto& [first, last] : {std::pair{0, 2}, std::pair{3, 4}, std::pair{5, 7}, std::pair{8, 9}})
+        for (int k = first; k <= last; ++k)
+            EXPECT_EQ(made[static_cast<size_t>(k)].id, made[static_cast<size_t>(first)].id) << k;
+    EXPECT_NE(made[2].id, made[3].id);
+    EXPECT_NE(made[4].id, made[5].id);
+    EXPECT_NE(made[7].id, made[8].id);
+    CShotManager::Clear();
+    Frame();
+}
+
+// Each geyser's landing-area marker shows over its point for the geyser's own delay (60 to 160),
+// appearing 10, 20 ... 50 ticks after the slam.
+TEST_F(Boss005Test, TheGeyserMarkers)
+{
+    RegisterCoreComponents();
+    RegisterAnimComponents();
+    RegisterStageComponents();
+    RegisterHudComponents();
+    RegisterStandIns({"CPauseMenu"});
+    ASSERT_NE(m_World.GetSceneManager().LoadScene("ind_common"), nullptr);
+    Frame();
+    std::string error;
+    CShotManager* shots = CreateGameShotManager(error);
+    ASSERT_NE(shots, nullptr) << error;
+    CChara_Boss005* b = Boss005();
+    Start(b, A::FSHOT2);
+    RunTo(b, 54.0f);
+    const size_t before = LiveComponents<CGIndLandingArea>(m_World).size();
+    Body(b, 1);
+    std::vector<CShotInstance*> geysers;
+    for (CShotInstance* s : shots->m_InstanceList)
+        if (s->m_Type == CShotManager::GEYSER)
+            geysers.push_back(s);
+    const std::vector<CGIndLandingArea*> all = LiveComponents<CGIndLandingArea>(m_World);
+    ASSERT_EQ(geysers.size(), 5u);
+    ASSERT_EQ(all.size(), before + 5);
+    for (size_t i = 0; i < 5; ++i)
+    {
+        const float fi = static_cast<float>(i);
+        const CGIndLandingArea* m = all[before + i];
+        EXPECT_FLOAT_EQ(m->m_Time, 60.0f + 25.0f * fi) << i;
+        EXPECT_FLOAT_EQ(m->m_Delay, 10.0f + 10.0f * fi) << i;
+        EXPECT_FLOAT_EQ(geysers[i]->m_Delay, m->m_Time) << i;
+        EXPECT_NEAR(m->m_Pos.x, geysers[i]->GetTransform()->GetPosition().x, 1e-3f) << i;
+    }
+    CShotManager::Clear();
+    Frame();
 }
 
 TEST_F(Boss005Test, TheDeathPointByField)

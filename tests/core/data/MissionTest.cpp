@@ -63,7 +63,7 @@ TEST(MissionScoreBoard, ScoresRanksAndCounters)
     EXPECT_FALSE(board.IsMissionClear(1, 2));
     EXPECT_FALSE(board.IsMissionClearFromSaveDataIdx(-1));
     EXPECT_EQ(board.GetRankNum(1), 1);
-    EXPECT_EQ(board.GetRankNum(-1), 12 * 3 - 2); // twelve rows, three difficulties
+    EXPECT_EQ(board.GetRankNum(-1), 13 * 3 - 2); // 13 rows, three difficulties
 
     for (int i = 0; i < 1001; ++i)
     {
@@ -109,6 +109,8 @@ TEST(MissionScoreBoard, FreeMissionsAllClearSkipsTheSpecialOne)
     board.SetMissionParam(1, 11, 10, 2);
     EXPECT_FALSE(board.IsFreeMissionAllClear()); // nor is the hovering boss's, 5
     board.SetMissionParam(1, 5, 10, 2);
+    EXPECT_FALSE(board.IsFreeMissionAllClear()); // nor is the creature's hollow, 106
+    board.SetMissionParam(1, 106, 10, 2);
     EXPECT_TRUE(board.IsFreeMissionAllClear()); // 180 never counts, nor do key missions
 
     game.m_Tables.m_MissionParam.m_Param.clear();

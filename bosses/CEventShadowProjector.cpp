@@ -14,7 +14,8 @@ void CEventShadowProjector::LateUpdate()
         return;
     const float y = t->GetLocalPosition().y;
     const float s = BlobScale(y);
-    blob->SetLocalScale(glm::vec3(s, s, 1.0f));
+    // Flattened: it lies on the ground, seen from the side.
+    blob->SetLocalScale(glm::vec3(s, s * FLAT, 1.0f));
     // Onto the ground straight below; with none found the blob stays under the projector at the
     // boss's own height.
     const glm::vec3 from = t->GetPosition();

@@ -13,6 +13,8 @@ public:
     static constexpr float FLOOR_Y = 12.0f;
     // The blob's scale at the floor height (its quad is about 0.57 wide unscaled).
     static constexpr float WIDTH = 10.0f;
+    // Its height to its width, against the round blob's.
+    static constexpr float FLAT = 0.35f;
     // Just over the ground, so the quad does not flicker with the floor.
     static constexpr float LIFT = 0.03f;
 

@@ -120,7 +120,7 @@ TEST_F(MissionContent, EveryMissionTheSelectCanShowHasItsFieldsAndScripts)
         ids.insert(r.m_Id);
     // the key chain, the free missions (the boss missions 5, 11, 101 and 102 among them) and the two
     // special ones; the gimmick yard needs itself
-    EXPECT_EQ(ids, (std::set<int>{1, 2, 3, 5, 11, 100, 101, 102, 103, 106, 180, 181}));
+    EXPECT_EQ(ids, (std::set<int>{1, 2, 3, 5, 11, 100, 101, 102, 103, 105, 106, 180, 181}));
     for (const CMissionParamData& r : rows)
     {
         const bool waves = r.m_Id == CGameManager::SPMISSIONID;

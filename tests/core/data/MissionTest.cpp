@@ -63,7 +63,7 @@ TEST(MissionScoreBoard, ScoresRanksAndCounters)
     EXPECT_FALSE(board.IsMissionClear(1, 2));
     EXPECT_FALSE(board.IsMissionClearFromSaveDataIdx(-1));
     EXPECT_EQ(board.GetRankNum(1), 1);
-    EXPECT_EQ(board.GetRankNum(-1), 13 * 3 - 2); // 13 rows, three difficulties
+    EXPECT_EQ(board.GetRankNum(-1), 14 * 3 - 2); // 14 rows, three difficulties
 
     for (int i = 0; i < 1001; ++i)
     {
@@ -111,6 +111,8 @@ TEST(MissionScoreBoard, FreeMissionsAllClearSkipsTheSpecialOne)
     board.SetMissionParam(1, 5, 10, 2);
     EXPECT_FALSE(board.IsFreeMissionAllClear()); // nor is the creature's hollow, 106
     board.SetMissionParam(1, 106, 10, 2);
+    EXPECT_FALSE(board.IsFreeMissionAllClear()); // nor is the scripted giant, 105
+    board.SetMissionParam(1, 105, 10, 2);
     EXPECT_TRUE(board.IsFreeMissionAllClear()); // 180 never counts, nor do key missions
 
     game.m_Tables.m_MissionParam.m_Param.clear();

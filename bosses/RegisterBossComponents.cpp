@@ -13,6 +13,9 @@
 #include "bosses/CChara_Boss006.h"
 #include "bosses/CChara_Boss010.h"
 #include "bosses/CChara_Boss007.h"
+#include "bosses/CChara_Boss011.h"
+#include "bosses/CChara_Boss011Core.h"
+#include "bosses/CChara_Boss012.h"
 #include "bosses/CEventShadowProjector.h"
 #include "bosses/CChara_Boss008.h"
 #include "chara/RegisterCharaComponents.h"
@@ -33,6 +36,9 @@ void RegisterBossComponents()
     RegisterCharaClass<CChara_Boss006>("CChara_Boss006");
     RegisterCharaClass<CChara_Boss010>("CChara_Boss010");
     RegisterCharaClass<CChara_Boss007>("CChara_Boss007");
+    RegisterCharaClass<CChara_Boss011>("CChara_Boss011");
+    RegisterCharaClass<CChara_Boss011Core>("CChara_Boss011Core");
+    RegisterCharaClass<CChara_Boss012>("CChara_Boss012");
     engine::ComponentRegistry::Register<CEventShadowProjector>("CEventShadowProjector");
     RegisterCharaClass<CChara_Boss008>("CChara_Boss008");
 }

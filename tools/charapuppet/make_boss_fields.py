@@ -280,9 +280,45 @@ def main_013():
                 {"type": "BoxCollider", "size": [80, 1, 8]}]}]}]})
 
 
+# The twin worms' arena: the first twin (101) rooted at the west end facing east, rising at once; the
+# second (102) at the east end facing west, asleep until the first's first break; the holder of
+# their shared life (100) between them, hidden.
+WORMS_X = 9.0
+
+
+def main_011():
+    field = "boss_testfield_011"
+    wall = 16.0
+    stand = load("scenes/finish_test.json")
+    for o in stand["objects"]:
+        for c in o.get("components", []):
+            if c["type"] == "CFieldCharaStandIn":
+                c["field"] = field
+                c["lock"] = {"barriers": [0, 1], "zone": [-wall + 1, wall - 1], "ticks": 60 * 60 * 30,
+                             "camClip": True}
+                c["respawns"] = 3
+    save("scenes/boss_test_011.json", stand)
+    worm = lambda code, id, x, yaw, extra: {"name": "Spawn_%s" % code, "position": [x, 0, 0], "rotation": [0, yaw, 0],
+                                            "components": [dict({"type": "CCharaRequest", "code": code, "id": id,
+                                                                 "no": 1, "lv": 1, "missionTarget": True}, **extra)]}
+    markers = [{"name": "chara"},
+               {"name": "Marker_Player", "position": [0, 0, 0], "components": [
+                   {"type": "CCharaRequest", "code": "player_woman", "id": 0, "no": 0, "controlMode": 0}]},
+               worm("boss011core", 100, 0.0, 0, {"missionTarget": False}),
+               worm("boss011", 101, -WORMS_X, 0, {"defaultAct": STARTUP1}),
+               worm("boss012", 102, WORMS_X, 180, {"active": False}),
+               barrier(0, -wall), barrier(1, wall)]
+    save("scenes/%s.json" % field, {"objects": [
+        {"name": field, "children": markers},
+        {"name": "FieldGeometry", "components": [{"type": "CFieldBlockView"}], "children": [
+            {"name": "Floor", "layer": 8, "position": [0, -0.5, 0], "components": [
+                {"type": "BoxCollider", "size": [60, 1, 8]}]}]}]})
+
+
 if __name__ == "__main__":
     main()
     main_002()
     main_003()
     main_005()
     main_013()
+    main_011()

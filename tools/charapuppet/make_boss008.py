@@ -20,7 +20,7 @@ Writes content/puppets/boss/boss008.json and boss008.png, the model scene conten
 row "boss008" to content/tables/chara.json, and writes the test field "boss_test_008" with
 "boss_testfield_008" (the arena from x -46 to -2, the boss at x -8 facing -x, its stop point x -30,
 zone 1 from x -15 to the right barrier, zone 0 to its left) and "boss_test_008h", the same field
-played on HARD. Standard library only:
+played on HARD with nine continues. Standard library only:
 
     cd tools/charapuppet && python3 make_boss008.py
 """
@@ -244,7 +244,8 @@ def save_test_fields():
                     c["field"] = field
                     c["lock"] = {"barriers": [0, 1], "zone": [LEFT + 1, RIGHT - 1], "ticks": 60 * 60 * 30,
                                  "camClip": True}
-                    c["respawns"] = 3
+                    # HARD strikes more often: nine continues there, three on NORMAL.
+                    c["respawns"] = 3 if difficulty is None else 9
                     if difficulty is not None:
                         c["difficulty"] = difficulty
         save("scenes/%s.json" % scene, stand)

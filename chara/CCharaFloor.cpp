@@ -113,9 +113,8 @@ bool CChara::FloorRayCast(engine::RaycastHit& hit, float& baserot, float& rot)
     // collider on its own back would lift it by its own moves).
     auto floatSkipped = [this](const engine::RaycastHit& h) {
         const engine::GameObject* go = h.GetGameObject();
-        for (const engine::Transform* t = go ? &go->GetTransform() : nullptr; t; t = t->GetParent())
-            if (t == GetTransform())
-                return true;
+        if (go && go->GetTransform().IsChildOf(GetTransform()))
+            return true;
         const CFieldFloatColl* f = go ? CSceneManager::GetFloatCollParamFromList(&go->GetTransform()) : nullptr;
         if (!f)
             return false;

@@ -31,10 +31,7 @@ struct Passed
 
 bool Carried(const GameObject* go, const GameObject* owner)
 {
-    for (const Transform* t = go ? &go->GetTransform() : nullptr; owner && t; t = t->GetParent())
-        if (t == &owner->GetTransform())
-            return true;
-    return false;
+    return go && owner && go->GetTransform().IsChildOf(&owner->GetTransform());
 }
 
 bool Blocks(const btCollisionObject* o, const btCollisionObject* self, int layer, const Passed& pass)
